@@ -1,0 +1,54 @@
+# Shared build helpers.
+
+# Adds every C++ source directly in the calling folder to TARGET.
+# Each folder lists itself this way, so adding a file needs no CMake edit.
+function(varo_sources TARGET)
+  file(GLOB _srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(_srcs)
+    target_sources(${TARGET} PRIVATE ${_srcs})
+  endif()
+endfunction()
+
+# Adds every subfolder of the calling folder that has a CMakeLists.txt.
+function(varo_add_subfolders)
+  file(GLOB _children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _children)
+  foreach(_c ${_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_c} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_c}/CMakeLists.txt)
+      add_subdirectory(${_c})
+    endif()
+  endforeach()
+endfunction()
+
+# Copies a data file or folder next to the programs at build time.
+function(varo_copy_beside_program NAME SOURCE)
+  add_custom_target(${NAME} ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${SOURCE} ${VARO_BIN_DIR}
+    COMMENT "Copying ${NAME} beside the programs")
+endfunction()
+
+# One GoogleTest program per test folder: every .cpp below the calling folder.
+function(varo_test_program NAME)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${NAME} ${_srcs})
+  target_link_libraries(${NAME} PRIVATE varo_test_support ${T_LIBS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${NAME}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# A library whose sources come from its folders; the generated empty unit lets a
+# library exist before its first source lands.
+function(varo_library NAME TYPE)
+  set(_empty ${CMAKE_BINARY_DIR}/varo_empty_unit.cpp)
+  if(NOT EXISTS ${_empty})
+    file(WRITE ${_empty} "// intentionally empty\n")
+  endif()
+  add_library(${NAME} ${TYPE} ${_empty})
+endfunction()

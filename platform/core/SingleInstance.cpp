@@ -1,0 +1,33 @@
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "Profile.h"
+
+namespace platform {
+bool CreateNamedEvent(const char* name) {
+    static std::mutex mutex;
+    static std::map<std::string, int> held;
+    std::lock_guard lock(mutex);
+    std::string key(name ? name : "");
+    if (held.count(key)) return false;
+    CString dir = RuntimeDir() + "/varo-events";
+    QDir().mkpath(dir.toQString());
+    CString file = dir + "/" + CString(key).str() + ".lock";
+    file.Replace("\\", "_");
+    int fd = ::open(file, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;  // no place for the lock: do not stop the program for it
+    // The kernel drops the lock with the process, however it ends.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    held[key] = fd;
+    return true;
+}
+}  // namespace platform

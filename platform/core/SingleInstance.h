@@ -1,0 +1,9 @@
+#pragma once
+// Named events, as far as the programs use them: to run a single instance.
+#include "CString.h"
+
+namespace platform {
+// Creates the named event for this process. False when another live process already
+// holds it; the event goes with the process that created it.
+bool CreateNamedEvent(const char* name);
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "Sync.h"
+
+#include "Wnd.h"
+
+void CEvent::SetEvent() {
+    m_set = true;
+    platform::WakeWaiters();
+}
+
+void CEvent::ResetEvent() { m_set = false; }
+
+bool CEvent::Lock(int timeoutMs) {
+    auto take = [this] {
+        if (!m_manual) {
+            bool expected = true;
+            return m_set.compare_exchange_strong(expected, false);
+        }
+        return m_set.load();
+    };
+    return platform::WaitPumpingSent(take, timeoutMs);
+}
+
+CWorkerThread::~CWorkerThread() { Join(); }
+
+bool CWorkerThread::Start(std::function<void()> body) {
+    if (m_thread.joinable()) return false;
+    m_finished = std::make_shared<std::atomic<bool>>(false);
+    auto finished = m_finished;
+    try {
+        m_thread = std::thread([body = std::move(body), finished] {
+            body();
+            *finished = true;
+            platform::WakeWaiters();
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+bool CWorkerThread::Join(int timeoutMs) {
+    if (!m_thread.joinable()) return true;
+    if (IsCurrent()) return false;
+    auto finished = m_finished;
+    if (!platform::WaitPumpingSent([&] { return finished->load(); }, timeoutMs)) return false;
+    m_thread.join();
+    return true;
+}
+
+namespace platform {
+namespace {
+class RealClock : public Clock {
+public:
+    std::int64_t NowMs() override {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    void SleepMs(std::int64_t ms) override {
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+};
+RealClock g_realClock;
+std::atomic<Clock*> g_clock{&g_realClock};
+}  // namespace
+
+Clock& GetClock() { return *g_clock.load(); }
+void SetClock(Clock* clock) { g_clock = clock ? clock : &g_realClock; }
+}  // namespace platform
+
+void Sleep(DWORD ms) { platform::GetClock().SleepMs(ms); }
+
+DWORD GetTickCount() { return DWORD(platform::GetClock().NowMs()); }

@@ -1,0 +1,99 @@
+#pragma once
+// Locks, events, worker threads and the clock that waits use.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "WinTypes.h"
+
+// Re-entrant: the thread that holds it may lock it again.
+class CCriticalSection {
+public:
+    void Lock() { m_mutex.lock(); }
+    void Unlock() { m_mutex.unlock(); }
+    bool TryLock() { return m_mutex.try_lock(); }
+    void lock() { Lock(); }
+    void unlock() { Unlock(); }
+
+private:
+    std::recursive_mutex m_mutex;
+};
+
+// Holds a critical section for a scope.
+class CSingleLock {
+public:
+    explicit CSingleLock(CCriticalSection& cs) : m_cs(cs) { m_cs.Lock(); }
+    ~CSingleLock() { m_cs.Unlock(); }
+    CSingleLock(const CSingleLock&) = delete;
+    CSingleLock& operator=(const CSingleLock&) = delete;
+
+private:
+    CCriticalSection& m_cs;
+};
+
+// A manual- or auto-reset event. Waiting handles messages sent to the waiting thread.
+class CEvent {
+public:
+    explicit CEvent(bool manualReset = true, bool initiallySet = false)
+        : m_manual(manualReset), m_set(initiallySet) {}
+    void SetEvent();
+    void ResetEvent();
+    // True when the event was set within timeoutMs (-1: no limit).
+    bool Lock(int timeoutMs = -1);
+    bool IsSet() const { return m_set.load(); }
+
+private:
+    bool m_manual;
+    std::atomic<bool> m_set;
+};
+
+// A worker thread. Joining from a UI thread keeps answering messages the worker sends to it.
+class CWorkerThread {
+public:
+    CWorkerThread() = default;
+    ~CWorkerThread();
+    CWorkerThread(const CWorkerThread&) = delete;
+    CWorkerThread& operator=(const CWorkerThread&) = delete;
+
+    bool Start(std::function<void()> body);
+    // True when the thread ended within timeoutMs (-1: no limit); then it is joined.
+    bool Join(int timeoutMs = -1);
+    bool IsRunning() const { return m_thread.joinable() && !m_finished->load(); }
+    bool IsCurrent() const { return m_thread.get_id() == std::this_thread::get_id(); }
+
+private:
+    std::thread m_thread;
+    std::shared_ptr<std::atomic<bool>> m_finished = std::make_shared<std::atomic<bool>>(false);
+};
+
+namespace platform {
+// The time source of every wait the system makes. Tests install a fake one.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::int64_t NowMs() = 0;
+    virtual void SleepMs(std::int64_t ms) = 0;
+};
+
+Clock& GetClock();
+// Installs a clock for the whole process; null restores the real one.
+void SetClock(Clock* clock);
+
+// A clock that only moves when told to, or when something sleeps on it.
+class FakeClock : public Clock {
+public:
+    std::int64_t NowMs() override { return m_now.load(); }
+    void SleepMs(std::int64_t ms) override { m_now += ms; }
+    void Advance(std::int64_t ms) { m_now += ms; }
+
+private:
+    std::atomic<std::int64_t> m_now{0};
+};
+}  // namespace platform
+
+// Blocks the calling thread without handling any message, as the system's fixed waits do.
+void Sleep(DWORD ms);
+DWORD GetTickCount();

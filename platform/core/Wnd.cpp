@@ -1,0 +1,371 @@
+#include "Wnd.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::detail {
+
+struct ThreadQueue;
+
+// One message sent across threads; the sender waits until the state is Done.
+struct SentMessage {
+    enum State { Pending, Running, Done };
+    HWND target = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    LRESULT result = 0;
+    State state = Pending;  // guarded by the target queue's mutex
+    std::shared_ptr<ThreadQueue> sender;
+};
+
+// Per thread: the messages other threads sent to this thread's windows.
+struct ThreadQueue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    unsigned generation = 0;  // bumped by every wake-up so waiters re-check
+};
+
+namespace {
+std::mutex g_queuesMutex;
+std::vector<std::weak_ptr<ThreadQueue>> g_queues;
+
+std::shared_ptr<ThreadQueue> CurrentQueue() {
+    thread_local std::shared_ptr<ThreadQueue> queue = [] {
+        auto q = std::make_shared<ThreadQueue>();
+        std::lock_guard lock(g_queuesMutex);
+        std::erase_if(g_queues, [](const auto& w) { return w.expired(); });
+        g_queues.push_back(q);
+        return q;
+    }();
+    return queue;
+}
+
+void Wake(ThreadQueue& q) {
+    {
+        std::lock_guard lock(q.mutex);
+        ++q.generation;
+    }
+    q.wake.notify_all();
+}
+
+const QEvent::Type kPostedType = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kWakeType = QEvent::Type(QEvent::registerEventType());
+
+class PostedEvent : public QEvent {
+public:
+    PostedEvent(UINT m, WPARAM w, LPARAM l, void* owned, void (*deleter)(void*))
+        : QEvent(kPostedType), message(m), wParam(w), lParam(l), owned(owned), deleter(deleter) {}
+    ~PostedEvent() override {
+        if (owned && deleter) deleter(owned);
+    }
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    void* owned;
+    void (*deleter)(void*);
+};
+
+std::mutex g_windowsMutex;
+std::unordered_map<std::uintptr_t, MessageSink*> g_windows;
+std::uintptr_t g_nextHandle = 1;
+
+std::uintptr_t Id(HWND h) { return reinterpret_cast<std::uintptr_t>(h); }
+}  // namespace
+
+class MessageSink : public QObject {
+public:
+    MessageSink(CWnd* wnd, HWND handle) : wnd(wnd), handle(handle), queue(CurrentQueue()) {}
+
+    bool event(QEvent* e) override {
+        if (e->type() == kPostedType) {
+            auto* pe = static_cast<PostedEvent*>(e);
+            if (!wnd) return true;  // window gone: the event's destructor frees what it carries
+            pe->owned = nullptr;   // the handler owns it now
+            Dispatch(pe->message, pe->wParam, pe->lParam);
+            return true;
+        }
+        if (e->type() == kWakeType) {
+            platform::ProcessSentMessages();
+            return true;
+        }
+        return QObject::event(e);
+    }
+
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+        if (!wnd) return 0;
+        ++depth;
+        LRESULT r = wnd->WindowProc(message, wParam, lParam);
+        --depth;
+        return r;
+    }
+
+    CWnd* wnd;
+    HWND handle;
+    std::shared_ptr<ThreadQueue> queue;
+    std::map<UINT_PTR, QTimer*> timers;
+    int depth = 0;
+};
+
+MessageSink* FindSinkLocked(HWND h) {
+    auto it = g_windows.find(Id(h));
+    return it == g_windows.end() ? nullptr : it->second;
+}
+
+}  // namespace platform::detail
+
+using namespace platform::detail;
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() { DestroyHandle(); }
+
+bool CWnd::CreateHandle() {
+    if (m_hWnd) return true;
+    std::lock_guard lock(g_windowsMutex);
+    HWND h = reinterpret_cast<HWND>(g_nextHandle++);
+    auto sink = std::make_unique<MessageSink>(this, h);
+    g_windows[Id(h)] = sink.get();
+    m_sink = std::move(sink);
+    m_hWnd = h;
+    return true;
+}
+
+void CWnd::DestroyHandle() {
+    if (!m_hWnd) return;
+    {
+        std::lock_guard lock(g_windowsMutex);
+        g_windows.erase(Id(m_hWnd));
+    }
+    m_hWnd = nullptr;
+    MessageSink* sink = m_sink.release();
+    if (!sink) return;
+    for (auto& [id, timer] : sink->timers) timer->stop();
+    sink->wnd = nullptr;
+    // Deleting the sink drops its queued events; a sink that is handling a message
+    // right now is deleted once it has returned.
+    if (sink->depth > 0)
+        sink->deleteLater();
+    else if (sink->thread() == QThread::currentThread())
+        delete sink;
+    else
+        sink->deleteLater();
+}
+
+LRESULT CWnd::WindowProc(UINT, WPARAM, LPARAM) { return 0; }
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) {
+    if (!m_sink) return 0;
+    MessageSink* sink = m_sink.get();
+    auto start = [sink, id, elapseMs] {
+        QTimer*& timer = sink->timers[id];
+        if (!timer) {
+            timer = new QTimer(sink);
+            QObject::connect(timer, &QTimer::timeout, sink, [sink, id] { sink->Dispatch(WM_TIMER, id, 0); });
+        }
+        timer->start(int(elapseMs));
+    };
+    if (sink->thread() == QThread::currentThread())
+        start();
+    else
+        QMetaObject::invokeMethod(sink, start, Qt::QueuedConnection);
+    return id;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+    if (!m_sink) return FALSE;
+    MessageSink* sink = m_sink.get();
+    auto stop = [sink, id] {
+        auto it = sink->timers.find(id);
+        if (it != sink->timers.end()) it->second->stop();
+    };
+    if (sink->thread() == QThread::currentThread()) {
+        bool had = sink->timers.count(id) && sink->timers[id]->isActive();
+        stop();
+        return had;
+    }
+    QMetaObject::invokeMethod(sink, stop, Qt::QueuedConnection);
+    return TRUE;
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    std::lock_guard lock(g_windowsMutex);
+    MessageSink* sink = FindSinkLocked(hWnd);
+    return sink ? sink->wnd : nullptr;
+}
+
+BOOL IsWindow(HWND hWnd) {
+    std::lock_guard lock(g_windowsMutex);
+    return FindSinkLocked(hWnd) != nullptr;
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return platform::PostMessageWithOwner(hWnd, message, wParam, reinterpret_cast<void*>(lParam), nullptr);
+}
+
+namespace platform {
+
+BOOL PostMessageWithOwner(HWND hWnd, UINT message, WPARAM wParam, void* object, void (*deleter)(void*)) {
+    std::unique_lock lock(g_windowsMutex);
+    MessageSink* sink = FindSinkLocked(hWnd);
+    if (!sink) {
+        lock.unlock();
+        if (object && deleter) deleter(object);
+        return FALSE;
+    }
+    QCoreApplication::postEvent(sink, new PostedEvent(message, wParam, reinterpret_cast<LPARAM>(object), object,
+                                                      deleter));
+    return TRUE;
+}
+
+void ProcessSentMessages() {
+    auto q = CurrentQueue();
+    for (;;) {
+        std::shared_ptr<SentMessage> m;
+        {
+            std::lock_guard lock(q->mutex);
+            if (q->sent.empty()) return;
+            m = q->sent.front();
+            q->sent.pop_front();
+            m->state = SentMessage::Running;
+        }
+        MessageSink* sink = nullptr;
+        {
+            std::lock_guard lock(g_windowsMutex);
+            sink = FindSinkLocked(m->target);
+        }
+        LRESULT r = sink ? sink->Dispatch(m->message, m->wParam, m->lParam) : 0;
+        {
+            std::lock_guard lock(q->mutex);
+            m->result = r;
+            m->state = SentMessage::Done;
+        }
+        if (m->sender) Wake(*m->sender);
+    }
+}
+
+bool WaitPumpingSent(const std::function<bool()>& ready, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    auto q = CurrentQueue();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        unsigned seen;
+        {
+            std::lock_guard lock(q->mutex);
+            seen = q->generation;
+        }
+        ProcessSentMessages();
+        if (ready()) return true;
+        std::unique_lock lock(q->mutex);
+        auto woken = [&] { return q->generation != seen || !q->sent.empty(); };
+        if (timeoutMs < 0) {
+            // A bounded slice, so a condition changed without a wake-up is still seen.
+            q->wake.wait_for(lock, std::chrono::milliseconds(50), woken);
+        } else {
+            auto now = Clock::now();
+            if (now >= deadline) {
+                lock.unlock();
+                return ready();
+            }
+            q->wake.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(50)), woken);
+        }
+    }
+}
+
+void WakeWaiters() {
+    std::vector<std::shared_ptr<ThreadQueue>> queues;
+    {
+        std::lock_guard lock(g_queuesMutex);
+        for (auto& w : g_queues)
+            if (auto q = w.lock()) queues.push_back(q);
+    }
+    for (auto& q : queues) Wake(*q);
+}
+
+}  // namespace platform
+
+namespace {
+bool SendImpl(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT* result) {
+    std::shared_ptr<ThreadQueue> target;
+    MessageSink* direct = nullptr;
+    auto m = std::make_shared<SentMessage>();
+    {
+        std::lock_guard lock(g_windowsMutex);
+        MessageSink* sink = FindSinkLocked(hWnd);
+        if (!sink) return false;
+        if (sink->thread() == QThread::currentThread()) {
+            direct = sink;
+        } else {
+            target = sink->queue;
+            m->target = hWnd;
+            m->message = message;
+            m->wParam = wParam;
+            m->lParam = lParam;
+            m->sender = CurrentQueue();
+            {
+                std::lock_guard qlock(target->mutex);
+                target->sent.push_back(m);
+                ++target->generation;
+            }
+            // The owner's event loop picks the message up; a waiting owner is woken below.
+            QCoreApplication::postEvent(sink, new QEvent(kWakeType));
+        }
+    }
+    if (direct) {
+        LRESULT r = direct->Dispatch(message, wParam, lParam);
+        if (result) *result = r;
+        return true;
+    }
+    target->wake.notify_all();
+
+    auto done = [&] {
+        std::lock_guard lock(target->mutex);
+        return m->state == SentMessage::Done;
+    };
+    bool ok = platform::WaitPumpingSent(done, timeoutMs);
+    if (!ok) {
+        // Withdraw it if the owner has not started on it; once started, its arguments
+        // are in use and we must wait for the end.
+        {
+            std::lock_guard lock(target->mutex);
+            if (m->state == SentMessage::Pending) {
+                std::erase(target->sent, m);
+                return false;
+            }
+        }
+        platform::WaitPumpingSent(done, -1);
+    }
+    if (result) *result = m->result;
+    return true;
+}
+}  // namespace
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT r = 0;
+    SendImpl(hWnd, message, wParam, lParam, -1, &r);
+    return r;
+}
+
+bool SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT* result) {
+    return SendImpl(hWnd, message, wParam, lParam, timeoutMs, result);
+}
