@@ -1,0 +1,81 @@
+// Text, arrays, profile, paths and scripted message boxes.
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "core/CString.h"
+#include "core/Collections.h"
+#include "core/MessageBox.h"
+#include "core/Paths.h"
+#include "core/Profile.h"
+#include "core/WinApp.h"
+
+TEST(Text, FormatAndSlices) {
+    CString s;
+    s.Format("[PROGRAM Number %s]==>", "105");
+    EXPECT_EQ(s, "[PROGRAM Number 105]==>");
+    EXPECT_EQ(s.Mid(1, 7), "PROGRAM");
+    EXPECT_EQ(s.Right(3), "==>");
+    EXPECT_EQ(s.Left(100), s);
+    EXPECT_EQ(s.Mid(100), "");
+    EXPECT_EQ(s.Find("Number"), 9);
+    EXPECT_EQ(CString("a.b.c").ReverseFind('.'), 3);
+    CString t("  x  ");
+    EXPECT_EQ(t.Trim(), "x");
+    EXPECT_EQ(CString("2.2ah").MakeUpper(), "2.2AH");
+}
+
+TEST(Arrays, GrowAndBounds) {
+    CByteArray a;
+    a.SetAtGrow(3, 0x20);
+    EXPECT_EQ(a.GetSize(), 4);
+    EXPECT_EQ(a[3], 0x20);
+    a.RemoveAt(1, 10);
+    EXPECT_EQ(a.GetSize(), 1);
+    EXPECT_THROW(a.GetAt(5), std::out_of_range);
+    CDWordArray d{1, 2};
+    CDWordArray e;
+    e.Append(d);
+    e.Append(d);
+    EXPECT_EQ(e.GetSize(), 4);
+}
+
+TEST(Profile, ValuesPersistAcrossObjects) {
+    {
+        CWinApp app("caldra");
+        app.SetRegistryKey("Caldra for VARO Series");
+        EXPECT_EQ(app.GetProfileInt("ConnectType", "SavedConnectionType", 0), 0u);
+        app.WriteProfileInt("ConnectType", "SavedConnectionType", 2);
+        app.WriteProfileString("Server", "History 0", "127.0.0.1");
+    }
+    CWinApp again("caldra");
+    again.SetRegistryKey("Caldra for VARO Series");
+    EXPECT_EQ(again.GetProfileInt("ConnectType", "SavedConnectionType", 0), 2u);
+    EXPECT_EQ(again.GetProfileString("Server", "History 0"), "127.0.0.1");
+    EXPECT_EQ(again.GetProfileString("Server", "History 5", "none"), "none");
+
+    const char* key = "Software\\Microsoft\\Quorvane\\Caldra";
+    EXPECT_FALSE(platform::MachineRegistry::Exists(key, "LanguageSelect"));
+    platform::MachineRegistry::SetInt(key, "LanguageSelect", 2);
+    EXPECT_EQ(platform::MachineRegistry::GetInt(key, "LanguageSelect", 1), 2u);
+}
+
+TEST(Paths, WindowsPathsMapToProgramAndStateFolders) {
+    EXPECT_EQ(platform::MapPath(".\\dataM\\table.db"), platform::ProgramDir() + "/dataM/table.db");
+    EXPECT_EQ(platform::MapPath("Language.txt"), platform::ProgramDir() + "/Language.txt");
+    EXPECT_EQ(platform::MapPath("C:\\VaroM_CALDRA.prt"), platform::StateDir() + "/VaroM_CALDRA.prt");
+    EXPECT_TRUE(QDir(platform::StateDir().toQString()).exists());
+}
+
+TEST(MessageBoxes, ScriptAnswersAndRecords) {
+    platform::ScriptedMessageBoxes boxes;
+    boxes.QueueAnswer(IDNO);
+    EXPECT_EQ(AfxMessageBox("Do you want to reset?", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(MessageBox(nullptr, "Enter Valid Range", "VARO Caldra", MB_OK), IDOK);
+    EXPECT_EQ(AfxMessageBox("Retry?", MB_YESNO), IDYES) << "default answer is the first button";
+    auto r = boxes.Records();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].text, "Do you want to reset?");
+    EXPECT_EQ(r[0].type & MB_TYPEMASK, MB_YESNO);
+    EXPECT_EQ(r[1].caption, "VARO Caldra");
+    EXPECT_EQ(boxes.LastText(), "Retry?");
+}
