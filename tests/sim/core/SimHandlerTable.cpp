@@ -1,0 +1,12 @@
+// The one list of what the simulated system answers: console words and the
+// handler of each command group. A new group's handler is one line here.
+#include "core/SimLinkFrameStream.h"
+#include "core/SimLogHandler.h"
+#include "core/SimSystem.h"
+
+void InstallSimHandlers(SimSystem& system) {
+    system.AddConsoleWord(SimLinkFrameStream::kConsoleWord,
+                          [](SimSystem& s) { return std::make_unique<SimLinkFrameStream>(s); });
+
+    system.SetGroupHandler(0x20, SimLogHandler::Handle);
+}

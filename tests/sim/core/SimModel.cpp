@@ -1,0 +1,27 @@
+#include "SimModel.h"
+
+#include <array>
+
+namespace {
+constexpr std::array<SimModel, 3> kModels{{
+    {"VARO-S", 32, "9000", "2.2Ah", 12, 128},
+    {"VARO-M", 16, "3000", "2.2Ah", 27, 300},
+    {"VARO-L", 96, "6000", "2.2Ah", 54, 600},
+}};
+}  // namespace
+
+std::string SimModel::VersionText() const {
+    std::string text = "MP";
+    text += char(categoryCode);
+    text += modelCode;
+    text += version;
+    return text;
+}
+
+const SimModel* FindSimModel(std::string_view name) {
+    for (const SimModel& m : kModels)
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+const SimModel& DefaultSimModel() { return kModels[0]; }

@@ -1,0 +1,47 @@
+#include "SimSession.h"
+
+#include <cstring>
+
+namespace {
+constexpr size_t kMaxConsoleLine = 80;
+}
+
+SimSession::SimSession(SimSystem& system, SimTransport& transport) : m_system(system), m_transport(transport) {}
+
+SimSession::~SimSession() = default;
+
+bool SimSession::AtConsole() const { return m_stream == nullptr; }
+
+void SimSession::Receive(const BYTE* bytes, int count) {
+    std::lock_guard lock(m_mutex);
+    int i = 0;
+    while (i < count && !m_stream) ConsoleByte(bytes[i++]);
+    if (i < count && m_stream) m_stream->Receive(*this, bytes + i, count - i);
+}
+
+void SimSession::ConsoleByte(BYTE b) {
+    if (b == '\r') {
+        std::string word;
+        word.swap(m_line);
+        if (auto factory = m_system.FindConsoleWord(word)) {
+            m_stream = factory(m_system);
+            return;
+        }
+        Write(reinterpret_cast<const BYTE*>(kPrompt), int(std::strlen(kPrompt)));
+        return;
+    }
+    if (b == '\n') return;
+    if (m_line.size() < kMaxConsoleLine) m_line += char(b);
+}
+
+void SimSession::Write(const std::vector<BYTE>& bytes) { Write(bytes.data(), int(bytes.size())); }
+
+void SimSession::Write(const BYTE* bytes, int count) {
+    std::lock_guard lock(m_mutex);
+    if (count > 0) m_transport.Write(bytes, count);
+}
+
+void SimSession::Drop() {
+    std::lock_guard lock(m_mutex);
+    m_transport.Drop();
+}

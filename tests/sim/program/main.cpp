@@ -1,0 +1,60 @@
+// varo-sim: the simulated VARO system on a TCP port, for trying the programs by hand.
+//   varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any]
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "core/SimSystem.h"
+#include "tcp/SimTcpServer.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+int Usage() {
+    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any]\n");
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 5103;
+    const SimModel* model = &DefaultSimModel();
+    std::string password = "1234";
+    bool any = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            char* end = nullptr;
+            long v = std::strtol(argv[++i], &end, 10);
+            if (!end || *end || v < 0 || v > 65535) return Usage();
+            port = int(v);
+        } else if (arg == "--model" && hasValue) {
+            model = FindSimModel(argv[++i]);
+            if (!model) return Usage();
+        } else if (arg == "--password" && hasValue) {
+            password = argv[++i];
+        } else if (arg == "--any") {
+            any = true;
+        } else {
+            return Usage();
+        }
+    }
+    SimSystem system(*model, password);
+    SimTcpServer server(system);
+    if (!server.Start(std::uint16_t(port), any)) {
+        std::fprintf(stderr, "varo-sim: cannot listen on port %d: %s\n", port, std::strerror(errno));
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::printf("varo-sim: %s listening on %s:%u\n", model->name, any ? "0.0.0.0" : "127.0.0.1", server.Port());
+    std::fflush(stdout);
+    while (!g_stop) pause();
+    server.Stop();
+    return 0;
+}
