@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "CString.h"
 #include "WinTypes.h"
 
 template <typename T>
@@ -68,3 +69,4 @@ using CByteArray = CTypedArray<BYTE>;
 using CWordArray = CTypedArray<WORD>;
 using CDWordArray = CTypedArray<DWORD>;
 using CUIntArray = CTypedArray<UINT>;
+using CStringArray = CTypedArray<CString>;

@@ -1,0 +1,19 @@
+#pragma once
+// The operator-input checks every page shares, and the conversions between
+// typed numbers and what travels on the wire. A check shows its own message
+// and returns 1 for valid input, 0 otherwise; callers only react to the 0.
+#include "core/CString.h"
+#include "core/Collections.h"
+
+int CheckRange(int value, int low, int high);
+int CheckMaxLength(const CString& text, int max);
+// refused: the page's refused dial characters; a character found in any entry is refused.
+int CheckDigits(const CString& text, const CStringArray& refused);
+
+// One DigitCode byte per dial character, no terminator.
+void EncodeDigits(const CString& text, CByteArray& bytes);
+void AppendFillBytes(int n, CByteArray& bytes);
+
+CString IntToText(int value);
+// 1234 becomes 0x1234: a typed station number as the packed decimal the system stores.
+int DecimalDigitsAsHex(int value);
