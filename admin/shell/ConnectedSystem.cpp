@@ -7,9 +7,9 @@ std::array<int, kStationListSize> g_stationList{};
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The text from its first decimal digit at index `from` or later; empty when there is none.
-CString FromFirstDigit(const CString& text, int from) {
-    for (int i = std::max(from, 0); i < text.GetLength(); ++i) {
+// The text from its first decimal digit on, where the model code starts; empty when there is none.
+CString FromFirstDigit(const CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
         if (IsDigit(text[i])) return text.Mid(i);
     }
     return CString();
@@ -44,7 +44,7 @@ const RawCodeRow& RowOfRawCode(int code) {
 }  // namespace
 
 int IsMpbVersionAtLeast(const CString& mpbVersion, const char* required) {
-    const CString v = FromFirstDigit(mpbVersion, 0);
+    const CString v = FromFirstDigit(mpbVersion);
     if (v.GetLength() < 9) return 0;
     const CString wanted(required);
     unsigned char stored[4] = {BYTE(v[4]), BYTE(v[6]), BYTE(v[7]), BYTE(v[8])};
@@ -67,8 +67,7 @@ int GetSystemCategory(const CString& mpbVersion) {
         {'8', '0', SystemCategory::VaroMHotel},  {'9', '2', SystemCategory::VaroSHotel},
         {'6', '0', SystemCategory::VaroLOffice}, {'6', '2', SystemCategory::VaroLHotel},
     };
-    // The first two characters are never part of the model code.
-    const CString model = FromFirstDigit(mpbVersion, 2);
+    const CString model = FromFirstDigit(mpbVersion);
     for (const ModelCode& code : kModelCodes) {
         if (model[0] == code.first && model[1] == code.second) return code.category;
     }

@@ -24,10 +24,21 @@ TEST(ConnectedSystemTest, SystemCategoryFromTheModelCode) {
         {"MP", SystemCategory::VaroMOffice},
         {"MP6", SystemCategory::VaroMOffice},  // one model digit is not a model
         {"MP-xx-62", SystemCategory::VaroLHotel},
-        {"30920012.2Ah", SystemCategory::VaroSHotel},  // the first two characters are never the model
+        {"92012.2Ah", SystemCategory::VaroSHotel},  // the model code at the very start
+        {"X60002.2Ah", SystemCategory::VaroLOffice},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetSystemCategory(c.mpbVersion), c.expected) << "version text \"" << c.mpbVersion.c_str() << "\"";
+}
+
+// The version reply carries two characters and the raw category code before
+// the model code; Caldra keeps the text without those three.
+TEST(ConnectedSystemTest, CategoryAndVersionGateReadTheSameModelCode) {
+    const CString reply = CString("MP") + char(32) + "9000" + "2.2Ah";
+    const CString stored = reply.Mid(3);
+    EXPECT_EQ(GetSystemCategory(stored), SystemCategory::VaroSOffice);
+    EXPECT_EQ(IsMpbVersionAtLeast(stored, "2.2Ah"), 1);
+    EXPECT_EQ(IsMpbVersionAtLeast(stored, "2.2Ai"), 0);
 }
 
 TEST(ConnectedSystemTest, HotelSystems) {
