@@ -1,0 +1,237 @@
+// The *.USR database file: header bytes per model, magic and Flag1 handling, placement,
+// the upload length check and downloads through a temporary file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "common/files/DbFile.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+class DbFileTest : public ::testing::Test {
+protected:
+    std::string PathOf(const char* name) const { return (m_dir.path() + "/" + name).toStdString(); }
+    static Bytes Read(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray all = file.readAll();
+        return Bytes(all.begin(), all.end());
+    }
+    static void Write(const std::string& path, const Bytes& bytes) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    static void WriteAt(const std::string& path, long long offset, const Bytes& bytes) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(offset));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    int EntriesInFolder() const { return int(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size()); }
+
+    QTemporaryDir m_dir;
+};
+
+struct ModelCase {
+    int systemType;
+    Bytes address;
+    Bytes size;
+};
+
+TEST_F(DbFileTest, TheHeaderOfEachModelHoldsItsFieldsAtTheirOffsets) {
+    const ModelCase cases[] = {
+        {0, {0x10, 0x00, 0x00, 0x00}, {0x00, 0x17, 0x00, 0x00}},
+        {1, {0x10, 0x00, 0x00, 0x00}, {0x00, 0x28, 0x00, 0x00}},
+        {2, {0x01, 0x00, 0x00, 0x00}, {0x00, 0x09, 0x00, 0x00}},
+    };
+    for (const ModelCase& c : cases) {
+        const std::string path = PathOf("model.usr");
+        CDbFile db(path.c_str(), c.systemType);
+        DWORD address = 0, size = 0;
+        ASSERT_TRUE(db.GetBlockAddress(DB_RANGE_WHOLE, 0, address));
+        ASSERT_TRUE(db.GetBlockSize(DB_RANGE_WHOLE, 0, size));
+        ASSERT_EQ(db.MakeHeader(DbFileHeader::CREATOR_SERIAL, "MP3000 2.2Ah", address, size), 1);
+        EXPECT_EQ(db.GetError(), 0);
+
+        Bytes expected(176, 0);
+        const std::string creator = "WQMUD-B.0Bd", version = "MP3000 2.2Ah";
+        std::copy(creator.begin(), creator.end(), expected.begin());
+        std::copy(version.begin(), version.end(), expected.begin() + 16);
+        const Bytes magic = {0xDE, 0xAD, 0xC0, 0xDE};
+        std::copy(magic.begin(), magic.end(), expected.begin() + 32);
+        std::copy(c.address.begin(), c.address.end(), expected.begin() + 36);
+        std::copy(c.size.begin(), c.size.end(), expected.begin() + 40);
+        EXPECT_EQ(Read(path), expected) << "System Type " << c.systemType;
+    }
+}
+
+TEST_F(DbFileTest, TextsAreCutTo16CharactersAndAnExistingFileIsTruncated) {
+    const std::string path = PathOf("texts.usr");
+    Write(path, Bytes(500, 0x77));
+    CDbFile db(path.c_str(), 0);
+    ASSERT_EQ(db.MakeHeader("WQMUD-1.0Ah and more text", "MP8000 2.2Ah-with-a-long-tail", 0x10000000, 0x170000), 1);
+    const Bytes header = Read(path);
+    ASSERT_EQ(header.size(), 176u);
+    EXPECT_EQ(std::string(header.begin(), header.begin() + 16), "WQMUD-1.0Ah and ");
+    EXPECT_EQ(std::string(header.begin() + 16, header.begin() + 32), "MP8000 2.2Ah-wit");
+    CString version;
+    ASSERT_TRUE(db.ReadVersionText(version));
+    EXPECT_STREQ(version, "MP8000 2.2Ah-wit");
+
+    ASSERT_EQ(db.MakeHeader("WQMUD-B.0Bd", "MP9", 0x01000000, 0x90000), 1);
+    ASSERT_TRUE(db.ReadVersionText(version));
+    EXPECT_STREQ(version, "MP9") << "a short text was not NUL-padded";
+}
+
+TEST_F(DbFileTest, CheckMagicReportsEachFailure) {
+    const std::string good = PathOf("good.usr"), shortFile = PathOf("short.usr"), wrong = PathOf("wrong.usr");
+    CDbFile(good.c_str(), 0).MakeHeader("WQMUD-B.0Bd", "MP3", 0x10000000, 0x170000);
+    Write(shortFile, Bytes(20, 0));
+    Bytes other(176, 0);
+    other[32] = 0xDE;
+    other[33] = 0xAD;
+    other[34] = 0xC0;
+    other[35] = 0xDF;
+    Write(wrong, other);
+    struct Case {
+        std::string path;
+        int result;
+        int error;
+    };
+    for (const Case& c : {Case{good, 1, 0}, Case{PathOf("missing.usr"), 0, 1}, Case{shortFile, 0, 3}, Case{wrong, 0, 4}}) {
+        CDbFile db(c.path.c_str(), 0);
+        EXPECT_EQ(db.CheckMagic(), c.result) << c.path;
+        EXPECT_EQ(db.GetError(), c.error) << c.path;
+    }
+    // A header's size field is not compared with the file's length.
+    CDbFile db(good.c_str(), 0);
+    EXPECT_EQ(db.CheckMagic(), 1);
+}
+
+TEST_F(DbFileTest, Flag1BitsAreSetAndClearedWithoutTouchingFlag2) {
+    const std::string path = PathOf("flags.usr");
+    CDbFile db(path.c_str(), 2);
+    ASSERT_EQ(db.MakeHeader("WQMUD-B.0Bd", "MP9000", 0x01000000, 0x90000), 1);
+    WriteAt(path, 45, {0x5A});
+    BYTE flag1 = 0xFF;
+    ASSERT_TRUE(db.ReadFlag1(flag1));
+    EXPECT_EQ(flag1, 0x00);
+    ASSERT_TRUE(db.SetFlag1Bits(CDbFile::RangeFlag1Bits(DB_RANGE_SPD)));
+    ASSERT_TRUE(db.SetFlag1Bits(CDbFile::RangeFlag1Bits(DB_RANGE_LCR)));
+    ASSERT_TRUE(db.ReadFlag1(flag1));
+    EXPECT_EQ(flag1, 0x60);
+    ASSERT_TRUE(db.ClearFlag1Bits(CDbFile::RangeFlag1Bits(DB_RANGE_WHOLE)));
+    ASSERT_TRUE(db.ReadFlag1(flag1));
+    EXPECT_EQ(flag1, 0x00);
+    EXPECT_EQ(Read(path)[45], 0x5A);
+    EXPECT_EQ(Read(path).size(), 176u) << "the file was truncated or grown";
+
+    const std::string shortFile = PathOf("short-flags.usr");
+    Write(shortFile, Bytes(44, 0));
+    CDbFile tooShort(shortFile.c_str(), 2);
+    EXPECT_EQ(tooShort.SetFlag1Bits(0x40), 0);
+    EXPECT_EQ(tooShort.GetError(), 3);
+    EXPECT_EQ(Read(shortFile).size(), 44u);
+    CDbFile missing(PathOf("none.usr").c_str(), 2);
+    EXPECT_EQ(missing.ClearFlag1Bits(0x40), 0);
+    EXPECT_EQ(missing.GetError(), 1);
+}
+
+TEST_F(DbFileTest, EveryRangeIsTheWholeDatabaseOfItsSystemType) {
+    CDbFile db(nullptr, 1);
+    for (int range : {0, 1, 2}) {
+        int count = 0;
+        DWORD address = 0, size = 0;
+        ASSERT_TRUE(db.GetBlockCount(range, count));
+        EXPECT_EQ(count, 1);
+        ASSERT_TRUE(db.GetBlockAddress(range, 0, address));
+        ASSERT_TRUE(db.GetBlockSize(range, 0, size));
+        EXPECT_EQ(address, 0x10000000u);
+        EXPECT_EQ(size, 0x280000u);
+        EXPECT_FALSE(db.GetBlockAddress(range, 1, address)) << "a second block was found";
+    }
+    int count = 0;
+    DWORD value = 0;
+    EXPECT_FALSE(db.GetBlockCount(3, count));
+    EXPECT_FALSE(db.GetBlockCount(-1, count));
+    EXPECT_FALSE(db.GetBlockAddress(3, 0, value));
+    CDbFile unknownModel(nullptr, 3);
+    EXPECT_TRUE(unknownModel.GetBlockCount(0, count));
+    EXPECT_FALSE(unknownModel.GetBlockAddress(0, 0, value));
+    EXPECT_FALSE(unknownModel.GetBlockSize(0, 0, value));
+    EXPECT_EQ(CDbFile(nullptr, 2).FileOffsetOf(0x01000010), 176u + 0x10);
+    EXPECT_EQ(CDbFile::RangeFlag1Bits(0), 0xE0);
+    EXPECT_EQ(CDbFile::RangeFlag1Bits(3), 0);
+}
+
+TEST_F(DbFileTest, AnUploadOfAFileShorterThanHeaderAndDatabaseIsRefused) {
+    const std::string path = PathOf("upload.usr");
+    CDbFile db(path.c_str(), 2);
+    ASSERT_EQ(db.MakeHeader("WQMUD-B.0Bd", "MP9000", 0x01000000, 0x90000), 1);
+    WriteAt(path, 176 + 0x90000 - 2, {0x00});
+    EXPECT_EQ(db.CheckUploadLength(), 0);
+    EXPECT_EQ(db.GetError(), 3);
+    WriteAt(path, 176 + 0x90000 - 1, {0x00});
+    EXPECT_EQ(db.CheckUploadLength(), 1);
+    EXPECT_EQ(db.GetError(), 0);
+}
+
+TEST_F(DbFileTest, ADownloadReplacesTheOperatorsFileOnlyWhenTheImageIsWhole) {
+    const std::string path = PathOf("site.usr");
+    // The operator's file came from another system and carries its header.
+    CDbFile old(path.c_str(), 2);
+    ASSERT_EQ(old.MakeHeader("WQMUD-B.0Bd", "MP9100 OLD", 0x01000000, 0x90000), 1);
+    ASSERT_TRUE(old.SetFlag1Bits(0xE0));
+    const Bytes original = Read(path);
+
+    {
+        // A download that fails half-way leaves the file as it was, and no temporary file.
+        CDbFile db(path.c_str(), 2);
+        ASSERT_TRUE(db.BeginDownload());
+        EXPECT_NE(db.GetWorkingFileName(), db.GetFileName());
+        ASSERT_EQ(db.MakeHeader("WQMUD-B.0Bd", "MP9000 NEW", 0x01000000, 0x90000), 1);
+        WriteAt(db.GetWorkingFileName().str(), 176, Bytes(1000, 0xAB));
+        EXPECT_EQ(Read(path), original) << "the operator's file was written in place";
+        EXPECT_EQ(db.CommitDownload(), 0) << "an incomplete image replaced the file";
+        EXPECT_EQ(db.GetError(), 3);
+        EXPECT_EQ(Read(path), original);
+        EXPECT_EQ(EntriesInFolder(), 1);
+    }
+    {
+        // Given up, or left unfinished when the object ends: the same.
+        CDbFile db(path.c_str(), 2);
+        ASSERT_TRUE(db.BeginDownload());
+        ASSERT_EQ(db.MakeHeader("WQMUD-B.0Bd", "MP9000 NEW", 0x01000000, 0x90000), 1);
+        EXPECT_EQ(EntriesInFolder(), 2);
+    }
+    EXPECT_EQ(EntriesInFolder(), 1);
+    EXPECT_EQ(Read(path), original);
+
+    CDbFile db(path.c_str(), 2);
+    ASSERT_TRUE(db.BeginDownload());
+    ASSERT_EQ(db.MakeHeader("WQMUD-B.0Bd", "MP9000 NEW", 0x01000000, 0x90000), 1);
+    WriteAt(db.GetWorkingFileName().str(), 176, Bytes(0x90000, 0xAB));
+    ASSERT_TRUE(db.SetFlag1Bits(0x40));
+    ASSERT_EQ(db.CommitDownload(), 1);
+    EXPECT_FALSE(db.IsDownloading());
+    EXPECT_EQ(EntriesInFolder(), 1);
+    const Bytes received = Read(path);
+    ASSERT_EQ(received.size(), 176u + 0x90000);
+    EXPECT_EQ(std::string(received.begin() + 16, received.begin() + 26), "MP9000 NEW")
+        << "the file does not carry the header of the system its data came from";
+    EXPECT_EQ(received[44], 0x40);
+    EXPECT_EQ(received[176 + 0x8FFFF], 0xAB);
+    CString version;
+    ASSERT_TRUE(db.ReadVersionText(version));
+    EXPECT_STREQ(version, "MP9000 NEW");
+}
+
+}  // namespace

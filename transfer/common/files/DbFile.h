@@ -1,0 +1,86 @@
+#pragma once
+// A *.USR database file: makes and checks its header, keeps the ranges' completion bits
+// (Flag1) and tells where each database block lies in the MPB and in the file.
+//
+// A download never writes into the operator's file in place: BeginDownload opens a
+// temporary file beside it, every write of the download goes there (header, blocks by
+// GetWorkingFileName, Flag1), and CommitDownload renames it over the operator's file once
+// the whole image is in; otherwise the temporary file is removed and the original stays.
+#include "DbFileHeader.h"
+#include "core/CString.h"
+#include "core/WinTypes.h"
+
+// DBRange: the part of the database a transfer moves.
+enum DbRange { DB_RANGE_WHOLE = 0, DB_RANGE_LCR = 1, DB_RANGE_SPD = 2 };
+
+class CDbFile {
+public:
+    enum Error {
+        DB_ERROR_NONE = 0,
+        DB_ERROR_OPEN = 1,       // the file could not be opened
+        DB_ERROR_POSITION = 2,   // a seek or read missed its position or length
+        DB_ERROR_SHORT = 3,      // the file is shorter than the field's (or the image's) end
+        DB_ERROR_MAGIC = 4,      // the magic does not match
+    };
+
+    // The placement comes from Information/System Type of the program's profile.
+    CDbFile();
+    explicit CDbFile(const char* fileName);
+    CDbFile(const char* fileName, int systemType);
+    virtual ~CDbFile();
+    CDbFile(const CDbFile&) = delete;
+    CDbFile& operator=(const CDbFile&) = delete;
+
+    const CString& GetFileName() const { return m_fileName; }
+    // The file the operations work on: the temporary file while a download runs.
+    const CString& GetWorkingFileName() const { return m_downloading ? m_workingName : m_fileName; }
+
+    // Builds the header (texts cut to 16 characters, NUL-padded), creates or truncates
+    // the file and writes it. 1 written, 0 failed (error 1).
+    int MakeHeader(const char* creatorText, const char* versionText, DWORD address, DWORD size);
+    // 1 when bytes 32 to 35 are DE AD C0 DE; errors 1 to 4.
+    int CheckMagic();
+    int ReadFlag1(BYTE& flag1);
+    int SetFlag1Bits(BYTE bits);
+    int ClearFlag1Bits(BYTE bits);
+    // The version text of the system the file came from (16 characters at offset 16).
+    int ReadVersionText(CString& text);
+    int GetError() const { return m_error; }
+
+    // Placement of the database by System Type and range. 1 found, 0 not.
+    int GetBlockCount(int range, int& count) const;
+    int GetBlockAddress(int range, int block, DWORD& address) const;
+    int GetBlockSize(int range, int block, DWORD& size) const;
+    DWORD GetDbBase() const { return m_dbBase; }
+    DWORD GetDbSize() const { return m_dbSize; }
+    // Where the byte at an MPB address lies in the file.
+    DWORD FileOffsetOf(DWORD address) const { return DWORD(DbFileHeader::SIZE) + address - m_dbBase; }
+    // Flag1 bits of a range (0xE0 whole, 0x40 LCR, 0x20 SPD), 0 for an unknown range.
+    static BYTE RangeFlag1Bits(int range);
+
+    // An upload sends the header's database as a whole: refuses (error 3) a file shorter
+    // than the header and the database size of the System Type; 1 long enough.
+    int CheckUploadLength();
+
+    // Starts a download into a new temporary file beside the operator's file; 1 started.
+    int BeginDownload();
+    // Renames the temporary file over the operator's file when it holds a valid header and
+    // the whole image; 1 committed. On failure the download is abandoned.
+    int CommitDownload();
+    // Removes the temporary file; the operator's file stays as it was.
+    void AbandonDownload();
+    bool IsDownloading() const { return m_downloading; }
+
+private:
+    int ReadHeaderBytes(const DbFileHeader::Field& field, BYTE* out);
+    int ChangeFlag1(BYTE orBits, BYTE andBits);
+
+    CString m_fileName;
+    CString m_workingName;
+    bool m_downloading = false;
+    int m_systemType = 0;
+    bool m_placementKnown = false;
+    DWORD m_dbBase = 0;
+    DWORD m_dbSize = 0;
+    int m_error = DB_ERROR_NONE;
+};
