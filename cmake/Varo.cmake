@@ -22,10 +22,15 @@ function(varo_add_subfolders)
   endforeach()
 endfunction()
 
-# Copies a data file or folder next to the programs at build time.
+# Copies a data folder's contents next to the programs at build time; an optional
+# third argument names the subfolder there that receives them.
 function(varo_copy_beside_program NAME SOURCE)
+  set(_dest ${VARO_BIN_DIR})
+  if(ARGC GREATER 2)
+    set(_dest ${VARO_BIN_DIR}/${ARGV2})
+  endif()
   add_custom_target(${NAME} ALL
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${SOURCE} ${VARO_BIN_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${SOURCE} ${_dest}
     COMMENT "Copying ${NAME} beside the programs")
 endfunction()
 

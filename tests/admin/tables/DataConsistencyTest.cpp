@@ -1,0 +1,112 @@
+// The value files that ship beside Caldra, checked against what their pages rely on.
+// Each page that loads value files adds its rows to kValueFiles.
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "DataFolderFixture.h"
+#include "shell/DataTable.h"
+
+namespace {
+enum ModelFolders : unsigned { DataS = 1, DataM = 2, DataL = 4, AllModels = DataS | DataM | DataL };
+
+// A record the page looks up by position: its value, and its name when the page shows
+// or compares a fixed text (nullptr: any name).
+struct RequiredRecord {
+    int index;
+    int value;
+    const char* name = nullptr;
+};
+
+struct ValueFileExpectation {
+    const char* stem;  // "141", "142_2"
+    unsigned folders;  // the model folders that hold it
+    int recordCount;   // -1: any count the folder's model needs
+    std::vector<RequiredRecord> required;
+};
+
+// Page issues extend this table as they ship their value files.
+const std::vector<ValueFileExpectation> kValueFiles = {};
+
+const char* FolderName(unsigned folder) {
+    return folder == DataS ? "dataS" : folder == DataL ? "dataL" : "dataM";
+}
+
+// What is wrong with one value file in one model folder, in words; empty when nothing is.
+// Message boxes must be scripted and quit requests caught by the caller.
+std::vector<std::string> ProblemsOf(const ValueFileExpectation& e, unsigned folder,
+                                    platform::ScriptedMessageBoxes& boxes) {
+    std::vector<std::string> problems;
+    std::string where = std::string(FolderName(folder)) + "/" + e.stem + ".dat";
+    QString path = platform::ProgramDir().toQString() + "/" + QString::fromStdString(where);
+    if (!QFile::exists(path)) return {where + " is missing"};
+
+    int shown = boxes.Count();
+    CDataTable table(("./" + where).c_str());
+    if (boxes.Count() != shown) return {where + " cannot be read"};
+    if (e.recordCount >= 0 && table.GetCount() != e.recordCount)
+        problems.push_back(where + " holds " + std::to_string(table.GetCount()) + " records, not " +
+                           std::to_string(e.recordCount));
+    CStringArray names;
+    table.FillStringArray(names);
+    for (const auto& r : e.required) {
+        if (r.index >= table.GetCount()) {
+            problems.push_back(where + " has no record " + std::to_string(r.index));
+            continue;
+        }
+        if (table.ValueAt(r.index) != r.value)
+            problems.push_back(where + " record " + std::to_string(r.index) + " has value " +
+                               std::to_string(table.ValueAt(r.index)) + ", not " + std::to_string(r.value));
+        if (r.name && names[r.index] != r.name)
+            problems.push_back(where + " record " + std::to_string(r.index) + " is named \"" + names[r.index].c_str() +
+                               "\", not \"" + r.name + "\"");
+    }
+    return problems;
+}
+
+std::vector<std::string> ProblemsOf(const ValueFileExpectation& e, platform::ScriptedMessageBoxes& boxes) {
+    std::vector<std::string> problems;
+    for (unsigned folder : {DataS, DataM, DataL}) {
+        if (!(e.folders & folder)) continue;
+        auto more = ProblemsOf(e, folder, boxes);
+        problems.insert(problems.end(), more.begin(), more.end());
+    }
+    return problems;
+}
+
+TEST(DataConsistencyTest, ShippedValueFilesMatchTheirPages) {
+    platform::ScriptedMessageBoxes boxes;
+    SetQuitHandler([](QuitMode, int) {});
+    for (const auto& e : kValueFiles)
+        for (const auto& problem : ProblemsOf(e, boxes)) ADD_FAILURE() << problem;
+    SetQuitHandler(nullptr);
+}
+
+TEST(DataConsistencyTest, ModelFoldersAndItemTableAreBesideTheProgram) {
+    QString bin = platform::ProgramDir().toQString();
+    for (const char* folder : {"dataS", "dataM", "dataL"})
+        EXPECT_TRUE(QFileInfo(bin + "/" + folder).isDir()) << folder << " is not beside the programs";
+    EXPECT_TRUE(QFile::exists(bin + "/dataM/table.db"));
+}
+
+// The checker itself, on files of a private program folder.
+using ConsistencyCheckTest = DataFolderFixture;
+
+TEST_F(ConsistencyCheckTest, ReportsMissingFilesCountsAndRecords) {
+    WriteDataFile("dataM/950.dat", "3\nDay\t3\nNight\t7\nWeekend\t9\n");
+    WriteDataFile("dataS/950.dat", "2\nDay\t3\nNight\t8\n");
+    ValueFileExpectation e{"950", AllModels, 3, {{0, 3, "Day"}, {1, 7}, {2, 9, "Weekend"}}};
+    auto problems = ProblemsOf(e, m_boxes);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "dataS/950.dat holds 2 records, not 3",
+                            "dataS/950.dat record 1 has value 8, not 7",
+                            "dataS/950.dat has no record 2",
+                            "dataL/950.dat is missing",
+                        }));
+    EXPECT_TRUE(ProblemsOf({"950", DataM, 3, {{0, 3, "Day"}}}, m_boxes).empty());
+    EXPECT_EQ(ProblemsOf({"950", DataM, -1, {{1, 7, "Evening"}}}, m_boxes),
+              std::vector<std::string>{"dataM/950.dat record 1 is named \"Night\", not \"Evening\""});
+}
+}  // namespace
