@@ -1,5 +1,6 @@
 #include "LanguageText.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,8 @@ constexpr const char* kFileName = "Language.txt";
 constexpr const char* kDefaultSystemDataDir = "/usr/share/varo";
 
 CString g_systemDataDirOverride;
+// Read by threads that report link failures as well as by the user-interface thread.
+std::atomic<int> g_sabrelLanguage{kLanguageEnglish};
 
 CString SystemDataDir() {
     return g_systemDataDirOverride.IsEmpty() ? CString(kDefaultSystemDataDir) : g_systemDataDirOverride;
@@ -127,3 +130,7 @@ int ReadLanguageSelect() {
     }
     return int(platform::MachineRegistry::GetInt(kLanguageSelectKey, kLanguageSelectValue, kLanguageEnglish));
 }
+
+int GetSabrelLanguage() { return g_sabrelLanguage.load(); }
+
+void SetSabrelLanguage(int language) { g_sabrelLanguage.store(language); }

@@ -41,3 +41,8 @@ private:
 
 // The operator's language choice: 1 English, 2 Korean; writes 1 when none is stored.
 int ReadLanguageSelect();
+
+// Sabrel's own language number, which every Sabrel text uses: 1 at start-up, set from
+// ReadLanguageSelect when the connection type dialog opens. Caldra keeps its own.
+int GetSabrelLanguage();
+void SetSabrelLanguage(int language);

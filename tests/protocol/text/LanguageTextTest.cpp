@@ -161,6 +161,14 @@ TEST(LanguageSelectTest, MissingChoiceIsStoredAsEnglish) {
     EXPECT_EQ(ReadLanguageSelect(), 2);
 }
 
+TEST(LanguageSelectTest, SabrelStartsInEnglishWhateverIsStored) {
+    platform::MachineRegistry::SetInt(kLanguageSelectKey, kLanguageSelectValue, 2);
+    EXPECT_EQ(GetSabrelLanguage(), 1);
+    SetSabrelLanguage(ReadLanguageSelect());
+    EXPECT_EQ(GetSabrelLanguage(), 2);
+    SetSabrelLanguage(1);
+}
+
 // The shipped Language.txt, as the build copied it beside the programs.
 std::set<std::string> KeysUsedInCode() {
     std::set<std::string> keys;
