@@ -1,7 +1,9 @@
 // The one list of what the simulated system answers: console words and the
 // handler of each command group. A new group's handler is one line here.
+#include "core/SimBoardHandler.h"
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
+#include "core/SimPpiHandler.h"
 #include "core/SimSystem.h"
 
 void InstallSimHandlers(SimSystem& system) {
@@ -9,4 +11,6 @@ void InstallSimHandlers(SimSystem& system) {
                           [](SimSystem& s) { return std::make_unique<SimLinkFrameStream>(s); });
 
     system.SetGroupHandler(0x20, SimLogHandler::Handle);
+    system.SetGroupHandler(0x21, SimPpiHandler::Handle);
+    system.SetGroupHandler(0x31, SimBoardHandler::Handle);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "core/SimFaults.h"
@@ -72,6 +73,17 @@ public:
     void StoreSpecial(BYTE first, BYTE value, std::vector<BYTE> data);
     std::vector<BYTE> LoadSpecial(BYTE first, BYTE value) const;
 
+    // What a command group's handler keeps in the system: one object per type, made
+    // from the model on first use and alive as long as the system. The object guards
+    // its own data, since sessions answer on threads of their own.
+    template <typename T>
+    T& GroupStore() {
+        std::lock_guard lock(m_mutex);
+        std::shared_ptr<void>& slot = m_groupStores[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>(*m_model);
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     mutable std::mutex m_mutex;
     const SimModel* m_model;
@@ -82,6 +94,7 @@ private:
     std::map<std::string, StreamFactory> m_consoleWords;
     std::vector<std::vector<BYTE>> m_requests;
     std::map<std::pair<BYTE, BYTE>, std::vector<BYTE>> m_specials;
+    std::map<std::type_index, std::shared_ptr<void>> m_groupStores;
 };
 
 // Installs the handlers and console words the simulated system answers with; the
