@@ -1,0 +1,482 @@
+#include "ZmodemEngine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Sync.h"
+#include "Zmodem.h"
+#include "ZmodemCrc.h"
+
+namespace {
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+bool IsFlowControl(int b) { return b == XON || b == XOFF || b == (XON | 0x80) || b == (XOFF | 0x80); }
+bool IsControl(int b) { return (b & 0x60) == 0; }
+bool IsFrameEnd(int v) { return v >= GOTCRCE && v <= GOTCRCW; }
+}  // namespace
+
+// ---- output buffer -------------------------------------------------------------
+
+int CZmodemEngine::FlushOutput(int send) {
+    int result = 0;
+    if (send && !m_out.empty()) result = WriteLink(m_out.data(), int(m_out.size()));
+    m_out.clear();
+    return result;
+}
+
+void CZmodemEngine::PutByte(int b) { m_out.push_back(BYTE(b)); }
+
+void CZmodemEngine::PutEscaped(int b) {
+    b &= 0xFF;
+    bool escape = false;
+    if (!IsControl(b)) {
+        escape = false;
+    } else if (b == 0x10 || b == 0x11 || b == 0x13 || b == 0x90 || b == 0x91 || b == 0x93 || b == ZDLE) {
+        escape = true;
+    } else if (b == 0x0D || b == 0x8D) {
+        // A CR after '@' would read as the "@-CR" escape of some terminal servers.
+        int before = m_out.empty() ? 0 : (m_out.back() & 0x7F);
+        escape = m_zs.escapeAllControls || before == '@';
+    } else {
+        escape = m_zs.escapeAllControls != 0;
+    }
+    if (escape) {
+        PutByte(ZDLE);
+        PutByte(b ^ 0x40);
+    } else {
+        PutByte(b);
+    }
+}
+
+void CZmodemEngine::PutHexByte(int b) {
+    PutByte(kHexDigits[(b >> 4) & 0x0F]);
+    PutByte(kHexDigits[b & 0x0F]);
+}
+
+void CZmodemEngine::PutString(const char* s) {
+    while (*s) PutByte(BYTE(*s++));
+}
+
+// ---- headers and sub-packets out -----------------------------------------------
+
+void CZmodemEngine::PositionToHeader(std::int32_t position, BYTE* header) {
+    auto p = std::uint32_t(position);
+    for (int i = 0; i < 4; ++i) header[i] = BYTE(p >> (8 * i));
+}
+
+std::int32_t CZmodemEngine::HeaderToPosition(const BYTE* header) {
+    std::uint32_t p = 0;
+    for (int i = 3; i >= 0; --i) p = (p << 8) | header[i];
+    return std::int32_t(p);
+}
+
+int CZmodemEngine::SendHexHeader(int length, int type, const BYTE* bytes) {
+    length = std::clamp(length, 0, 16);
+    FlushOutput(0);
+    if (type == ZRQINIT) PutString("rz\r");
+    PutByte(ZPAD);
+    PutByte(ZPAD);
+    PutByte(ZDLE);
+    if (m_zs.variableHeaders) {
+        PutByte(ZVHEX);
+        PutHexByte(length);
+    } else {
+        PutByte(ZHEX);
+    }
+    WORD crc = UpdateCrc16(0, BYTE(type));
+    PutHexByte(type);
+    for (int i = 0; i < length; ++i) {
+        PutHexByte(bytes[i]);
+        crc = UpdateCrc16(crc, bytes[i]);
+    }
+    PutHexByte(crc >> 8);
+    PutHexByte(crc & 0xFF);
+    PutByte(0x0D);
+    PutByte(0x8A);
+    if (type != ZFIN && type != ZACK) PutByte(XON);
+    m_zs.headerCrc = 0;
+    return FlushOutput(1);
+}
+
+int CZmodemEngine::SendBinaryHeader(int length, int type, const BYTE* bytes) {
+    length = std::clamp(length, 0, 16);
+    FlushOutput(0);
+    if (type == ZDATA)
+        for (int i = 0; i < m_zs.nulCount; ++i) PutByte(0);
+    PutByte(ZPAD);
+    PutByte(ZDLE);
+    m_zs.headerCrc = m_zs.agreedCrc;
+    const bool variable = m_zs.variableHeaders != 0;
+    if (m_zs.agreedCrc == 1 || m_zs.agreedCrc == 2) {
+        if (m_zs.agreedCrc == 1)
+            PutByte(variable ? ZVBIN32 : ZBIN32);
+        else
+            PutByte(variable ? ZVBINR32 : ZBINR32);
+        if (variable) PutEscaped(length);
+        DWORD crc = UpdateCrc32(0xFFFFFFFF, BYTE(type));
+        PutEscaped(type);
+        for (int i = 0; i < length; ++i) {
+            PutEscaped(bytes[i]);
+            crc = UpdateCrc32(crc, bytes[i]);
+        }
+        crc = ~crc;
+        for (int i = 0; i < 4; ++i) PutEscaped(int((crc >> (8 * i)) & 0xFF));
+    } else {
+        PutByte(variable ? ZVBIN : ZBIN);
+        if (variable) PutEscaped(length);
+        WORD crc = UpdateCrc16(0, BYTE(type));
+        PutEscaped(type);
+        for (int i = 0; i < length; ++i) {
+            PutEscaped(bytes[i]);
+            crc = UpdateCrc16(crc, bytes[i]);
+        }
+        PutEscaped(crc >> 8);
+        PutEscaped(crc & 0xFF);
+    }
+    return FlushOutput(1);
+}
+
+int CZmodemEngine::WriteSubPacket(const BYTE* data, int count, int frameEnd) {
+    FlushOutput(0);
+    if (m_zs.headerCrc == 1 || m_zs.headerCrc == 2) {
+        DWORD crc = 0xFFFFFFFF;
+        for (int i = 0; i < count; ++i) {
+            PutEscaped(data[i]);
+            crc = UpdateCrc32(crc, data[i]);
+        }
+        PutByte(ZDLE);
+        PutByte(frameEnd);
+        crc = ~UpdateCrc32(crc, BYTE(frameEnd));
+        for (int i = 0; i < 4; ++i) PutEscaped(int((crc >> (8 * i)) & 0xFF));
+    } else {
+        WORD crc = 0;
+        for (int i = 0; i < count; ++i) {
+            PutEscaped(data[i]);
+            crc = UpdateCrc16(crc, data[i]);
+        }
+        PutByte(ZDLE);
+        PutByte(frameEnd);
+        crc = UpdateCrc16(crc, BYTE(frameEnd));
+        PutEscaped(crc >> 8);
+        PutEscaped(crc & 0xFF);
+    }
+    if (frameEnd == ZCRCW) PutByte(XON);
+    return FlushOutput(1);
+}
+
+int CZmodemEngine::SendZrqinit() {
+    const BYTE zero[4] = {};
+    return SendHexHeader(4, ZRQINIT, zero);
+}
+
+int CZmodemEngine::SendZrinit() {
+    BYTE header[4] = {};
+    header[ZF0] = CANFDX | CANOVIO | CANFC32;
+    return SendHexHeader(4, ZRINIT, header);
+}
+
+int CZmodemEngine::SendZsinit() {
+    BYTE header[4] = {};
+    if (m_zs.escapeAllControls) header[ZF0] = TESCCTL;
+    SendBinaryHeader(4, ZSINIT, header);
+    const BYTE emptyAttention = 0;
+    return WriteSubPacket(&emptyAttention, 1, ZCRCW);
+}
+
+CString CZmodemEngine::BaseFileName(const char* path) {
+    // '/' besides the Windows separators: paths on this platform use it.
+    const char* base = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == ':' || *p == '\\' || *p == '/') base = p + 1;
+    return CString(base);
+}
+
+int CZmodemEngine::SendFileInfo(const char* path) {
+    CString info = BaseFileName(path);
+    std::vector<BYTE> packet(info.str().begin(), info.str().end());
+    packet.push_back(0);
+    CString text;
+    text.Format("%ld %lo 0 0 %d %ld 0", long(m_zs.length), (unsigned long)std::uint32_t(m_zs.modificationTime),
+                m_zs.filesRemaining, long(m_zs.bytesRemaining));
+    packet.insert(packet.end(), text.str().begin(), text.str().end());
+    packet.push_back(0);
+    const BYTE zero[4] = {};
+    SendBinaryHeader(4, ZFILE, zero);
+    WriteSubPacket(packet.data(), int(packet.size()), ZCRCW);
+    return 1;
+}
+
+int CZmodemEngine::SendZrpos(std::int32_t position) {
+    BYTE header[4];
+    PositionToHeader(position, header);
+    return SendHexHeader(4, ZRPOS, header);
+}
+
+int CZmodemEngine::SendZack(std::int32_t position) {
+    BYTE header[4];
+    PositionToHeader(position, header);
+    return SendHexHeader(4, ZACK, header);
+}
+
+int CZmodemEngine::SendZabort() {
+    const BYTE zero[4] = {};
+    return SendHexHeader(4, ZABORT, zero);
+}
+
+int CZmodemEngine::SendZfin() {
+    const BYTE zero[4] = {};
+    return SendHexHeader(4, ZFIN, zero);
+}
+
+int CZmodemEngine::SendZdata(std::int32_t position) {
+    BYTE header[4];
+    PositionToHeader(position, header);
+    return SendBinaryHeader(4, ZDATA, header);
+}
+
+int CZmodemEngine::SendCancelBytes() {
+    const BYTE cans[5] = {CAN, CAN, CAN, CAN, CAN};
+    return WriteLink(cans, 5);
+}
+
+int CZmodemEngine::Cancel() {
+    if (IsSending()) {
+        for (int i = 0; i < 2; ++i) {
+            LogLine("  Send ZCAN...");
+            SendCancelBytes();
+            CloseDataFile();
+        }
+    } else {
+        LogLine("  Send ZABORT...");
+        SendZabort();
+    }
+    BYTE cans[10];
+    std::memset(cans, CAN, sizeof cans);
+    WriteLink(cans, sizeof cans);
+    CloseDataFile();
+    return 0;
+}
+
+// ---- reading -------------------------------------------------------------------
+
+int CZmodemEngine::ReadStripped() {
+    for (;;) {
+        int b = readline();
+        if (b < 0) return b;
+        b &= 0x7F;
+        if (b == 0x0D || b == 0x0A || b == ZDLE) return b;
+        if (b == XON || b == XOFF) continue;
+        if (m_zs.escapeAllControls && IsControl(b)) continue;
+        return b;
+    }
+}
+
+int CZmodemEngine::ReadHexByte() {
+    int hi = ReadStripped();
+    if (hi < 0) return hi;
+    int lo = ReadStripped();
+    if (lo < 0) return lo;
+    auto digit = [](int c) { return c > '9' ? c - 'a' + 10 : c - '0'; };
+    int h = digit(hi), l = digit(lo);
+    // A bad digit is not reported here; it shows up as a header CRC failure.
+    if (h < 0 || h > 15 || l < 0 || l > 15) return 0;
+    return (h << 4) | l;
+}
+
+// The byte after a ZDLE: five CANs in a row (the ZDLE and four more) cancel.
+int CZmodemEngine::ReadAfterZdle(int c) {
+    for (;;) {
+        if (c < 0) return c;
+        for (int i = 0; i < 3 && c == CAN; ++i) {
+            c = readline();
+            if (c < 0) return c;
+        }
+        if (c == CAN) return GOTCAN;
+        switch (c) {
+        case ZCRCE:
+        case ZCRCG:
+        case ZCRCQ:
+        case ZCRCW:
+            return c | GOTOR;
+        case ZRUB0:
+            return 0x7F;
+        case ZRUB1:
+            return 0xFF;
+        default:
+            break;
+        }
+        if (IsFlowControl(c) || (m_zs.escapeAllControls && IsControl(c))) {
+            c = readline();
+            continue;
+        }
+        if ((c & 0x60) == 0x40) return c ^ 0x40;
+        return -1;
+    }
+}
+
+int CZmodemEngine::ReadEscaped() {
+    for (;;) {
+        int b = readline();
+        if (b & 0x60) return b;  // a plain byte, or the time-out
+        if (IsFlowControl(b)) continue;
+        if (b == ZDLE) return ReadAfterZdle(readline());
+        if (m_zs.escapeAllControls) continue;
+        return b;
+    }
+}
+
+int CZmodemEngine::ReceiveHexHeader(int count, BYTE* header) {
+    int type = ReadHexByte();
+    if (type < 0) return type;
+    WORD crc = UpdateCrc16(0, BYTE(type));
+    for (int i = 0; i < count; ++i) {
+        int b = ReadHexByte();
+        if (b < 0) return b;
+        if (i < 4) header[i] = BYTE(b);  // a longer header keeps only what fits
+        crc = UpdateCrc16(crc, BYTE(b));
+    }
+    for (int i = 0; i < 2; ++i) {
+        int b = ReadHexByte();
+        if (b < 0) return b;
+        crc = UpdateCrc16(crc, BYTE(b));
+    }
+    if (crc != 0) return ZM_BAD_CRC;
+    int c = readline();
+    if (c < 0) return ZM_TIMEOUT;
+    if (c == 0x0D || c == 0x8D) {
+        if (readline() < 0) return ZM_TIMEOUT;
+    }
+    return type;
+}
+
+int CZmodemEngine::ReceiveBinary32Header(int count, BYTE* header) {
+    int type = ReadEscaped();
+    if (type < 0) return ZM_TIMEOUT;
+    if (type > 0xFF) return type;
+    DWORD crc = UpdateCrc32(0xFFFFFFFF, BYTE(type));
+    for (int i = 0; i < count; ++i) {
+        int b = ReadEscaped();
+        if (b < 0) return ZM_TIMEOUT;
+        if (b > 0xFF) return b;
+        if (i < 4) header[i] = BYTE(b);
+        crc = UpdateCrc32(crc, BYTE(b));
+    }
+    for (int i = 0; i < 4; ++i) {
+        int b = ReadEscaped();
+        if (b < 0) return ZM_TIMEOUT;
+        if (b > 0xFF) return b;
+        crc = UpdateCrc32(crc, BYTE(b));
+    }
+    if (crc != kCrc32Residue) return ZM_BAD_CRC;
+    return type;
+}
+
+int CZmodemEngine::ReceiveHeader(BYTE* header) {
+    std::memset(header, 0, 4);
+    // Garbage is bounded so that a line full of noise still ends the search like a
+    // time-out; five CANs in a row are the far end cancelling.
+    const std::int64_t started = platform::GetClock().NowMs();
+    int garbage = 0;
+    int cans = 0;
+    auto tooMuchGarbage = [&] {
+        return garbage > kHeaderGarbageLimit ||
+               platform::GetClock().NowMs() - started > kHeaderSearchLimitMs;
+    };
+
+    int b = readline();
+    for (;;) {
+        if (b < 0) return ZM_TIMEOUT;
+        if (b == XON || b == (XON | 0x80)) {
+            b = readline();
+            continue;
+        }
+        if (b == ZPAD || b == (ZPAD | 0x80)) {
+            cans = 0;
+            int c;
+            do {
+                c = ReadStripped();
+            } while (c == ZPAD);
+            if (c < 0) return ZM_TIMEOUT;
+            if (c == ZDLE) {
+                int f = ReadStripped();
+                switch (f) {
+                case ZHEX:
+                    m_rxHeaderCrc = 0;
+                    return ReceiveHexHeader(4, header);
+                case ZBIN32:
+                    if (!m_zs.variableHeaders) {
+                        m_rxHeaderCrc = 1;
+                        return ReceiveBinary32Header(4, header);
+                    }
+                    break;  // not taken with variable headers: search on
+                case ZVHEX: {
+                    int n = ReadHexByte();
+                    if (n >= 0 && n <= 16) {
+                        m_rxHeaderCrc = 0;
+                        return ReceiveHexHeader(n, header);
+                    }
+                    break;
+                }
+                case ZBIN:
+                case ZBINR32:
+                    return f;
+                default:
+                    return ZM_TIMEOUT;
+                }
+            } else {
+                ++garbage;
+            }
+        } else {
+            ++garbage;
+            cans = (b == CAN) ? cans + 1 : 0;
+            if (cans >= 5) return GOTCAN;
+        }
+        if (tooMuchGarbage()) return ZM_TIMEOUT;
+        b = readline();
+    }
+}
+
+int CZmodemEngine::ReceiveSubPacket(BYTE* buffer, int length) {
+    if (m_rxHeaderCrc != 1) return 0;
+    return ReceiveSubPacket32(buffer, length);
+}
+
+int CZmodemEngine::ReceiveSubPacket32(BYTE* buffer, int length) {
+    m_zs.dataCount = 0;
+    DWORD crc = 0xFFFFFFFF;
+    int stored = 0;
+    auto failure = [](int v) {
+        if (v == GOTCAN) return ZM_CANCELLED;
+        if (v < 0) return ZM_SUB_TIMEOUT;
+        return ZM_BAD_ESCAPE;
+    };
+    for (;;) {
+        int c = ReadEscaped();
+        if (c >= 0 && c <= 0xFF) {
+            buffer[stored++] = BYTE(c);
+            crc = UpdateCrc32(crc, BYTE(c));
+            if (stored == length + 1) return 0;
+            continue;
+        }
+        if (!IsFrameEnd(c)) return failure(c);
+        int end = c;
+        for (;;) {
+            crc = UpdateCrc32(crc, BYTE(end & 0xFF));
+            int i = 0;
+            for (; i < 4; ++i) {
+                c = ReadEscaped();
+                if (c >= 0 && c <= 0xFF) {
+                    crc = UpdateCrc32(crc, BYTE(c));
+                    continue;
+                }
+                if (IsFrameEnd(c)) break;
+                return failure(c);
+            }
+            if (i == 4) break;
+            end = c;  // a frame end among the CRC bytes starts the end over
+        }
+        if (crc != kCrc32Residue) return ZM_BAD_CRC;
+        m_zs.dataCount = stored;
+        return end;
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The ZMODEM framing layer: headers, sub-packets, escaping, CRCs and cancel sequences.
+// The transfer object supplies the link through the three hooks below; everything here
+// runs on the transfer's one worker thread.
+#include <cstdint>
+#include <vector>
+
+#include "core/CString.h"
+#include "core/WinTypes.h"
+#include "ZmodemState.h"
+
+class CZmodemEngine {
+public:
+    CZmodemEngine() { m_out.reserve(kOutputReserve); }
+    virtual ~CZmodemEngine() = default;
+    CZmodemEngine(const CZmodemEngine&) = delete;
+    CZmodemEngine& operator=(const CZmodemEngine&) = delete;
+
+    // The link: one block in one write (1 written, 0 not), one byte or -1 after the
+    // time-out, and dropping pending input.
+    virtual int WriteLink(const BYTE* data, int count) = 0;
+    virtual int readline() = 0;
+    virtual int ClearRxBuffer() = 0;
+    // Status line and trace file; the data file that the cancel closes.
+    virtual void LogLine(const CString& text) { (void)text; }
+    virtual void CloseDataFile() {}
+    virtual bool IsSending() const { return false; }
+
+    ZmodemState& State() { return m_zs; }
+    const ZmodemState& State() const { return m_zs; }
+
+    // Sending; each returns the result of its last write.
+    int SendZrqinit();
+    int SendZrinit();
+    int SendZsinit();
+    int SendFileInfo(const char* path);  // always 1
+    int SendZrpos(std::int32_t position);
+    int SendZack(std::int32_t position);
+    int SendZabort();
+    int SendCancelBytes();
+    int SendZfin();
+    int SendZdata(std::int32_t position);
+    int SendHexHeader(int length, int type, const BYTE* bytes);
+    int SendBinaryHeader(int length, int type, const BYTE* bytes);
+    int WriteSubPacket(const BYTE* data, int count, int frameEnd);
+
+    // Receiving. `ReceiveSubPacket` needs a buffer of length + 1 bytes.
+    int ReceiveHeader(BYTE* header);
+    int ReceiveSubPacket(BYTE* buffer, int length);
+    int ReadEscaped();
+    int ReadStripped();
+    int ReadHexByte();
+    // 0 hex, 1 CRC-32 binary: the kind of the last header received.
+    int ReceivedHeaderCrc() const { return m_rxHeaderCrc; }
+
+    // Ends the transfer towards the far end with CAN bytes (and a ZABORT when receiving).
+    int Cancel();
+
+    static CString BaseFileName(const char* path);
+    static void PositionToHeader(std::int32_t position, BYTE* header);
+    static std::int32_t HeaderToPosition(const BYTE* header);
+
+    // A header search gives up after this much garbage, or this long, as after a time-out.
+    static constexpr int kHeaderGarbageLimit = 65536;
+    static constexpr std::int64_t kHeaderSearchLimitMs = 10000;
+
+protected:
+    // The output buffer: a builder empties it, appends and flushes it in one write.
+    int FlushOutput(int send);
+    void PutByte(int b);
+    void PutEscaped(int b);
+    void PutHexByte(int b);
+    void PutString(const char* s);
+
+private:
+    int ReceiveHexHeader(int count, BYTE* header);
+    int ReceiveBinary32Header(int count, BYTE* header);
+    int ReceiveSubPacket32(BYTE* buffer, int length);
+    int ReadAfterZdle(int c);
+
+    // Worst case of a 1024-byte sub-packet with every byte escaped; larger ones grow it.
+    static constexpr std::size_t kOutputReserve = 2 * 1024 + 16;
+
+    ZmodemState m_zs;
+    std::vector<BYTE> m_out;
+    int m_rxHeaderCrc = 0;
+};

@@ -1,0 +1,410 @@
+#include "ZmodemReceiveSession.h"
+
+#include <cctype>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "Zmodem.h"
+#include "ZmodemTransfer.h"
+
+namespace {
+bool IsFrameEnd(int r) { return r >= GOTCRCE && r <= GOTCRCW; }
+
+const char* FrameEndName(int r) {
+    switch (r & 0xFF) {
+    case ZCRCE: return "ZCRCE";
+    case ZCRCG: return "ZCRCG";
+    case ZCRCQ: return "ZCRCQ";
+    default: return "ZCRCW";
+    }
+}
+
+// One number of the file information text, bounded by its end; false when no digit.
+bool ParseNumber(const BYTE*& p, const BYTE* end, int base, long& value) {
+    while (p < end && *p == ' ') ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    const BYTE* first = p;
+    unsigned long v = 0;
+    for (; p < end; ++p) {
+        int d = (*p >= '0' && *p <= '9') ? *p - '0' : -1;
+        if (d < 0 || d >= base) break;
+        v = v * unsigned(base) + unsigned(d);
+    }
+    if (p == first) return false;
+    value = negative ? -long(v) : long(v);
+    return true;
+}
+
+bool BlankFollows(const BYTE* p, const BYTE* end) { return p < end && *p == ' '; }
+}  // namespace
+
+CZmodemReceiveSession::CZmodemReceiveSession(CZmodemTransfer& transfer) : m_t(transfer), m_zs(transfer.State()) {}
+
+void CZmodemReceiveSession::SetState(int state) {
+    m_state = state;
+    m_t.SetStateNumber(state);
+    m_zs.errorCount = 0;
+}
+
+bool CZmodemReceiveSession::CountError() {
+    ++m_zs.errorCount;
+    ++m_zs.totalErrors;
+    m_t.ShowRetries(m_zs.errorCount, m_zs.totalErrors);
+    return m_zs.errorCount > 10;
+}
+
+void CZmodemReceiveSession::End(int result, bool cancel) {
+    m_state = kFinished;
+    m_t.SetStateNumber(kFinished);
+    m_t.SetResult(result);
+    if (cancel) m_t.Cancel();
+}
+
+bool CZmodemReceiveSession::EndIfLinkLost() {
+    if (!m_t.IsLinkLost()) return false;
+    m_t.LogLine("  Disconnected");
+    End(ZMODEM_LINK_LOST, false);
+    return true;
+}
+
+// The operator's cancel: the worker sends the cancel sequence and ends, result unchanged.
+bool CZmodemReceiveSession::EndIfStopped() {
+    if (!m_t.StopRequested()) return false;
+    m_state = kFinished;
+    m_t.SetStateNumber(kFinished);
+    m_t.Cancel();
+    return true;
+}
+
+void CZmodemReceiveSession::Run() {
+    switch (m_t.Transport() >> 8) {
+    case TRANSPORT_LAN >> 8: m_t.ShowProtocol("DB downloading through LAN"); break;
+    case TRANSPORT_MODEM >> 8: m_t.ShowProtocol("DB downloading through MODEM"); break;
+    default: m_t.ShowProtocol("DB downloading through SERIAL Port"); break;
+    }
+    m_zs.Clear();
+    m_zs.localPath = m_t.ReceivePath().str().substr(0, ZmodemState::kPathLimit);
+    m_t.SetResult(ZMODEM_FAILED);
+    if (!m_t.DataFile()) m_t.OpenDataFile(m_zs.localPath.c_str(), true);
+    m_t.LogLine("  Initialize ZMODEM transmission...");
+    SetState(kWaitZrqinit);
+
+    while (m_state != kFinished) {
+        if (EndIfStopped()) break;
+        switch (m_state) {
+        case kWaitZrqinit: StepZrqinit(); break;
+        case kWaitZsinit: StepZsinit(); break;
+        case kWaitZfile: StepZfile(); break;
+        case kWaitZdata: StepZdata(); break;
+        case kWaitZeof: StepZeof(); break;
+        case kWaitZfin: StepZfin(); break;
+        default: End(ZMODEM_FAILED, false); break;
+        }
+    }
+}
+
+// Five CANs in a row are the far end's cancel, taken as its ZABORT.
+static bool IsAbort(int h) { return h == ZABORT || h == GOTCAN; }
+
+void CZmodemReceiveSession::StepZrqinit() {
+    int h = m_t.ReceiveHeader(m_header);
+    if (EndIfStopped()) return;
+    if (h == ZRQINIT) {
+        m_t.LogLine("  Received ZRQINIT...");
+        m_t.LogLine("  Send ZRINIT...");
+        m_t.SendZrinit();
+        SetState(kWaitZsinit);
+    } else if (IsAbort(h)) {
+        End(ZMODEM_ABORTED, true);
+    } else {
+        if (h == ZM_TIMEOUT)
+            m_t.LogLine(CString::Formatted("  ZRINIT Timeout[%d]:", m_zs.errorCount));
+        else
+            m_t.LogLine(CString::Formatted("  Unexpected header in Receive ZRQINIT (bType = %d)...", h));
+        if (EndIfLinkLost()) return;
+        if (CountError()) End(ZMODEM_FAILED, false);
+    }
+}
+
+void CZmodemReceiveSession::StepZsinit() {
+    int h = m_t.ReceiveHeader(m_header);
+    if (EndIfStopped()) return;
+    if (h == ZSINIT) {
+        m_t.LogLine("  Received ZSINIT...");
+        int r = m_t.ReceiveSubPacket(m_buffer, kAttentionLength);
+        int letter = r & 0xFF;
+        m_t.LogLine(CString::Formatted("  '%c' Received Attn (length = %d)...", std::isprint(letter) ? letter : '.',
+                                       m_zs.dataCount));
+        m_t.LogLine("  Send ZACK...");
+        m_t.SendZack(0);
+        SetState(kWaitZfile);
+    } else if (IsAbort(h)) {
+        End(ZMODEM_ABORTED, true);
+    } else {
+        if (h == ZM_TIMEOUT)
+            m_t.LogLine(CString::Formatted("  ZRINIT Timeout[%d]:", m_zs.errorCount));
+        else
+            m_t.LogLine(CString::Formatted("  Unexpected header in Receive ZSINIT (bType = %d)...", h));
+        if (EndIfLinkLost()) return;
+        if (CountError()) {
+            End(ZMODEM_FAILED, false);
+            return;
+        }
+        m_t.LogLine("  Send ZRINIT again...");
+        m_t.SendZrinit();
+    }
+}
+
+int CZmodemReceiveSession::ReceiveFileInfo() {
+    int h = m_t.ReceiveHeader(m_header);
+    m_t.LogLine(CString::Formatted("  ZFILE infomation %02x %02x %02x %02x...", m_header[0], m_header[1], m_header[2],
+                                   m_header[3]));
+    if (h != ZFILE) return -1;
+    int r = m_t.ReceiveSubPacket(m_buffer, kSubPacketLength);
+    m_zs.mode = m_zs.serialNumber = m_zs.filesRemaining = m_zs.bytesRemaining = m_zs.fileType = 0;
+    if (!IsFrameEnd(r)) return -1;
+
+    const BYTE* p = m_buffer;
+    const BYTE* end = m_buffer + m_zs.dataCount;
+    const BYTE* name = p;
+    while (p < end && *p) ++p;
+    // The name is not used further; it is kept within its field.
+    m_zs.fileName.assign(reinterpret_cast<const char*>(name), std::size_t(p - name));
+    if (m_zs.fileName.size() > ZmodemState::kPathLimit) m_zs.fileName.resize(ZmodemState::kPathLimit);
+    if (p < end) ++p;
+
+    long value = 0;
+    if (!ParseNumber(p, end, 10, value) || !BlankFollows(p, end)) return -1;
+    m_zs.receivedLength = std::int32_t(value);
+    if (!ParseNumber(p, end, 8, value) || !BlankFollows(p, end)) return -1;
+    m_zs.modificationTime = std::int32_t(value);
+    m_zs.timeToSet = std::int64_t(value) + 28800;
+    if (!ParseNumber(p, end, 8, value) || !BlankFollows(p, end)) return 4;
+    m_zs.mode = std::int32_t(value);
+    if (!ParseNumber(p, end, 10, value) || !BlankFollows(p, end)) return 4;
+    m_zs.serialNumber = std::int32_t(value);
+    if (!ParseNumber(p, end, 10, value) || !BlankFollows(p, end)) return 4;
+    m_zs.filesRemaining = std::int32_t(value);
+    if (ParseNumber(p, end, 10, value)) m_zs.bytesRemaining = std::int32_t(value);
+    return 4;
+}
+
+void CZmodemReceiveSession::StepZfile() {
+    int r = ReceiveFileInfo();
+    if (EndIfStopped()) return;
+    if (r == 4) {
+        const std::int32_t blockSize = m_t.BlockSize();
+        m_t.LogLine("  Received ZFILE...");
+        m_t.ShowFileName(m_zs.localPath.c_str());
+        m_zs.receivedLength = blockSize;
+        m_t.ShowFileSize(blockSize);
+        m_t.SetFileName(m_zs.localPath.c_str());
+        m_t.SetBarRange(blockSize);
+        m_zs.expectedSize = blockSize;
+        m_zs.receivePosition = 0;
+        m_t.LogLine("  Send ZRPOS...");
+        m_t.ClearRxBuffer();
+        m_t.SendZrpos(0);
+        m_t.MarkStartTime();
+        SetState(kWaitZdata);
+        return;
+    }
+    m_t.LogLine(CString::Formatted("  Wrong header or ZRINIT Timeout[%d]:", m_zs.errorCount));
+    if (EndIfLinkLost()) return;
+    if (CountError()) End(ZMODEM_FAILED, false);
+}
+
+void CZmodemReceiveSession::StepZdata() {
+    int h = m_t.ReceiveHeader(m_header);
+    if (EndIfStopped()) return;
+    if (IsAbort(h)) {
+        End(ZMODEM_ABORTED, true);
+        return;
+    }
+    if (h == ZDATA) {
+        const std::int32_t position = CZmodemEngine::HeaderToPosition(m_header);
+        m_t.LogLine(CString::Formatted("  Received ZDATA...[%d]", position));
+        if (position == m_zs.receivePosition) {
+            // Errors stay counted: a line that spoils every sub-packet must still end.
+            m_state = kReceiving;
+            m_t.SetStateNumber(kReceiving);
+            ReceiveData();
+            return;
+        }
+        m_t.Trace(CString::Formatted("  Received Header of ZDATA : %02x %02x %02x %02x", m_header[0], m_header[1],
+                                     m_header[2], m_header[3]));
+        if (CountError()) {
+            End(ZMODEM_FAILED, false);
+            return;
+        }
+        m_t.LogLine(CString::Formatted(" ZDATA offset error !! Resend ZRPOS with offset : %d", m_zs.receivePosition));
+        m_t.ClearRxBuffer();
+        m_t.SendZrpos(m_zs.receivePosition);
+        return;
+    }
+    m_t.LogLine(h == ZM_TIMEOUT ? "  TIMEOUT of ZDATA" : "  Bad ZDATA");
+    if (CountError()) {
+        End(ZMODEM_ABORTED, false);
+        return;
+    }
+    if (EndIfLinkLost()) return;
+    m_t.LogLine(CString::Formatted(" Resend ZRPOS with offset : %d", m_zs.receivePosition));
+    m_t.ClearRxBuffer();
+    m_t.SendZrpos(m_zs.receivePosition);
+}
+
+void CZmodemReceiveSession::ReceiveData() {
+    while (m_state == kReceiving) {
+        if (EndIfStopped()) return;
+        int r = ReceiveFileData();
+        if (IsFrameEnd(r)) {
+            switch (r & 0xFF) {
+            case ZCRCQ:
+                m_t.LogLine("  Send ZACK...");
+                m_t.SendZack(m_zs.receivePosition);
+                break;
+            case ZCRCW:
+                m_state = kWaitZeof;
+                m_t.LogLine("  Send ZACK...");
+                m_t.SendZack(m_zs.receivePosition);
+                break;
+            case ZCRCE:
+                m_state = kWaitZeof;
+                break;
+            default:
+                break;
+            }
+            if (m_zs.errorCount != 0) {
+                m_zs.errorCount = 0;
+                m_t.ShowRetries(m_zs.errorCount, m_zs.totalErrors);
+            }
+            if (m_state == kWaitZeof) SetState(kWaitZeof);
+            continue;
+        }
+        if (r == '@') {
+            End(ZMODEM_FILE_ERROR, true);
+            return;
+        }
+        if (r == ZM_CANCELLED) {
+            End(ZMODEM_ABORTED, true);
+            return;
+        }
+        if (EndIfStopped()) return;
+        m_t.ClearRxBuffer();
+        const std::int32_t at = m_zs.receivePosition;
+        if (r == ZM_BAD_ESCAPE)
+            m_t.LogLine(CString::Formatted("  Invalid Data Sub Packet...%d", at));
+        else if (r == ZM_SUB_TIMEOUT || r == ZM_TIMEOUT)
+            m_t.LogLine(CString::Formatted("  TIMEOUT Data Sub Packet...%d", at));
+        else if (r == ZM_BAD_CRC)
+            m_t.LogLine(CString::Formatted("  Bad CRC of Data Sub Packet...%d", at));
+        else
+            m_t.LogLine(CString::Formatted("  Unknown Error of Sub Packet(nZcrc = %d)...%d", r, at));
+        if (EndIfLinkLost()) return;
+        if (CountError()) {
+            End(ZMODEM_FAILED, false);
+            return;
+        }
+        m_t.LogLine(CString::Formatted(" Resend ZRPOS with offset : %d", at));
+        m_t.ClearRxBuffer();
+        m_t.SendZrpos(at);
+        m_state = kWaitZdata;
+        m_t.SetStateNumber(kWaitZdata);
+    }
+}
+
+int CZmodemReceiveSession::ReceiveFileData() {
+    int r = m_t.ReceiveSubPacket(m_buffer, kSubPacketLength);
+    if (!IsFrameEnd(r)) return r;
+    const std::int32_t count = m_zs.dataCount;
+    const std::int32_t began = m_zs.receivePosition;
+    if (count > 0) {
+        std::FILE* file = m_t.DataFile();
+        if (!file) return '@';
+        const long at = long(m_t.BlockOffset()) + long(m_zs.receivePosition);
+        if (std::fseek(file, at, SEEK_SET) != 0) return '@';
+        CString line = CString::Formatted("> Curr[0x%08X] ", unsigned(at));
+        for (int i = 0; i < count && i < 10; ++i) line.AppendFormat(" %02X", m_buffer[i]);
+        m_t.Trace(line);
+        if (std::fwrite(m_buffer, 1, std::size_t(count), file) != std::size_t(count)) return '@';
+    }
+    m_zs.receivePosition += count;
+    m_t.SetCurrentBytes(m_zs.receivePosition);
+    m_zs.bytesTransferred += count;
+    ++m_zs.subPacketNumber;
+    m_t.ShowCps();
+    m_t.ShowSubPacketLength(count);
+    m_t.ShowBytesTried(m_zs.bytesTransferred);
+    m_t.ShowPosition(m_zs.receivePosition);
+    m_t.LogLine(CString::Formatted("  Sub Packet #%d received (%s) : %d(size:%d)...", m_zs.subPacketNumber,
+                                   FrameEndName(r), began, count));
+    return r;
+}
+
+void CZmodemReceiveSession::StepZeof() {
+    int h = m_t.ReceiveHeader(m_header);
+    if (EndIfStopped()) return;
+    if (h == ZEOF) {
+        const std::int32_t position = CZmodemEngine::HeaderToPosition(m_header);
+        m_t.LogLine(CString::Formatted("  Received ZEOF with (%d)", position));
+        m_t.Trace(CString::Formatted("  lRxFileOffset = %d, m_dwDBSize = %d", m_zs.receivePosition, m_t.BlockSize()));
+        if (m_zs.receivePosition != m_t.BlockSize()) {
+            m_t.LogLine("  Bad filesize...");
+            m_t.Trace(CString::Formatted("  Received Header of ZEOF : %02x %02x %02x %02x", m_header[0], m_header[1],
+                                         m_header[2], m_header[3]));
+        }
+        m_t.LogLine("  Send final ZRINIT");
+        m_t.SendZrinit();
+        SetState(kWaitZfin);
+    } else if (IsAbort(h)) {
+        End(ZMODEM_ABORTED, true);
+    } else {
+        if (h == ZM_TIMEOUT)
+            m_t.LogLine(CString::Formatted("  ZRINIT Timeout[%d]:", m_zs.errorCount));
+        else
+            m_t.LogLine("  Unexpected header...(not ZEOF)");
+        if (EndIfLinkLost()) return;
+        if (CountError()) End(ZMODEM_ABORTED, false);
+    }
+}
+
+void CZmodemReceiveSession::SetFileTimes() {
+    std::FILE* file = m_t.DataFile();
+    if (!file) return;
+    std::fflush(file);
+    timespec times[2];
+    times[0].tv_sec = time_t(m_zs.timeToSet);
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    ::futimens(fileno(file), times);
+}
+
+void CZmodemReceiveSession::StepZfin() {
+    int h = m_t.ReceiveHeader(m_header);
+    if (EndIfStopped()) return;
+    if (h == ZFIN) {
+        m_t.LogLine("  Received ZFIN...");
+        m_t.ClearRxBuffer();
+        m_t.LogLine("  Send ZFIN...");
+        m_t.SendZfin();
+        SetFileTimes();
+        m_t.ClearRxBuffer();
+        m_t.LogLine("  End of Receive ZMODEM Session...");
+        End(ZMODEM_SUCCESS, false);
+    } else if (IsAbort(h)) {
+        End(ZMODEM_ABORTED, true);
+    } else {
+        if (h == ZM_TIMEOUT)
+            m_t.LogLine(CString::Formatted("  Receive ZFIN Timeout[%d]:", m_zs.errorCount));
+        else
+            m_t.LogLine("  Unexpected header...(not ZFIN)");
+        if (EndIfLinkLost()) return;
+        if (CountError()) {
+            End(ZMODEM_ABORTED, false);
+            return;
+        }
+        m_t.LogLine("  Send final ZRINIT again");
+        m_t.SendZrinit();
+    }
+}

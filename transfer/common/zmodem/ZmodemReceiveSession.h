@@ -1,0 +1,56 @@
+#pragma once
+// The receive session: takes one file region from a ZMODEM sender into the data file
+// at the block's offset. Runs on the transfer's worker thread.
+#include <cstdint>
+
+#include "core/WinTypes.h"
+
+class CZmodemTransfer;
+struct ZmodemState;
+
+class CZmodemReceiveSession {
+public:
+    explicit CZmodemReceiveSession(CZmodemTransfer& transfer);
+    // The worker's body (ZmodemReceiveThread); the result goes to the transfer.
+    void Run();
+
+    // 4 when a ZFILE and its information were taken, else -1.
+    int ReceiveFileInfo();
+    // The frame end of one data sub-packet written to the file, the engine's failure
+    // value, or '@' when the file could not be written.
+    int ReceiveFileData();
+
+    // State numbers of the session.
+    static constexpr int kWaitZrqinit = 201;
+    static constexpr int kWaitZsinit = 202;
+    static constexpr int kWaitZfile = 203;
+    static constexpr int kWaitZdata = 204;
+    static constexpr int kReceiving = 207;
+    static constexpr int kWaitZeof = 290;
+    static constexpr int kWaitZfin = 291;
+    static constexpr int kFinished = 292;
+
+    static constexpr int kAttentionLength = 120;
+    static constexpr int kSubPacketLength = 1024;
+
+private:
+    void SetState(int state);
+    bool CountError();
+    void End(int result, bool cancel);
+    bool EndIfLinkLost();
+    bool EndIfStopped();
+    void StepZrqinit();
+    void StepZsinit();
+    void StepZfile();
+    void StepZdata();
+    void ReceiveData();
+    void StepZeof();
+    void StepZfin();
+    void SetFileTimes();
+
+    CZmodemTransfer& m_t;
+    ZmodemState& m_zs;
+    int m_state = kWaitZrqinit;
+    BYTE m_header[4] = {};
+    BYTE m_buffer[kSubPacketLength + 1] = {};
+};

@@ -1,0 +1,441 @@
+#include "ZmodemSendSession.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "Zmodem.h"
+#include "ZmodemTransfer.h"
+
+namespace {
+bool IsAbort(int h) { return h == ZABORT || h == GOTCAN; }
+
+// A value kept within a..b: a when at or below a, then b when at or above b.
+int Keep(int v, int a, int b) {
+    if (v <= a) v = a;
+    if (v >= b) v = b;
+    return v;
+}
+}  // namespace
+
+CZmodemSendSession::CZmodemSendSession(CZmodemTransfer& transfer) : m_t(transfer), m_zs(transfer.State()) {}
+
+void CZmodemSendSession::SetState(int state) {
+    m_state = state;
+    m_t.SetStateNumber(state);
+}
+
+bool CZmodemSendSession::CountError() {
+    ++m_zs.errorCount;
+    ++m_zs.totalErrors;
+    m_t.ShowRetries(m_zs.errorCount, m_zs.totalErrors);
+    return m_zs.errorCount > 10;
+}
+
+void CZmodemSendSession::End(int result, bool cancel) {
+    m_state = kEnded;
+    m_t.SetResult(result);
+    if (cancel) m_t.Cancel();
+}
+
+bool CZmodemSendSession::EndIfLinkLost() {
+    if (!m_t.IsLinkLost()) return false;
+    m_t.LogLine("  Disconnected");
+    End(ZMODEM_LINK_LOST, false);
+    return true;
+}
+
+// The operator's cancel: the worker sends the cancel sequence and ends, result unchanged.
+bool CZmodemSendSession::EndIfStopped() {
+    if (!m_t.StopRequested()) return false;
+    m_state = kEnded;
+    m_t.Cancel();
+    return true;
+}
+
+void CZmodemSendSession::Seek(std::int32_t position) {
+    if (std::FILE* file = m_t.DataFile()) std::fseek(file, long(m_t.BlockOffset()) + long(position), SEEK_SET);
+}
+
+void CZmodemSendSession::TracePacing() {
+    m_t.Trace(CString::Formatted("nPacketDelay = %d msec, nCountOfSendingZCRCQ = %d", m_delay, m_interval));
+}
+
+void CZmodemSendSession::Run() {
+    switch (m_t.Transport() >> 8) {
+    case TRANSPORT_LAN >> 8: m_t.ShowProtocol("DB Uploading through LAN"); break;
+    case TRANSPORT_MODEM >> 8: m_t.ShowProtocol("DB Uploading through MODEM"); break;
+    default: m_t.ShowProtocol("DB Uploading through SERIAL Port"); break;
+    }
+    const ZmodemTuning& tuning = m_t.Tuning();
+    m_delay = tuning.packetDelay;
+    m_interval = std::max(1, tuning.zcrcqInterval);
+    if (tuning.traced) TracePacing();
+
+    m_zs.Clear();
+    m_zs.wantsCrc32 = 1;
+    m_zs.subPacketLength = std::max(1, tuning.subPacketLength);
+    m_zs.variableHeaders = 0;
+    m_zs.nulCount = 10;
+    m_zs.filesRemaining = 1;
+    m_zs.fileName = m_t.SendPath().str();
+    m_t.SetResult(ZMODEM_FAILED);
+    m_data.resize(std::size_t(m_zs.subPacketLength));
+
+    // A file that cannot be read ends here, before the far end is told of a transfer.
+    if (!m_t.DataFile() && !m_t.OpenDataFile(m_zs.fileName.c_str(), false)) {
+        m_t.LogLine("  Cannot open the file to send...");
+        End(ZMODEM_FAILED, false);
+        return;
+    }
+    m_regionSize = m_t.BlockSize();
+    if (m_regionSize < 0) {
+        struct stat st {};
+        m_regionSize = ::fstat(fileno(m_t.DataFile()), &st) == 0 ? std::int32_t(st.st_size) : 0;
+    }
+    m_zs.length = m_zs.expectedSize = m_zs.bytesRemaining = m_regionSize;
+    m_zs.modificationTime = 0;
+
+    m_t.LogLine("  Initialize ZMODEM transmission...");
+    m_t.ShowFileName(m_t.SendPath());
+    m_t.ShowFileSize(m_zs.length);
+    m_t.SetBarRange(m_zs.length);
+    m_t.SendZrqinit();
+    m_t.LogLine("  Sending ZRQINIT...");
+    SetState(kWaitZrinit);
+
+    while (m_state != kEnded) {
+        if (EndIfStopped()) break;
+        switch (m_state) {
+        case kWaitZrinit: StepZrinit(); break;
+        case kWaitZsinitAck: StepZsinitAck(); break;
+        case kWaitZrpos: StepZrpos(); break;
+        case kSending: SendingLoop(); break;
+        case kAllSent: FinalPhase(); break;
+        default: End(ZMODEM_FAILED, false); break;
+        }
+    }
+}
+
+void CZmodemSendSession::StepZrinit() {
+    int h = m_t.ReceiveHeader(m_header);
+    if (EndIfStopped()) return;
+    if (h == ZRINIT) {
+        m_zs.receiverFlags = m_header[ZF0];
+        m_zs.variableHeaders = m_header[ZF1] & CANVHDR;
+        m_zs.agreedCrc = (m_zs.wantsCrc32 && (m_zs.receiverFlags & CANFC32)) ? 1 : 0;
+        m_zs.escapeAllControls |= m_zs.receiverFlags & TESCCTL;
+        m_t.LogLine("  Sending ZSINIT...");
+        m_t.ClearRxBuffer();
+        m_t.SendZsinit();
+        SetState(kWaitZsinitAck);
+        m_zs.errorCount = 0;
+        m_t.ShowRetries(m_zs.errorCount, m_zs.totalErrors);
+        return;
+    }
+    if (IsAbort(h)) {
+        End(ZMODEM_SEND_ABORTED, true);
+        return;
+    }
+    if (h == ZM_TIMEOUT) {
+        m_t.LogLine(CString::Formatted("  ZRINIT Timeout[%d]:", m_zs.errorCount));
+        if (EndIfLinkLost()) return;
+    } else {
+        m_t.LogLine("  Bad ZRINIT...");
+        m_t.LogLine(CString::Formatted("  Frame Type %d : %02x %02x %02x %02x...", h, m_header[0], m_header[1],
+                                       m_header[2], m_header[3]));
+    }
+    if (CountError()) {
+        End(ZMODEM_FAILED, false);
+        return;
+    }
+    m_t.SendZrqinit();
+    m_t.LogLine("  Resending ZRQINIT...");
+}
+
+void CZmodemSendSession::StepZsinitAck() {
+    int h = m_t.ReceiveHeader(m_header);
+    if (EndIfStopped()) return;
+    if (h == ZACK) {
+        m_t.LogLine("  Receved ZACK...");
+        m_t.SendFileInfo(m_t.SendPath());
+        m_t.LogLine("  Send ZFILE...");
+        SetState(kWaitZrpos);
+        m_zs.errorCount = 0;
+        m_t.ShowRetries(m_zs.errorCount, m_zs.totalErrors);
+        return;
+    }
+    if (IsAbort(h)) {
+        End(ZMODEM_SEND_ABORTED, true);
+        return;
+    }
+    if (h == ZM_TIMEOUT) {
+        if (EndIfLinkLost()) return;
+    } else {
+        m_t.LogLine(CString::Formatted("  Bad ZACK -- Frame Type %d : %02x %02x %02x %02x...", h, m_header[0],
+                                       m_header[1], m_header[2], m_header[3]));
+    }
+    if (CountError()) {
+        End(ZMODEM_SEND_ABORTED, false);
+        return;
+    }
+    m_t.ClearRxBuffer();
+    m_t.PurgeTx();
+    m_t.LogLine("  Sending ZSINIT...");
+    m_t.SendZsinit();
+}
+
+void CZmodemSendSession::StepZrpos() {
+    int h = m_t.ReceiveHeader(m_header);
+    if (EndIfStopped()) return;
+    if (h == ZRPOS) {
+        StartData(CZmodemEngine::HeaderToPosition(m_header));
+        return;
+    }
+    if (IsAbort(h)) {
+        End(ZMODEM_SEND_ABORTED, true);
+        return;
+    }
+    if (h == ZM_TIMEOUT) {
+        if (EndIfLinkLost()) return;
+    } else {
+        m_t.LogLine(CString::Formatted("  Bad ZRPOS -- Frame Type %d : %02x %02x %02x %02x...", h, m_header[0],
+                                       m_header[1], m_header[2], m_header[3]));
+    }
+    // No retry limit here: the operator's cancel or a lost link ends the wait.
+    m_t.SendFileInfo(m_t.SendPath());
+    m_t.LogLine("  Send ZFILE...");
+}
+
+void CZmodemSendSession::StartData(std::int32_t position) {
+    m_zs.sendPosition = std::clamp(position, 0, m_regionSize);
+    m_t.MarkStartTime();
+    m_t.SendZdata(m_zs.sendPosition);
+    Seek(m_zs.sendPosition);
+    int r = SendDataSubPacket(1, ZCRCG);
+    SetState(r == kRegionEnded ? kAllSent : kSending);
+    m_t.ClearRxBuffer();
+    m_sinceChange = 0;
+}
+
+void CZmodemSendSession::SpeedUp() {
+    switch (m_t.Tuning().adaptation) {
+    case ZmodemTuning::Adaptation::Lan:
+        m_delay = Keep(m_delay - 5, 1, 25);
+        m_interval = Keep(m_interval + 10, 5, 150);
+        break;
+    case ZmodemTuning::Adaptation::Modem:
+        m_delay = Keep(m_delay - 5, 5, 100);
+        m_interval = Keep(m_interval + 1, 2, m_t.Tuning().modemMaximum);
+        break;
+    case ZmodemTuning::Adaptation::None:
+        return;
+    }
+    m_sinceChange = 0;
+    TracePacing();
+}
+
+void CZmodemSendSession::SlowDown() {
+    switch (m_t.Tuning().adaptation) {
+    case ZmodemTuning::Adaptation::Lan:
+        m_delay = Keep(m_delay + 3, 1, 25);
+        m_interval = Keep(m_interval - 5, 5, 150);
+        break;
+    case ZmodemTuning::Adaptation::Modem:
+        m_delay = Keep(m_delay + 5, 5, 100);
+        m_interval = Keep(m_interval / 2, 2, m_t.Tuning().modemMaximum);
+        break;
+    case ZmodemTuning::Adaptation::None:
+        return;
+    }
+    m_sinceChange = 0;
+    TracePacing();
+}
+
+void CZmodemSendSession::SendingLoop() {
+    while (m_state == kSending) {
+        if (EndIfStopped()) return;
+        if (EndIfLinkLost()) return;
+        ++m_sinceChange;
+        const int frameEnd = (m_sinceChange % m_interval == 0) ? ZCRCQ : ZCRCG;
+        if ((m_t.Transport() >> 8) == (TRANSPORT_LAN >> 8)) m_t.Link()->WaitSent(10000);
+        m_t.Trace("SendDataSubPacket(NEXT) is called.");
+        if (SendDataSubPacket(1, frameEnd) == kRegionEnded) {
+            SetState(kAllSent);
+            return;
+        }
+        if (m_delay > 0) m_t.Pause(m_delay);
+        if (frameEnd == ZCRCQ && !WaitForAck()) return;
+        if (m_state != kSending) return;
+        m_t.ShowEstimatedTime();
+        if (m_t.PeekLink(0) <= 0) {
+            m_zs.errorCount = 0;
+            continue;
+        }
+        int h = m_t.ReceiveHeader(m_header);
+        if (EndIfStopped()) return;
+        if (h == ZACK) {
+            m_t.LogLine("  ZACK received...");
+            m_t.ClearRxBuffer();
+            SpeedUp();
+        } else if (IsAbort(h)) {
+            m_t.LogLine("  ZABORT received...");
+            End(ZMODEM_SEND_ABORTED, false);
+        } else if (h == ZRPOS) {
+            m_zs.sendPosition = std::clamp(CZmodemEngine::HeaderToPosition(m_header), 0, m_regionSize);
+            Seek(m_zs.sendPosition);
+            m_t.LogLine(CString::Formatted("  Retry at = %ld...", long(m_zs.sendPosition)));
+            if (CountError()) {
+                End(ZMODEM_SEND_ABORTED, false);
+                return;
+            }
+            m_t.ClearRxBuffer();
+            m_t.SendZdata(m_zs.sendPosition);
+            SlowDown();
+        } else {
+            m_t.LogLine(CString::Formatted("  Bad ZRPOS : Got Frame #%d...", h));
+        }
+    }
+}
+
+// After a ZCRCQ sub-packet: false when the session ended or the region ended meanwhile.
+bool CZmodemSendSession::WaitForAck() {
+    int timeouts = 0;
+    for (;;) {
+        int h = m_t.ReceiveHeader(m_header);
+        if (EndIfStopped()) return false;
+        if (h == ZACK) {
+            m_t.ClearRxBuffer();
+            m_t.Trace(" ZACK Received :");
+            if (timeouts == 0) SpeedUp();
+            return true;
+        }
+        if (IsAbort(h)) {
+            m_t.SendZabort();
+            m_t.ClearRxBuffer();
+            m_t.LogLine("  ZABORT received...");
+            End(ZMODEM_SEND_ABORTED, false);
+            return false;
+        }
+        if (h == ZRPOS) {
+            m_t.ClearRxBuffer();
+            m_zs.sendPosition = std::clamp(CZmodemEngine::HeaderToPosition(m_header), 0, m_regionSize);
+            Seek(m_zs.sendPosition);
+            m_t.LogLine(CString::Formatted("  Retry at = %ld...", long(m_zs.sendPosition)));
+            if (CountError()) {
+                End(ZMODEM_SEND_ABORTED, false);
+                return false;
+            }
+            m_t.SendZdata(m_zs.sendPosition);
+            if (timeouts == 0) SlowDown();
+            return true;
+        }
+        if (h == ZM_TIMEOUT) {
+            if (EndIfLinkLost()) return false;
+            ++timeouts;
+            m_t.LogLine(CString::Formatted(" Timeout occurred...%d", timeouts));
+            if (timeouts > 10) {
+                End(ZMODEM_SEND_ABORTED, false);
+                return false;
+            }
+            if (timeouts == 1) SlowDown();
+            m_zs.sendPosition = std::max(0, m_zs.sendPosition - m_zs.subPacketLength);
+            Seek(m_zs.sendPosition);
+            m_t.LogLine(CString::Formatted("  > Timeout Retry at = %ld...", long(m_zs.sendPosition)));
+            if (CountError()) {
+                End(ZMODEM_SEND_ABORTED, false);
+                return false;
+            }
+            m_t.SendZdata(m_zs.sendPosition);
+            m_t.Pause(10);
+            if (SendDataSubPacket(1, ZCRCQ) == kRegionEnded) {
+                // The resent sub-packet was the last: no ZACK follows a ZCRCE.
+                SetState(kAllSent);
+                return false;
+            }
+            continue;
+        }
+        m_t.ClearRxBuffer();
+        m_t.LogLine(CString::Formatted("  Unexpected Header (%d)...", h));
+    }
+}
+
+int CZmodemSendSession::SendDataSubPacket(int count, int frameEnd) {
+    const int length = m_zs.subPacketLength;
+    for (int i = 0; i < count; ++i) {
+        std::FILE* file = m_t.DataFile();
+        const long at = file ? std::ftell(file) : 0;
+        const std::size_t got = file ? std::fread(m_data.data(), 1, std::size_t(length), file) : 0;
+        CString line = CString::Formatted("> Curr[0x%08X] ", unsigned(at));
+        for (std::size_t j = 0; j < got && j < 10; ++j) line.AppendFormat(" %02X", m_data[j]);
+        m_t.Trace(line);
+        ++m_zs.subPacketNumber;
+
+        const std::int32_t began = m_zs.sendPosition;
+        const bool last = m_zs.sendPosition + std::int32_t(got) >= m_regionSize;
+        if (!last && std::int32_t(got) == length) {
+            m_zs.sendPosition += length;
+            m_t.SetCurrentBytes(m_zs.sendPosition);
+            m_zs.bytesTransferred += length;
+            m_t.WriteSubPacket(m_data.data(), length, frameEnd);
+            if (i + 1 < count) continue;
+            m_t.LogLine(CString::Formatted("  Send Sub Packet #%d (%s) : %d...", m_zs.subPacketNumber,
+                                           frameEnd == ZCRCQ ? "ZCRCQ" : "ZCRCG", began));
+            m_t.ShowSubPacketLength(length);
+            m_t.ShowBytesTried(m_zs.bytesTransferred);
+            m_t.ShowCps();
+            m_t.ShowPosition(m_zs.sendPosition);
+            return 1;
+        }
+        // The last sub-packet of the region, or what a short read gave.
+        std::int32_t n = last ? m_regionSize - m_zs.sendPosition : std::int32_t(got);
+        n = std::clamp(n, 0, std::int32_t(got));
+        m_zs.sendPosition += n;
+        m_zs.bytesTransferred += n;
+        m_t.SetCurrentBytes(m_zs.sendPosition);
+        m_t.WriteSubPacket(m_data.data(), n, ZCRCE);
+        BYTE header[4];
+        CZmodemEngine::PositionToHeader(m_zs.sendPosition, header);
+        m_t.SendBinaryHeader(4, ZEOF, header);
+        m_t.LogLine(CString::Formatted("  Send Sub Packet #%d (Last)...", m_zs.subPacketNumber));
+        m_t.LogLine("  Send ZEOF...");
+        m_t.ShowSubPacketLength(n);
+        m_t.ShowBytesTried(m_zs.bytesTransferred);
+        m_t.ShowPosition(m_zs.sendPosition);
+        return kRegionEnded;
+    }
+    return 1;
+}
+
+void CZmodemSendSession::FinalPhase() {
+    while (m_state == kAllSent) {
+        int h = m_t.ReceiveHeader(m_header);
+        if (EndIfStopped()) return;
+        if (h == ZRINIT || h == ZSKIP) {
+            m_t.LogLine("  Received final ZRINIT...");
+            m_t.LogLine("  Send ZFIN...");
+            m_t.SendZfin();
+            SetState(kZfinSent);
+            h = m_t.ReceiveHeader(m_header);
+            m_t.LogLine(h == ZFIN ? "  Received ZFIN..." : "  Received Non ZFIN...");
+            const BYTE overAndOut[2] = {'O', 'O'};
+            m_t.WriteLink(overAndOut, 2);
+            m_t.LogLine("  Send OO(over and out)...");
+            m_t.ClearRxBuffer();
+            m_t.LogLine("  End of Send ZMODEM Session...");
+            End(ZMODEM_SUCCESS, false);
+            return;
+        }
+        if (IsAbort(h)) {
+            End(ZMODEM_SEND_ABORTED, true);
+            return;
+        }
+        if (h == ZRPOS) {
+            m_t.LogLine("  Rewind data packet...");
+            StartData(CZmodemEngine::HeaderToPosition(m_header));
+            return;
+        }
+        if (h == ZM_TIMEOUT && EndIfLinkLost()) return;
+        // Anything else: wait again; no limit but the operator's cancel.
+    }
+}
