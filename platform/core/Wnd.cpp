@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QThread>
 #include <QTimer>
+#include <QVariant>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -368,4 +370,63 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT* result) {
     return SendImpl(hWnd, message, wParam, lParam, timeoutMs, result);
+}
+
+// ---- the attached widget ----
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+    if (!m_widget) return FALSE;
+    BOOL wasDisabled = !m_widget->isEnabled();
+    m_widget->setEnabled(enable != FALSE);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return m_widget && m_widget->isEnabled(); }
+
+BOOL CWnd::ShowWindow(int nCmdShow) {
+    if (!m_widget) return FALSE;
+    BOOL was = m_widget->isVisible();
+    switch (nCmdShow) {
+    case SW_HIDE: m_widget->hide(); break;
+    case SW_SHOWMAXIMIZED: m_widget->showMaximized(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: m_widget->showMinimized(); break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        if (m_widget->isWindow()) m_widget->showNormal(); else m_widget->show();
+        break;
+    default: m_widget->show(); break;
+    }
+    return was;
+}
+
+BOOL CWnd::IsWindowVisible() const { return m_widget && m_widget->isVisible(); }
+
+namespace {
+// The property that holds what a person reads on a child widget, by widget kind.
+const char* TextProperty(const QWidget* w) {
+    for (const char* name : {"text", "title", "plainText", "currentText"})
+        if (w->metaObject()->indexOfProperty(name) >= 0) return name;
+    return nullptr;
+}
+}  // namespace
+
+void CWnd::SetWindowText(const char* text) {
+    if (!m_widget) return;
+    QString t = QString::fromUtf8(text ? text : "");
+    const char* prop = m_widget->isWindow() ? nullptr : TextProperty(m_widget);
+    if (prop)
+        m_widget->setProperty(prop, t);
+    else
+        m_widget->setWindowTitle(t);
+}
+
+CString CWnd::GetWindowText() const {
+    if (!m_widget) return CString();
+    const char* prop = m_widget->isWindow() ? nullptr : TextProperty(m_widget);
+    return CString(prop ? m_widget->property(prop).toString() : m_widget->windowTitle());
+}
+
+void CWnd::SetFocus() {
+    if (m_widget) m_widget->setFocus(Qt::OtherFocusReason);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "CString.h"
 #include "WinTypes.h"
 
 class QWidget;
@@ -56,6 +57,19 @@ public:
 
     // The widget that shows this window, or null for a message-only window.
     QWidget* GetWidget() const { return m_widget; }
+
+    // Acting on the widget; a message-only window answers FALSE or empty text.
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    // Returns whether the window was visible before.
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    // A top-level window's caption, a control's text.
+    void SetWindowText(const char* text);
+    CString GetWindowText() const;
+    void GetWindowText(CString& text) const { text = GetWindowText(); }
+    int GetWindowTextLength() const { return GetWindowText().GetLength(); }
+    void SetFocus();
 
     static CWnd* FromHandle(HWND hWnd);
 

@@ -1,0 +1,67 @@
+#pragma once
+// The Qt windows behind dialogs and frames: they hand closing, Escape and Enter to the
+// owner's messages instead of acting on their own. Layer-internal.
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+
+#include "UiWnd.h"
+
+namespace platform::detail {
+
+// Asks the owner to close (WM_SYSCOMMAND SC_CLOSE) unless the owner itself is closing.
+inline void RouteClose(CUiWnd* owner, QCloseEvent* e) {
+    if (!owner || owner->IsEnding() || !owner->GetSafeHwnd()) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    SignalDispatch guard;
+    owner->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+class DialogHost : public QDialog {
+public:
+    DialogHost(CUiWnd* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
+    void reject() override { Command(IDCANCEL); }
+    void accept() override { Command(IDOK); }
+    void Detach() { m_owner = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override { RouteClose(m_owner, e); }
+
+private:
+    void Command(int id) {
+        if (!m_owner || !m_owner->GetSafeHwnd()) return QDialog::reject();
+        SignalDispatch guard;
+        m_owner->SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), 0);
+    }
+    CUiWnd* m_owner;
+};
+
+class FrameHost : public QMainWindow {
+public:
+    FrameHost(CUiWnd* owner, QWidget* parent) : QMainWindow(parent), m_owner(owner) {}
+    void Detach() { m_owner = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override { RouteClose(m_owner, e); }
+
+private:
+    CUiWnd* m_owner;
+};
+
+class MdiChildHost : public QMdiSubWindow {
+public:
+    explicit MdiChildHost(CUiWnd* owner) : m_owner(owner) {}
+    void Detach() { m_owner = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override { RouteClose(m_owner, e); }
+
+private:
+    CUiWnd* m_owner;
+};
+
+}  // namespace platform::detail

@@ -1,0 +1,69 @@
+#include "ScriptedDialogs.h"
+
+#include <QWidget>
+#include <deque>
+
+#include "ModalHooks.h"
+#include "UiWnd.h"
+
+namespace platform {
+
+struct ScriptedDialogs::State : detail::ModalObserver {
+    std::deque<std::pair<UINT, Filler>> expected;
+    std::function<bool(DialogDriver&)> handler;
+    std::vector<Record> records;
+    std::vector<HWND> unexpected;
+    detail::ModalObserver* previous = nullptr;
+
+    void OnModalStarted(CUiWnd& wnd, UINT id) override {
+        DialogDriver driver(wnd);
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            if (it->first != id) continue;
+            Filler fill = std::move(it->second);
+            expected.erase(it);
+            if (fill) fill(driver);
+            return;
+        }
+        if (handler && handler(driver)) return;
+        unexpected.push_back(wnd.GetSafeHwnd());
+        // Nobody is there to answer it: cancel as a person closing it would.
+        wnd.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+
+    void OnModalEnded(CUiWnd& wnd, UINT id, int result) override {
+        Record r;
+        r.templateId = id;
+        r.caption = wnd.GetWidget() ? CString(wnd.GetWidget()->windowTitle()) : CString();
+        r.result = result;
+        r.expected = std::find(unexpected.begin(), unexpected.end(), wnd.GetSafeHwnd()) == unexpected.end();
+        std::erase(unexpected, wnd.GetSafeHwnd());
+        records.push_back(r);
+    }
+};
+
+ScriptedDialogs::ScriptedDialogs() : m_state(std::make_unique<State>()) {
+    m_state->previous = detail::GetModalObserver();
+    detail::SetModalObserver(m_state.get());
+}
+
+ScriptedDialogs::~ScriptedDialogs() { detail::SetModalObserver(m_state->previous); }
+
+void ScriptedDialogs::Expect(UINT templateId, Filler fill) { m_state->expected.emplace_back(templateId, std::move(fill)); }
+
+void ScriptedDialogs::SetHandler(std::function<bool(DialogDriver&)> handler) { m_state->handler = std::move(handler); }
+
+std::vector<ScriptedDialogs::Record> ScriptedDialogs::Records() const { return m_state->records; }
+
+int ScriptedDialogs::UnexpectedCount() const {
+    int n = 0;
+    for (auto& r : m_state->records) n += r.expected ? 0 : 1;
+    return n;
+}
+
+std::vector<UINT> ScriptedDialogs::Pending() const {
+    std::vector<UINT> ids;
+    for (auto& [id, f] : m_state->expected) ids.push_back(id);
+    return ids;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+// While alive, every modal dialog (and property sheet, and file dialog) that opens is
+// handed to the test, from inside its own loop, to be filled and confirmed as a person
+// would. Dialogs are matched to expectations by template id, in the order they open.
+// A dialog nothing expects is cancelled at once and recorded; a dialog a filler leaves
+// open (one that closes itself when an answer arrives) keeps running.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "DialogDriver.h"
+
+namespace platform {
+
+class ScriptedDialogs {
+public:
+    using Filler = std::function<void(DialogDriver&)>;
+
+    struct Record {
+        UINT templateId = 0;
+        CString caption;
+        int result = -1;
+        bool expected = false;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    // The next dialog of this template is given to fill. A null filler lets it run.
+    void Expect(UINT templateId, Filler fill);
+    // For dialogs no expectation takes; answer true when handled.
+    void SetHandler(std::function<bool(DialogDriver&)> handler);
+
+    // Every modal window that ended, in the order they ended.
+    std::vector<Record> Records() const;
+    int UnexpectedCount() const;
+    // Expectations no dialog has met yet.
+    std::vector<UINT> Pending() const;
+    // The file dialogs' template id in records and expectations.
+    static constexpr UINT kFileDialog = 0xF11E;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+#pragma once
+// A label or a read-only value; its text is the window text.
+#include "UiWnd.h"
+
+class CStatic : public CUiWnd {};

@@ -1,0 +1,56 @@
+#include "TabCtrl.h"
+
+#include <QSignalBlocker>
+#include <QTabBar>
+
+namespace {
+QTabBar* Bar(QWidget* w) { return qobject_cast<QTabBar*>(w); }
+}
+
+int CTabCtrl::InsertItem(int index, const char* text) {
+    QTabBar* b = Bar(m_widget);
+    if (!b) return -1;
+    QSignalBlocker block(b);
+    return b->insertTab(index, QString::fromUtf8(text ? text : ""));
+}
+
+BOOL CTabCtrl::DeleteItem(int index) {
+    QTabBar* b = Bar(m_widget);
+    if (!b || index < 0 || index >= b->count()) return FALSE;
+    QSignalBlocker block(b);
+    b->removeTab(index);
+    return TRUE;
+}
+
+BOOL CTabCtrl::DeleteAllItems() {
+    QTabBar* b = Bar(m_widget);
+    if (!b) return FALSE;
+    QSignalBlocker block(b);
+    while (b->count()) b->removeTab(0);
+    return TRUE;
+}
+
+int CTabCtrl::GetItemCount() const { return Bar(m_widget) ? Bar(m_widget)->count() : 0; }
+
+int CTabCtrl::GetCurSel() const { return Bar(m_widget) ? Bar(m_widget)->currentIndex() : -1; }
+
+int CTabCtrl::SetCurSel(int index) {
+    QTabBar* b = Bar(m_widget);
+    if (!b || index < 0 || index >= b->count()) return -1;
+    int old = b->currentIndex();
+    QSignalBlocker block(b);
+    b->setCurrentIndex(index);
+    return old;
+}
+
+CString CTabCtrl::GetItemText(int index) const {
+    QTabBar* b = Bar(m_widget);
+    return b ? CString(b->tabText(index)) : CString();
+}
+
+BOOL CTabCtrl::SetItemText(int index, const char* text) {
+    QTabBar* b = Bar(m_widget);
+    if (!b || index < 0 || index >= b->count()) return FALSE;
+    b->setTabText(index, QString::fromUtf8(text ? text : ""));
+    return TRUE;
+}

@@ -1,0 +1,280 @@
+// Dialogs from templates, driven as a person would, including modal dialogs that the
+// code under test opens itself.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "core/MessageBox.h"
+#include "ui/DialogDriver.h"
+#include "ui/ScriptedDialogs.h"
+#include "ui/Ui.h"
+
+using namespace platform;
+using namespace platform::dlg;
+
+namespace {
+
+constexpr UINT kRangeDlg = 9101;
+constexpr UINT kChoiceDlg = 9102;
+constexpr UINT kBusyDlg = 9103;
+constexpr UINT kFormDlg = 9104;
+
+void RegisterTestTemplates() {
+    RegisterDialogTemplate({kRangeDlg, "Enter Range", 0, 0,
+                            Controls({{Group("Range"), Label("From :"), Edit(1238, ES_NUMBER), Label("To :"),
+                                       Edit(1239, ES_NUMBER), End()},
+                                      OkCancel()})});
+    RegisterDialogTemplate({kChoiceDlg, "Set On/Off", 0, 0,
+                            Controls({{Group("Status"), Radio(1010, "On"), Radio(1011, "Off"), End()}, OkCancel()})});
+    RegisterDialogTemplate({kBusyDlg, "Communicating with VARO System...", 0, 0,
+                            {Animate(1274), Label("Now send command to VARO System", 1335, SS_CENTER)}});
+    RegisterDialogTemplate(
+        {kFormDlg, "Attributes", 0, 0,
+         {Label("Model :"), DropList(1062), Label("Address :"), Combo(1073), Label("Password :"),
+          Edit(1003, ES_PASSWORD), Check(1069, "Reset after upload"), List(1118).Size(200, 90),
+          Button(1123, "Setting Status"), DefButton(IDOK, "OK"), Button(IDCANCEL, "Cancel")}});
+}
+
+// The code under test: asks for a range in a modal dialog of its own.
+class CRangeDlg : public CDialog {
+public:
+    CRangeDlg() : CDialog(kRangeDlg) {}
+    int m_from = 0;
+    int m_to = 0;
+
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, 1238, m_from);
+        DDV_MinMaxInt(pDX, m_from, 0, 9999);
+        DDX_Text(pDX, 1239, m_to);
+        DDV_MinMaxInt(pDX, m_to, 0, 9999);
+    }
+    void OnOK() override {
+        if (!UpdateData(TRUE)) return;
+        if (m_from > m_to) {
+            AfxMessageBox("Enter Valid Range");
+            return;
+        }
+        EndDialog(IDOK);
+    }
+};
+
+bool AskRange(int& from, int& to) {
+    CRangeDlg dlg;
+    dlg.m_from = from;
+    dlg.m_to = to;
+    if (dlg.DoModal() != IDOK) return false;
+    from = dlg.m_from;
+    to = dlg.m_to;
+    return true;
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterTestTemplates(); }
+};
+
+TEST_F(DialogTest, ModalDialogOpenedByCodeIsFilledAndConfirmedByTheTest) {
+    ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    dialogs.Expect(kRangeDlg, [&](DialogDriver& d) {
+        EXPECT_EQ(d.Caption(), "Enter Range");
+        EXPECT_EQ(d.Text(1238), "5") << "OnInitDialog moves the members into the controls";
+        d.SetText(1238, "20");
+        d.SetText(1239, "10");
+        d.Ok();
+        EXPECT_EQ(boxes.LastText(), "Enter Valid Range") << "the dialog refuses From above To and stays open";
+        d.SetText(1239, "30");
+        d.Ok();
+    });
+    int from = 5, to = 7;
+    ASSERT_TRUE(AskRange(from, to));
+    EXPECT_EQ(from, 20);
+    EXPECT_EQ(to, 30);
+    ASSERT_EQ(dialogs.Records().size(), 1u);
+    EXPECT_EQ(dialogs.Records()[0].result, IDOK);
+    EXPECT_TRUE(dialogs.Pending().empty());
+}
+
+TEST_F(DialogTest, DataExchangeRefusesWhatTheFrameworkChecks) {
+    struct Case {
+        const char* from;
+        const char* message;
+    } cases[] = {
+        {"", "Please enter an integer."},
+        {"10000", "Please enter an integer between 0 and 9999."},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        ScriptedMessageBoxes boxes;
+        dialogs.Expect(kRangeDlg, [&](DialogDriver& d) {
+            d.SetText(1238, c.from);
+            d.SetText(1239, "1");
+            d.Ok();
+            EXPECT_EQ(boxes.LastText(), c.message) << "From '" << c.from << "'";
+            d.Cancel();
+        });
+        int from = 0, to = 0;
+        EXPECT_FALSE(AskRange(from, to));
+        EXPECT_EQ(from, 0) << "Cancel leaves the caller's values";
+    }
+}
+
+TEST_F(DialogTest, NumericEditTakesOnlyDigitsAndEscapeCancels) {
+    ScriptedDialogs dialogs;
+    dialogs.Expect(kRangeDlg, [&](DialogDriver& d) {
+        d.SetText(1238, "12a");
+        EXPECT_EQ(d.Text(1238), CString("12")) << "a numeric edit refuses letters as typed";
+        d.PressKey(VK_ESCAPE);
+    });
+    int from = 0, to = 0;
+    EXPECT_FALSE(AskRange(from, to));
+    ASSERT_EQ(dialogs.Records().size(), 1u);
+    EXPECT_EQ(dialogs.Records()[0].result, IDCANCEL);
+}
+
+TEST_F(DialogTest, UnexpectedModalDialogIsCancelledAndRecorded) {
+    ScriptedDialogs dialogs;
+    int from = 0, to = 0;
+    EXPECT_FALSE(AskRange(from, to));
+    EXPECT_EQ(dialogs.UnexpectedCount(), 1);
+}
+
+// A window the operator cannot close: it swallows keys and ignores the close box.
+class CBusyDlg : public CDialog {
+public:
+    CBusyDlg() : CDialog(kBusyDlg) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        auto* anim = static_cast<CAnimateCtrl*>(GetDlgItem(1274));
+        anim->Open(304);
+        anim->Play(0, UINT(-1), UINT(-1));
+        return TRUE;
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override { return pMsg->message == WM_KEYDOWN; }
+    void OnSysCommand(UINT nID, LPARAM lParam) override {
+        if ((nID & 0xFFF0) != SC_CLOSE) CDialog::OnSysCommand(nID, lParam);
+    }
+};
+
+TEST_F(DialogTest, ModelessDialogCanRefuseEscapeAndTheCloseBox) {
+    CBusyDlg dlg;
+    ASSERT_TRUE(dlg.Create(kBusyDlg, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(static_cast<CAnimateCtrl*>(dlg.GetDlgItem(1274))->IsPlaying());
+    DialogDriver d(dlg);
+    d.PressKey(VK_ESCAPE);
+    d.PressKey(VK_RETURN);
+    d.CloseBox();
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "neither keys nor the close box end it";
+    EXPECT_TRUE(dlg.DestroyWindow());
+    EXPECT_FALSE(dlg.GetSafeHwnd());
+    EXPECT_EQ(dlg.GetDlgItem(1274), nullptr);
+}
+
+TEST_F(DialogTest, ControlsByIdReadAndWriteAsTheSystemsCodeDoes) {
+    CDialog dlg(kFormDlg);
+    ASSERT_TRUE(dlg.Create(kFormDlg));
+    auto* model = static_cast<CComboBox*>(dlg.GetDlgItem(1062));
+    for (const char* m : {"VARO-M", "VARO-M Exp", "VARO-S"}) model->AddString(m);
+    EXPECT_EQ(model->GetCurSel(), CB_ERR) << "filling selects nothing";
+    model->SetCurSel(2);
+    EXPECT_EQ(dlg.GetDlgItemText(1062), "VARO-S");
+
+    dlg.SetDlgItemInt(1003, 1234);
+    EXPECT_EQ(dlg.GetDlgItemInt(1003), 1234u);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(dlg.GetDlgItem(1003)->GetWidget())->echoMode(), QLineEdit::Password);
+    static_cast<CEdit*>(dlg.GetDlgItem(1003))->LimitText(4);
+    DialogDriver d(dlg);
+    d.SetText(1003, "123456");
+    EXPECT_EQ(dlg.GetDlgItemText(1003), "1234") << "a limited edit takes no more than its limit";
+
+    dlg.CheckDlgButton(1069, BST_CHECKED);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1069), UINT(BST_CHECKED));
+    dlg.GetDlgItem(1123)->EnableWindow(FALSE);
+    EXPECT_FALSE(d.Click(1123)) << "a person cannot click a disabled button";
+    dlg.GetDlgItem(1123)->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(d.IsVisible(1123));
+    EXPECT_EQ(dlg.GetDlgItem(4711), nullptr);
+}
+
+TEST_F(DialogTest, NotificationsReachTheMessageMap) {
+    class CFormDlg : public CDialog {
+    public:
+        CFormDlg() : CDialog(kFormDlg) {
+            MapNotification(1062, CBN_SELCHANGE, [this] { selChanges++; });
+            MapNotification(1003, EN_CHANGE, [this] { edits++; });
+            MapClicked(1123, [this] { clicks++; });
+            MapNotify(1118, NM_DBLCLK, [this](NMHDR* h, LRESULT*) {
+                auto* nm = reinterpret_cast<NMITEMACTIVATE*>(h);
+                lastRow = nm->iItem;
+                lastColumn = nm->iSubItem;
+            });
+        }
+        int selChanges = 0, edits = 0, clicks = 0, lastRow = -1, lastColumn = -1;
+    } dlg;
+    ASSERT_TRUE(dlg.Create(kFormDlg));
+    auto* model = static_cast<CComboBox*>(dlg.GetDlgItem(1062));
+    model->AddString("VARO-M");
+    model->AddString("VARO-S");
+    model->SetCurSel(0);
+    EXPECT_EQ(dlg.selChanges, 0) << "SetCurSel does not notify";
+    auto* list = static_cast<CListCtrl*>(dlg.GetDlgItem(1118));
+    list->InsertColumn(0, "Item", LVCFMT_CENTER, 110);
+    list->InsertColumn(1, "Status", LVCFMT_CENTER, 110);
+    list->InsertItem(0, "Ring");
+    list->SetItemText(0, 1, "ON");
+
+    DialogDriver d(dlg);
+    EXPECT_TRUE(d.ChooseComboItem(1062, "VARO-S"));
+    EXPECT_TRUE(d.SetText(1003, "12"));
+    EXPECT_TRUE(d.Click(1123));
+    EXPECT_TRUE(d.DoubleClickListCell(1118, 0, 1));
+    EXPECT_EQ(dlg.selChanges, 1);
+    EXPECT_GE(dlg.edits, 1);
+    EXPECT_EQ(dlg.clicks, 1);
+    EXPECT_EQ(dlg.lastRow, 0);
+    EXPECT_EQ(dlg.lastColumn, 1);
+}
+
+TEST_F(DialogTest, RadioGroupAndDataExchangeOfChoices) {
+    class CChoiceDlg : public CDialog {
+    public:
+        CChoiceDlg() : CDialog(kChoiceDlg) {}
+        int m_choice = 1;  // index: 0 On, 1 Off
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Radio(pDX, 1010, m_choice); }
+    } dlg;
+    ScriptedDialogs dialogs;
+    dialogs.Expect(kChoiceDlg, [](DialogDriver& d) {
+        EXPECT_TRUE(d.IsChecked(1011));
+        EXPECT_FALSE(d.IsChecked(1010));
+        d.Click(1010);
+        EXPECT_FALSE(d.IsChecked(1011)) << "radios of one group exclude each other";
+        d.Ok();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_choice, 0);
+}
+
+TEST_F(DialogTest, MessageBoxAnsweredByScript) {
+    ScriptedMessageBoxes boxes;
+    boxes.QueueAnswer(IDNO);
+    EXPECT_EQ(AfxMessageBox("Do you want to up/download another DB?", MB_YESNO), IDNO);
+    EXPECT_EQ(AfxMessageBox("Done"), IDOK);
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Records()[0].type & MB_TYPEMASK, MB_YESNO);
+}
+
+TEST_F(DialogTest, FileDialogAnsweredByScript) {
+    ScriptedDialogs dialogs;
+    dialogs.Expect(ScriptedDialogs::kFileDialog, [](DialogDriver& d) { d.ChooseFile("/tmp/site/BACKUP.USR"); });
+    CFileDialog dlg(TRUE, "USR", "*.USR", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "DB Files (*.usr)|*.usr|All Files (*.*)|*.*||");
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetPathName(), "/tmp/site/BACKUP.USR");
+    EXPECT_EQ(dlg.GetFileName(), "BACKUP.USR");
+    EXPECT_EQ(dlg.GetFileExt(), "USR");
+    EXPECT_EQ(dialogs.Records().back().result, IDOK);
+}
+
+}  // namespace
