@@ -378,6 +378,11 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     if (!m_widget) return FALSE;
     BOOL wasDisabled = !m_widget->isEnabled();
     m_widget->setEnabled(enable != FALSE);
+    // Windows this one owns (its dialogs) stay usable, as owned windows do on the
+    // system's platform; Qt would disable them with their owner.
+    if (!enable && m_widget->isWindow())
+        for (QWidget* child : m_widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isWindow()) child->setEnabled(true);
     return wasDisabled;
 }
 

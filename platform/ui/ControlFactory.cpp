@@ -152,6 +152,7 @@ QWidget* MakeWidget(const ControlTemplate& c, QWidget* parent) {
             l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
             l->setMargin(2);
             l->setMinimumHeight(l->sizeHint().height() + 4);
+            l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         }
         Qt::Alignment h = (c.style & 3) == SS_CENTER ? Qt::AlignHCenter
@@ -643,6 +644,11 @@ private:
         m_radios = nullptr;
         i = Column(box, inner, i + 1, false);
         m_radios = nullptr;
+        // Without a control that grows, the contents keep to the top of the frame.
+        bool grows = false;
+        for (QWidget* w : box->findChildren<QWidget*>())
+            grows = grows || (w->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag);
+        if (!grows) inner->addStretch(1);
         lay->addWidget(box);
         return i;
     }
@@ -724,6 +730,29 @@ void BuildPlaced(CUiWnd& owner, QWidget* host, const DialogTemplate& t, DialogUn
     for (QWidget* f : frames) f->lower();
 }
 
+// "&File" marks F as the key of the control after the label: the label shows it
+// underlined and the key moves the focus there; a label without such a control shows
+// the plain text.
+void ResolveMnemonics(QWidget* host) {
+    QList<QWidget*> controls;
+    for (QWidget* w : host->findChildren<QWidget*>())
+        if (w->property("varoCtrlId").isValid()) controls << w;
+    for (int i = 0; i < controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(controls[i]);
+        if (!label || !label->text().contains('&') || label->frameShape() != QFrame::NoFrame) continue;
+        QWidget* next = i + 1 < controls.size() ? controls[i + 1] : nullptr;
+        if (next && next->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel*>(next)) {
+            label->setBuddy(next);
+        } else {
+            QString t = label->text();
+            t.replace("&&", QString(QChar(1)));
+            t.remove('&');
+            t.replace(QChar(1), '&');
+            label->setText(t);
+        }
+    }
+}
+
 }  // namespace
 
 void BuildTemplate(CUiWnd& owner, QWidget* host, const DialogTemplate& t) {
@@ -732,6 +761,14 @@ void BuildTemplate(CUiWnd& owner, QWidget* host, const DialogTemplate& t) {
         BuildPlaced(owner, host, t, du);
     else
         AutoLayout(owner, t, du).Build(host);
+    ResolveMnemonics(host);
+    // A window is at least wide enough to show its caption.
+    if (!(t.style & DS_CHILD_PAGE) && !t.IsPlaced() && !t.caption.empty()) {
+        QFont bold = host->font();
+        bold.setBold(true);
+        int captionWidth = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(t.caption)) + 90;
+        host->setMinimumWidth(qMin(captionWidth, 900));
+    }
 }
 
 }  // namespace platform::detail

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QToolButton>
@@ -268,7 +269,11 @@ bool DialogDriver::PressKey(UINT vk, int id) {
 bool DialogDriver::CloseBox() {
     QWidget* w = m_wnd.GetWidget();
     if (!w) return false;
-    w->window()->close();
+    // A child frame's close box is its own, not its main window's.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+        sub->close();
+    else
+        w->window()->close();
     return true;
 }
 

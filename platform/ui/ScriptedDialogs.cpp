@@ -3,7 +3,9 @@
 #include <QWidget>
 #include <deque>
 
+#include "Dialog.h"
 #include "ModalHooks.h"
+#include "PropertySheet.h"
 #include "UiWnd.h"
 
 namespace platform {
@@ -27,7 +29,13 @@ struct ScriptedDialogs::State : detail::ModalObserver {
         if (handler && handler(driver)) return;
         unexpected.push_back(wnd.GetSafeHwnd());
         // Nobody is there to answer it: cancel as a person closing it would.
+        HWND h = wnd.GetSafeHwnd();
         wnd.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        // A window that refuses Cancel is ended all the same, or the test would hang.
+        if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandle(h)); dlg && dlg->GetModalResult() == -1)
+            dlg->EndDialog(IDCANCEL);
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(h)); sheet && sheet->GetModalResult() == -1)
+            sheet->EndDialog(IDCANCEL);
     }
 
     void OnModalEnded(CUiWnd& wnd, UINT id, int result) override {

@@ -162,6 +162,27 @@ inline constexpr UINT HELP_CONTENTS = 0x0003;
 inline constexpr UINT HELP_KEY = 0x0101;
 inline constexpr UINT HELP_FINDER = 0x000B;
 
+// Where bars dock.
+inline constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
+inline constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
+inline constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;
+inline constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
+inline constexpr DWORD CBRS_ALIGN_ANY = 0xF000;
+inline constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT;
+inline constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP;
+inline constexpr DWORD CBRS_RIGHT = CBRS_ALIGN_RIGHT;
+inline constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM;
+inline constexpr DWORD CBRS_TOOLTIPS = 0x0010;
+inline constexpr DWORD CBRS_FLYBY = 0x0020;
+inline constexpr DWORD CBRS_GRIPPER = 0x00400000;
+inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0080;
+inline constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
+inline constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;
+inline constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;
+inline constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
+inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
+inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
+
 // Tree items are opaque handles; TVI_ROOT, TVI_FIRST and TVI_LAST are the special positions.
 struct _TREEITEM;
 using HTREEITEM = _TREEITEM*;

@@ -1,0 +1,85 @@
+#include "MDIChildWnd.h"
+
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "HostWidgets.h"
+#include "MDIFrameWnd.h"
+#include "MenuTemplate.h"
+#include "ResourceStrings.h"
+
+using namespace platform::detail;
+
+BOOL CMDIChildWnd::Create(const char* title, DWORD dwStyle, const RECT& rect, CMDIFrameWnd* pParentWnd) {
+    if (!pParentWnd || !pParentWnd->MdiArea()) return FALSE;
+    if (!CFrameWnd::Create(title, dwStyle, rect, pParentWnd, m_nMenuId)) return FALSE;
+    GetWidget()->setProperty("varoHwnd", QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(GetSafeHwnd())));
+    GetWidget()->setWindowTitle(m_strTitle.toQString());
+    return TRUE;
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwStyle, CWnd* pParentWnd) {
+    m_nIDResource = nIDResource;
+    if (platform::FindMenuTemplate(nIDResource)) m_nMenuId = nIDResource;
+    CString title = platform::LoadResourceString(nIDResource);
+    int nl = title.Find('\n');
+    if (nl >= 0) title = title.Left(nl);
+    return Create(title, dwStyle, RECT{}, dynamic_cast<CMDIFrameWnd*>(pParentWnd));
+}
+
+QWidget* CMDIChildWnd::CreateHostWidget(const CREATESTRUCT& cs) {
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(m_pParentWnd);
+    auto* sub = new MdiChildHost(this);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (cs.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (cs.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    sub->setWindowFlags(flags);
+    frame->MdiArea()->addSubWindow(sub);
+    sub->hide();
+    return sub;
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return dynamic_cast<CMDIFrameWnd*>(m_pParentWnd); }
+
+void CMDIChildWnd::MDIActivate() {
+    if (CMDIFrameWnd* f = GetMDIFrame()) f->MDIActivate(this);
+}
+
+void CMDIChildWnd::OnMDIActivate(BOOL, CWnd*, CWnd*) {}
+
+LRESULT CMDIChildWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MDIACTIVATE) {
+        HWND activated = reinterpret_cast<HWND>(lParam);
+        OnMDIActivate(activated == GetSafeHwnd(), CWnd::FromHandle(activated),
+                      CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+        return 0;
+    }
+    return CFrameWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CMDIChildWnd::FitToContent() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(GetWidget());
+    if (!sub) return;
+    if (m_client && m_client->layout()) m_client->layout()->activate();
+    sub->adjustSize();
+    if (!(m_style & WS_THICKFRAME)) sub->setFixedSize(sub->sizeHint().expandedTo(sub->size()));
+}
+
+void CMDIChildWnd::InitialUpdateFrame(BOOL bMakeVisible) {
+    CFrameWnd::InitialUpdateFrame(FALSE);
+    FitToContent();
+    if (bMakeVisible) ActivateFrame();
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow) {
+    ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+    MDIActivate();
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL) {
+    if (GetWidget()) GetWidget()->setWindowTitle(m_strTitle.toQString());
+    if (CMDIFrameWnd* f = GetMDIFrame(); f && f->MDIGetActive() == this) f->OnUpdateFrameTitle(TRUE);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The main frame of a multi-document program: its client area holds child frames.
+// Commands go to the active child first; the menu shown is the active child's when it
+// has one; the title shows the active child's.
+#include "FrameWnd.h"
+
+class CMDIChildWnd;
+class QMdiArea;
+
+class CMDIFrameWnd : public CFrameWnd {
+public:
+    CMDIChildWnd* MDIGetActive() const;
+    void MDIActivate(CWnd* child);
+    void MDICascade();
+    void MDITile();
+    void MDINext();
+    std::vector<CMDIChildWnd*> GetChildren() const;
+    CFrameWnd* GetActiveFrame() override;
+    QMdiArea* MdiArea() const { return m_area; }
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnUpdateCommand(CCmdUI* pCmdUI) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+
+protected:
+    QWidget* CreateHostWidget(const CREATESTRUCT& cs) override;
+    UINT EffectiveMenuId() const override;
+
+private:
+    friend class CMDIChildWnd;
+    void OnSubWindowActivated(QWidget* sub);
+    QMdiArea* m_area = nullptr;
+    HWND m_activeChild = nullptr;
+};

@@ -1,0 +1,236 @@
+// Frames: an MDI main frame with menus, a toolbar carrying an edit, a status bar and a
+// docked bar; child frames opening, being activated, routing commands and closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/ControlBar.h"
+#include "ui/DialogDriver.h"
+#include "ui/FormView.h"
+#include "ui/MDIChildWnd.h"
+#include "ui/MDIFrameWnd.h"
+#include "ui/MenuTemplate.h"
+#include "ui/ResourceStrings.h"
+#include "ui/StatusBar.h"
+#include "ui/ToolBar.h"
+#include "ui/Ui.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr UINT kMainRes = 9301;
+constexpr UINT kChildRes = 9302;
+constexpr UINT kFormDlg = 9303;
+constexpr UINT kTreeDlg = 9304;
+constexpr UINT ID_CONNECT = 32771;
+constexpr UINT ID_DISCONNECT = 32772;
+constexpr UINT ID_RELOAD = 32777;
+constexpr UINT ID_PLACEHOLDER = 32779;
+constexpr UINT WM_SEARCH_ITEM = WM_USER + 500;
+constexpr int kSearchEdit = 1234;
+
+void RegisterFrameResources() {
+    using namespace platform::menu;
+    RegisterResourceString(kMainRes, "VARO-Series Caldra Software");
+    RegisterMenuTemplate({kMainRes,
+                          {Popup("&File", {Item("&Connect\tCtrl+C", ID_CONNECT), Item("&Disconnect\tCtrl+D", ID_DISCONNECT),
+                                           Separator(), Item("E&xit", ID_APP_EXIT)}),
+                           Popup("&Action", {Item("&Reload\tCtrl+R", ID_RELOAD)})}});
+    RegisterMenuTemplate({kChildRes, {Popup("&File", {Item("&Connect", ID_CONNECT)}), Popup("&Action", {Item("&Reload", ID_RELOAD)})}});
+    RegisterToolBarTemplate({kMainRes,
+                             {Button(ID_CONNECT, "Connect"), Button(ID_DISCONNECT, "Disconnect"), ButtonSeparator(),
+                              Button(ID_RELOAD, "Reload"), ButtonSeparator(), Button(ID_PLACEHOLDER, "")}});
+    using namespace platform::dlg;
+    RegisterDialogTemplate({kFormDlg, "", 0, 0, {Label("Category window"), Edit(1001)}, DS_CHILD_PAGE});
+    RegisterDialogTemplate({kTreeDlg, "", 0, 0, {Tree(1006).Size(120, 160)}, DS_CHILD_PAGE});
+}
+
+std::vector<std::string> g_log;
+
+class CSearchToolBar : public CToolBar {
+public:
+    CEdit m_searchEdit;
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_searchEdit.GetSafeHwnd()) {
+            GetDockingFrame()->PostMessage(WM_SEARCH_ITEM);
+            return TRUE;
+        }
+        return FALSE;
+    }
+};
+
+class CChildFrame : public CMDIChildWnd {
+public:
+    explicit CChildFrame(int category) : m_category(category) {
+        MapCommand(ID_RELOAD, [this] { g_log.push_back("reload " + std::to_string(m_category)); });
+    }
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+        cs.style &= ~(WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_THICKFRAME);
+        return TRUE;
+    }
+    void OnSetFocus(CWnd*) override { g_log.push_back("focus " + std::to_string(m_category)); }
+    void OnMDIActivate(BOOL bActivate, CWnd*, CWnd*) override {
+        g_log.push_back(std::string(bActivate ? "activate " : "deactivate ") + std::to_string(m_category));
+    }
+    int m_category;
+};
+
+class CMainFrame : public CMDIFrameWnd {
+public:
+    CMainFrame() {
+        MapCommand(ID_CONNECT, [this] { m_loggedOn = true; });
+        MapCommand(ID_DISCONNECT, [this] { m_loggedOn = false; });
+        MapUpdateCommand(ID_CONNECT, [this](CCmdUI* ui) { ui->Enable(!m_loggedOn); });
+        MapUpdateCommand(ID_DISCONNECT, [this](CCmdUI* ui) { ui->Enable(m_loggedOn); });
+        MapMessage(WM_SEARCH_ITEM, [this](WPARAM, LPARAM) -> LRESULT {
+            m_searched = m_toolBar.m_searchEdit.GetWindowText();
+            return 0;
+        });
+    }
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+        cs.cx = 800;
+        cs.cy = 600;
+        return TRUE;
+    }
+    int OnCreate(LPCREATESTRUCT) override {
+        if (!m_toolBar.CreateEx(this) || !m_toolBar.LoadToolBar(kMainRes)) return -1;
+        static const UINT indicators[] = {UINT(ID_SEPARATOR), UINT(ID_INDICATOR_CAPS), UINT(ID_INDICATOR_NUM),
+                                          UINT(ID_INDICATOR_SCRL)};
+        if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(indicators, 4)) return -1;
+        int index = m_toolBar.CommandToIndex(ID_PLACEHOLDER);
+        m_toolBar.SetButtonInfo(index, kSearchEdit, TBBS_SEPARATOR, 100);
+        RECT r;
+        m_toolBar.GetItemRect(index, &r);
+        m_toolBar.m_searchEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r, &m_toolBar, kSearchEdit);
+        m_itemBar.Create(this, "Caldra", 130, CBRS_LEFT);
+        m_itemBar.EnableDocking(CBRS_ALIGN_ANY);
+        m_itemTree.Create(kTreeDlg, &m_itemBar);
+        DockControlBar(&m_itemBar, AFX_IDW_DOCKBAR_LEFT);
+        return 0;
+    }
+    CChildFrame* OpenCategory(int category, const char* title) {
+        auto child = std::make_unique<CChildFrame>(category);
+        if (!child->LoadFrame(kChildRes, WS_CHILD | WS_OVERLAPPEDWINDOW, this)) return nullptr;
+        child->SetTitle(title);
+        child->CreateView(std::make_unique<CFormView>(kFormDlg));
+        child->InitialUpdateFrame();
+        m_children.push_back(std::move(child));
+        return m_children.back().get();
+    }
+    CSearchToolBar m_toolBar;
+    CStatusBar m_statusBar;
+    CControlBar m_itemBar;
+    CDialog m_itemTree;
+    bool m_loggedOn = false;
+    CString m_searched;
+    std::vector<std::unique_ptr<CChildFrame>> m_children;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFrameResources();
+        g_log.clear();
+        ASSERT_TRUE(frame.LoadFrame(kMainRes));
+        frame.ShowWindow(SW_SHOW);
+        frame.GetWidget()->activateWindow();
+        QApplication::processEvents();
+    }
+    CMainFrame frame;
+};
+
+TEST_F(FrameTest, MdiChildOpensAndIsActivated) {
+    EXPECT_EQ(frame.GetWindowText(), "VARO-Series Caldra Software");
+    CChildFrame* tables = frame.OpenCategory(7, "Tables");
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(frame.MDIGetActive(), tables);
+    EXPECT_EQ(frame.GetWindowText(), "VARO-Series Caldra Software - Tables") << "the title shows the active child";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"activate 7", "focus 7"}));
+
+    g_log.clear();
+    CChildFrame* hotel = frame.OpenCategory(8, "Hotel");
+    EXPECT_EQ(frame.MDIGetActive(), hotel);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"deactivate 7", "activate 8", "focus 8"}));
+
+    g_log.clear();
+    frame.MDIActivate(tables);
+    EXPECT_EQ(frame.MDIGetActive(), tables);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"deactivate 8", "activate 7", "focus 7"}));
+
+    // Commands reach the active child first.
+    g_log.clear();
+    frame.Command(ID_RELOAD);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"reload 7"}));
+
+    auto* sub = qobject_cast<QMdiSubWindow*>(tables->GetWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint) << "a fixed child has no maximise box";
+    EXPECT_EQ(sub->minimumSize(), sub->maximumSize()) << "nor can it be resized";
+}
+
+TEST_F(FrameTest, ClosingAChildThroughItsCloseBoxDestroysIt) {
+    CChildFrame* tables = frame.OpenCategory(7, "Tables");
+    ASSERT_NE(tables, nullptr);
+    HWND h = tables->GetSafeHwnd();
+    DialogDriver(*tables).CloseBox();
+    QApplication::processEvents();
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(frame.MdiArea()->subWindowList().size(), 0);
+}
+
+TEST_F(FrameTest, MenuCommandsFollowTheirUpdateHandlers) {
+    EXPECT_TRUE(frame.IsCommandEnabled(ID_CONNECT));
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_DISCONNECT));
+    frame.Command(ID_CONNECT);
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_CONNECT));
+    EXPECT_TRUE(frame.IsCommandEnabled(ID_DISCONNECT));
+    EXPECT_EQ(frame.MainWindow()->menuBar()->actions().size(), 2);
+}
+
+TEST_F(FrameTest, ToolbarSearchFieldPostsOnEnter) {
+    EXPECT_EQ(frame.m_statusBar.GetPaneText(1), "CAP");
+    frame.SetMessageText("Connected");
+    EXPECT_EQ(frame.m_statusBar.GetPaneText(0), "Connected");
+    ASSERT_NE(frame.m_toolBar.m_searchEdit.GetWidget(), nullptr);
+    EXPECT_TRUE(frame.m_toolBar.m_searchEdit.IsWindowVisible());
+    // The search edit is a control of the toolbar, found by its id there.
+    DialogDriver bar(frame.m_toolBar);
+    ASSERT_TRUE(bar.SetText(kSearchEdit, "station"));
+    ASSERT_TRUE(bar.PressKey(VK_RETURN, kSearchEdit));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.m_searched, "station");
+}
+
+TEST_F(FrameTest, DockedBarHostsADialogAndHides) {
+    auto* tree = static_cast<CTreeCtrl*>(frame.m_itemTree.GetDlgItem(1006));
+    ASSERT_NE(tree, nullptr);
+    HTREEITEM root = tree->InsertItem("Tables");
+    tree->SetItemData(tree->InsertItem("LCR Assignment(PGM 220)", root), 220);
+    EXPECT_TRUE(frame.m_itemBar.IsVisible());
+    frame.ShowControlBar(&frame.m_itemBar, FALSE);
+    EXPECT_FALSE(frame.m_itemBar.IsVisible());
+    frame.ShowControlBar(&frame.m_itemBar, TRUE);
+    EXPECT_TRUE(frame.m_itemBar.IsVisible());
+    EXPECT_EQ(tree->GetItemData(tree->GetChildItem(root)), 220u);
+}
+
+TEST_F(FrameTest, DisablingTheMainWindowKeepsItsOwnedPopupsUsable) {
+    CDialog wait(9103);
+    platform::RegisterDialogTemplate({9103, "Communicating with VARO System...", 0, 0, {platform::dlg::Animate(1274)}});
+    ASSERT_TRUE(wait.Create(9103, &frame));
+    wait.ShowWindow(SW_SHOW);
+    frame.EnableWindow(FALSE);
+    EXPECT_FALSE(frame.IsWindowEnabled());
+    EXPECT_TRUE(wait.IsWindowEnabled()) << "as on the system's platform, an owned window stays enabled";
+    frame.EnableWindow(TRUE);
+}
+
+}  // namespace
