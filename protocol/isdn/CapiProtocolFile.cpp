@@ -1,0 +1,35 @@
+#include "CapiProtocolFile.h"
+
+#include <capi20.h>
+#include <vector>
+
+#include "CapiApplication.h"
+#include "CapiCoding.h"
+
+bool CCapiProtocolFile::Open(const CString& path) {
+    m_file.reset(std::fopen(path, "w"));
+    return IsOpen();
+}
+
+void CCapiProtocolFile::Close() { m_file.reset(); }
+
+void CCapiProtocolFile::Write(const char* text, int kind, const BYTE* message) {
+    if (!m_file) return;
+    if (text) std::fputs(text, m_file.get());
+    if (kind == CAPI_TRACE_MESSAGE && message) {
+        _cmsg decoded;
+        std::vector<BYTE> buffer;
+        std::size_t copied = 0;
+        if (DecodeCapiMessage(message, decoded, buffer, copied)) {
+            const struct {
+                const char* format;
+                WORD value;
+            } values[] = {{"  Info 0x%04X: %s\n", decoded.Info},
+                          {"  Reason 0x%04X: %s\n", decoded.Reason},
+                          {"  Reason_B3 0x%04X: %s\n", decoded.Reason_B3}};
+            for (const auto& v : values)
+                if (v.value) std::fprintf(m_file.get(), v.format, unsigned(v.value), capi_info2str(v.value));
+        }
+    }
+    std::fflush(m_file.get());
+}

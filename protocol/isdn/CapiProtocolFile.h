@@ -1,0 +1,28 @@
+#pragma once
+// The text file that receives the CAPI trace of a session: every message's header line
+// with the texts of its Info and Reason values, and every diagnostic text. Written
+// through, so that the file is whole when a session ends badly.
+#include <cstdio>
+#include <memory>
+
+#include "core/CString.h"
+#include "core/WinTypes.h"
+
+class CCapiProtocolFile {
+public:
+    // Empties or creates the file; false when it cannot be written.
+    bool Open(const CString& path);
+    void Close();
+    bool IsOpen() const { return m_file != nullptr; }
+
+    // The trace callback: kind 1 (a CAPI message) adds the message's Info, Reason and
+    // Reason_B3 texts when they are not 0. Dropped while the file is closed.
+    void Write(const char* text, int kind, const BYTE* message);
+    void Write(const char* text) { Write(text, 2, nullptr); }
+
+private:
+    struct Closer {
+        void operator()(FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<FILE, Closer> m_file;
+};
