@@ -1,0 +1,30 @@
+#pragma once
+// One request record on its way out: the builder of an exported request appends the
+// record's bytes, SendRequest traces it and sends it in one link frame.
+#include "core/Collections.h"
+#include "core/CString.h"
+
+class CPacketBuffer : public CByteArray {
+public:
+    // Most significant byte first.
+    void AppendWord(WORD value);
+    void AppendBytes(const CByteArray& bytes);
+    // Traces the record under label and sends it; on failure the host gets
+    // WM_PROTOCOL_LINE_LOST. Non-zero when the frame was written to a link.
+    int SendRequest(CString label);
+
+    // Builders, one per exported request, in the file of their command group.
+
+    // Command group 0x20, log-on and control (groups/LogReceiver.cpp).
+    int LogOnReq(const CByteArray& keys);
+    int LogOffReq();
+    int LogStateReq();
+    int SendLogVersionReq();
+    int LogOnCommand();
+    int SendSysiMpbverLReq();
+    int SendSpecialCommand(BYTE first, BYTE op, int value, const CByteArray& data);
+};
+
+// Hands payload to the engine as it is (no trace); posts WM_PROTOCOL_LINE_LOST when
+// it was not written.
+int SendPayloadOrReportLost(const CByteArray& payload);

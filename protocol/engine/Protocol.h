@@ -1,0 +1,44 @@
+#pragma once
+// Sabrel's whole interface to its host program. A CProtocol holds no state: every
+// method acts on the one protocol engine that Create makes, so the host may keep
+// several of these objects. Request methods return non-zero when the request left
+// on a link; replies arrive as messages posted to the host's main window
+// (engine/ProtocolMessages.h), their CReplyArray owned by that window.
+#include "core/Collections.h"
+#include "core/CString.h"
+#include "core/Wnd.h"
+#include "engine/ProtocolMessages.h"
+#include "groups/ReplyArray.h"
+
+class CWinApp;
+
+class CProtocol : public CObject {
+public:
+    CProtocol();
+    ~CProtocol() override;
+
+    // Call once, after the host's main window exists: replies go to that window.
+    int Create(CWinApp* app);
+    int Open();
+    void Close();
+    int Setting();
+    int IsConnected();
+    int GetConnected();
+    int GetConnectType();
+    int InternalNegoStart();
+    int InternalNegoPassword();
+    void SetTrace(int show);
+    int IsOpenedTraceDlg();
+    // Sends bytes given as hexadecimal text, two characters a byte, untraced. A pair
+    // that is not hexadecimal refuses the whole text: nothing is sent, 0 returned.
+    int SendPacketFromGUI(CString hex);
+
+    // Command group 0x20: log-on and control (groups/LogReceiver.cpp).
+    int LogOnReq(CByteArray& keys);
+    int LogOffReq();
+    int LogStateReq();
+    int SendLogVersionReq();
+    int LogOnCommand();
+    int SendSysiMpbverLReq();
+    int SendSpecialCommand(BYTE first, BYTE op, int value, CByteArray& data);
+};

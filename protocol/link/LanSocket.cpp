@@ -1,0 +1,203 @@
+#include "LanSocket.h"
+
+#include <QSocketNotifier>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "core/MessageBox.h"
+#include "core/WinApp.h"
+#include "core/Wnd.h"
+#include "engine/SabrelText.h"
+#include "link/LinkManager.h"
+#include "text/LanguageKeys.h"
+
+namespace {
+std::atomic<int> g_connectTimeoutMs{10000};
+constexpr int kSendTimeoutMs = 5000;
+
+const bool registered = RegisterLinkKind(kLinkLan, [](CLinkManager& owner, CWinApp* app) -> std::unique_ptr<CLink> {
+    return std::make_unique<CLanSocket>(&owner, app);
+});
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Waits for events on fd until the deadline, answering messages other threads send
+// to this thread meanwhile so that none of them is left waiting on us.
+bool WaitFor(int fd, short events, SteadyClock::time_point deadline, short* revents) {
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd, events, 0};
+        int n = ::poll(&p, 1, int(std::min<long long>(left, 50)));
+        if (n > 0) {
+            if (revents) *revents = p.revents;
+            return true;
+        }
+        if (n < 0 && errno != EINTR) return false;
+        platform::ProcessSentMessages();
+    }
+}
+}  // namespace
+
+CLanSocket::CLanSocket(CLinkManager* owner, CWinApp* app) : m_pOwner(owner), m_pApp(app) {}
+
+CLanSocket::~CLanSocket() { CloseSocket(); }
+
+int CLanSocket::Port() {
+    if (const char* env = std::getenv("VARO_LAN_PORT")) {
+        char* end = nullptr;
+        long port = std::strtol(env, &end, 10);
+        if (end && !*end && port > 0 && port <= 65535) return int(port);
+    }
+    return kPort;
+}
+
+void CLanSocket::SetConnectTimeoutMs(int ms) { g_connectTimeoutMs = ms; }
+int CLanSocket::ConnectTimeoutMs() { return g_connectTimeoutMs.load(); }
+
+void CLanSocket::CloseSocket() {
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+void CLanSocket::Close() {
+    m_connected = 0;
+    CloseSocket();
+}
+
+int CLanSocket::Setting() { return 0; }
+
+int CLanSocket::Connect() {
+    CString server = m_pApp ? m_pApp->GetProfileString(kServerSection, "History 0", "") : CString();
+    if (server.IsEmpty()) {
+        AfxMessageBox(SabrelText(langkey::ErrorIpAddressNotExist));
+        return 0;
+    }
+    m_receiveBuffer.assign(size_t(kReceiveBufferSize), 0);
+    if (m_connected) {
+        AfxMessageBox(SabrelText(langkey::ErrorLanAlreadyConnected));
+        return 0;
+    }
+    int error = 0;
+    if (m_fd >= 0) {
+        // A socket the peer has closed stays in use until the link is closed.
+        error = EISCONN;
+    } else if (ConnectTo(server, error)) {
+        m_connected = 1;
+        return 1;
+    }
+    CString text = SabrelText(langkey::ErrorFailedErrorCode);
+    text.AppendFormat("%d)", error);
+    AfxMessageBox(text);
+    m_connected = 0;
+    return 0;
+}
+
+int CLanSocket::ConnectTo(const char* host, int& error) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    CString service = CString::Formatted("%d", Port());
+    if (::getaddrinfo(host, service, &hints, &found) != 0 || !found) {
+        error = EHOSTUNREACH;
+        return 0;
+    }
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ConnectTimeoutMs());
+    error = ETIMEDOUT;
+    for (addrinfo* ai = found; ai; ai = ai->ai_next) {
+        int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        int rc = ::connect(fd, ai->ai_addr, ai->ai_addrlen);
+        if (rc != 0 && errno == EINPROGRESS) {
+            short revents = 0;
+            if (WaitFor(fd, POLLOUT, deadline, &revents)) {
+                int soError = 0;
+                socklen_t len = sizeof(soError);
+                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len);
+                rc = soError == 0 ? 0 : -1;
+                errno = soError;
+            } else {
+                errno = ETIMEDOUT;
+            }
+        }
+        if (rc == 0) {
+            int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+            m_fd = fd;
+            m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read);
+            QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { OnReceive(0); });
+            ::freeaddrinfo(found);
+            return 1;
+        }
+        error = errno;
+        ::close(fd);
+        if (SteadyClock::now() >= deadline) break;
+    }
+    ::freeaddrinfo(found);
+    return 0;
+}
+
+int CLanSocket::Send(const BYTE* bytes, int count) {
+    if (m_fd < 0 || !m_connected) return 0;
+    // A peer that has gone shows here, before the bytes would vanish into the socket.
+    pollfd p{m_fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
+        OnClose(0);
+        return 0;
+    }
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(kSendTimeoutMs);
+    int sent = 0;
+    while (sent < count) {
+        ssize_t n = ::send(m_fd, bytes + sent, size_t(count - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += int(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitFor(m_fd, POLLOUT, deadline, nullptr)) return 0;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void CLanSocket::OnReceive(int) {
+    if (m_fd < 0) return;
+    if (m_receiveBuffer.empty()) m_receiveBuffer.assign(size_t(kReceiveBufferSize), 0);
+    ssize_t n = ::recv(m_fd, m_receiveBuffer.data(), m_receiveBuffer.size(), 0);
+    if (n > 0) {
+        m_received = int(n);
+        if (m_pOwner) m_pOwner->OnReceive(this, m_receiveBuffer.data(), m_received);
+        return;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+    // End of stream or a receive error: no bytes, and the line is gone.
+    m_received = 0;
+    OnClose(n < 0 ? errno : 0);
+    if (m_pOwner) m_pOwner->OnLineLost(this);
+}
+
+void CLanSocket::OnClose(int) {
+    m_connected = 0;
+    // The socket stays until the link is closed; its notifier would only report the end again.
+    if (m_notifier) m_notifier->setEnabled(false);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// LinkKind 0: one TCP connection to port 5103 of the system's LAN interface, at the
+// newest address of the "Server" history. Everything runs on the thread that made
+// the socket (the host's UI thread): received bytes arrive through a socket
+// notifier and are parsed within it.
+#include <memory>
+#include <vector>
+
+#include "link/Link.h"
+
+class QSocketNotifier;
+
+class CLanSocket : public CLink {
+public:
+    static constexpr int kPort = 5103;
+    static constexpr int kReceiveBufferSize = 4096;
+    static constexpr const char* kServerSection = "Server";
+
+    CLanSocket(CLinkManager* owner, CWinApp* app);
+    ~CLanSocket() override;
+
+    int Open() override { return Connect(); }
+    void Close() override;
+    int Send(const BYTE* bytes, int count) override;
+    int IsConnected() override { return m_connected; }
+    int Setting() override;
+
+    int Connect();
+    void SetConnected(int connected) { m_connected = connected ? 1 : 0; }
+    void OnReceive(int error);
+    void OnClose(int error);
+
+    // The port connected to: 5103, or VARO_LAN_PORT from the environment (tests
+    // point the link at a simulated system on a free port).
+    static int Port();
+    // How long a connect may take before it is given up.
+    static void SetConnectTimeoutMs(int ms);
+    static int ConnectTimeoutMs();
+
+private:
+    void CloseSocket();
+    int ConnectTo(const char* host, int& error);
+
+    CLinkManager* m_pOwner;
+    CWinApp* m_pApp;
+    int m_connected = 0;
+    int m_fd = -1;
+    std::vector<BYTE> m_receiveBuffer;
+    int m_received = 0;
+    QSocketNotifier* m_notifier = nullptr;  // deleted later: it may be signalling
+};

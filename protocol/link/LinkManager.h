@@ -1,0 +1,82 @@
+#pragma once
+// Between the protocol engine and the links: opens, closes and queries the link of a
+// kind, runs the two console steps, frames every request for the open link and
+// parses what any link receives back into frames for the engine.
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "core/Collections.h"
+#include "core/Sync.h"
+#include "core/Wnd.h"
+#include "link/Link.h"
+#include "link/LinkFrameParser.h"
+
+class CProtocolEngine;
+class CWinApp;
+
+// The COM link's write pacing for its baud rate.
+struct SerialPacing {
+    int pauseMs;
+    unsigned maxWrite;  // 0: no limit
+};
+SerialPacing ComputeSerialPacing(unsigned bytesPerSecond);
+
+class CLinkManager : public CCmdTarget {
+public:
+    // The console login word of the administration link.
+    static constexpr const char* kConsoleLoginWord = "tovrek";
+
+    CLinkManager(CProtocolEngine* engine, CWinApp* app);
+    ~CLinkManager() override;
+
+    int Create();
+    void SetApp(CWinApp* app) { m_pApp = app; }
+    CWinApp* GetApp() const { return m_pApp; }
+    CProtocolEngine* GetEngine() const { return m_pEngine; }
+
+    int Open(int kind);
+    void Close(int kind);
+    int Setting(int kind);
+    int IsConnected(int kind);
+
+    int NegoStart(int kind);
+    int NegoPassword(int kind);
+
+    int SendData(const CByteArray& payload);
+    int SendFrame(WORD address, const BYTE* payload, int length);
+
+    // Bytes a serial link (COM, or the modem's), or the LAN socket, received.
+    void OnReceive(CLink* from, const BYTE* bytes, int count);
+    // Bytes the ISDN link's receive thread read; ignored unless from our ISDN link.
+    void OnIsdnReceive(CLink* from, const BYTE* bytes, int count);
+    // The line failed while receiving (LAN end-of-stream or receive error).
+    void OnLineLost(CLink* from);
+
+    void ParseFrameByte(BYTE b);
+    void ResetReceiveState();
+    void ComputeTiming();
+
+    CLink* GetLink(int kind) const;
+    // Puts a link object in place of the kind's own (later link kinds, tests).
+    void SetLink(int kind, std::unique_ptr<CLink> link);
+    int IsRawConsole() const { return m_rawConsole.load(); }
+
+private:
+    bool IsKnownSource(const CLink* from) const;
+    void TakeBytes(const BYTE* bytes, int count);
+    void OnFrame(WORD address, const BYTE* payload, int length);
+    std::unique_ptr<CLink> MakeLink(int kind);
+    int WriteTo(CLink* link, const BYTE* bytes, int count);
+    HWND MainWindow() const;
+
+    CProtocolEngine* m_pEngine;
+    CWinApp* m_pApp;
+    std::array<std::unique_ptr<CLink>, kLinkKindCount> m_links;
+    int m_kind = kLinkLan;
+    // Set on the UI thread by the first console step; read and cleared by whichever
+    // thread receives the next block.
+    std::atomic<int> m_rawConsole{0};
+    CLinkFrameParser m_parser;
+    CCriticalSection m_receiveLock;
+};

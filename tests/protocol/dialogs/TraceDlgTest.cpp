@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QDir>
+#include <thread>
+
+#include "../support/ProtocolTestHost.h"
+#include "core/MessageBox.h"
+#include "dialogs/TraceDlg.h"
+#include "engine/PacketTrace.h"
+#include "engine/SabrelText.h"
+
+namespace {
+struct TraceDlgFixture : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(host.Create()); }
+    CTraceDlg& Dlg() { return *host.Engine().GetTraceDlg(); }
+    QByteArray ReadFile(const char* name) {
+        QFile f(host.workDir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    platform::ScriptedMessageBoxes boxes;
+    ProtocolTestHost host;
+};
+}  // namespace
+
+TEST_F(TraceDlgFixture, LinesCollectedWhileHiddenAreThereWhenShown) {
+    SendTraceLine("one");
+    SendTraceLine("two");
+    PumpFor(20);
+    host.protocol.SetTrace(1);
+    EXPECT_EQ(Dlg().GetLines(), (std::vector<CString>{"one", "two"}));
+    EXPECT_EQ(Dlg().GetScrollPosition(), 2);
+}
+
+TEST_F(TraceDlgFixture, CloseHidesAndWritesTheCloseFileWindowMenuCloseWritesNothing) {
+    host.protocol.SetTrace(1);
+    SendTraceLine("[PROGRAM Number LOG ON State Request]==>");
+    SendTraceLine("20  09  ");
+    PumpFor(20);
+    Dlg().OnSysCommand(0xF060, 0);
+    EXPECT_FALSE(Dlg().IsShown());
+    EXPECT_EQ(host.protocol.IsOpenedTraceDlg(), 0);
+    EXPECT_EQ(ReadFile(CTraceDlg::kCloseFileName), "<missing>");
+
+    host.protocol.SetTrace(1);
+    Dlg().OnClose();
+    EXPECT_FALSE(Dlg().IsShown());
+    EXPECT_EQ(host.protocol.IsOpenedTraceDlg(), 0);
+    EXPECT_EQ(ReadFile(CTraceDlg::kCloseFileName), "[PROGRAM Number LOG ON State Request]==>\r\n20  09  \r\n");
+    EXPECT_EQ(Dlg().GetLines().size(), 2u) << "hiding keeps the lines";
+}
+
+TEST_F(TraceDlgFixture, ClearEmptiesTheListAndALaterCloseWritesAnEmptyFile) {
+    SendTraceLine("x");
+    PumpFor(20);
+    Dlg().OnClear();
+    EXPECT_TRUE(Dlg().GetLines().empty());
+    EXPECT_EQ(Dlg().GetScrollPosition(), 0);
+    Dlg().OnClose();
+    EXPECT_EQ(ReadFile(CTraceDlg::kCloseFileName), "");
+}
+
+TEST_F(TraceDlgFixture, DestroyingTheWindowWritesTheDestroyFile) {
+    SendTraceLine("last words");
+    PumpFor(20);
+    EXPECT_TRUE(Dlg().DestroyWindow());
+    EXPECT_EQ(ReadFile(CTraceDlg::kDestroyFileName), "last words\r\n");
+}
+
+TEST_F(TraceDlgFixture, UnwritableTraceFileShowsTheCannotOpenTextAndStillHides) {
+    // A folder in the file's place cannot be opened for writing, not even by root.
+    ASSERT_TRUE(QDir(host.workDir.path()).mkdir(CTraceDlg::kCloseFileName));
+    host.protocol.SetTrace(1);
+    Dlg().OnClose();
+    EXPECT_FALSE(Dlg().IsShown());
+    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_cannot_open_file"));
+}
+
+// A reader thread's trace line must not wait for a UI thread that is itself
+// waiting for the reader (closing a serial link joins its reader).
+TEST_F(TraceDlgFixture, WorkerLinesNeverWaitForTheWindowAndKeepTheirOrder) {
+    std::thread reader([] {
+        for (int i = 0; i < 200; ++i) SendTraceLine(CString::Formatted("line %d", i));
+    });
+    reader.join();  // blocks this thread without handling any message
+    ASSERT_TRUE(PumpUntil([&] { return Dlg().GetLines().size() == 200; }));
+    auto lines = Dlg().GetLines();
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(lines[size_t(i)], CString::Formatted("line %d", i));
+}

@@ -1,0 +1,274 @@
+// Sabrel against the simulated system over real loopback TCP.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "../support/ProtocolTestHost.h"
+#include "core/MessageBox.h"
+#include "core/Paths.h"
+#include "core/WindowDirectory.h"
+#include "core/SimLinkFrameStream.h"
+#include "core/SimLogHandler.h"
+#include "dialogs/TraceDlg.h"
+#include "engine/MpbVersion.h"
+#include "engine/SabrelText.h"
+#include "link/LanSocket.h"
+#include "tcp/SimTcpServer.h"
+
+namespace {
+using Bytes = std::vector<BYTE>;
+
+struct LanSessionFixture : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(server.Start(0));
+        UsePort(server.Port());
+        host.app.WriteProfileString("Server", "History 0", "127.0.0.1");
+        host.app.WriteProfileInt("ConnectType", "SavedConnectionType", kLinkLan);
+        ASSERT_TRUE(host.Create());
+        SetMpbVersionBuffer(CByteArray());
+    }
+    void TearDown() override {
+        host.protocol.Close();
+        unsetenv("VARO_LAN_PORT");
+    }
+    static void UsePort(int port) { setenv("VARO_LAN_PORT", std::to_string(port).c_str(), 1); }
+
+    bool WaitFor(UINT message, WPARAM wParam, PostedMessage* out = nullptr) {
+        size_t seen = 0;
+        return PumpUntil([&] {
+            for (; seen < host.mainWnd.messages.size(); ++seen) {
+                const auto& m = host.mainWnd.messages[seen];
+                if (m.message == message && m.wParam == wParam) {
+                    if (out) *out = m;
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    bool SimPastConsole() {
+        bool past = false;
+        server.ForEachSession([&](SimSession& s) { past = !s.AtConsole(); });
+        return past;
+    }
+    // Open, both console steps, as the host drives them.
+    void ConnectAndPassConsole() {
+        ASSERT_EQ(host.protocol.Open(), 1);
+        EXPECT_EQ(host.protocol.IsConnected(), 1);
+        ASSERT_EQ(host.protocol.InternalNegoStart(), 1);
+        ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, kConsoleAnswer)) << "the console's answer never arrived";
+        ASSERT_EQ(host.protocol.InternalNegoPassword(), 1);
+        EXPECT_EQ(host.protocol.GetConnected(), 1);
+        ASSERT_TRUE(PumpUntil([&] { return SimPastConsole(); })) << "the system never took the login word";
+    }
+    std::vector<CString> TraceLines() {
+        PumpFor(20);
+        return host.Engine().GetTraceDlg()->GetLines();
+    }
+
+    SimSystem system{*FindSimModel("VARO-M"), "1234"};
+    SimTcpServer server{system};
+    platform::ScriptedMessageBoxes boxes;
+    ProtocolTestHost host;
+};
+}  // namespace
+
+TEST_F(LanSessionFixture, ConsoleStepsThenFramesAreParsedAndADroppedLineFailsTheNextSend) {
+    ConnectAndPassConsole();
+    server.SendPayload({0x20, 0x04, 0x20, 0x07});
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
+    std::vector<WPARAM> events;
+    for (const auto& m : host.mainWnd.Take(WM_PROTOCOL_LOGON_EVENT)) events.push_back(m.wParam);
+    EXPECT_EQ(events, (std::vector<WPARAM>{0x2004, 0x2007}));
+
+    server.DropConnections();
+    EXPECT_EQ(server.ConnectionCount(), 0);
+    EXPECT_EQ(host.protocol.LogStateReq(), 0);
+    EXPECT_TRUE(WaitFor(WM_PROTOCOL_LINE_LOST, 0));
+    EXPECT_EQ(host.protocol.IsConnected(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(LanSessionFixture, LogOnReadVersionLogOffAndTheTraceShowsBothDirections) {
+    ConnectAndPassConsole();
+    CByteArray keys{1, 2, 3, 4};
+    ASSERT_EQ(host.protocol.LogOnReq(keys), 1);
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2004));
+    ASSERT_EQ(host.protocol.SendSysiMpbverLReq(), 1);
+    PostedMessage version;
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, 0, &version));
+    std::string expected = system.VersionText();
+    EXPECT_EQ(version.Values(), std::vector<DWORD>(expected.begin(), expected.end()));
+    EXPECT_EQ(GetMpbVersionBuffer(), CByteArray(std::vector<BYTE>(expected.begin(), expected.end())));
+    EXPECT_EQ(IsMpbVersionAtLeast("2.2Ah"), 1);
+    EXPECT_EQ(IsMpbVersionAtLeast("2.2Fb"), 0);
+    ASSERT_EQ(host.protocol.LogOffReq(), 1);
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
+
+    std::vector<CString> headers;
+    for (const CString& line : TraceLines())
+        if (line.Left(16) == "[PROGRAM Number ") headers.push_back(line);
+    EXPECT_EQ(headers, (std::vector<CString>{
+                           "[PROGRAM Number LogOn Request]==>",
+                           "[PROGRAM Number LOG ON ACK RECEIVE]<<",
+                           "[PROGRAM Number Log MPB Version Request]==>",
+                           "[PROGRAM Number MPB VERSIION RECEIVE]<<",
+                           "[PROGRAM Number Log Off Request]==>",
+                           "[PROGRAM Number LOG OFF ACK RECEIVE]<<",
+                       }));
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 0x04, 1, 2, 3, 4}));
+}
+
+TEST_F(LanSessionFixture, RefusedLogOnPostsTheReason) {
+    ConnectAndPassConsole();
+    CByteArray keys{9, 9, 9, 9};
+    ASSERT_EQ(host.protocol.LogOnReq(keys), 1);
+    PostedMessage refused;
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2005, &refused));
+    EXPECT_EQ(refused.Values(), std::vector<DWORD>{SimLogHandler::kReasonWrongPassword});
+    host.protocol.LogStateReq();
+    EXPECT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x200B));
+}
+
+TEST_F(LanSessionFixture, AnswersSurviveNoiseSplitSegmentsAndSharedFrames) {
+    ConnectAndPassConsole();
+    SimFaults faults;
+    faults.garbageBetweenFrames = true;
+    faults.splitFrameBytes = 3;
+    faults.splitPauseMs = 5;
+    faults.replyAddress = 64;
+    system.SetFaults(faults);
+    CByteArray keys{1, 2, 3, 4};
+    host.protocol.LogOnReq(keys);
+    host.protocol.LogStateReq();
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x200A));
+    faults.twoRecordsPerFrame = true;
+    system.SetFaults(faults);
+    server.ForEachSession([](SimSession& s) {
+        s.WithStream([&](SimStream* stream) {
+            static_cast<SimLinkFrameStream*>(stream)->SendRecords(s, {{0x20, 0x0B}, {0x20, 0x08}});
+        });
+    });
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2008));
+    EXPECT_EQ(host.mainWnd.Take(WM_PROTOCOL_LOGON_EVENT).size(), 4u);
+}
+
+TEST_F(LanSessionFixture, WithheldAnswerLeavesTheLinkUsable) {
+    ConnectAndPassConsole();
+    SimFaults faults;
+    faults.withholdAnswer = {0x2013};
+    system.SetFaults(faults);
+    host.protocol.SendSysiMpbverLReq();
+    host.protocol.LogStateReq();
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x200B));
+    EXPECT_TRUE(host.mainWnd.Take(WM_PROTOCOL_REPLY).size() == 1) << "only the console's answer";
+}
+
+TEST_F(LanSessionFixture, OpenWithoutAnAddressTellsTheOperatorAndTouchesNoNetwork) {
+    host.app.WriteProfileString("Server", "History 0", "");
+    EXPECT_EQ(host.protocol.Open(), 0);
+    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_ip_address_not_exist"));
+    EXPECT_EQ(server.ConnectionCount(), 0);
+    EXPECT_EQ(host.protocol.GetConnected(), 0);
+}
+
+TEST_F(LanSessionFixture, SecondOpenWhileConnectedIsRefused) {
+    ASSERT_EQ(host.protocol.Open(), 1);
+    EXPECT_EQ(host.protocol.Open(), 0);
+    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_lan_already_connected"));
+}
+
+TEST_F(LanSessionFixture, RefusedConnectionShowsTheErrorNumber) {
+    server.Stop();  // nothing listens on the port now
+    EXPECT_EQ(host.protocol.Open(), 0);
+    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_failed_error_code") + CString::Formatted("%d)", ECONNREFUSED));
+}
+
+TEST_F(LanSessionFixture, ConnectThatNeverCompletesGivesUpAfterItsTimeOut) {
+    // A listener whose backlog is full leaves further connects hanging.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+        fillers.push_back(c);
+    }
+    UsePort(ntohs(addr.sin_port));
+    CLanSocket::SetConnectTimeoutMs(300);
+    auto start = std::chrono::steady_clock::now();
+    int opened = host.protocol.Open();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    CLanSocket::SetConnectTimeoutMs(10000);
+    for (int c : fillers) ::close(c);
+    ::close(fd);
+    if (opened) GTEST_SKIP() << "this kernel completed the connect despite the full backlog";
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 5);
+    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_failed_error_code") + CString::Formatted("%d)", ETIMEDOUT));
+}
+
+TEST_F(LanSessionFixture, LineEndingWhileTheConsoleIsAwaitedIsALostLine) {
+    // A peer that takes the carriage return and hangs up without a word.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    ASSERT_EQ(::listen(fd, 1), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::thread peer([fd] {
+        int c = ::accept(fd, nullptr, nullptr);
+        char b;
+        [[maybe_unused]] ssize_t n = ::recv(c, &b, 1, 0);
+        ::close(c);
+    });
+    UsePort(ntohs(addr.sin_port));
+    ASSERT_EQ(host.protocol.Open(), 1);
+    ASSERT_EQ(host.protocol.InternalNegoStart(), 1);
+    peer.join();
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LINE_LOST, 0));
+    PumpFor(50);
+    EXPECT_TRUE(host.mainWnd.Take(WM_PROTOCOL_REPLY).empty()) << "a closed line was taken for the console's answer";
+    ::close(fd);
+}
+
+TEST_F(LanSessionFixture, MonitorInAnotherProgramReceivesEachReplyAsHexText) {
+    QString out = host.workDir.filePath("monitor.txt");
+    QProcess monitor;
+    monitor.start(platform::ProgramDir().toQString() + "/varo-oms-stub", {out});
+    ASSERT_TRUE(monitor.waitForStarted());
+    ASSERT_TRUE(PumpUntil([] { return platform::FindWindowByTitle("VARO OMS"); }));
+    ConnectAndPassConsole();
+    CByteArray keys{1, 2, 3, 4};
+    host.protocol.LogOnReq(keys);
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2004));
+    host.protocol.SendSysiMpbverLReq();
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, 0));
+    host.protocol.LogStateReq();  // 0x200A is not copied
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x200A));
+    host.protocol.LogOffReq();
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
+    monitor.closeWriteChannel();
+    ASSERT_TRUE(monitor.waitForFinished(5000));
+
+    CString versionHex = "2014";
+    versionHex.AppendFormat("%02x", unsigned(system.VersionText().size()));
+    for (char c : system.VersionText()) versionHex.AppendFormat("%02x", BYTE(c));
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QString("2001 2004\n2001 %1\n2001 2007\n").arg(versionHex.toQString()));
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "../support/FakeLink.h"
+#include "../support/ProtocolTestHost.h"
+#include "dialogs/TraceDlg.h"
+#include "link/LinkFrame.h"
+
+namespace {
+using Bytes = std::vector<BYTE>;
+
+struct RequestFixture : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(host.Create());
+        auto link = std::make_unique<FakeLink>();
+        lan = link.get();
+        host.Engine().GetLinkManager().SetLink(kLinkLan, std::move(link));
+    }
+    std::vector<CString> TraceLines() {
+        PumpFor(20);
+        return host.Engine().GetTraceDlg()->GetLines();
+    }
+    ProtocolTestHost host;
+    FakeLink* lan = nullptr;
+};
+}  // namespace
+
+TEST_F(RequestFixture, EveryLogOnAndControlRequestIsSentByteExactUnderItsLabel) {
+    CByteArray keys{1, 2, 3, 10};
+    CByteArray data{0x0A, 0x0B};
+    const struct {
+        const char* label;
+        std::function<int()> send;
+        Bytes payload;
+    } cases[] = {
+        {"LogOn Request", [&] { return host.protocol.LogOnReq(keys); }, {0x20, 0x01, 0x04, 1, 2, 3, 10}},
+        {"Log Off Request", [&] { return host.protocol.LogOffReq(); }, {0x20, 0x06}},
+        {"LOG ON State Request", [&] { return host.protocol.LogStateReq(); }, {0x20, 0x09}},
+        {"Log Version Request", [&] { return host.protocol.SendLogVersionReq(); }, {0x20, 0x0C}},
+        {"Log On Command", [&] { return host.protocol.LogOnCommand(); }, {0x20, 0x10}},
+        {"Log MPB Version Request", [&] { return host.protocol.SendSysiMpbverLReq(); }, {0x20, 0x13}},
+        {"Special CMD Attribute Req", [&] { return host.protocol.SendSpecialCommand(1, 0x10, 0x1234, data); },
+         {0x20, 0x15, 0x05, 0x01, 0x10, 0x34, 0x0A, 0x0B}},
+    };
+    for (const auto& c : cases) {
+        lan->writes.clear();
+        host.Engine().GetTraceDlg()->OnClear();
+        EXPECT_EQ(c.send(), 1) << c.label;
+        ASSERT_EQ(lan->FramePayloads().size(), 1u) << c.label;
+        EXPECT_EQ(lan->FramePayloads()[0], c.payload) << c.label;
+        auto lines = TraceLines();
+        ASSERT_EQ(lines.size(), 2u) << c.label;
+        EXPECT_EQ(lines[0], CString::Formatted("[PROGRAM Number %s]==>", c.label));
+    }
+}
+
+TEST_F(RequestFixture, LogStateRequestTracesTwoLinesAndGoesOutInOneFrame) {
+    EXPECT_EQ(host.protocol.LogStateReq(), 1);
+    EXPECT_EQ(TraceLines(), (std::vector<CString>{"[PROGRAM Number LOG ON State Request]==>", "20  09  "}));
+    ASSERT_EQ(lan->writes.size(), 1u);
+    EXPECT_EQ(lan->writes[0], (Bytes{0xBA, 0xEC, 0xC0, 0xC2, 0x20, 0x09, 0xD4, 0xBC}));
+}
+
+TEST_F(RequestFixture, FifteenBytesTraceOneByteLineSixteenTwo) {
+    CByteArray nine(std::vector<BYTE>(9, 0x11));
+    host.protocol.SendSpecialCommand(1, 0, 2, nine);  // 6 + 9 = 15 bytes
+    auto lines = TraceLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].GetLength(), 15 * 4);
+    host.Engine().GetTraceDlg()->OnClear();
+    CByteArray ten(std::vector<BYTE>(10, 0x11));
+    host.protocol.SendSpecialCommand(1, 0, 2, ten);  // 16 bytes
+    lines = TraceLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "11  ");
+}
+
+TEST_F(RequestFixture, RequestThatCannotBeSentReportsTheLostLine) {
+    const struct { const char* name; std::function<void()> arrange; } cases[] = {
+        {"no link", [&] { host.Engine().GetLinkManager().SetLink(kLinkLan, nullptr); }},
+        {"write fails", [&] { lan->sendResult = 0; }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        host.mainWnd.messages.clear();
+        c.arrange();
+        EXPECT_EQ(host.protocol.LogOffReq(), 0) << c.name;
+        ASSERT_TRUE(PumpUntil([&] { return !host.mainWnd.messages.empty(); })) << c.name;
+        EXPECT_EQ(host.mainWnd.messages[0].message, WM_PROTOCOL_LINE_LOST);
+        EXPECT_EQ(host.mainWnd.messages[0].wParam, 0u);
+        EXPECT_EQ(host.mainWnd.messages[0].lParam, 0);
+    }
+    // A record too long for one frame is refused the same way.
+    SetUp();
+    host.mainWnd.messages.clear();
+    CByteArray keys(std::vector<BYTE>(61, 1));
+    EXPECT_EQ(host.protocol.LogOnReq(keys), 0);
+    EXPECT_TRUE(lan->writes.empty());
+    EXPECT_TRUE(PumpUntil([&] { return !host.mainWnd.messages.empty(); }));
+}
+
+TEST_F(RequestFixture, HexTextFromTheGuiIsSentUntracedAndRefusedWholeWhenNotHex) {
+    const struct { const char* text; int result; std::vector<Bytes> payloads; } cases[] = {
+        {"2009", 1, {{0x20, 0x09}}},
+        {"200", 1, {{0x20}}},
+        {"aBcD", 1, {{0xAB, 0xCD}}},
+        {"20zz", 0, {}},
+        {"2 09", 0, {}},
+        {"g0", 0, {}},
+    };
+    for (const auto& c : cases) {
+        lan->writes.clear();
+        EXPECT_EQ(host.protocol.SendPacketFromGUI(c.text), c.result) << c.text;
+        EXPECT_EQ(lan->FramePayloads(), c.payloads) << c.text;
+    }
+    EXPECT_TRUE(TraceLines().empty());
+    PumpFor(20);
+    EXPECT_TRUE(host.mainWnd.messages.empty()) << "a refused text is no lost line";
+}

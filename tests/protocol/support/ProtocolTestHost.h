@@ -1,0 +1,87 @@
+#pragma once
+// A host program for Sabrel's tests: an application object with a main window that
+// records every message Sabrel posts to it, taking over the reply arrays they carry.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/WinApp.h"
+#include "core/Wnd.h"
+#include "engine/Protocol.h"
+#include "engine/ProtocolEngine.h"
+#include "engine/ProtocolMessages.h"
+#include "groups/ReplyArray.h"
+
+struct PostedMessage {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::shared_ptr<CReplyArray> array;  // the array the message carried, if any
+
+    std::vector<DWORD> Values() const { return array ? array->vec() : std::vector<DWORD>(); }
+};
+
+class CRecordingWnd : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        PostedMessage m{message, wParam, lParam, nullptr};
+        const bool carriesArray =
+            lParam != 0 && ((message == WM_PROTOCOL_REPLY && wParam != kConsoleAnswer) ||
+                            message == WM_PROTOCOL_WRITE_ACK || message == WM_PROTOCOL_LOGON_EVENT);
+        if (carriesArray) m.array.reset(reinterpret_cast<CReplyArray*>(lParam));
+        messages.push_back(std::move(m));
+        return 0;
+    }
+    std::vector<PostedMessage> Take(UINT message) const {
+        std::vector<PostedMessage> out;
+        for (const auto& m : messages)
+            if (m.message == message) out.push_back(m);
+        return out;
+    }
+    std::vector<PostedMessage> messages;
+};
+
+// Runs the event loop until ready() or the time is up (generous: CI machines are slow).
+inline bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 10000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        platform::ProcessSentMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline void PumpFor(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+// The host: application object, recording main window, protocol object, and a
+// private current folder for the trace files.
+class ProtocolTestHost {
+public:
+    ProtocolTestHost() : app("SabrelTestHost") {
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(workDir.path());
+        mainWnd.CreateHandle();
+        app.m_pMainWnd = &mainWnd;
+    }
+    ~ProtocolTestHost() {
+        CProtocolEngine::DestroyInstance();
+        QDir::setCurrent(previousDir);
+    }
+    int Create() { return protocol.Create(&app); }
+    CProtocolEngine& Engine() { return *CProtocolEngine::Get(); }
+
+    QTemporaryDir workDir;
+    QString previousDir;
+    CWinApp app;
+    CRecordingWnd mainWnd;
+    CProtocol protocol;
+};
