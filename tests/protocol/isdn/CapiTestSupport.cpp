@@ -11,6 +11,7 @@ int AdminServiceScript::CountReceived(const std::vector<BYTE>& frame) const {
 }
 
 void AdminServicePeer::OnCallUp(IBChannelLink& link) {
+    m_script->link = &link;
     if (m_script->greet) link.SendBlock(admin_frames::kNegoStart);
 }
 

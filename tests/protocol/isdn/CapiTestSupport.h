@@ -60,6 +60,7 @@ struct AdminServiceScript {
     int packetFailsOnStart = 0;       // PACKET_FAIL instead of START_ACK this many times
     std::string version = "2.2Ah";
     std::vector<std::vector<BYTE>> received;  // every block the PC sent
+    IBChannelLink* link = nullptr;            // the latest call, once it is up
 
     int CountReceived(const std::vector<BYTE>& frame) const;
 };
