@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "capi/CapiDriver.h"
+#include "core/CString.h"
 
 namespace {
 // Room behind a put message for the DATA_B3_REQ data that libcapi20 copies there.
@@ -521,14 +522,10 @@ void CCapiApplication::TracePrintf(const char* format, ...) {
     if (!m_trace) return;
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(size > 0 ? std::size_t(size) : 0, '\0');
-    if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    CString text;
+    text.FormatV(format, args);
     va_end(args);
-    Trace(text);
+    Trace(text.c_str());
 }
 
 void CCapiApplication::CapiTraceMessage(const BYTE* message) {

@@ -46,6 +46,17 @@ const char kEndRule[] = "\n-----------------------------------------------------
 bool IsLetterOrDigit(BYTE b) { return std::isalnum(b) != 0 && b < 0x80; }
 
 long long NowMs() { return platform::GetClock().NowMs(); }
+
+// Every byte with the format given ("%02x " or "%02X ").
+std::string EachByte(const BYTE* bytes, int length, const char* format) {
+    std::string text;
+    char item[8];
+    for (int i = 0; i < length; ++i) {
+        std::snprintf(item, sizeof item, format, bytes[i]);
+        text += item;
+    }
+    return text;
+}
 }  // namespace
 
 CIsdnSession::CIsdnSession() : m_sendRing(kSendRingSize) {
@@ -300,14 +311,7 @@ int CIsdnSession::WaitIsdnState(int state) {
     m_packetFail = false;
     if (state == ISDN_WAIT_DATA_PC) {
         CSingleLock lock(m_capi.Lock());
-        std::string line = "DATA_PC       : ";
-        const BYTE* frame = CurrentSendBuffer();
-        char hex[8];
-        for (int i = 0; i < m_lastFrameLength; ++i) {
-            std::snprintf(hex, sizeof hex, "%02x ", frame[i]);
-            line += hex;
-        }
-        line += "\n";
+        const std::string line = "DATA_PC       : " + EachByte(CurrentSendBuffer(), m_lastFrameLength, "%02x ") + "\n";
         if (m_logFile) {
             std::fputs(line.c_str(), m_logFile.get());
             std::fflush(m_logFile.get());
@@ -337,17 +341,11 @@ int CIsdnSession::WaitIsdnState(int state) {
         if (spec.resend) {
             CSingleLock lock(m_capi.Lock());
             const BYTE* frame = CurrentSendBuffer();
-            std::string bytes;
-            char hex[8];
-            for (int i = 0; i < m_lastFrameLength; ++i) {
-                std::snprintf(hex, sizeof hex, "%02X ", frame[i]);
-                bytes += hex;
-            }
             TracePrintf("\n");
             TracePrintf("ERROR : Waiting time has expired\n");
             TracePrintf("ERROR : Resend Packet\n");
             TracePrintf("Block length : %d\n", m_lastFrameLength);
-            TracePrintf("Block resent : %s\n", bytes.c_str());
+            TracePrintf("Block resent : %s\n", EachByte(frame, m_lastFrameLength, "%02X ").c_str());
             SendData_h(m_currentConnection, frame, m_lastFrameLength);
         }
         m_packetFail = false;
@@ -467,12 +465,8 @@ void CIsdnSession::Trace(const std::string& text) { m_capi.TracePrintf("%s", tex
 void CIsdnSession::TracePrintf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(size > 0 ? std::size_t(size) : 0, '\0');
-    if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    CString text;
+    text.FormatV(format, args);
     va_end(args);
-    Trace(text);
+    Trace(text.c_str());
 }
