@@ -3,22 +3,43 @@
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include <mutex>
 
 #include "core/MessageBox.h"
+#include "dialogs/SabrelDialogIds.h"
 #include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/SabrelText.h"
 #include "text/LanguageKeys.h"
+#include "ui/DialogTemplate.h"
+#include "ui/ListBox.h"
 
 namespace {
 // The one trace window of the process; reader threads find it here.
 std::mutex g_instanceMutex;
 CTraceDlg* g_instance = nullptr;
 
-constexpr UINT SC_CLOSE_COMMAND = 0xF060;
+void RegisterTemplate() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using namespace platform::dlg;
+        platform::RegisterDialogTemplate(
+            {IDD_SABREL_TRACE, "Packet Trace", 0, 0,
+             {ListBox(CTraceDlg::IDC_TRACE_LIST, WS_VSCROLL | WS_HSCROLL).Size(260, 180),
+              Button(CTraceDlg::IDC_TRACE_CLEAR, "Clear"), Button(CTraceDlg::IDC_TRACE_CLOSE, "Close")}});
+    });
+}
 }  // namespace
 
-CTraceDlg::CTraceDlg(CProtocolEngine* engine) : m_pEngine(engine) {
+CTraceDlg::CTraceDlg(CProtocolEngine* engine) : CDialog(IDD_SABREL_TRACE), m_pEngine(engine) {
+    RegisterTemplate();
+    MapMessage(WM_TRACE_ADD_LINE, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+        // A queued line carries its own copy in lParam; a sent one points at its text in wParam.
+        std::unique_ptr<CString> owned(reinterpret_cast<CString*>(lParam));
+        return OnAddLine(owned ? reinterpret_cast<WPARAM>(owned->c_str()) : wParam, 0);
+    });
+    MapClicked(IDC_TRACE_CLEAR, [this] { OnClear(); });
+    MapClicked(IDC_TRACE_CLOSE, [this] { OnClose(); });
     std::lock_guard lock(g_instanceMutex);
     g_instance = this;
 }
@@ -28,23 +49,28 @@ CTraceDlg::~CTraceDlg() {
         std::lock_guard lock(g_instanceMutex);
         if (g_instance == this) g_instance = nullptr;
     }
-    if (m_hWnd) DestroyWindow();
+    if (GetSafeHwnd()) DestroyWindow();
 }
 
-BOOL CTraceDlg::Create(CWnd*) {
-    CreateHandle();
-    m_shown = false;
+BOOL CTraceDlg::Create(CWnd* owner) { return CDialog::Create(IDD_SABREL_TRACE, owner); }
+
+BOOL CTraceDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(SabrelText(langkey::TitleTraceDlg));
+    SetDlgItemText(IDC_TRACE_CLEAR, SabrelText(langkey::TraceDlgClear));
+    SetDlgItemText(IDC_TRACE_CLOSE, SabrelText(langkey::TraceDlgClose));
     return TRUE;
 }
 
 BOOL CTraceDlg::DestroyWindow() {
-    if (!m_hWnd) return FALSE;
+    if (!GetSafeHwnd()) return FALSE;
     WriteTracePacketFile(kDestroyFileName);
-    DestroyHandle();
-    return TRUE;
+    return CDialog::DestroyWindow();
 }
 
-void CTraceDlg::Show(bool show) { m_shown = show; }
+void CTraceDlg::Show(bool show) { ShowWindow(show ? SW_SHOW : SW_HIDE); }
+
+bool CTraceDlg::IsShown() const { return GetSafeHwnd() && IsWindowVisible(); }
 
 void CTraceDlg::QueueLine(CString line) {
     HWND target = nullptr;
@@ -55,36 +81,47 @@ void CTraceDlg::QueueLine(CString line) {
     if (target) PostOwnedMessage(target, WM_TRACE_ADD_LINE, 0, std::make_unique<CString>(std::move(line)));
 }
 
-LRESULT CTraceDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TRACE_ADD_LINE) {
-        // A queued line carries its own copy in lParam; a sent one points at its text in wParam.
-        std::unique_ptr<CString> owned(reinterpret_cast<CString*>(lParam));
-        return OnAddLine(owned ? reinterpret_cast<WPARAM>(owned->c_str()) : wParam, 0);
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-}
-
 LRESULT CTraceDlg::OnAddLine(WPARAM text, LPARAM) {
-    m_lines.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-    m_scrollPos = int(m_lines.size());
+    auto* list = static_cast<CListBox*>(GetDlgItem(IDC_TRACE_LIST));
+    if (!list) return 0;
+    list->AddString(text ? reinterpret_cast<const char*>(text) : "");
+    m_scrollPos = list->GetCount();
+    list->SetTopIndex(m_scrollPos - 1);
     return 0;
 }
 
 void CTraceDlg::OnClear() {
-    m_lines.clear();
+    auto* list = static_cast<CListBox*>(GetDlgItem(IDC_TRACE_LIST));
+    if (!list) return;
+    list->ResetContent();
     m_scrollPos = 0;
+    list->SetTopIndex(0);
+}
+
+void CTraceDlg::Hide() {
+    ShowWindow(SW_HIDE);
+    if (m_pEngine) m_pEngine->SetTraceShown(0);
 }
 
 void CTraceDlg::OnClose() {
-    Show(false);
-    if (m_pEngine) m_pEngine->SetTraceShown(0);
+    Hide();
     WriteTracePacketFile(kCloseFileName);
 }
 
-void CTraceDlg::OnSysCommand(UINT id, LPARAM) {
-    if ((id & 0xFFF0) != SC_CLOSE_COMMAND) return;
-    Show(false);
-    if (m_pEngine) m_pEngine->SetTraceShown(0);
+void CTraceDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if ((id & 0xFFF0) == SC_CLOSE) Hide();
+    else CDialog::OnSysCommand(id, lParam);
+}
+
+// Enter and Escape would end the dialog; for this window they only hide it.
+void CTraceDlg::OnOK() { Hide(); }
+void CTraceDlg::OnCancel() { Hide(); }
+
+std::vector<CString> CTraceDlg::GetLines() const {
+    std::vector<CString> lines;
+    if (auto* list = static_cast<CListBox*>(GetDlgItem(IDC_TRACE_LIST)))
+        for (int i = 0; i < list->GetCount(); ++i) lines.push_back(list->GetText(i));
+    return lines;
 }
 
 bool CTraceDlg::WriteTracePacketFile(const char* fileName) const {
@@ -94,7 +131,7 @@ bool CTraceDlg::WriteTracePacketFile(const char* fileName) const {
         return false;
     }
     std::string text;
-    for (const CString& line : m_lines) {
+    for (const CString& line : GetLines()) {
         text += line.str();
         text += "\r\n";
     }

@@ -16,6 +16,7 @@
 #include "core/MessageBox.h"
 #include "core/WinApp.h"
 #include "core/Wnd.h"
+#include "dialogs/LanSettingDlg.h"
 #include "engine/SabrelText.h"
 #include "link/LinkManager.h"
 #include "text/LanguageKeys.h"
@@ -79,7 +80,10 @@ void CLanSocket::Close() {
     CloseSocket();
 }
 
-int CLanSocket::Setting() { return 0; }
+int CLanSocket::Setting() {
+    CLanSettingDlg dlg(m_pApp, m_pApp ? m_pApp->m_pMainWnd : nullptr);
+    return dlg.DoModal() == IDOK ? 1 : 0;
+}
 
 int CLanSocket::Connect() {
     CString server = m_pApp ? m_pApp->GetProfileString(kServerSection, "History 0", "") : CString();

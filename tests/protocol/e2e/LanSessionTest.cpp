@@ -20,9 +20,27 @@
 #include "engine/SabrelText.h"
 #include "link/LanSocket.h"
 #include "tcp/SimTcpServer.h"
+#include "ui/DialogDriver.h"
+#include "ui/RenderWidget.h"
+#include <QImage>
 
 namespace {
 using Bytes = std::vector<BYTE>;
+
+// A bare listening socket on a free loopback port; -1 when none could be made.
+int ListenOnLoopback(int backlog, sockaddr_in& addr) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, backlog) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 struct LanSessionFixture : ::testing::Test {
     void SetUp() override {
@@ -192,14 +210,9 @@ TEST_F(LanSessionFixture, RefusedConnectionShowsTheErrorNumber) {
 
 TEST_F(LanSessionFixture, ConnectThatNeverCompletesGivesUpAfterItsTimeOut) {
     // A listener whose backlog is full leaves further connects hanging.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-    ASSERT_EQ(::listen(fd, 0), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    int fd = ListenOnLoopback(0, addr);
+    ASSERT_GE(fd, 0);
     std::vector<int> fillers;
     for (int i = 0; i < 4; ++i) {
         int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -221,14 +234,9 @@ TEST_F(LanSessionFixture, ConnectThatNeverCompletesGivesUpAfterItsTimeOut) {
 
 TEST_F(LanSessionFixture, LineEndingWhileTheConsoleIsAwaitedIsALostLine) {
     // A peer that takes the carriage return and hangs up without a word.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
-    ASSERT_EQ(::listen(fd, 1), 0);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    int fd = ListenOnLoopback(1, addr);
+    ASSERT_GE(fd, 0);
     std::thread peer([fd] {
         int c = ::accept(fd, nullptr, nullptr);
         char b;
@@ -271,4 +279,39 @@ TEST_F(LanSessionFixture, MonitorInAnotherProgramReceivesEachReplyAsHexText) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()),
               QString("2001 2004\n2001 %1\n2001 2007\n").arg(versionHex.toQString()));
+}
+
+TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {
+    ConnectAndPassConsole();
+    CByteArray keys{1, 2, 3, 4};
+    host.protocol.LogOnReq(keys);
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2004));
+    host.protocol.SendSysiMpbverLReq();
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, 0));
+    host.protocol.SetTrace(1);
+    CTraceDlg& dlg = *host.Engine().GetTraceDlg();
+    platform::DialogDriver driver(dlg);
+    PumpFor(20);
+    EXPECT_EQ(driver.Caption(), "Packet Trace");
+    EXPECT_EQ(driver.Text(CTraceDlg::IDC_TRACE_CLEAR), "Clear");
+    EXPECT_EQ(driver.Text(CTraceDlg::IDC_TRACE_CLOSE), "Close");
+    const int rows = driver.ListRowCount(CTraceDlg::IDC_TRACE_LIST);
+    // Four headers and their byte lines; the 15-byte version reply ends with an empty line.
+    ASSERT_EQ(rows, 9);
+    EXPECT_EQ(driver.ListCell(CTraceDlg::IDC_TRACE_LIST, 0, 0), "[PROGRAM Number LogOn Request]==>");
+    EXPECT_EQ(driver.ListCell(CTraceDlg::IDC_TRACE_LIST, 1, 0), "20  01  04  01  02  03  04  ");
+    EXPECT_EQ(driver.ListCell(CTraceDlg::IDC_TRACE_LIST, 2, 0), "[PROGRAM Number LOG ON ACK RECEIVE]<<");
+    QImage picture = platform::RenderWindow(dlg.GetWidget());
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(picture.width(), 300);
+    picture.save(platform::ArtefactsDir() + "/sabrel-trace.png");
+
+    ASSERT_TRUE(driver.Click(CTraceDlg::IDC_TRACE_CLOSE));
+    EXPECT_FALSE(dlg.IsShown());
+    EXPECT_EQ(host.protocol.IsOpenedTraceDlg(), 0);
+    QFile file(host.workDir.filePath(CTraceDlg::kCloseFileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), rows + 1);
+    EXPECT_EQ(lines[0], "[PROGRAM Number LogOn Request]==>\r");
 }

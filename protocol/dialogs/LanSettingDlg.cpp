@@ -1,0 +1,76 @@
+#include "LanSettingDlg.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "core/WinApp.h"
+#include "dialogs/SabrelDialogIds.h"
+#include "engine/SabrelText.h"
+#include "link/LanSocket.h"
+#include "text/LanguageKeys.h"
+#include "ui/ComboBox.h"
+#include "ui/DialogTemplate.h"
+
+namespace {
+void RegisterTemplate() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using namespace platform::dlg;
+        platform::RegisterDialogTemplate(
+            {IDD_SABREL_LAN_SETTING, "LAN Setting", 0, 0,
+             platform::Controls({{Label("IP Address:", CLanSettingDlg::IDC_LAN_ADDRESS_LABEL),
+                                  Combo(CLanSettingDlg::IDC_LAN_ADDRESS).Size(120, 0),
+                                  Label("Port Number:", CLanSettingDlg::IDC_LAN_PORT_LABEL),
+                                  Edit(CLanSettingDlg::IDC_LAN_PORT, WS_DISABLED).Size(50, 0)},
+                                 OkCancel()})});
+    });
+}
+
+CString HistoryEntry(int index) { return CString::Formatted("History %c", char('0' + index)); }
+}  // namespace
+
+CLanSettingDlg::CLanSettingDlg(CWinApp* app, CWnd* parent)
+    : CDialog(IDD_SABREL_LAN_SETTING, parent), m_port(CLanSocket::Port()), m_pApp(app) {
+    RegisterTemplate();
+}
+
+std::vector<CString> CLanSettingDlg::UpdateHistory(std::vector<CString> history, const CString& address) {
+    auto it = std::find(history.begin(), history.end(), address);
+    if (it != history.end()) history.erase(it);
+    history.insert(history.begin(), address);
+    return history;
+}
+
+BOOL CLanSettingDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_LAN_ADDRESS));
+    for (int i = 0; i < kHistoryEntries && m_pApp; ++i) {
+        CString entry = m_pApp->GetProfileString(CLanSocket::kServerSection, HistoryEntry(i), "");
+        if (!entry.IsEmpty()) combo->AddString(entry);
+    }
+    if (combo->GetCount() > 0) combo->SetCurSel(0);
+    SetDlgItemInt(IDC_LAN_PORT, UINT(m_port));
+    SetWindowText(SabrelText(langkey::TitleLanSetting));
+    SetDlgItemText(IDC_LAN_ADDRESS_LABEL, SabrelText(langkey::LanSettingIp));
+    SetDlgItemText(IDC_LAN_PORT_LABEL, SabrelText(langkey::LanSettingPort));
+    SetDlgItemText(IDOK, SabrelText(langkey::ButtonOk));
+    SetDlgItemText(IDCANCEL, SabrelText(langkey::ButtonCancel));
+    return TRUE;
+}
+
+void CLanSettingDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_CBString(pDX, IDC_LAN_ADDRESS, m_address);
+}
+
+void CLanSettingDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_LAN_ADDRESS));
+    std::vector<CString> history;
+    for (int i = 0; i < combo->GetCount(); ++i) history.push_back(combo->GetLBText(i));
+    history = UpdateHistory(std::move(history), m_address);
+    // Seven entries write History 6 too; only History 0 to 5 are ever read back.
+    for (size_t i = 0; i < history.size() && m_pApp; ++i)
+        m_pApp->WriteProfileString(CLanSocket::kServerSection, HistoryEntry(int(i)), history[i]);
+    EndDialog(IDOK);
+}

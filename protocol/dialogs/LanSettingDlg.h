@@ -1,0 +1,34 @@
+#pragma once
+// The LAN link's settings: the system's address, picked from the "Server" history or
+// typed anew; the port is shown and never changed.
+#include <vector>
+
+#include "core/CString.h"
+#include "ui/Dialog.h"
+
+class CWinApp;
+
+class CLanSettingDlg : public CDialog {
+public:
+    static constexpr int IDC_LAN_ADDRESS = 11000;
+    static constexpr int IDC_LAN_PORT = 11002;
+    static constexpr int IDC_LAN_ADDRESS_LABEL = 11032;
+    static constexpr int IDC_LAN_PORT_LABEL = 11033;
+    static constexpr int kHistoryEntries = 6;
+
+    CLanSettingDlg(CWinApp* app, CWnd* parent = nullptr);
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+
+    // The history after the operator entered address: the address is taken out where
+    // it stands exactly as entered and put on top; nothing is dropped.
+    static std::vector<CString> UpdateHistory(std::vector<CString> history, const CString& address);
+
+    CString m_address;
+    int m_port;
+
+private:
+    CWinApp* m_pApp;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Template ids of Sabrel's dialogs (the originals were named templates). Sabrel's
+// dialogs take ids from 20001 on; the next free one is noted at the end.
+#include "core/WinTypes.h"
+
+inline constexpr UINT IDD_SABREL_TRACE = 20001;        // "Dialog For Data Trace"
+inline constexpr UINT IDD_SABREL_LAN_SETTING = 20002;  // "Dialog for Lan Setting"
+// Next free: 20003.

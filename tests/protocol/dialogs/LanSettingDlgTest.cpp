@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "../support/ProtocolTestHost.h"
+#include "core/MessageBox.h"
+#include "dialogs/LanSettingDlg.h"
+#include "dialogs/SabrelDialogIds.h"
+#include "engine/SabrelText.h"
+#include "ui/DialogDriver.h"
+#include "ui/RenderWidget.h"
+#include "ui/ScriptedDialogs.h"
+
+using platform::DialogDriver;
+
+namespace {
+struct LanSettingFixture : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(host.Create());
+        for (int i = 0; i < 7; ++i) host.app.WriteProfileString("Server", CString::Formatted("History %d", i), "");
+    }
+    void StoreHistory(const std::vector<const char*>& entries) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            host.app.WriteProfileString("Server", CString::Formatted("History %zu", i), entries[i]);
+    }
+    std::vector<CString> History(int count) {
+        std::vector<CString> out;
+        for (int i = 0; i < count; ++i)
+            out.push_back(host.app.GetProfileString("Server", CString::Formatted("History %d", i), ""));
+        return out;
+    }
+    // Opens the LAN settings as the connection type dialog's settings button does.
+    int OpenSettings(platform::ScriptedDialogs::Filler fill) {
+        platform::ScriptedDialogs dialogs;
+        dialogs.Expect(IDD_SABREL_LAN_SETTING, std::move(fill));
+        int result = host.Engine().GetLinkManager().Setting(kLinkLan);
+        EXPECT_TRUE(dialogs.Pending().empty()) << "the LAN settings dialog never opened";
+        return result;
+    }
+    platform::ScriptedMessageBoxes boxes;
+    ProtocolTestHost host;
+};
+}  // namespace
+
+TEST(LanSettingHistoryTest, EnteredAddressGoesOnTopAndTheRestKeepTheirOrder) {
+    using H = std::vector<CString>;
+    const struct { H before; const char* entered; H after; } cases[] = {
+        {{"a", "b", "c"}, "c", {"c", "a", "b"}},
+        {{"a", "b", "c"}, "a", {"a", "b", "c"}},
+        {{"a", "b"}, "new", {"new", "a", "b"}},
+        {{}, "x", {"x"}},
+        {{"a", "b", "c", "d", "e", "f"}, "g", {"g", "a", "b", "c", "d", "e", "f"}},
+        {{"10.0.0.1"}, "10.0.0.1 ", {"10.0.0.1 ", "10.0.0.1"}},  // only the exact text moves
+    };
+    for (const auto& c : cases) EXPECT_EQ(CLanSettingDlg::UpdateHistory(c.before, c.entered), c.after) << c.entered;
+}
+
+TEST_F(LanSettingFixture, DialogShowsTheHistoryNewestFirstAndThePort) {
+    StoreHistory({"10.0.0.1", "", "10.0.0.3"});
+    OpenSettings([](DialogDriver& d) {
+        EXPECT_EQ(d.Caption(), "LAN Setting");
+        EXPECT_EQ(d.Text(CLanSettingDlg::IDC_LAN_ADDRESS_LABEL), "IP Address:");
+        EXPECT_EQ(d.Text(CLanSettingDlg::IDC_LAN_PORT_LABEL), "Port Number:");
+        EXPECT_EQ(d.Text(CLanSettingDlg::IDC_LAN_ADDRESS), "10.0.0.1");
+        EXPECT_EQ(d.Text(CLanSettingDlg::IDC_LAN_PORT), "5103");
+        EXPECT_FALSE(d.IsEnabled(CLanSettingDlg::IDC_LAN_PORT));
+        EXPECT_TRUE(d.ChooseComboItem(CLanSettingDlg::IDC_LAN_ADDRESS, "10.0.0.3"));
+        EXPECT_FALSE(d.ChooseComboItem(CLanSettingDlg::IDC_LAN_ADDRESS, "")) << "empty entries are skipped";
+        d.SavePng(platform::ArtefactsDir() + "/sabrel-lan-setting.png");
+        d.Cancel();
+    });
+}
+
+TEST_F(LanSettingFixture, PickingTheThirdAddressMovesItToTheTop) {
+    StoreHistory({"a.example", "b.example", "c.example"});
+    EXPECT_EQ(OpenSettings([](DialogDriver& d) {
+                  d.ChooseComboItem(CLanSettingDlg::IDC_LAN_ADDRESS, "c.example");
+                  d.Ok();
+              }),
+              1);
+    EXPECT_EQ(History(4), (std::vector<CString>{"c.example", "a.example", "b.example", ""}));
+}
+
+TEST_F(LanSettingFixture, NewAddressWithSixStoredWritesSevenAndTheNextDialogShowsSix) {
+    StoreHistory({"h0", "h1", "h2", "h3", "h4", "h5"});
+    OpenSettings([](DialogDriver& d) {
+        d.SetText(CLanSettingDlg::IDC_LAN_ADDRESS, "192.168.1.20");
+        d.Ok();
+    });
+    EXPECT_EQ(History(7), (std::vector<CString>{"192.168.1.20", "h0", "h1", "h2", "h3", "h4", "h5"}));
+    OpenSettings([](DialogDriver& d) {
+        EXPECT_TRUE(d.ChooseComboItem(CLanSettingDlg::IDC_LAN_ADDRESS, "h4"));
+        EXPECT_FALSE(d.ChooseComboItem(CLanSettingDlg::IDC_LAN_ADDRESS, "h5"));
+        d.Cancel();
+    });
+}
+
+TEST_F(LanSettingFixture, CancelWritesNothingAndReportsFailureToTheCaller) {
+    StoreHistory({"keep.example"});
+    EXPECT_EQ(OpenSettings([](DialogDriver& d) {
+                  d.SetText(CLanSettingDlg::IDC_LAN_ADDRESS, "other.example");
+                  d.Cancel();
+              }),
+              0);
+    EXPECT_EQ(History(2), (std::vector<CString>{"keep.example", ""}));
+    // Through the engine, a cancelled LAN setting is reported as a failed one.
+    platform::ScriptedDialogs dialogs;
+    dialogs.Expect(IDD_SABREL_LAN_SETTING, [](DialogDriver& d) { d.Cancel(); });
+    host.Engine().OpenLinkSetting(kLinkLan);
+    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_setting_fail"));
+}
