@@ -303,6 +303,11 @@ bool SerialPort::SetDtr(bool on) {
     return true;
 }
 
+bool SerialPort::HasModemLines() {
+    int bits = 0;
+    return m_fd >= 0 && ioctl(m_fd, TIOCMGET, &bits) == 0;
+}
+
 int SerialPort::BytesQueued() {
     if (m_fd < 0) return -1;
     int n = 0;

@@ -79,6 +79,8 @@ public:
     bool Purge(bool receive, bool transmit);
     // Raises or drops DTR; a device without modem lines succeeds without doing anything.
     bool SetDtr(bool on);
+    // False for a device without modem control lines (a pseudo-terminal).
+    bool HasModemLines();
 
     // Received bytes queued for reading; -1 on failure.
     int BytesQueued();

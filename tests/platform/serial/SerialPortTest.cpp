@@ -182,6 +182,7 @@ TEST_F(SerialPortTest, RefusesWhatLinuxCannotSetAndKeepsTheOldState) {
 }
 
 TEST_F(SerialPortTest, ModemLinesAPseudoTerminalLacksAreSkipped) {
+    EXPECT_FALSE(port.HasModemLines());
     EXPECT_TRUE(port.SetDtr(true)) << port.LastError().c_str();
     EXPECT_TRUE(port.SetDtr(false)) << port.LastError().c_str();
     SerialState s;

@@ -1,0 +1,53 @@
+#pragma once
+// A serial line made of a pseudo-terminal: the PC opens the device path (a stable
+// link to the pty's slave side), the simulation holds the master side and serves it
+// on a thread of its own. Hanging the line up replaces the pty, so every handle the
+// PC holds sees the hang-up (as a lost carrier does on a real port) while the path
+// leads to a fresh line at once.
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/WinTypes.h"
+
+class SimPtyLine {
+public:
+    SimPtyLine();
+    virtual ~SimPtyLine();
+    SimPtyLine(const SimPtyLine&) = delete;
+    SimPtyLine& operator=(const SimPtyLine&) = delete;
+
+    // linkPath empty: a fresh path in the runtime folder.
+    bool StartLine(const std::string& linkPath = "");
+    // Derived classes call it first in their destructor.
+    void StopLine();
+    const std::string& DevicePath() const { return m_linkPath; }
+
+    // To the PC; dropped while nobody has the line open. Safe from any thread.
+    void WriteLine(const BYTE* bytes, int count);
+    void WriteLine(const char* text);
+    // Hangs the line up now.
+    void HangUpLine();
+
+protected:
+    // On the line's thread, under Lock(): bytes from the PC, and the PC's last handle closed.
+    virtual void OnReceive(const BYTE* bytes, int count) = 0;
+    virtual void OnPcClosed() = 0;
+    // Runs on the line's thread after each round, outside OnReceive.
+    virtual void OnIdle() {}
+    std::recursive_mutex& Lock() { return m_mutex; }
+    void Wake();
+
+private:
+    bool NewPty();
+    void Run();
+
+    std::recursive_mutex m_mutex;
+    int m_master = -1;
+    int m_wakeFd = -1;
+    bool m_ownLink = false;
+    std::string m_linkPath;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
