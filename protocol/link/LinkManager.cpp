@@ -1,6 +1,7 @@
 #include "LinkManager.h"
 
 #include <map>
+#include <utility>
 #include <mutex>
 
 #include "core/MessageBox.h"
@@ -63,18 +64,27 @@ int CLinkManager::Create() {
     return ok;
 }
 
-CLink* CLinkManager::GetLink(int kind) const { return IsKind(kind) ? m_links[size_t(kind)].get() : nullptr; }
+CLink* CLinkManager::GetLink(int kind) const {
+    if (!IsKind(kind)) return nullptr;
+    std::lock_guard lock(m_linksMutex);
+    return m_links[size_t(kind)].get();
+}
 
 void CLinkManager::SetLink(int kind, std::unique_ptr<CLink> link) {
-    if (IsKind(kind)) m_links[size_t(kind)] = std::move(link);
+    if (!IsKind(kind)) return;
+    std::unique_ptr<CLink> old;
+    {
+        std::lock_guard lock(m_linksMutex);
+        old = std::exchange(m_links[size_t(kind)], std::move(link));
+    }
 }
 
 int CLinkManager::Open(int kind) {
     m_kind = kind;
     if (!IsKind(kind)) return 0;
-    if (kind == kLinkLan && !m_links[kLinkLan]) {
-        m_links[kLinkLan] = MakeLink(kLinkLan);
-        if (m_links[kLinkLan] && !m_links[kLinkLan]->Create()) m_links[kLinkLan].reset();
+    if (kind == kLinkLan && !GetLink(kLinkLan)) {
+        auto lan = MakeLink(kLinkLan);
+        if (lan && lan->Create()) SetLink(kLinkLan, std::move(lan));
     }
     CLink* link = GetLink(kind);
     return link ? link->Open() : 0;
@@ -85,11 +95,11 @@ void CLinkManager::Close(int kind) {
     if (!link) return;
     link->Close();
     // The LAN socket is made anew for the next connection.
-    if (kind == kLinkLan) m_links[kLinkLan].reset();
+    if (kind == kLinkLan) SetLink(kLinkLan, nullptr);
 }
 
 int CLinkManager::Setting(int kind) {
-    if (kind == kLinkLan && !m_links[kLinkLan]) m_links[kLinkLan] = MakeLink(kLinkLan);
+    if (kind == kLinkLan && !GetLink(kLinkLan)) SetLink(kLinkLan, MakeLink(kLinkLan));
     CLink* link = GetLink(kind);
     return link ? link->Setting() : 0;
 }
@@ -144,8 +154,10 @@ int CLinkManager::SendFrame(WORD address, const BYTE* payload, int length) {
 
 bool CLinkManager::IsKnownSource(const CLink* from) const {
     if (!from) return false;
+    // Reader threads ask while the UI thread may replace the LAN socket.
+    std::lock_guard lock(m_linksMutex);
     for (int kind : {kLinkCom, kLinkLan, kLinkModem})
-        if (CLink* link = GetLink(kind); link && link->IsSourceOf(from)) return true;
+        if (const auto& link = m_links[size_t(kind)]; link && link->IsSourceOf(from)) return true;
     return false;
 }
 

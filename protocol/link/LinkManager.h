@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "core/Collections.h"
 #include "core/Sync.h"
@@ -72,6 +73,7 @@ private:
 
     CProtocolEngine* m_pEngine;
     CWinApp* m_pApp;
+    mutable std::mutex m_linksMutex;  // guards the slots, not the links
     std::array<std::unique_ptr<CLink>, kLinkKindCount> m_links;
     int m_kind = kLinkLan;
     // Set on the UI thread by the first console step; read and cleared by whichever
