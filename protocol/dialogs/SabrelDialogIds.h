@@ -5,4 +5,6 @@
 
 inline constexpr UINT IDD_SABREL_TRACE = 20001;        // "Dialog For Data Trace"
 inline constexpr UINT IDD_SABREL_LAN_SETTING = 20002;  // "Dialog for Lan Setting"
+inline constexpr UINT IDD_SABREL_COM_SETTING = 20010;  // "Dialog for Comport Setting"
+inline constexpr UINT IDD_SABREL_MODEM_CONFIG = 20011; // "Modem Configuration"
 // Next free: 20003.

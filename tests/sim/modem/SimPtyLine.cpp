@@ -50,7 +50,7 @@ void SimPtyLine::StopLine() {
     m_master = -1;
     if (m_wakeFd >= 0) ::close(m_wakeFd);
     m_wakeFd = -1;
-    if (m_ownLink && !m_linkPath.empty()) ::unlink(m_linkPath.c_str());
+    if (!m_linkPath.empty()) ::unlink(m_linkPath.c_str());  // the link is ours either way
 }
 
 bool SimPtyLine::NewPty() {

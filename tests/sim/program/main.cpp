@@ -1,5 +1,8 @@
 // varo-sim: the simulated VARO system on a TCP port, for trying the programs by hand.
 //   varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any]
+//            [--pty PATH] [--modem PATH]
+// --pty serves the console and frames on a serial line at PATH (a link to a
+// pseudo-terminal) as on TCP; --modem puts a Hayes modem in front of them there.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +11,8 @@
 #include <unistd.h>
 
 #include "core/SimSystem.h"
+#include "modem/SimModem.h"
+#include "modem/SimPtyServer.h"
 #include "tcp/SimTcpServer.h"
 
 namespace {
@@ -15,7 +20,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any]\n");
+    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any] [--pty PATH] [--modem PATH]\n");
     return 2;
 }
 }  // namespace
@@ -25,6 +30,7 @@ int main(int argc, char** argv) {
     const SimModel* model = &DefaultSimModel();
     std::string password = "1234";
     bool any = false;
+    std::string ptyPath, modemPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -38,6 +44,10 @@ int main(int argc, char** argv) {
             if (!model) return Usage();
         } else if (arg == "--password" && hasValue) {
             password = argv[++i];
+        } else if (arg == "--pty" && hasValue) {
+            ptyPath = argv[++i];
+        } else if (arg == "--modem" && hasValue) {
+            modemPath = argv[++i];
         } else if (arg == "--any") {
             any = true;
         } else {
@@ -50,11 +60,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varo-sim: cannot listen on port %d: %s\n", port, std::strerror(errno));
         return 1;
     }
+    SimPtyServer line(SimSessionPeers(system));
+    if (!ptyPath.empty()) {
+        if (!line.Start(ptyPath)) {
+            std::fprintf(stderr, "varo-sim: cannot make the serial line %s: %s\n", ptyPath.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::printf("varo-sim: serial line at %s\n", line.DevicePath().c_str());
+    }
+    SimModem modem(SimSessionPeers(system));
+    if (!modemPath.empty()) {
+        if (!modem.Start(modemPath)) {
+            std::fprintf(stderr, "varo-sim: cannot make the modem %s: %s\n", modemPath.c_str(), std::strerror(errno));
+            return 1;
+        }
+        std::printf("varo-sim: modem at %s\n", modem.DevicePath().c_str());
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::printf("varo-sim: %s listening on %s:%u\n", model->name, any ? "0.0.0.0" : "127.0.0.1", server.Port());
     std::fflush(stdout);
     while (!g_stop) pause();
+    modem.Stop();
+    line.Stop();
     server.Stop();
     return 0;
 }
