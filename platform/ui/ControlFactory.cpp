@@ -223,6 +223,7 @@ QWidget* MakeWidget(const ControlTemplate& c, QWidget* parent) {
         v->header()->setSectionsMovable(false);
         v->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         v->setHeaderLabels({QString()});
+        v->setHeaderHidden(true);  // shown with the first column
         return v;
     }
     case CtlKind::TreeView: {

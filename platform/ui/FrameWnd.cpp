@@ -14,6 +14,7 @@
 
 #include "CmdUI.h"
 #include "ControlBar.h"
+#include "HelpViewer.h"
 #include "HostWidgets.h"
 #include "MenuTemplate.h"
 #include "ResourceStrings.h"
@@ -32,6 +33,7 @@ int RunMessageLoop() {
     g_inLoop = true;
     int r = QApplication::exec();
     g_inLoop = false;
+    CHelpViewer::CloseCurrent();
     return r;
 }
 

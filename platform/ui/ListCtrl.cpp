@@ -35,6 +35,7 @@ int CListCtrl::InsertColumn(int column, const char* heading, int format, int wid
     int count = GetColumnCount();
     if (column < 0 || column > count) column = count;
     v->setProperty("varoHasColumns", true);
+    v->setHeaderHidden(false);
     QStringList headings;
     QList<int> formats, widths;
     for (int c = 0; c < count; ++c) {
@@ -82,7 +83,10 @@ BOOL CListCtrl::DeleteColumn(int column) {
     }
     v->setColumnCount(qMax(1, count - 1));
     v->setHeaderLabels(headings);
-    if (headings.isEmpty()) v->setProperty("varoHasColumns", false);
+    if (headings.isEmpty()) {
+        v->setProperty("varoHasColumns", false);
+        v->setHeaderHidden(true);
+    }
     for (int c = 0; c < int(headings.size()); ++c) {
         v->headerItem()->setData(c, Qt::UserRole, formats[c]);
         v->setColumnWidth(c, widths[c]);
