@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "CmdUI.h"
+#include "Document.h"
 #include "ControlBar.h"
 #include "HelpViewer.h"
 #include "HostWidgets.h"
@@ -249,6 +250,8 @@ void CFrameWnd::SetTitle(const char* title) {
 void CFrameWnd::OnUpdateFrameTitle(BOOL) {
     if (GetWidget()) GetWidget()->setWindowTitle(m_strTitle.toQString());
 }
+
+void CFrameWnd::SetDocument(std::unique_ptr<CDocument> document) { m_document = std::move(document); }
 
 CView* CFrameWnd::CreateView(std::unique_ptr<CView> view) {
     if (!view || !GetWidget()) return nullptr;

@@ -10,6 +10,7 @@
 
 class CView;
 class CControlBar;
+class CDocument;
 class QMainWindow;
 class QAction;
 
@@ -44,6 +45,10 @@ public:
     void SetTitle(const char* title);
     CString GetTitle() const { return m_strTitle; }
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+
+    // The document behind the frame's views, kept for the frame's life.
+    void SetDocument(std::unique_ptr<CDocument> document);
+    CDocument* GetActiveDocument() const { return m_document.get(); }
 
     // The frame owns its views; the first becomes the active one.
     CView* CreateView(std::unique_ptr<CView> view);
@@ -94,6 +99,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<CView>> m_views;
+    std::unique_ptr<CDocument> m_document;
     CView* m_activeView = nullptr;
     CControlBar* m_statusBar = nullptr;
     std::multimap<UINT, QAction*> m_actions;

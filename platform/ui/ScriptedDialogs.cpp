@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <deque>
 
@@ -19,24 +20,48 @@ struct ScriptedDialogs::State : detail::ModalObserver {
 
     void OnModalStarted(CUiWnd& wnd, UINT id) override {
         DialogDriver driver(wnd);
+        HWND h = wnd.GetSafeHwnd();
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             if (it->first != id) continue;
             Filler fill = std::move(it->second);
             expected.erase(it);
             if (fill) fill(driver);
+            WatchStuck(h);
             return;
         }
-        if (handler && handler(driver)) return;
-        unexpected.push_back(wnd.GetSafeHwnd());
+        if (handler && handler(driver)) {
+            WatchStuck(h);
+            return;
+        }
+        unexpected.push_back(h);
         // Nobody is there to answer it: cancel as a person closing it would.
-        HWND h = wnd.GetSafeHwnd();
         wnd.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        // A window that refuses Cancel is ended all the same, or the test would hang.
+        ForceEnd(h);
+    }
+
+    // A window that refuses Cancel is ended all the same, or the test would hang.
+    static void ForceEnd(HWND h) {
         if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandle(h)); dlg && dlg->GetModalResult() == -1)
             dlg->EndDialog(IDCANCEL);
         if (auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(h)); sheet && sheet->GetModalResult() == -1)
             sheet->EndDialog(IDCANCEL);
     }
+
+    // A filled dialog still open after a generous while is a test that waits for
+    // something that never comes: end it and count it, rather than hang.
+    void WatchStuck(HWND h) {
+        auto* wnd = CWnd::FromHandle(h);
+        if (!wnd || !wnd->GetWidget()) return;
+        std::weak_ptr<int> alive = token;
+        QTimer::singleShot(kStuckMs, wnd->GetWidget(), [this, h, alive] {
+            if (alive.expired() || !IsWindow(h)) return;
+            unexpected.push_back(h);
+            ForceEnd(h);
+        });
+    }
+
+    static constexpr int kStuckMs = 60000;
+    std::shared_ptr<int> token = std::make_shared<int>(0);
 
     void OnModalEnded(CUiWnd& wnd, UINT id, int result) override {
         Record r;

@@ -26,6 +26,11 @@ QWidget* CView::CreateViewWidget() {
 
 CFrameWnd* CView::GetParentFrame() const { return dynamic_cast<CFrameWnd*>(m_pParentWnd); }
 
+CDocument* CView::GetDocument() const {
+    CFrameWnd* frame = GetParentFrame();
+    return frame ? frame->GetActiveDocument() : nullptr;
+}
+
 void CView::AdoptChild(QWidget* child) {
     if (!GetWidget() || !child) return;
     child->setParent(GetWidget());

@@ -3,6 +3,7 @@
 #include "UiWnd.h"
 
 class CFrameWnd;
+class CDocument;
 
 class CView : public CUiWnd {
 public:
@@ -10,6 +11,7 @@ public:
     virtual BOOL Create(CFrameWnd* frame, DWORD dwStyle = WS_CHILD | WS_VISIBLE);
     virtual void OnInitialUpdate() {}
     CFrameWnd* GetParentFrame() const;
+    CDocument* GetDocument() const;
     void AdoptChild(QWidget* child) override;
 
 protected:

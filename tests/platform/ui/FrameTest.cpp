@@ -17,6 +17,7 @@
 #include "ui/MDIChildWnd.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/MenuTemplate.h"
+#include "ui/MultiDocTemplate.h"
 #include "ui/ResourceStrings.h"
 #include "ui/StatusBar.h"
 #include "ui/ToolBar.h"
@@ -116,13 +117,17 @@ public:
         DockControlBar(&m_itemBar, AFX_IDW_DOCKBAR_LEFT);
         return 0;
     }
+    // As a program opens a document window: document, frame and view from the template.
     CChildFrame* OpenCategory(int category, const char* title) {
-        auto child = std::make_unique<CChildFrame>(category);
-        if (!child->LoadFrame(kChildRes, WS_CHILD | WS_OVERLAPPEDWINDOW, this)) return nullptr;
+        CMultiDocTemplate tmpl(
+            kChildRes, [] { return std::make_unique<CDocument>(); },
+            [category] { return std::make_unique<CChildFrame>(category); },
+            [] { return std::make_unique<CFormView>(kFormDlg); });
+        std::unique_ptr<CMDIChildWnd> child = tmpl.CreateNewFrame(tmpl.CreateNewDocument(), this);
+        if (!child) return nullptr;
         child->SetTitle(title);
-        child->CreateView(std::make_unique<CFormView>(kFormDlg));
-        child->InitialUpdateFrame();
-        m_children.push_back(std::move(child));
+        tmpl.InitialUpdateFrame(child.get());
+        m_children.emplace_back(static_cast<CChildFrame*>(child.release()));
         return m_children.back().get();
     }
     CSearchToolBar m_toolBar;
@@ -151,6 +156,7 @@ TEST_F(FrameTest, MdiChildOpensAndIsActivated) {
     EXPECT_EQ(frame.GetWindowText(), "VARO-Series Caldra Software");
     CChildFrame* tables = frame.OpenCategory(7, "Tables");
     ASSERT_NE(tables, nullptr);
+    EXPECT_NE(tables->GetActiveView()->GetDocument(), nullptr) << "the view sees its frame's document";
     EXPECT_EQ(frame.MDIGetActive(), tables);
     EXPECT_EQ(frame.GetWindowText(), "VARO-Series Caldra Software - Tables") << "the title shows the active child";
     EXPECT_EQ(g_log, (std::vector<std::string>{"activate 7", "focus 7"}));
