@@ -22,7 +22,10 @@ struct ComSessionFixture : ::testing::Test {
         ASSERT_TRUE(host.Create());
         SetMpbVersionBuffer(CByteArray());
     }
-    void TearDown() override { host.protocol.Close(); }
+    void TearDown() override {
+        host.protocol.Close();
+        host.app.WriteProfileString("ConnectType", "SavedConnectionType", nullptr);  // later tests expect none
+    }
 
     bool WaitFor(UINT message, WPARAM wParam, PostedMessage* out = nullptr) {
         size_t seen = 0;

@@ -34,6 +34,10 @@ struct ModemSessionFixture : ::testing::Test {
     void TearDown() override {
         host.protocol.Close();
         ResetTapiBindingForTesting(kTapiLibraryName);
+        // Later tests of this program expect a profile without these.
+        host.app.WriteProfileString("ConnectType", "SavedConnectionType", nullptr);
+        host.app.WriteProfileString("ModemConf", "Modem", nullptr);
+        host.app.WriteProfileString(CModemLink::kHistorySection, "History 0", nullptr);
     }
 
     CModemLink& Link() { return *static_cast<CModemLink*>(host.Engine().GetLinkManager().GetLink(kLinkModem)); }
