@@ -16,6 +16,16 @@ struct TapiModem {
     int dialTimeoutS = 60;  // without a result by then, the call counts as unanswered
 };
 
+// The library's modem configuration dialog (lineConfigDialogA): its template and fields.
+namespace TapiModemDialog {
+inline constexpr UINT kTemplate = 30001;
+inline constexpr int kName = 1001;
+inline constexpr int kDevice = 1002;
+inline constexpr int kInit = 1003;
+inline constexpr int kBaud = 1004;
+inline constexpr int kDialTimeout = 1005;
+}  // namespace TapiModemDialog
+
 CString TapiSettingsPath();
 std::vector<TapiModem> LoadTapiModems();
 bool SaveTapiModems(const std::vector<TapiModem>& modems);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ModemSettingsDlg.h"
+
 namespace {
 bool ValidVersion(DWORD v) { return v >= kTapiLowestVersion && v <= kTapiHighestVersion; }
 }  // namespace
@@ -270,7 +272,12 @@ LONG LineService::DeallocateCall(HCALL call) {
     return 0;
 }
 
-LONG LineService::ConfigDialog(DWORD device, HWND) {
-    if (device >= platform::LoadTapiModems().size()) return LINEERR_BADDEVICEID;
-    return LINEERR_OPERATIONUNAVAIL;
+LONG LineService::ConfigDialog(DWORD device, HWND owner) {
+    std::vector<platform::TapiModem> modems = platform::LoadTapiModems();
+    if (device >= modems.size()) return LINEERR_BADDEVICEID;
+    CModemSettingsDlg dlg(modems[device], CWnd::FromHandle(owner));
+    if (dlg.DoModal() != IDOK) return 0;
+    modems[device] = dlg.Modem();
+    // Applications see the change at their next initialisation, as the devices they listed stay put.
+    return platform::SaveTapiModems(modems) ? 0 : LINEERR_OPERATIONFAILED;
 }

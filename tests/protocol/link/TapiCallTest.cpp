@@ -15,6 +15,9 @@
 #include "modem/SimModem.h"
 #include "serial/SerialPort.h"
 #include "tapi/TapiSettings.h"
+#include "core/MessageBox.h"
+#include "ui/DialogDriver.h"
+#include "ui/ScriptedDialogs.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -304,6 +307,43 @@ TEST_F(TapiCallTest, AModemInUseFailsTheRequest) {
     ASSERT_TRUE(PumpUntil([&] { return HasReply(request, &result); }));
     EXPECT_LT(result, 0);
     EXPECT_FALSE(HasCallState(LINECALLSTATE_DIALING));
+}
+
+TEST_F(TapiCallTest, TheConfigDialogEditsTheModemsSettings) {
+    namespace ids = platform::TapiModemDialog;
+    platform::ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    dialogs.Expect(ids::kTemplate, [&](platform::DialogDriver& d) {
+        EXPECT_EQ(d.Text(ids::kName), "Sim modem");
+        EXPECT_EQ(d.Text(ids::kDevice), modem.DevicePath().c_str());
+        EXPECT_EQ(d.Text(ids::kInit), "ATZ");
+        EXPECT_EQ(d.Text(ids::kBaud), "57600");
+        d.SetText(ids::kDialTimeout, "0");
+        d.Ok();
+        EXPECT_NE(boxes.LastText().Find("time-out"), -1) << "a time-out of 0 must be refused";
+        d.SetText(ids::kName, "Office modem");
+        d.SetText(ids::kInit, "AT&F E0");
+        d.ChooseComboItem(ids::kBaud, "115200");
+        d.SetText(ids::kDialTimeout, "45");
+        d.Ok();
+    });
+    EXPECT_EQ(lineConfigDialogA(0, nullptr, nullptr), 0);
+    EXPECT_TRUE(dialogs.Pending().empty());
+    const auto modems = platform::LoadTapiModems();
+    ASSERT_EQ(modems.size(), 1u);
+    EXPECT_EQ(modems[0].name, "Office modem");
+    EXPECT_EQ(modems[0].device, modem.DevicePath().c_str());
+    EXPECT_EQ(modems[0].init, "AT&F E0");
+    EXPECT_EQ(modems[0].baudRate, 115200u);
+    EXPECT_EQ(modems[0].dialTimeoutS, 45);
+
+    dialogs.Expect(ids::kTemplate, [](platform::DialogDriver& d) {
+        d.SetText(ids::kName, "Changed");
+        d.Cancel();
+    });
+    EXPECT_EQ(lineConfigDialogA(0, nullptr, nullptr), 0);
+    EXPECT_EQ(platform::LoadTapiModems()[0].name, "Office modem");
+    EXPECT_EQ(lineConfigDialogA(5, nullptr, nullptr), LINEERR_BADDEVICEID);
 }
 
 TEST(TapiBinding, AMissingLibraryOrFunctionAnswersOperationUnavailable) {
