@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "ItemSearch.h"
+
 namespace {
 QComboBox* Box(QWidget* w) { return qobject_cast<QComboBox*>(w); }
 bool Sorted(QWidget* w) { return w && (w->property("varoStyle").toUInt() & CBS_SORT); }
@@ -14,10 +16,8 @@ int CComboBox::AddString(const char* text) {
     if (!b) return CB_ERR;
     QString t = QString::fromUtf8(text ? text : "");
     int at = b->count();
-    if (Sorted(m_widget)) {
-        at = 0;
-        while (at < b->count() && QString::compare(b->itemText(at), t, Qt::CaseInsensitive) <= 0) ++at;
-    }
+    if (Sorted(m_widget))
+        at = platform::detail::SortedPosition(b->count(), t, [b](int i) { return b->itemText(i); });
     return InsertString(at, text);
 }
 
@@ -91,25 +91,15 @@ int CComboBox::GetLBTextLen(int index) const {
 int CComboBox::FindString(int startAfter, const char* prefix) const {
     QComboBox* b = Box(m_widget);
     if (!b) return CB_ERR;
-    QString p = QString::fromUtf8(prefix ? prefix : "");
-    int n = b->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = startAfter < 0 ? k - 1 : (startAfter + k) % n;
-        if (b->itemText(i).startsWith(p, Qt::CaseInsensitive)) return i;
-    }
-    return CB_ERR;
+    return platform::detail::FindItemText(b->count(), startAfter, QString::fromUtf8(prefix ? prefix : ""), false,
+                                          [b](int i) { return b->itemText(i); });
 }
 
 int CComboBox::FindStringExact(int startAfter, const char* text) const {
     QComboBox* b = Box(m_widget);
     if (!b) return CB_ERR;
-    QString t = QString::fromUtf8(text ? text : "");
-    int n = b->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = startAfter < 0 ? k - 1 : (startAfter + k) % n;
-        if (QString::compare(b->itemText(i), t, Qt::CaseInsensitive) == 0) return i;
-    }
-    return CB_ERR;
+    return platform::detail::FindItemText(b->count(), startAfter, QString::fromUtf8(text ? text : ""), true,
+                                          [b](int i) { return b->itemText(i); });
 }
 
 int CComboBox::SelectString(int startAfter, const char* prefix) {

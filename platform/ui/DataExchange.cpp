@@ -127,33 +127,29 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
         c->SetCurSel(index);
 }
 
-void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
+namespace {
+// Text of a combo box: the edit's text out; in, the matching item is selected, or the
+// text is put in the edit when no item matches.
+void ComboString(CDataExchange* pDX, int id, CString& value, bool exact) {
     if (Skip(pDX)) return;
     pDX->PrepareCtrl(id);
     auto* c = Control<CComboBox>(pDX, id);
     if (!c) return;
     if (pDX->m_bSaveAndValidate) {
         value = c->GetWindowText();
-    } else if (c->SelectString(-1, value) == CB_ERR) {
+        return;
+    }
+    int i = exact ? c->FindStringExact(-1, value) : c->FindString(-1, value);
+    if (i != CB_ERR)
+        c->SetCurSel(i);
+    else
         c->SetWindowText(value);
-    }
 }
+}  // namespace
 
-void DDX_CBStringExact(CDataExchange* pDX, int id, CString& value) {
-    if (Skip(pDX)) return;
-    pDX->PrepareCtrl(id);
-    auto* c = Control<CComboBox>(pDX, id);
-    if (!c) return;
-    if (pDX->m_bSaveAndValidate) {
-        value = c->GetWindowText();
-    } else {
-        int i = c->FindStringExact(-1, value);
-        if (i != CB_ERR)
-            c->SetCurSel(i);
-        else
-            c->SetWindowText(value);
-    }
-}
+void DDX_CBString(CDataExchange* pDX, int id, CString& value) { ComboString(pDX, id, value, false); }
+
+void DDX_CBStringExact(CDataExchange* pDX, int id, CString& value) { ComboString(pDX, id, value, true); }
 
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {
     if (Skip(pDX)) return;

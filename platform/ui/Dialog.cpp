@@ -11,15 +11,6 @@
 
 using namespace platform::detail;
 
-namespace {
-// The window a top-level dialog belongs to: its parent's, else the main window's.
-QWidget* OwnerWidget(CWnd* parent) {
-    CWnd* p = parent ? parent : AfxGetMainWnd();
-    QWidget* w = p ? p->GetWidget() : nullptr;
-    return w ? w->window() : nullptr;
-}
-}  // namespace
-
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate) { m_pParentWnd = pParentWnd; }
 
 CDialog::~CDialog() { ReleaseWidget(); }
@@ -100,14 +91,8 @@ BOOL CDialog::DestroyWindow() {
 
 void CDialog::EndDialog(int nResult) {
     m_nModalResult = nResult;
-    QWidget* w = GetWidget();
-    if (!w) return;
-    if (m_bModal) {
-        m_ending = true;
-        if (auto* d = qobject_cast<QDialog*>(w)) d->done(nResult);
-    } else {
-        w->hide();
-    }
+    if (m_bModal) m_ending = true;
+    EndHost(GetWidget(), m_bModal, nResult);
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -21,6 +21,13 @@ inline void RouteClose(CUiWnd* owner, QCloseEvent* e) {
     owner->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
 }
 
+// The window a top-level dialog belongs to: its parent's, else the main window's.
+QWidget* OwnerWidget(CWnd* parent);
+
+// Ends a dialog's or sheet's window: a modal one leaves its loop with the result, a
+// modeless one is only hidden.
+void EndHost(QWidget* host, bool modal, int result);
+
 class DialogHost : public QDialog {
 public:
     DialogHost(CUiWnd* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+#include "ItemSearch.h"
+
 namespace {
 QListWidget* Box(QWidget* w) { return qobject_cast<QListWidget*>(w); }
 bool Sorted(QWidget* w) { return w && (w->property("varoStyle").toUInt() & LBS_SORT); }
@@ -14,10 +16,8 @@ int CListBox::AddString(const char* text) {
     if (!b) return LB_ERR;
     QString t = QString::fromUtf8(text ? text : "");
     int at = b->count();
-    if (Sorted(m_widget)) {
-        at = 0;
-        while (at < b->count() && QString::compare(b->item(at)->text(), t, Qt::CaseInsensitive) <= 0) ++at;
-    }
+    if (Sorted(m_widget))
+        at = platform::detail::SortedPosition(b->count(), t, [b](int i) { return b->item(i)->text(); });
     return InsertString(at, text);
 }
 
@@ -95,25 +95,15 @@ int CListBox::GetTextLen(int index) const {
 int CListBox::FindString(int startAfter, const char* prefix) const {
     QListWidget* b = Box(m_widget);
     if (!b) return LB_ERR;
-    QString p = QString::fromUtf8(prefix ? prefix : "");
-    int n = b->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = startAfter < 0 ? k - 1 : (startAfter + k) % n;
-        if (b->item(i)->text().startsWith(p, Qt::CaseInsensitive)) return i;
-    }
-    return LB_ERR;
+    return platform::detail::FindItemText(b->count(), startAfter, QString::fromUtf8(prefix ? prefix : ""), false,
+                                          [b](int i) { return b->item(i)->text(); });
 }
 
 int CListBox::FindStringExact(int startAfter, const char* text) const {
     QListWidget* b = Box(m_widget);
     if (!b) return LB_ERR;
-    QString t = QString::fromUtf8(text ? text : "");
-    int n = b->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = startAfter < 0 ? k - 1 : (startAfter + k) % n;
-        if (QString::compare(b->item(i)->text(), t, Qt::CaseInsensitive) == 0) return i;
-    }
-    return LB_ERR;
+    return platform::detail::FindItemText(b->count(), startAfter, QString::fromUtf8(text ? text : ""), true,
+                                          [b](int i) { return b->item(i)->text(); });
 }
 
 int CListBox::SelectString(int startAfter, const char* prefix) {

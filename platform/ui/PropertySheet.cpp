@@ -14,14 +14,6 @@
 
 using namespace platform::detail;
 
-namespace {
-QWidget* OwnerWidget(CWnd* parent) {
-    CWnd* p = parent ? parent : AfxGetMainWnd();
-    QWidget* w = p ? p->GetWidget() : nullptr;
-    return w ? w->window() : nullptr;
-}
-}  // namespace
-
 CPropertySheet::CPropertySheet(const char* caption, CWnd* pParentWnd, UINT iSelectPage)
     : m_caption(caption), m_startPage(iSelectPage) {
     m_pParentWnd = pParentWnd;
@@ -253,14 +245,8 @@ BOOL CPropertySheet::DestroyWindow() {
 
 void CPropertySheet::EndDialog(int nResult) {
     m_nModalResult = nResult;
-    QWidget* w = GetWidget();
-    if (!w) return;
-    if (m_bModal) {
-        m_ending = true;
-        if (auto* d = qobject_cast<QDialog*>(w)) d->done(nResult);
-    } else {
-        w->hide();
-    }
+    if (m_bModal) m_ending = true;
+    EndHost(GetWidget(), m_bModal, nResult);
 }
 
 void CPropertySheet::PressButton(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), 0); }

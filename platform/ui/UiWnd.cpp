@@ -7,6 +7,8 @@
 
 #include "CmdUI.h"
 #include "ControlFactory.h"
+#include "HostWidgets.h"
+#include "core/WinApp.h"
 
 namespace platform::detail {
 namespace {
@@ -25,6 +27,19 @@ void DisposeWidget(QWidget* w) {
         w->deleteLater();
     else
         delete w;
+}
+QWidget* OwnerWidget(CWnd* parent) {
+    CWnd* p = parent ? parent : AfxGetMainWnd();
+    QWidget* w = p ? p->GetWidget() : nullptr;
+    return w ? w->window() : nullptr;
+}
+
+void EndHost(QWidget* host, bool modal, int result) {
+    if (!host) return;
+    if (!modal)
+        host->hide();
+    else if (auto* d = qobject_cast<QDialog*>(host))
+        d->done(result);
 }
 }  // namespace platform::detail
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <type_traits>
 
 #include "core/MessageBox.h"
 #include "ui/DialogDriver.h"
@@ -19,6 +20,7 @@ constexpr UINT kRangeDlg = 9101;
 constexpr UINT kChoiceDlg = 9102;
 constexpr UINT kBusyDlg = 9103;
 constexpr UINT kFormDlg = 9104;
+constexpr UINT kListsDlg = 9105;
 
 void RegisterTestTemplates() {
     RegisterDialogTemplate({kRangeDlg, "Enter Range", 0, 0,
@@ -34,6 +36,8 @@ void RegisterTestTemplates() {
          {Label("Model :"), DropList(1062), Label("Address :"), Combo(1073), Label("Password :"),
           Edit(1003, ES_PASSWORD), Check(1069, "Reset after upload"), List(1118).Size(200, 90),
           Button(1123, "Setting Status"), DefButton(IDOK, "OK"), Button(IDCANCEL, "Cancel")}});
+    RegisterDialogTemplate({kListsDlg, "Lists", 0, 0,
+                            {DropList(1, CBS_SORT), ListBox(2, LBS_SORT), DropList(3), ListBox(4)}});
 }
 
 // The code under test: asks for a range in a modal dialog of its own.
@@ -196,6 +200,41 @@ TEST_F(DialogTest, ControlsByIdReadAndWriteAsTheSystemsCodeDoes) {
     dlg.GetDlgItem(1123)->ShowWindow(SW_HIDE);
     EXPECT_FALSE(d.IsVisible(1123));
     EXPECT_EQ(dlg.GetDlgItem(4711), nullptr);
+}
+
+// Combo boxes and list boxes share their rules: sorted insertion ignores case, searches
+// ignore case, start after an index and go round once.
+template <typename Box>
+void CheckSortAndFind(Box* sorted, Box* plain) {
+    for (const char* t : {"Station", "alarm", "CO Line", "ALARM"}) sorted->AddString(t);
+    for (int i = 0; i < 4; ++i) plain->AddString(i % 2 ? "Off" : "On");
+    CString order;
+    for (int i = 0; i < 4; ++i) {
+        CString t;
+        if constexpr (std::is_same_v<Box, CComboBox>) t = sorted->GetLBText(i); else t = sorted->GetText(i);
+        order += t + ",";
+    }
+    EXPECT_EQ(order, "alarm,ALARM,CO Line,Station,");
+    struct Case {
+        int after;
+        const char* text;
+        bool exact;
+        int found;
+    } cases[] = {{-1, "on", false, 0}, {0, "on", false, 2}, {2, "on", false, 0}, {-1, "of", false, 1},
+                 {-1, "o", true, -1},  {1, "ON", true, 2},  {3, "Off", true, 1}, {-1, "x", false, -1}};
+    for (const Case& c : cases) {
+        int found = c.exact ? plain->FindStringExact(c.after, c.text) : plain->FindString(c.after, c.text);
+        EXPECT_EQ(found, c.found) << "after " << c.after << " '" << c.text << "'" << (c.exact ? " exact" : "");
+    }
+    EXPECT_EQ(plain->SelectString(0, "on"), 2);
+    EXPECT_EQ(plain->GetCurSel(), 2);
+}
+
+TEST_F(DialogTest, ListsSortAndFindItems) {
+    CDialog dlg(kListsDlg);
+    ASSERT_TRUE(dlg.Create(kListsDlg));
+    CheckSortAndFind(static_cast<CComboBox*>(dlg.GetDlgItem(1)), static_cast<CComboBox*>(dlg.GetDlgItem(3)));
+    CheckSortAndFind(static_cast<CListBox*>(dlg.GetDlgItem(2)), static_cast<CListBox*>(dlg.GetDlgItem(4)));
 }
 
 TEST_F(DialogTest, NotificationsReachTheMessageMap) {
