@@ -28,23 +28,11 @@ struct ComSessionFixture : ::testing::Test {
     }
 
     bool WaitFor(UINT message, WPARAM wParam, PostedMessage* out = nullptr) {
-        size_t seen = 0;
-        return PumpUntil([&] {
-            for (; seen < host.mainWnd.messages.size(); ++seen) {
-                const auto& m = host.mainWnd.messages[seen];
-                if (m.message == message && m.wParam == wParam) {
-                    if (out) *out = m;
-                    return true;
-                }
-            }
-            return false;
-        });
+        return WaitForPosted(host.mainWnd, message, wParam, out);
     }
     bool SimPastConsole() {
         bool past = false;
-        server.WithPeer([&](SimLinePeer* p) {
-            if (auto* s = dynamic_cast<SimSessionPeer*>(p)) past = !s->Session().AtConsole();
-        });
+        server.WithPeer([&](SimLinePeer* p) { past = SimSessionPeer::PastConsole(p); });
         return past;
     }
     void LogOn() {

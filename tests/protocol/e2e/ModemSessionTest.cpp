@@ -2,6 +2,8 @@
 // simulated system: the modem link.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "../support/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/SimSystem.h"
@@ -42,23 +44,11 @@ struct ModemSessionFixture : ::testing::Test {
 
     CModemLink& Link() { return *static_cast<CModemLink*>(host.Engine().GetLinkManager().GetLink(kLinkModem)); }
     bool WaitFor(UINT message, WPARAM wParam, PostedMessage* out = nullptr) {
-        size_t seen = 0;
-        return PumpUntil([&] {
-            for (; seen < host.mainWnd.messages.size(); ++seen) {
-                const auto& m = host.mainWnd.messages[seen];
-                if (m.message == message && m.wParam == wParam) {
-                    if (out) *out = m;
-                    return true;
-                }
-            }
-            return false;
-        });
+        return WaitForPosted(host.mainWnd, message, wParam, out);
     }
     bool SimPastConsole() {
         bool past = false;
-        modem.WithPeer([&](SimLinePeer* p) {
-            if (auto* s = dynamic_cast<SimSessionPeer*>(p)) past = !s->Session().AtConsole();
-        });
+        modem.WithPeer([&](SimLinePeer* p) { past = SimSessionPeer::PastConsole(p); });
         return past;
     }
     void DialAndLogOn() {
@@ -164,6 +154,22 @@ TEST_F(ModemSessionFixture, ALineTheSerialLinkCannotTakeIsHungUpAndTheConnectFai
     EXPECT_EQ(host.protocol.Open(), 0);
     EXPECT_EQ(host.protocol.IsConnected(), 0);
     EXPECT_TRUE(modem.WaitForDataMode(false, 10000)) << "the call was left up";
+    EXPECT_EQ(boxes.LastText().Left(FailedText().GetLength()), FailedText());
+}
+
+TEST_F(ModemSessionFixture, ADialThatNeverConnectsGivesUpAtItsDeadlineAndStopsTheModem) {
+    ASSERT_TRUE(platform::SaveTapiModems({{"Sim modem", modem.DevicePath().c_str(), "", 57600, 600}}));
+    modem.SetAnswer(SimModem::Answer::Silent);
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    QTimer::singleShot(300, [&] { clock.Advance(CModem::kDialWaitMs + 1); });
+    const auto start = std::chrono::steady_clock::now();
+    const int opened = host.protocol.Open();
+    platform::SetClock(nullptr);
+    EXPECT_EQ(opened, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(modem.Calls(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return !modem.IsDialing(); })) << "the modem was left dialing";
     EXPECT_EQ(boxes.LastText().Left(FailedText().GetLength()), FailedText());
 }
 

@@ -58,6 +58,21 @@ inline bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 10000)
     return true;
 }
 
+// Pumps until the window has had message with wParam; the first such goes to out.
+inline bool WaitForPosted(const CRecordingWnd& wnd, UINT message, WPARAM wParam, PostedMessage* out = nullptr) {
+    size_t seen = 0;
+    return PumpUntil([&] {
+        for (; seen < wnd.messages.size(); ++seen) {
+            const auto& m = wnd.messages[seen];
+            if (m.message == message && m.wParam == wParam) {
+                if (out) *out = m;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
 inline void PumpFor(int ms) {
     PumpUntil([] { return false; }, ms);
 }

@@ -22,6 +22,11 @@ public:
     SimSessionPeer(SimSystem& system, SimTransport& transport) : m_session(system, transport) {}
     void Receive(const BYTE* bytes, int count) override { m_session.Receive(bytes, count); }
     SimSession& Session() { return m_session; }
+    // True when peer is a session past its console.
+    static bool PastConsole(SimLinePeer* peer) {
+        auto* s = dynamic_cast<SimSessionPeer*>(peer);
+        return s && !s->m_session.AtConsole();
+    }
 
 private:
     SimSession m_session;

@@ -28,6 +28,11 @@ public:
     void DropCarrier();
 
     bool InDataMode() const;
+    // True while a dial goes unanswered (Silent), until any key ends it.
+    bool IsDialing() {
+        std::lock_guard lock(Lock());
+        return m_dialing;
+    }
     // Waits until the modem is (or is no longer) connected.
     bool WaitForDataMode(bool connected, int timeoutMs) const;
     // Every command line received, as typed (without the carriage return).
