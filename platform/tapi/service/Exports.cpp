@@ -1,5 +1,7 @@
 // The functions programs look up by name; each checks nothing itself and hands over
 // to the line service.
+#include <type_traits>
+
 #include "LineService.h"
 
 #define TAPI_EXPORT extern "C" __attribute__((visibility("default")))
