@@ -10,10 +10,14 @@
 #include "Profile.h"
 
 namespace platform {
+namespace {
+std::mutex g_eventsMutex;
+std::map<std::string, int> g_heldEvents;  // name -> locked file
+}  // namespace
+
 bool CreateNamedEvent(const char* name) {
-    static std::mutex mutex;
-    static std::map<std::string, int> held;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(g_eventsMutex);
+    auto& held = g_heldEvents;
     std::string key(name ? name : "");
     if (held.count(key)) return false;
     CString dir = RuntimeDir() + "/varo-events";
@@ -29,5 +33,13 @@ bool CreateNamedEvent(const char* name) {
     }
     held[key] = fd;
     return true;
+}
+
+void CloseNamedEvent(const char* name) {
+    std::lock_guard lock(g_eventsMutex);
+    auto it = g_heldEvents.find(std::string(name ? name : ""));
+    if (it == g_heldEvents.end()) return;
+    ::close(it->second);
+    g_heldEvents.erase(it);
 }
 }  // namespace platform

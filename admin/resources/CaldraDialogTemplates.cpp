@@ -1,0 +1,27 @@
+// The dialogs of Caldra's shell.
+#include "CaldraResources.h"
+#include "ResourceIds.h"
+#include "ui/DialogTemplate.h"
+
+using namespace platform;
+using namespace platform::dlg;
+
+void RegisterCaldraDialogTemplates() {
+    RegisterDialogTemplate({IDD_ABOUTBOX, "About Caldra for VARO Series", 0, 0,
+                            {Label("VARO Caldra Ver B.2Fe"), DefButton(IDOK, "OK")}});
+
+    // The wait window: no button, the operator cannot end it.
+    RegisterDialogTemplate({IDD_COMMUNICATING, "Communicating with VARO System...", 0, 0,
+                            {Animate(IDC_WAIT_ANIMATION).Size(160, 30),
+                             Label("Now send command to VARO System", IDC_WAIT_TEXT, SS_CENTER).Size(160, 0)}});
+
+    RegisterDialogTemplate({IDD_MPB_VERSION, "MPB Version Information Display", 187, 80,
+                            {Label("MPB Version : ").At(12, 14, 64, 10), Value(IDC_MPB_VERSION).At(78, 12, 97, 12),
+                             Label("System Category : ").At(12, 34, 64, 10),
+                             Value(IDC_SYSTEM_CATEGORY).At(78, 32, 97, 12),
+                             DefButton(IDOK, "OK").At(68, 56, 50, 14)}});
+
+    // The Item Window's dialog: the tree of the categories and their items.
+    RegisterDialogTemplate({IDD_ITEM_TREE, "", 0, 0, {Tree(IDC_ITEM_TREE).Size(130, 300)}, DS_CHILD_PAGE});
+}
+VARO_TEMPLATE_SET("caldra", RegisterCaldraDialogTemplates);

@@ -1,0 +1,6 @@
+#include "CaldraResources.h"
+
+void RegisterCaldraResources() {
+    RegisterCaldraDialogTemplates();
+    RegisterCaldraMenus();
+}

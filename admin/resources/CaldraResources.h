@@ -1,0 +1,6 @@
+#pragma once
+// Caldra's templates, menus, toolbar and strings. The program registers them once at
+// start-up, before its first window; tests do the same in their fixtures.
+void RegisterCaldraResources();
+void RegisterCaldraDialogTemplates();
+void RegisterCaldraMenus();

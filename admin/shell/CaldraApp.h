@@ -1,0 +1,140 @@
+#pragma once
+// Caldra's application object. It anchors what the shell shares: the one protocol
+// object every request leaves through, the session flag, the wait windows and the
+// pending-reply count, the reply buffer the pages read, and the description of the
+// connected system that the log-on chain fills.
+#include <functional>
+#include <memory>
+
+#include "ConnectedSystem.h"
+#include "ReplyBuffer.h"
+#include "StationNumberTable.h"
+#include "Validators.h"
+#include "core/WinApp.h"
+#include "engine/Protocol.h"
+
+class CCategoryWindow;
+class CCommunicatingDlg;
+class CDialog;
+class CMainFrame;
+class CMpbVersionDlg;
+
+// The language of the texts taken from Language.txt: 1 English, 2 Korean.
+extern int g_languageSelect;
+// Set by pages that write in several steps: a successful write answer then shows no message.
+extern int g_quietUpdate;
+
+// Makes a new, not yet created, category window; the category windows register it.
+using CategoryWindowFactory = std::function<std::unique_ptr<CCategoryWindow>()>;
+
+class CCaldraApp : public CWinApp {
+public:
+    CCaldraApp();
+    ~CCaldraApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    CMainFrame* GetMainFrame() const;
+    void SetCategoryWindowFactory(CategoryWindowFactory factory) { m_categoryWindowFactory = std::move(factory); }
+    const CategoryWindowFactory& GetCategoryWindowFactory() const { return m_categoryWindowFactory; }
+
+    // Commands handled at application level.
+    void OnAppAbout();
+    void OnHelp();
+
+    // ---- pending-reply count ----
+    void AddPendingReplies(int n) { m_pendingReplies += n; }
+    int GetPendingReplies() const { return m_pendingReplies; }
+    void DecrementPendingReplies() { --m_pendingReplies; }
+    void ClearPendingReplies() { m_pendingReplies = 0; }
+
+    // ---- wait windows ----
+    // Opens the modeless wait window before reads and disables the main window; 0 when one is open.
+    int ShowWaitDialog();
+    // Runs the modal wait window until the answer ends it: 1 for OK; 0 at once when one is open.
+    int WaitForReplies();
+    void EndWaitOk();
+    void EndWaitCancel();
+    // Enables the main window and closes the wait window: 1 when there was one.
+    int CloseWaitDialog();
+    int BeginRequest() { return ShowWaitDialog(); }
+    bool IsWaitDialogOpen() const { return m_waitDlg != nullptr; }
+    // Called by the write-answer handler: a write that was refused in one of its answers.
+    void NoteWriteRefused() { m_writeRefused = true; }
+    bool WasWriteRefused() const { return m_writeRefused; }
+
+    // ---- request gateway: 0 sent (a write also answered with success), -1 otherwise ----
+    int RequestSysiMpbverL();
+
+    // ---- reply buffer ----
+    void ResetReplyCursor() { m_replyBuffer.ResetReplyCursor(); }
+    unsigned ReadReplyByte() { return m_replyBuffer.ReadReplyByte(); }
+    int SkipReplyHeader() { return m_replyBuffer.SkipReplyHeader(); }
+    int GetReplyLength() const { return m_replyBuffer.GetReplyLength(); }
+    int ReadReplyBcd() { return m_replyBuffer.ReadReplyBcd(); }
+    CString ReadReplyText() { return m_replyBuffer.ReadReplyText(); }
+    CString ReadReplyString() { return m_replyBuffer.ReadReplyString(); }
+    CString ReadReplyChars(int n) { return m_replyBuffer.ReadReplyChars(n); }
+    CString ReadReplyDigits() { return m_replyBuffer.ReadReplyDigits(); }
+    CString ReadReplyDigitsN(int n) { return m_replyBuffer.ReadReplyDigitsN(n); }
+
+    // ---- conversions and checks ----
+    CString IntToText(int value) const { return ::IntToText(value); }
+    int DecimalDigitsAsHex(int value) const { return ::DecimalDigitsAsHex(value); }
+    int CheckRange(int value, int low, int high) const { return ::CheckRange(value, low, high); }
+    int CheckMaxLength(const CString& text, int max) const { return ::CheckMaxLength(text, max); }
+    int CheckDigits(const CString& text, const CStringArray& refused) const { return ::CheckDigits(text, refused); }
+    void EncodeDigits(const CString& text, CByteArray& bytes) const { ::EncodeDigits(text, bytes); }
+    void AppendFillBytes(int n, CByteArray& bytes) const { ::AppendFillBytes(n, bytes); }
+    int IsValidStationGroup(int number) const {
+        return ::IsValidStationGroup(number, m_firstStationGroup, m_systemCategoryCode);
+    }
+    int IsKnownStation(int number) const { return ::IsKnownStation(number, m_systemCategoryCode); }
+
+    // ---- version gate and system category ----
+    int IsMpbVersionAtLeast(const char* required) const { return ::IsMpbVersionAtLeast(m_mpbVersion, required); }
+    int GetSystemCategory() const { return ::GetSystemCategory(m_mpbVersion); }
+    void SetSystemCategoryCode(int code) { m_systemCategoryCode = code & 0xFF; }
+
+    // The process-wide crash handling: a short note on the way out, nothing more.
+    static void FatalExceptionFilter(int signalNumber);
+
+    // ---- what the shell shares ----
+    CCommunicatingDlg* m_waitDlg = nullptr;  // the open wait window, modeless or modal
+    std::unique_ptr<CCommunicatingDlg> m_connectingDlg;
+    CProtocol m_protocol;
+    CStationNumberTable m_stationTable{[this] { return GetSystemCategory(); }};
+    int m_firstStationGroup = 0;
+    CString m_mpbVersion;
+    int m_systemCategoryCode = 0;
+    bool m_instanceEvent = false;
+    int m_currentCategory = 0;
+    int m_currentPgm = 0;
+    int m_subRequest = 0;
+    int m_planType = 1;
+    int m_loggedOn = 0;
+    std::unique_ptr<CDialog> m_logonDlg;
+    std::unique_ptr<CMpbVersionDlg> m_versionDlg;
+    int m_pendingReplies = 0;
+    ReplyBuffer m_replyBuffer;
+
+private:
+    // Opens the modeless log-on dialog of the start-up.
+    BOOL OpenLogonDialog();
+    void InstallFatalExceptionFilter();
+    void RemoveFatalExceptionFilter();
+
+    // The common shape of a request: count, send, and for a write wait for the answer.
+    int SendRequest(int expectedReplies, bool waitForAnswer, const std::function<int()>& send);
+    // Before a write that will wait: false refuses it, nothing is sent.
+    bool ReadyForWriteWait();
+
+    std::unique_ptr<CCommunicatingDlg> m_modelessWait;
+    bool m_writeRefused = false;
+    CategoryWindowFactory m_categoryWindowFactory;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+};
+
+// The process's application object.
+CCaldraApp* GetApp();

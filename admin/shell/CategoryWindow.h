@@ -1,0 +1,32 @@
+#pragma once
+// A category window as the main frame sees it: an MDI child holding the sheet of one
+// category. The main frame keeps one per open category and owns it; the category
+// window class derives from this one and builds its view and sheet when created.
+#include "ui/MDIChildWnd.h"
+
+class ProgrammingPage;
+
+class CCategoryWindow : public CMDIChildWnd {
+public:
+    // Before the initial update: which category the window shows and the page to select.
+    void SetCategoryAndPgm(int category, int pgm) {
+        m_category = category;
+        m_selectPgm = pgm;
+    }
+    int GetCategory() const { return m_category; }
+    int GetSelectPgm() const { return m_selectPgm; }
+
+    virtual void SelectPgm(int pgm) = 0;
+    // The page of the window's sheet with that PGM number, or null.
+    virtual ProgrammingPage* FindPgmPage(int pgm) = 0;
+    // Reads the active page again.
+    virtual void Reload() = 0;
+    virtual void ShowHelp() = 0;
+
+protected:
+    // Leaves the main frame's map of open categories, which then lets the window go.
+    void OnClose() override;
+
+    int m_category = 0;
+    int m_selectPgm = 0;
+};

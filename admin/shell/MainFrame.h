@@ -1,0 +1,106 @@
+#pragma once
+// Caldra's main window: the multi-document frame with the toolbar and its search
+// field, the status bar, the Item Window and the category windows. Sabrel posts its
+// messages here, so the frame is also the switchboard that hands each reply to the
+// log-on chain or to the page that asked for it.
+#include <map>
+#include <memory>
+
+#include "BoardSlotTable.h"
+#include "SearchToolBar.h"
+#include "core/WindowDirectory.h"
+#include "ui/ControlBar.h"
+#include "ui/Dialog.h"
+#include "ui/MDIFrameWnd.h"
+#include "ui/StatusBar.h"
+
+class CCategoryWindow;
+class CReplyArray;
+
+// Posted by the toolbar's search field when the operator presses Enter.
+inline constexpr UINT WM_SEARCH_ITEM = WM_USER + 500;
+
+// The main frame's timers.
+inline constexpr UINT_PTR kReplyWatchdogTimer = 10;
+inline constexpr UINT kReplyWatchdogMs = 15000;
+inline constexpr UINT_PTR kLogonRetryTimer = 11;
+inline constexpr UINT kLogonRetryMs = 10000;
+inline constexpr UINT_PTR kOpenWatchdogTimer = 31;
+inline constexpr UINT kOpenWatchdogMs = 60000;
+
+class CMainFrame : public CMDIFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Opens or activates the window of a category and selects the page of pgm in it
+    // (-1: a category node, no page). 1 when done, 0 while logged off.
+    int OpenPgmWindow(const char* title, int category, int pgm);
+    // The open window of a category, or null.
+    CCategoryWindow* FindCategoryWindow(int category) const;
+    // Called by a category window that closes: the frame lets go of it.
+    void ReleaseCategoryWindow(CCategoryWindow* window);
+    void DestroyAllCategoryWindows();
+
+    // Sabrel's messages.
+    LRESULT OnReplyData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUpdateResult(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSessionEvent(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLineDisconnected(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSearchItem(WPARAM wParam, LPARAM lParam);
+
+    // Commands.
+    void OnConnect();
+    void OnDisconnect();
+    void OnSetConnectionType();
+    void OnReload();
+    void OnDebugWindow();
+    void OnItemWindow();
+    void OnMpbVersionInfo();
+    void OnLanguage(int language);
+    void OnHelpIndex();
+
+    // The session state the log-on chain keeps, reset at every session end.
+    void ResetSession();
+    // Ends the session as if the system had accepted a log-off.
+    void ForceLogOff();
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnClose() override;
+
+    CEdit& SearchEdit() { return m_toolBar.m_searchEdit; }
+
+    int m_lastPending = 0;
+    // The step of the log-on chain that waits for its replies; at most one is set.
+    int m_waitPlanType = 0;
+    int m_waitFlexPlan = 0;
+    int m_waitFlexPlanA = 0;
+    int m_waitSlots = 0;
+    int m_waitMpbVersion = 0;
+    BoardSlotTable m_boardSlots;
+    CStatusBar m_statusBar;
+    CSearchToolBar m_toolBar;
+    CControlBar m_itemBar;
+    CDialog m_itemTree;
+
+private:
+    bool CreateSearchField();
+    bool CreateItemWindow(bool dock);
+    void AddAcceleratorOnlyCommands();
+    void MapCommands();
+
+    bool IsLoadChainRunning() const;
+    // The log-on chain's handling of the console's answer and of its own replies.
+    void OnConsolePrompt();
+    void OnLoadChainReply();
+    // A reply has arrived: one less is due; the last one closes the wait window.
+    void CountReplyReceived();
+    void DeliverReplyToPage();
+
+    std::map<int, std::unique_ptr<CCategoryWindow>> m_openCategories;
+    // The tree selects its first item by itself when it is filled; that selection opens nothing.
+    bool m_firstOpenIgnored = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// What the shell asks of a programming page: the page base implements it, so the
+// main frame and the category sheets drive every page the same way.
+class ProgrammingPage {
+public:
+    virtual ~ProgrammingPage() = default;
+
+    virtual int GetPgmNumber() const = 0;
+    // Set by the sheet after RequestData and by the main frame before each OnReceiveData.
+    virtual void SetReceived(int received) = 0;
+    // Sends the page's read request(s).
+    virtual int RequestData() = 0;
+    // Checks the controls and sends the write request(s).
+    virtual int ApplyData() = 0;
+    // Reads one reply from the application's reply buffer into the controls.
+    virtual int OnReceiveData() = 0;
+};

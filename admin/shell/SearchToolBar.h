@@ -1,0 +1,12 @@
+#pragma once
+// The main toolbar with the item search field: Enter in the field asks the main
+// window to search instead of reaching the field.
+#include "ui/Edit.h"
+#include "ui/ToolBar.h"
+
+class CSearchToolBar : public CToolBar {
+public:
+    CEdit m_searchEdit;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+};

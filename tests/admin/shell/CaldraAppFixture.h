@@ -1,0 +1,143 @@
+#pragma once
+// Caldra started as the program starts it, with category windows that hold stand-in
+// pages recording every reply they are given.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/MessageBox.h"
+#include "engine/ProtocolEngine.h"
+#include "shell/CaldraApp.h"
+#include "shell/CategoryPages.h"
+#include "shell/CategoryWindow.h"
+#include "shell/MainFrame.h"
+#include "shell/ProgrammingPage.h"
+
+// A page that keeps what each reply looked like when it was handed over.
+class RecordingPage : public ProgrammingPage {
+public:
+    explicit RecordingPage(int pgm) : m_pgm(pgm) {}
+    int GetPgmNumber() const override { return m_pgm; }
+    void SetReceived(int received) override { m_received = received; }
+    int RequestData() override { return GetApp()->BeginRequest(); }
+    int ApplyData() override { return TRUE; }
+    int OnReceiveData() override {
+        CCaldraApp& app = *GetApp();
+        cursorAtEntry.push_back(app.m_replyBuffer.GetReplyPos());
+        std::vector<DWORD> values;
+        const int count = app.m_replyBuffer.GetElements().GetSize();
+        for (int i = 0; i < count; ++i) values.push_back(app.ReadReplyByte());
+        replies.push_back(values);
+        waitOpenAtEntry.push_back(app.IsWaitDialogOpen());
+        return TRUE;
+    }
+
+    int m_pgm;
+    int m_received = 0;
+    std::vector<int> cursorAtEntry;
+    std::vector<std::vector<DWORD>> replies;
+    std::vector<bool> waitOpenAtEntry;
+};
+
+// A category window whose sheet is a list of recording pages, one per PGM of its category.
+class RecordingCategoryWindow : public CCategoryWindow {
+public:
+    void InitialUpdateFrame(BOOL bMakeVisible = TRUE) override {
+        for (const CategoryPagesRow& row : CategoryPages)
+            if (row.category == m_category)
+                for (int pgm : row.pgms) pages.push_back(std::make_unique<RecordingPage>(pgm));
+        CCategoryWindow::InitialUpdateFrame(bMakeVisible);
+        // The sheet's first page becomes the active one, as a real sheet's would.
+        SelectPgm(m_selectPgm);
+    }
+    void SelectPgm(int pgm) override {
+        RecordingPage* page = Page(pgm);
+        if (!page && !pages.empty() && pgm == -1) page = pages.front().get();
+        if (page) GetApp()->m_currentPgm = page->GetPgmNumber();
+        selected.push_back(pgm);
+    }
+    ProgrammingPage* FindPgmPage(int pgm) override { return Page(pgm); }
+    void Reload() override { ++reloads; }
+    void ShowHelp() override { ++helps; }
+
+    RecordingPage* Page(int pgm) {
+        for (auto& page : pages)
+            if (page->GetPgmNumber() == pgm) return page.get();
+        return nullptr;
+    }
+
+    std::vector<std::unique_ptr<RecordingPage>> pages;
+    std::vector<int> selected;
+    int reloads = 0;
+    int helps = 0;
+};
+
+// Runs the event loop until ready() or the time is up (generous: CI machines are slow).
+inline bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        platform::ProcessSentMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline void PumpEvents() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+class CaldraAppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Sabrel writes its trace files into the current folder.
+        ASSERT_TRUE(workDir.isValid());
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(workDir.path());
+        app = std::make_unique<CCaldraApp>();
+        ASSERT_TRUE(app->InitInstance()) << "Caldra did not start";
+        app->SetCategoryWindowFactory([] { return std::make_unique<RecordingCategoryWindow>(); });
+        frame = app->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override {
+        if (app) app->ExitInstance();
+        CProtocolEngine::DestroyInstance();
+        app.reset();
+        PumpEvents();
+        QDir::setCurrent(previousDir);
+    }
+
+    // Logged on as the log-on chain leaves it, with the window of a category open on a page.
+    RecordingCategoryWindow* OpenCategory(int category, int pgm, const char* title = "Pre-Programmed") {
+        app->m_loggedOn = 1;
+        frame->OpenPgmWindow(title, category, pgm);  // the tree's own first selection opens nothing
+        if (!frame->FindCategoryWindow(category)) frame->OpenPgmWindow(title, category, pgm);
+        return dynamic_cast<RecordingCategoryWindow*>(frame->FindCategoryWindow(category));
+    }
+
+    // Posts a reply as Sabrel does: the array belongs to the window from then on.
+    void PostReply(WPARAM wParam, std::vector<DWORD> values, bool withArray = true) {
+        if (!withArray) {
+            ::PostMessage(frame->GetSafeHwnd(), WM_PROTOCOL_REPLY, wParam, 0);
+            return;
+        }
+        auto array = std::make_unique<CReplyArray>();
+        for (size_t i = 0; i < values.size(); ++i) array->SetAtGrow(int(i), values[i]);
+        PostOwnedMessage(frame->GetSafeHwnd(), WM_PROTOCOL_REPLY, wParam, std::move(array));
+    }
+
+    QTemporaryDir workDir;
+    QString previousDir;
+    platform::ScriptedMessageBoxes boxes;
+    std::unique_ptr<CCaldraApp> app;
+    CMainFrame* frame = nullptr;
+};

@@ -1,0 +1,252 @@
+// Caldra's start-up and the way the main frame hands Sabrel's replies to the pages.
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <QMdiArea>
+
+#include "CaldraAppFixture.h"
+#include "core/Profile.h"
+#include "shell/CommunicatingDlg.h"
+#include "text/LanguageText.h"
+#include "shell/ItemTable.h"
+#include "resources/ResourceIds.h"
+#include "ui/DialogDriver.h"
+#include "ui/RenderWidget.h"
+
+namespace {
+
+TEST_F(CaldraAppFixture, StartUpShowsTheMainWindowAndASecondStartEndsQuietly) {
+    EXPECT_EQ(AfxGetMainWnd(), frame);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(frame->GetWindowText(), "VARO-Series Caldra Software");
+    EXPECT_EQ(app->m_loggedOn, 0);
+    EXPECT_EQ(app->m_planType, 1);
+    EXPECT_EQ(frame->MdiArea() ? frame->GetChildren().size() : 1u, 0u) << "no category window at start-up";
+    EXPECT_EQ(g_languageSelect, kLanguageEnglish);
+    EXPECT_EQ(platform::MachineRegistry::GetInt(kLanguageSelectKey, kLanguageSelectValue, 0), DWORD(kLanguageEnglish))
+        << "a missing language choice is stored as English";
+
+    CCaldraApp second;
+    EXPECT_FALSE(second.InitInstance()) << "a second Caldra must not start";
+    EXPECT_EQ(second.GetMainFrame(), nullptr);
+    EXPECT_EQ(AfxGetMainWnd(), frame) << "the first one is untouched";
+    EXPECT_EQ(boxes.Count(), 0) << "the second start ends without a message";
+    second.ExitInstance();
+}
+
+TEST_F(CaldraAppFixture, PictureOfTheMainWindowAfterStartUp) {
+    PumpEvents();
+    const QString path = platform::ArtefactsDir() + "/caldra-main-window.png";
+    ASSERT_TRUE(platform::RenderWindowToPng(frame->GetWidget(), path));
+
+    ASSERT_EQ(app->BeginRequest(), 1);
+    ASSERT_NE(app->m_waitDlg, nullptr);
+    platform::DialogDriver wait(*app->m_waitDlg);
+    EXPECT_EQ(wait.Caption(), "Communicating with VARO System...");
+    EXPECT_EQ(wait.Text(IDC_WAIT_TEXT), "Now send command to VARO System");
+    wait.SavePng(platform::ArtefactsDir() + "/caldra-wait-window.png");
+    // The operator cannot end the wait.
+    wait.PressKey(VK_ESCAPE);
+    wait.PressKey(VK_RETURN);
+    wait.CloseBox();
+    PumpEvents();
+    EXPECT_TRUE(app->m_waitDlg->IsWindowVisible());
+    EXPECT_EQ(app->CloseWaitDialog(), 1);
+    EXPECT_EQ(app->CloseWaitDialog(), 0);
+}
+
+TEST_F(CaldraAppFixture, TheProgramStartedAgainReturnsAtOnce) {
+    const QString program = QCoreApplication::applicationDirPath() + "/caldra";
+    ASSERT_TRUE(QFileInfo::exists(program)) << "caldra was not built beside the tests";
+    QProcess second;
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForFinished(60000)) << "the second Caldra kept running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+}
+
+TEST_F(CaldraAppFixture, ARepliedArrayReachesTheCurrentPageWithTheCursorAtItsStart) {
+    RecordingCategoryWindow* window = OpenCategory(1, 104);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(app->m_currentCategory, 1);
+    EXPECT_EQ(app->m_currentPgm, 104);
+    RecordingPage* page = window->Page(104);
+
+    // A read of two replies: the wait window stays open until the second.
+    ASSERT_EQ(app->BeginRequest(), 1);
+    app->AddPendingReplies(2);
+    EXPECT_FALSE(frame->IsWindowEnabled()) << "the main window waits with the wait window";
+    PostReply(0, {1, 0, 0x25});
+    PostReply(0, {2, 0, 0x31, 0x32});
+    ASSERT_TRUE(PumpUntil([&] { return page->replies.size() == 2; }));
+
+    EXPECT_EQ(page->replies, (std::vector<std::vector<DWORD>>{{1, 0, 0x25}, {2, 0, 0x31, 0x32}}));
+    EXPECT_EQ(page->cursorAtEntry, (std::vector<int>{0, 0})) << "each reply is read from its start";
+    EXPECT_EQ(page->waitOpenAtEntry, (std::vector<bool>{true, false})) << "the last reply closes the wait window";
+    EXPECT_EQ(page->m_received, 1);
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_EQ(window->Page(100)->replies.size(), 0u) << "only the current page is called";
+}
+
+TEST_F(CaldraAppFixture, ARefusalClosesTheWaitWindowAndCallsNoPage) {
+    RecordingCategoryWindow* window = OpenCategory(1, 101);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(app->BeginRequest(), 1);
+    app->AddPendingReplies(1);
+    app->m_replyBuffer.Assign(CDWordArray(std::vector<DWORD>{9, 9, 9}));
+    app->ReadReplyByte();
+
+    PostReply(3, {}, false);
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen(); })) << "the refusal left the wait window open";
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_EQ(app->m_replyBuffer.GetElements().GetSize(), 0) << "a refusal carries no data";
+    EXPECT_EQ(app->m_replyBuffer.GetReplyPos(), 0);
+    for (auto& page : window->pages) EXPECT_TRUE(page->replies.empty()) << "PGM " << page->m_pgm << " was called";
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// A reply nobody can take is still counted, so the wait ends and the watchdog has no
+// count to end the session over; a missing page keeps its message.
+TEST_F(CaldraAppFixture, ARepliedArrayWithoutItsPageIsCountedAndDropped) {
+    struct Case {
+        const char* name;
+        int category;
+        int pgm;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"category without a window", 7, 220, nullptr},
+        {"PGM the sheet lacks", 1, 230, "Can't Find appropriate Page!"},
+    };
+    ASSERT_NE(OpenCategory(1, 100), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        app->m_currentCategory = c.category;
+        app->m_currentPgm = c.pgm;
+        ASSERT_EQ(app->BeginRequest(), 1);
+        app->AddPendingReplies(1);
+        PostReply(0, {1, 0, 5});
+        ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen(); }));
+        EXPECT_EQ(app->GetPendingReplies(), 0);
+        EXPECT_TRUE(frame->IsWindowEnabled());
+        if (c.message) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.LastText(), c.message);
+        } else {
+            EXPECT_EQ(boxes.Count(), 0);
+        }
+    }
+}
+
+TEST_F(CaldraAppFixture, CategoryWindowsOpenOnceAndFollowTheSelection) {
+    app->m_loggedOn = 0;
+    EXPECT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1) << "the tree's first selection";
+    EXPECT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 0) << "logged off: nothing opens";
+    EXPECT_EQ(frame->FindCategoryWindow(7), nullptr);
+
+    app->m_loggedOn = 1;
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1);
+    auto* tables = dynamic_cast<RecordingCategoryWindow*>(frame->FindCategoryWindow(7));
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(tables->GetCategory(), 7);
+    EXPECT_EQ(tables->GetTitle(), "Tables");
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, -1), 1);
+    auto* preProgrammed = dynamic_cast<RecordingCategoryWindow*>(frame->FindCategoryWindow(1));
+    ASSERT_NE(preProgrammed, nullptr);
+    EXPECT_EQ(app->m_currentPgm, 100) << "a category node shows its first page";
+
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 232), 1);
+    EXPECT_EQ(frame->FindCategoryWindow(7), tables) << "one window per category";
+    EXPECT_EQ(frame->MDIGetActive(), tables);
+    EXPECT_EQ(tables->selected.back(), 232);
+    EXPECT_EQ(app->m_currentCategory, 7);
+    EXPECT_EQ(app->m_currentPgm, 232);
+
+    frame->Command(ID_RELOAD);
+    EXPECT_EQ(tables->reloads, 1) << "Reload goes to the active category window";
+
+    HWND closed = tables->GetSafeHwnd();
+    tables->SendMessage(WM_CLOSE);
+    PumpEvents();
+    EXPECT_FALSE(IsWindow(closed));
+    EXPECT_EQ(frame->FindCategoryWindow(7), nullptr) << "a closed window leaves the map";
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1);
+    EXPECT_NE(frame->FindCategoryWindow(7), nullptr) << "and opens anew";
+}
+
+TEST_F(CaldraAppFixture, MenuCommandsFollowTheSession) {
+    struct Case {
+        UINT command;
+        bool loggedOff;
+        bool loggedOn;
+    };
+    const Case cases[] = {
+        {ID_CONNECT, true, false},         {ID_DISCONNECT, false, true},   {ID_SET_CONNECTION_TYPE, true, false},
+        {ID_DEBUG_WINDOW, false, true},    {ID_ITEM_WINDOW, true, true},   {ID_RELOAD, false, false},
+    };
+    for (int loggedOn = 0; loggedOn <= 1; ++loggedOn) {
+        app->m_loggedOn = loggedOn;
+        for (const Case& c : cases)
+            EXPECT_EQ(frame->IsCommandEnabled(c.command), loggedOn ? c.loggedOn : c.loggedOff)
+                << "command " << c.command << (loggedOn ? " logged on" : " logged off");
+    }
+    ASSERT_NE(OpenCategory(2, 110, "Station Base Program"), nullptr);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_RELOAD)) << "Reload needs a category window";
+}
+
+TEST_F(CaldraAppFixture, LanguageCommandsStoreTheChoice) {
+    frame->Command(ID_LANGUAGE_KOREAN);
+    EXPECT_EQ(g_languageSelect, kLanguageKorean);
+    EXPECT_EQ(platform::MachineRegistry::GetInt(kLanguageSelectKey, kLanguageSelectValue, 0), DWORD(kLanguageKorean));
+    EXPECT_EQ(boxes.LastText(), "Korean");
+    frame->Command(ID_LANGUAGE_ENGLISH);
+    EXPECT_EQ(g_languageSelect, kLanguageEnglish);
+    EXPECT_EQ(boxes.LastText(), "English");
+}
+
+TEST_F(CaldraAppFixture, EnterInTheSearchFieldSearchesTheItemTitles) {
+    LoadItemTable();
+    platform::DialogDriver toolbar(frame->m_toolBar);
+    ASSERT_TRUE(toolbar.SetText(IDC_SEARCH_EDIT, "no such item"));
+    ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
+    PumpEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.LastText(), "Can't find match item");
+
+    boxes.Clear();
+    ASSERT_TRUE(toolbar.SetText(IDC_SEARCH_EDIT, "station"));
+    ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
+    PumpEvents();
+    EXPECT_EQ(boxes.Count(), 0) << "a title matches whatever its case";
+}
+
+// Ctrl+C is Connect in the menu, and copy in an edit field: the field wins.
+TEST_F(CaldraAppFixture, CopyInAnEditFieldIsNotTakenByTheConnectAccelerator) {
+    QWidget* window = frame->GetWidget();
+    window->activateWindow();
+    PumpEvents();
+    int connects = 0;
+    frame->MapCommand(ID_CONNECT, [&] { ++connects; });
+
+    QWidget* field = frame->m_toolBar.m_searchEdit.GetWidget();
+    ASSERT_NE(field, nullptr);
+    frame->m_toolBar.m_searchEdit.SetWindowText("101");
+    field->setFocus();
+    PumpEvents();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    PumpEvents();
+    EXPECT_EQ(connects, 0) << "Ctrl+C in the search field ran Connect";
+
+    field->clearFocus();
+    PumpEvents();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    PumpEvents();
+    EXPECT_EQ(connects, 1) << "elsewhere Ctrl+C is Connect";
+}
+
+}  // namespace
