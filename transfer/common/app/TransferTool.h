@@ -4,10 +4,14 @@
 // own folder) and the common wizard, progress and log code reads the description.
 #include "TransferProfile.h"
 #include "common/control/ControlFrame.h"
+#include <memory>
+
 #include "core/WinTypes.h"
 
 class CWnd;
 class CSessionContext;
+class CTransferModem;
+struct SessionSettings;
 
 // The models both tools serve; each tool numbers them differently as SystemType.
 enum class SystemModel { None, VaroM, VaroMX, VaroS };
@@ -45,6 +49,8 @@ struct TransferTool {
     const char* browseExtension = "";
     const char* browseInitialName = "";
     const char* browseFilter = "";
+    // The user information step's address list (Mertok 1073, Pellan 1274).
+    int addressComboId = 0;
 
     // The user information step's address label on a serial link.
     const char* serialAddressLabel = "";
@@ -56,6 +62,14 @@ struct TransferTool {
     const char* successText = nullptr;  // end box after a sent transfer; null: showSuccess
     void (*showSuccess)(CWnd* parent) = nullptr;
     const char* failureText = "";
+    // The total bytes the progress step shows when it opens; false leaves the session
+    // state as it was (Mertok: an unknown database range).
+    bool (*initialTotalBytes)(const SessionSettings& settings, int& total) = nullptr;
+
+    // Registers the tool's dialog templates.
+    void (*registerTemplates)() = nullptr;
+    // The modem call of a modem link; null while the tool has none.
+    std::unique_ptr<CTransferModem> (*makeModem)() = nullptr;
 
     // Session of each ConnectionType (0 ISDN, 1 TCP, 2 serial, 3 modem).
     SessionFunction sessions[4] = {};

@@ -27,6 +27,7 @@ struct SessionSettings {
     int baudIndex = 0;
     CString adminPassword;  // four characters, or empty
     int resetAfterUpload = 0;
+    int modemHandle = -1;  // the serial line of the modem call (ModemComHandle)
 };
 
 // The values the progress dialog shows while a session runs.

@@ -1,5 +1,31 @@
 #include "MertokTool.h"
 
+#include "common/files/DbFile.h"
+#include "common/session/SessionLog.h"
+#include "common/session/SessionState.h"
+#include "common/session/TraceFile.h"
+#include "common/wizard/TransferTemplates.h"
+
+void RegisterMertokDialogTemplates();
+
+namespace {
+void RegisterTemplates() { RegisterTransferTemplates(MertokTool().captionSuffix, &RegisterMertokDialogTemplates); }
+
+// The progress step counts the first block of the chosen part of the database.
+bool FirstBlockSize(const SessionSettings& settings, int& total) {
+    const int range = TransferProfile::Get(TransferProfile::DbRange);
+    CDbFile db(settings.fileName);
+    DWORD address = 0, size = 0;
+    if (!db.GetBlockAddress(range, 0, address) || !db.GetBlockSize(range, 0, size)) {
+        WriteTrace("Invalid DB Range chosen");
+        return false;
+    }
+    LogStatus(CString::Formatted("DB Address = 0x%X, DB Size = 0x%X", unsigned(address), unsigned(size)));
+    total = int(size);
+    return true;
+}
+}  // namespace
+
 const TransferTool& MertokTool() {
     static const TransferTool tool{
         .id = ControlFrame::Tool::Mertok,
@@ -19,12 +45,16 @@ const TransferTool& MertokTool() {
         .browseExtension = "USR",
         .browseInitialName = "*.USR",
         .browseFilter = "DB Files (*.usr)|*.usr|All Files (*.*)|*.*||",
+        .addressComboId = 1073,
         .serialAddressLabel = "Destination No. :",
         .linkExplanations = {},
         .quitWarningText = "Database up/download is still in progress...",
         .successText = "Success to up/download DB !",
         .showSuccess = nullptr,
         .failureText = "Fail to up/download DB !\nSee Monitor dialog or trace file",
+        .initialTotalBytes = &FirstBlockSize,
+        .registerTemplates = &RegisterTemplates,
+        .makeModem = nullptr,
         // The sessions of each link come with their links.
         .sessions = {},
     };

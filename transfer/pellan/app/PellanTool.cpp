@@ -1,5 +1,26 @@
 #include "PellanTool.h"
 
+#include "UpgradeWaitDlg.h"
+#include "common/session/SessionState.h"
+#include "common/wizard/TransferTemplates.h"
+
+void RegisterPellanDialogTemplates();
+
+namespace {
+void RegisterTemplates() { RegisterTransferTemplates(PellanTool().captionSuffix, &RegisterPellanDialogTemplates); }
+
+void ShowUpgradeWait(CWnd* parent) {
+    CUpgradeWaitDlg wait(parent);
+    wait.DoModal();
+}
+
+// The progress step counts the whole image, whose length the user information step read.
+bool ImageLength(const SessionSettings&, int& total) {
+    total = GetSessionProgress().progressTotal;
+    return true;
+}
+}  // namespace
+
 const TransferTool& PellanTool() {
     static const TransferTool tool{
         .id = ControlFrame::Tool::Pellan,
@@ -19,6 +40,7 @@ const TransferTool& PellanTool() {
         .browseExtension = "BIN",
         .browseInitialName = "*.BIN",
         .browseFilter = "Binary Files (*.bin)|*.bin|All Files (*.*)|*.*||",
+        .addressComboId = 1274,
         .serialAddressLabel = "Serial Port No. :",
         .linkExplanations =
             {
@@ -30,8 +52,11 @@ const TransferTool& PellanTool() {
             },
         .quitWarningText = "Software upgrade is still in progress...",
         .successText = nullptr,
-        .showSuccess = nullptr,  // the upgrade wait dialog
+        .showSuccess = &ShowUpgradeWait,
         .failureText = "Fail to upgrade MP S/W !\nSee Monitor dialog or trace file",
+        .initialTotalBytes = &ImageLength,
+        .registerTemplates = &RegisterTemplates,
+        .makeModem = nullptr,
         // The sessions of each link come with their links.
         .sessions = {},
     };

@@ -1,0 +1,19 @@
+#include "TransferTemplates.h"
+
+#include "ui/DialogTemplate.h"
+
+void RegisterWizardDialogTemplates();
+void RegisterSessionDialogTemplates();
+
+void RegisterTransferTemplates(const char* captionSuffix, void (*registerOwn)()) {
+    RegisterWizardDialogTemplates();
+    RegisterSessionDialogTemplates();
+    if (registerOwn) registerOwn();
+    for (const UINT id : {129u, 133u, 137u, 140u, 155u, 159u, 161u, 162u}) {
+        const platform::DialogTemplate* t = platform::FindDialogTemplate(id);
+        if (!t) continue;
+        platform::DialogTemplate withSuffix = *t;
+        withSuffix.caption += captionSuffix ? captionSuffix : "";
+        platform::RegisterDialogTemplate(std::move(withSuffix));
+    }
+}
