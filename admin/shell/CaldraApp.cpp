@@ -185,6 +185,7 @@ int CCaldraApp::ShowWaitDialog() {
 
 int CCaldraApp::WaitForReplies() {
     if (m_waitDlg) return 0;
+    m_writeRefused = false;
     CCommunicatingDlg wait(m_pMainWnd);
     m_waitDlg = &wait;
     const int result = wait.DoModal();
@@ -192,20 +193,26 @@ int CCaldraApp::WaitForReplies() {
     return result == IDOK ? 1 : 0;
 }
 
-void CCaldraApp::EndWaitOk() {
-    if (m_waitDlg) m_waitDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+void CCaldraApp::EndWait(int result) {
+    if (!m_waitDlg) return;
+    // Ending a modeless wait would only hide it and leave the main window disabled.
+    if (!m_waitDlg->IsModal()) {
+        CloseWaitDialog();
+        return;
+    }
+    m_waitDlg->PostMessage(WM_COMMAND, MAKEWPARAM(WORD(result), BN_CLICKED), 0);
 }
 
-void CCaldraApp::EndWaitCancel() {
-    if (m_waitDlg) m_waitDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-}
+void CCaldraApp::EndWaitOk() { EndWait(IDOK); }
+
+void CCaldraApp::EndWaitCancel() { EndWait(IDCANCEL); }
 
 int CCaldraApp::CloseWaitDialog() {
     if (m_pMainWnd) m_pMainWnd->EnableWindow(TRUE);
     if (!m_waitDlg) return 0;
     if (m_waitDlg->IsModal()) {
         // The modal wait belongs to the write that runs it: it ends as not answered.
-        EndWaitCancel();
+        m_waitDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return 1;
     }
     m_waitDlg = nullptr;
@@ -217,7 +224,6 @@ int CCaldraApp::CloseWaitDialog() {
 // ---- request gateway ----
 
 bool CCaldraApp::ReadyForWriteWait() {
-    m_writeRefused = false;
     if (!m_waitDlg) return true;
     // A write sent now could not wait for its answer: refuse it while other replies
     // are still due; a wait window nothing waits for any more is closed first.

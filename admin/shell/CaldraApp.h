@@ -125,6 +125,7 @@ private:
     void InstallFatalExceptionFilter();
     void RemoveFatalExceptionFilter();
 
+    void EndWait(int result);
     // The common shape of a request: count, send, and for a write wait for the answer.
     int SendRequest(int expectedReplies, bool waitForAnswer, const std::function<int()>& send);
     // Before a write that will wait: false refuses it, nothing is sent.

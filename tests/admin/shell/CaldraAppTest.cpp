@@ -250,3 +250,27 @@ TEST_F(CaldraAppFixture, CopyInAnEditFieldIsNotTakenByTheConnectAccelerator) {
 }
 
 }  // namespace
+
+namespace {
+// The station table, the version gate and the capacities follow the version stored by the log-on.
+TEST_F(CaldraAppFixture, TheDescriptionOfTheSystemFollowsTheStoredVersion) {
+    app->m_mpbVersion = "60002.2Ah";  // VARO-L office
+    EXPECT_EQ(app->GetSystemCategory(), 96);
+    EXPECT_EQ(app->m_stationTable.SetPlanType(1), 600);
+    app->m_stationTable.FillDefault();
+    EXPECT_EQ(app->m_stationTable.IndexOf(699), 600);
+    EXPECT_EQ(app->IsMpbVersionAtLeast("2.2Aa"), 1);
+    EXPECT_EQ(app->IsMpbVersionAtLeast("2.2Ba"), 0);
+
+    app->m_mpbVersion = "90002.0As";  // VARO-S office
+    EXPECT_EQ(app->GetSystemCategory(), 32);
+    EXPECT_EQ(app->m_stationTable.GetCapacity(), 128);
+    EXPECT_EQ(app->m_stationTable.IndexOf(699), CStationNumberTable::kNotFound);
+
+    app->SetSystemCategoryCode(0x120);
+    EXPECT_EQ(app->m_systemCategoryCode, 0x20) << "the raw code keeps its low byte";
+    app->m_firstStationGroup = 500;
+    EXPECT_EQ(app->IsValidStationGroup(514), 1);
+    EXPECT_EQ(app->IsValidStationGroup(515), 0);
+}
+}  // namespace
