@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 what=${1:-run}
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libcapi20-dev lrzsz socat ccache fonts-dejavu-core)
+          libcapi20-dev lrzsz socat ccache fonts-dejavu-core fonts-nanum)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,12 +1,12 @@
 #include "LanSettingDlg.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include "core/WinApp.h"
 #include "dialogs/SabrelDialogIds.h"
 #include "engine/SabrelText.h"
 #include "link/LanSocket.h"
+#include "link/LinkProfile.h"
 #include "text/LanguageKeys.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogTemplate.h"
@@ -25,8 +25,6 @@ void RegisterTemplate() {
                                  OkCancel()})});
     });
 }
-
-CString HistoryEntry(int index) { return CString::Formatted("History %c", char('0' + index)); }
 }  // namespace
 
 CLanSettingDlg::CLanSettingDlg(CWinApp* app, CWnd* parent)
@@ -35,19 +33,13 @@ CLanSettingDlg::CLanSettingDlg(CWinApp* app, CWnd* parent)
 }
 
 std::vector<CString> CLanSettingDlg::UpdateHistory(std::vector<CString> history, const CString& address) {
-    auto it = std::find(history.begin(), history.end(), address);
-    if (it != history.end()) history.erase(it);
-    history.insert(history.begin(), address);
-    return history;
+    return LinkProfile::UpdateHistory(std::move(history), address);
 }
 
 BOOL CLanSettingDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_LAN_ADDRESS));
-    for (int i = 0; i < kHistoryEntries && m_pApp; ++i) {
-        CString entry = m_pApp->GetProfileString(CLanSocket::kServerSection, HistoryEntry(i), "");
-        if (!entry.IsEmpty()) combo->AddString(entry);
-    }
+    for (const CString& entry : LinkProfile::ReadHistory(m_pApp, LinkProfile::kServerSection)) combo->AddString(entry);
     if (combo->GetCount() > 0) combo->SetCurSel(0);
     SetDlgItemInt(IDC_LAN_PORT, UINT(m_port));
     SetWindowText(SabrelText(langkey::TitleLanSetting));
@@ -68,9 +60,6 @@ void CLanSettingDlg::OnOK() {
     auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_LAN_ADDRESS));
     std::vector<CString> history;
     for (int i = 0; i < combo->GetCount(); ++i) history.push_back(combo->GetLBText(i));
-    history = UpdateHistory(std::move(history), m_address);
-    // Seven entries write History 6 too; only History 0 to 5 are ever read back.
-    for (size_t i = 0; i < history.size() && m_pApp; ++i)
-        m_pApp->WriteProfileString(CLanSocket::kServerSection, HistoryEntry(int(i)), history[i]);
+    LinkProfile::WriteHistory(m_pApp, LinkProfile::kServerSection, UpdateHistory(std::move(history), m_address));
     EndDialog(IDOK);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CString.h"
+#include "link/LinkProfile.h"
 #include "ui/Dialog.h"
 
 class CWinApp;
@@ -14,7 +15,7 @@ public:
     static constexpr int IDC_LAN_PORT = 11002;
     static constexpr int IDC_LAN_ADDRESS_LABEL = 11032;
     static constexpr int IDC_LAN_PORT_LABEL = 11033;
-    static constexpr int kHistoryEntries = 6;
+    static constexpr int kHistoryEntries = LinkProfile::kHistoryEntries;
 
     CLanSettingDlg(CWinApp* app, CWnd* parent = nullptr);
 

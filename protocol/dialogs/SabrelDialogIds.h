@@ -5,6 +5,8 @@
 
 inline constexpr UINT IDD_SABREL_TRACE = 20001;        // "Dialog For Data Trace"
 inline constexpr UINT IDD_SABREL_LAN_SETTING = 20002;  // "Dialog for Lan Setting"
-inline constexpr UINT IDD_SABREL_COM_SETTING = 20010;  // "Dialog for Comport Setting"
-inline constexpr UINT IDD_SABREL_MODEM_CONFIG = 20011; // "Modem Configuration"
-// Next free: 20003.
+inline constexpr UINT IDD_SABREL_CONNECT_TYPE = 20003;  // "Dialog for ConnctionType Setting"
+inline constexpr UINT IDD_SABREL_ISDN_SETTING = 20004;  // "Dialog For ISDN Setting"
+inline constexpr UINT IDD_SABREL_COM_SETTING = 20010;   // "Dialog for Comport Setting"
+inline constexpr UINT IDD_SABREL_MODEM_CONFIG = 20011;  // "Modem Configuration"
+// Next free: 20005.

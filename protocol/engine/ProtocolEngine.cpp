@@ -4,8 +4,10 @@
 
 #include "core/MessageBox.h"
 #include "core/WinApp.h"
+#include "dialogs/ConnectTypeDlg.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/SabrelText.h"
+#include "link/LinkProfile.h"
 #include "text/LanguageKeys.h"
 
 namespace {
@@ -15,8 +17,6 @@ std::atomic<CProtocolEngine*> g_enginePtr{nullptr};
 // Windows and socket notifiers must go while the application object still exists.
 void DestroyAtExit() { CProtocolEngine::DestroyInstance(); }
 
-constexpr const char* kConnectTypeSection = "ConnectType";
-constexpr const char* kConnectTypeEntry = "SavedConnectionType";
 constexpr WORD kNoMoreRecords = 0xFFFF;
 }  // namespace
 
@@ -56,13 +56,13 @@ CProtocolEngine::~CProtocolEngine() {
 int CProtocolEngine::Create() { return m_linkManager->Create(); }
 
 int CProtocolEngine::GetConnectType() {
-    if (m_pApp) m_connectType = int(m_pApp->GetProfileInt(kConnectTypeSection, kConnectTypeEntry, kLinkLan));
+    if (m_pApp) m_connectType = LinkProfile::ReadLinkKind(m_pApp);
     return m_connectType;
 }
 
 void CProtocolEngine::SetConnectType(int kind) {
     m_connectType = kind;
-    if (m_pApp) m_pApp->WriteProfileInt(kConnectTypeSection, kConnectTypeEntry, kind);
+    LinkProfile::WriteLinkKind(m_pApp, kind);
 }
 
 int CProtocolEngine::Open() {
@@ -115,8 +115,8 @@ void CProtocolEngine::DispatchReplies(const CByteArray& payload) {
 }
 
 int CProtocolEngine::Setting() {
-    // The connection type dialog is built with the connection type settings.
-    return 0;
+    CConnectTypeDlg dlg(m_pApp, this, m_pApp ? m_pApp->m_pMainWnd : nullptr);
+    return dlg.DoModal() == IDOK ? 1 : 0;
 }
 
 void CProtocolEngine::OpenLinkSetting(int kind) {

@@ -255,6 +255,7 @@ void CIsdnSession::ResetState() {
     m_dataMode = false;
     m_verbose = true;
     m_cipMask = 4;
+    if (m_blockReceiver) m_blockReceiver->ResetReceive();
 }
 
 DWORD CIsdnSession::Connect_h(int sessionSlot, const char* callingNumber, DWORD cipMask, WORD b1, WORD b2,
@@ -372,9 +373,9 @@ void CIsdnSession::OnDataBlock(const BYTE* data, std::size_t available, WORD len
     OnIsdnBlock(data, available, length);
 }
 
-void CIsdnSession::SetBlockReceiver(BlockReceiver receiver) {
+void CIsdnSession::SetBlockReceiver(IIsdnBlockReceiver* receiver) {
     CSingleLock lock(m_capi.Lock());
-    m_blockReceiver = std::move(receiver);
+    m_blockReceiver = receiver;
 }
 
 void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int length) {
@@ -412,6 +413,11 @@ void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int leng
         m_events[ISDN_WAIT_START_ACK] = true;
         break;
     case AdminBlock::PacketFail:
+        // Inside a split frame these bytes are the frame's own.
+        if (m_blockReceiver && m_blockReceiver->IsIncompleteMode()) {
+            m_blockReceiver->OnDataBlock(data, readable);
+            return;
+        }
         label = "PACKET_FAIL   : ";
         m_packetFail = true;
         break;
@@ -419,7 +425,7 @@ void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int leng
         return;
     case AdminBlock::DataMpb:
     case AdminBlock::Other:
-        if (m_blockReceiver) m_blockReceiver(data, readable);
+        if (m_blockReceiver) m_blockReceiver->OnDataBlock(data, readable);
         return;
     }
     TracePrintf("\nData block : %s", FormatBlockBytes(data, readable, m_dataMode).c_str());

@@ -3,7 +3,7 @@
 // CAPI registration, the call, the control-frame handshake that asks for service 0x14,
 // the wait for one expected event with its time-outs and retries, and the session's two
 // text files. After the handshake the ISDN link carries its link frames inside DATA_PC
-// and DATA_MPB frames, through the send ring, SendData_h and the block receiver here.
+// and DATA_MPB frames, through the send ring, SendData_h and the block receiver.
 //
 // Threads: the owner opens, writes and closes on one thread; the link's receive thread
 // may poll the CAPI layer meanwhile. Everything shared goes under Capi().Lock() or is
@@ -11,13 +11,13 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CapiApplication.h"
 #include "CapiProtocolFile.h"
+#include "IsdnBlockReceiver.h"
 #include "core/Collections.h"
 #include "core/CString.h"
 #include "core/WinTypes.h"
@@ -111,10 +111,10 @@ public:
     // Ends a wait for the state, as the DATA_MPB frame queued by the block receiver does.
     void SignalEvent(int state);
 
-    // Blocks that are not handshake answers or PACKET_FAIL (DATA_MPB frames and pieces of
-    // split frames), under Capi().Lock(); none set: they are dropped.
-    using BlockReceiver = std::function<void(const BYTE* block, int length)>;
-    void SetBlockReceiver(BlockReceiver receiver);
+    // Takes the blocks that are not handshake answers or PACKET_FAIL (DATA_MPB frames and
+    // pieces of split frames); none set: they are dropped. The receiver outlives the
+    // session's use of it or is unset first.
+    void SetBlockReceiver(IIsdnBlockReceiver* receiver);
     // Sorts one received block (at most available bytes are read).
     void OnIsdnBlock(const BYTE* data, std::size_t available, int length);
 
@@ -172,5 +172,5 @@ private:
     std::atomic<bool> m_verbose{true};
     bool m_startWritten = false;
     long long m_startMs = 0;
-    BlockReceiver m_blockReceiver;
+    IIsdnBlockReceiver* m_blockReceiver = nullptr;
 };

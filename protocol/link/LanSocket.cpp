@@ -86,7 +86,7 @@ int CLanSocket::Setting() {
 }
 
 int CLanSocket::Connect() {
-    CString server = m_pApp ? m_pApp->GetProfileString(kServerSection, "History 0", "") : CString();
+    CString server = LinkProfile::ReadNewest(m_pApp, kServerSection);
     if (server.IsEmpty()) {
         AfxMessageBox(SabrelText(langkey::ErrorIpAddressNotExist));
         return 0;

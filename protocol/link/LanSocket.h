@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/Link.h"
+#include "link/LinkProfile.h"
 
 class QSocketNotifier;
 
@@ -14,7 +15,7 @@ class CLanSocket : public CLink {
 public:
     static constexpr int kPort = 5103;
     static constexpr int kReceiveBufferSize = 4096;
-    static constexpr const char* kServerSection = "Server";
+    static constexpr const char* kServerSection = LinkProfile::kServerSection;
 
     CLanSocket(CLinkManager* owner, CWinApp* app);
     ~CLanSocket() override;

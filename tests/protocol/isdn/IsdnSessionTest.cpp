@@ -191,11 +191,18 @@ TEST_F(IsdnSessionTest, ALineLostInsideAWaitIsLeftToTheSessionsOwner) {
 
 TEST_F(IsdnSessionTest, InDataModeBlocksGoOutFromTheSendRingAndComeInThroughTheReceiver) {
     ASSERT_EQ(m_session->OpenIsdnSession("2001"), ISDN_OPEN_OK);
-    std::vector<std::vector<BYTE>> blocks;
-    m_session->SetBlockReceiver([&](const BYTE* block, int length) {
-        blocks.emplace_back(block, block + length);
-        m_session->SignalEvent(ISDN_WAIT_DATA_MPB);
-    });
+    struct Receiver : IIsdnBlockReceiver {
+        explicit Receiver(CIsdnSession& session) : session(session) {}
+        void OnDataBlock(const BYTE* block, int length) override {
+            blocks.emplace_back(block, block + length);
+            session.SignalEvent(ISDN_WAIT_DATA_MPB);
+        }
+        bool IsIncompleteMode() const override { return false; }
+        void ResetReceive() override {}
+        CIsdnSession& session;
+        std::vector<std::vector<BYTE>> blocks;
+    } receiver(*m_session);
+    m_session->SetBlockReceiver(&receiver);
 
     const std::vector<BYTE> dataPc = {0x02, 0x14, 0x10, 0x00, 0x01, 0x55, 0x03};
     std::copy(dataPc.begin(), dataPc.end(), m_session->CurrentSendBuffer());
@@ -211,7 +218,8 @@ TEST_F(IsdnSessionTest, InDataModeBlocksGoOutFromTheSendRingAndComeInThroughTheR
     ASSERT_NE(link, nullptr);
     link->SendBlock(dataMpb);
     EXPECT_EQ(m_session->WaitIsdnState(ISDN_WAIT_DATA_MPB), ISDN_WAIT_OK);
-    EXPECT_EQ(blocks, (std::vector<std::vector<BYTE>>{dataMpb}));
+    EXPECT_EQ(receiver.blocks, (std::vector<std::vector<BYTE>>{dataMpb}));
+    m_session->SetBlockReceiver(nullptr);
 }
 
 TEST_F(IsdnSessionTest, SendDataRefusesAConnectionThatIsNotUp) {
@@ -225,14 +233,20 @@ TEST_F(IsdnSessionTest, SendDataRefusesAConnectionThatIsNotUp) {
 TEST_F(IsdnSessionTest, OversizedAndForeignBlocksAreNotTaken) {
     ASSERT_TRUE(m_session->OpenProtocolFile());
     ASSERT_TRUE(m_session->OpenLogFile());
-    int passedOn = 0;
-    m_session->SetBlockReceiver([&](const BYTE*, int) { ++passedOn; });
+    struct Counter : IIsdnBlockReceiver {
+        void OnDataBlock(const BYTE*, int) override { ++passedOn; }
+        bool IsIncompleteMode() const override { return false; }
+        void ResetReceive() override {}
+        int passedOn = 0;
+    } counter;
+    m_session->SetBlockReceiver(&counter);
 
     std::vector<BYTE> huge(2100, 0x41);
     m_session->OnIsdnBlock(huge.data(), 2048, 2100);
     const BYTE otherService[] = {0x02, 0x10, 0x12, 0x01, 0x13, 0x03};
     m_session->OnIsdnBlock(otherService, sizeof otherService, sizeof otherService);
-    EXPECT_EQ(passedOn, 0);
+    EXPECT_EQ(counter.passedOn, 0);
+    m_session->SetBlockReceiver(nullptr);
     EXPECT_EQ(ProtocolFile(), "\nBlock contains   2100 bytes ...\n Data block is ignored ... \n");
     const std::string log = LogFile();
     ASSERT_EQ(log.rfind("IGNORED BLOCK : A A A ", 0), 0u) << log.substr(0, 40);

@@ -23,7 +23,10 @@ public:
         return sendResult;
     }
     int IsConnected() override { return connected; }
-    int Setting() override { return settingResult; }
+    int Setting() override {
+        ++settings;
+        return settingResult;
+    }
     int WritePauseMs() const override { return pauseMs; }
     unsigned GetBytesPerSecond() override { return bytesPerSecond; }
     void SetPacing(int pause, unsigned maxWrite) override {
@@ -49,6 +52,7 @@ public:
     unsigned pacingMaxWrite = 99;
     int opens = 0;
     int closes = 0;
+    int settings = 0;
     std::vector<std::vector<BYTE>> writes;
     std::function<void(const BYTE*, int)> onSend;
 };
