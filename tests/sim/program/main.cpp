@@ -1,8 +1,10 @@
 // varo-sim: the simulated VARO system on a TCP port, for trying the programs by hand.
 //   varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any]
-//            [--pty PATH] [--modem PATH]
+//            [--pty PATH] [--modem PATH] [--isdn]
 // --pty serves the console and frames on a serial line at PATH (a link to a
 // pseudo-terminal) as on TCP; --modem puts a Hayes modem in front of them there.
+// --isdn puts an ISDN network in front of the system, reached through libcapi20's
+// remote-CAPI module on the loopback port it prints.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "capi/RemoteCapiServer.h"
+#include "capi/SimIsdnPeer.h"
 #include "core/SimSystem.h"
 #include "modem/SimModem.h"
 #include "modem/SimPtyServer.h"
@@ -20,7 +24,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any] [--pty PATH] [--modem PATH]\n");
+    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any] [--pty PATH] [--modem PATH] [--isdn]\n");
     return 2;
 }
 }  // namespace
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
     const SimModel* model = &DefaultSimModel();
     std::string password = "1234";
     bool any = false;
+    bool isdn = false;
     std::string ptyPath, modemPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -50,6 +55,8 @@ int main(int argc, char** argv) {
             modemPath = argv[++i];
         } else if (arg == "--any") {
             any = true;
+        } else if (arg == "--isdn") {
+            isdn = true;
         } else {
             return Usage();
         }
@@ -76,11 +83,22 @@ int main(int argc, char** argv) {
         }
         std::printf("varo-sim: modem at %s\n", modem.DevicePath().c_str());
     }
+    CRemoteCapiServer network;
+    if (isdn) {
+        network.SetPeerFactory([&system](const RemoteCapiCall&) { return std::make_unique<SimIsdnPeer>(system); });
+        if (!network.Start()) {
+            std::fprintf(stderr, "varo-sim: cannot start the ISDN network: %s\n", std::strerror(errno));
+            return 1;
+        }
+        std::printf("varo-sim: ISDN network for libcapi20: \"REMOTE rcapi 127.0.0.1 %d\" in $HOME/.capi20rc\n",
+                    network.Port());
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::printf("varo-sim: %s listening on %s:%u\n", model->name, any ? "0.0.0.0" : "127.0.0.1", server.Port());
     std::fflush(stdout);
     while (!g_stop) pause();
+    network.Stop();
     modem.Stop();
     line.Stop();
     server.Stop();
