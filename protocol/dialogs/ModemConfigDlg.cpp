@@ -4,9 +4,9 @@
 
 #include "core/MessageBox.h"
 #include "core/WinApp.h"
-#include "dialogs/LanSettingDlg.h"
 #include "dialogs/SabrelDialogIds.h"
 #include "engine/SabrelText.h"
+#include "link/LinkProfile.h"
 #include "link/Modem.h"
 #include "link/ModemLink.h"
 #include "link/TapiBinding.h"
@@ -31,8 +31,6 @@ void RegisterTemplate() {
 }
 
 void IgnoreLineEvents(DWORD, DWORD, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
-
-CString HistoryEntry(int index) { return CString::Formatted("History %c", char('0' + index)); }
 
 CComboBox* Combo(CDialog* dlg, int id) { return static_cast<CComboBox*>(dlg->GetDlgItem(id)); }
 }  // namespace
@@ -88,17 +86,14 @@ BOOL CModemConfigDlg::OnInitDialog() {
     }
     CComboBox* list = Combo(this, IDC_MODEM_LIST);
     for (const auto& m : m_modems) list->AddString(m.name);
-    const int stored = m_pApp ? int(m_pApp->GetProfileInt("ModemConf", "Modem", -1)) : -1;
+    const int stored = LinkProfile::ReadModemDevice(m_pApp);
     int selected = m_modems.empty() ? -1 : 0;
     for (size_t i = 0; i < m_modems.size(); ++i)
         if (stored >= 0 && m_modems[i].device == DWORD(stored)) selected = int(i);
     list->SetCurSel(selected);
 
     CComboBox* phone = Combo(this, IDC_MODEM_PHONE);
-    for (int i = 0; i < kHistoryEntries && m_pApp; ++i) {
-        const CString entry = m_pApp->GetProfileString(CModemLink::kHistorySection, HistoryEntry(i), "");
-        if (!entry.IsEmpty()) phone->AddString(entry);
-    }
+    for (const CString& entry : LinkProfile::ReadHistory(m_pApp, LinkProfile::kModemSection)) phone->AddString(entry);
     if (phone->GetCount() > 0) phone->SetCurSel(0);
 
     SetWindowText(SabrelText(langkey::TitleModemConfig));
@@ -128,17 +123,15 @@ void CModemConfigDlg::OnConfigure() {
 void CModemConfigDlg::OnOK() {
     const int selected = Combo(this, IDC_MODEM_LIST)->GetCurSel();
     if (selected >= 0 && size_t(selected) < m_modems.size() && m_pApp)
-        m_pApp->WriteProfileInt("ModemConf", "Modem", int(m_modems[size_t(selected)].device));
+        m_pApp->WriteProfileInt(LinkProfile::kModemConfSection, LinkProfile::kModemConfEntry,
+                                int(m_modems[size_t(selected)].device));
     ShutdownTapi();
     EndDialog(IDOK);
     UpdateData(TRUE);
     CComboBox* phone = Combo(this, IDC_MODEM_PHONE);
     std::vector<CString> history;
     for (int i = 0; i < phone->GetCount(); ++i) history.push_back(phone->GetLBText(i));
-    history = CLanSettingDlg::UpdateHistory(std::move(history), m_phone);
-    // Seven entries write History 6 too; only History 0 to 5 are ever read back.
-    for (size_t i = 0; i < history.size() && m_pApp; ++i)
-        m_pApp->WriteProfileString(CModemLink::kHistorySection, HistoryEntry(int(i)), history[i]);
+    LinkProfile::WriteHistory(m_pApp, LinkProfile::kModemSection, LinkProfile::UpdateHistory(std::move(history), m_phone));
 }
 
 void CModemConfigDlg::OnCancel() {

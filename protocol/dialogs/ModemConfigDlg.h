@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CString.h"
+#include "link/LinkProfile.h"
 #include "tapi/Tapi.h"
 #include "ui/Dialog.h"
 
@@ -18,7 +19,7 @@ public:
     static constexpr int IDC_MODEM_PHONE_GROUP = 11035;
     static constexpr int IDC_MODEM_CONFIGURE = 3;
     static constexpr int kMostModems = 16;
-    static constexpr int kHistoryEntries = 6;
+    static constexpr int kHistoryEntries = LinkProfile::kHistoryEntries;
 
     CModemConfigDlg(CWinApp* app, CWnd* parent = nullptr);
     ~CModemConfigDlg() override;

@@ -11,6 +11,7 @@
 #include "core/WinApp.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/SabrelText.h"
+#include "link/LinkProfile.h"
 #include "link/TapiBinding.h"
 #include "text/LanguageKeys.h"
 
@@ -22,8 +23,7 @@ constexpr DWORD kFirstDevCapsSize = 252;
 constexpr DWORD kFirstDeviceIdSize = 24;
 
 int StoredModem() {
-    CWinApp* app = AfxGetApp();
-    return app ? int(app->GetProfileInt("ModemConf", "Modem", -1)) : -1;
+    return LinkProfile::ReadModemDevice(AfxGetApp());
 }
 
 void StopBox(const char* key) {

@@ -31,7 +31,7 @@ bool CModemLink::IsSourceOf(const CLink* source) const { return source == this |
 int CModemLink::Send(const BYTE* bytes, int count) { return m_serial->Write(bytes, count); }
 
 int CModemLink::Connect() {
-    const CString number = m_pApp ? m_pApp->GetProfileString(kHistorySection, "History 0", "") : CString();
+    const CString number = LinkProfile::ReadNewest(m_pApp, kHistorySection);
     if (number.IsEmpty()) {
         AfxMessageBox(SabrelText(langkey::ErrorModemPhoneNotExist));
         return 0;

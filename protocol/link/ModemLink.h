@@ -5,13 +5,14 @@
 
 #include "core/CString.h"
 #include "link/Link.h"
+#include "link/LinkProfile.h"
 
 class CModem;
 class CSerialLink;
 
 class CModemLink : public CLink {
 public:
-    static constexpr const char* kHistorySection = "MODEM";
+    static constexpr const char* kHistorySection = LinkProfile::kModemSection;
 
     CModemLink(CLinkManager* owner, CWinApp* app);
     ~CModemLink() override;

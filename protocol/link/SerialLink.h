@@ -9,12 +9,13 @@
 #include "core/CString.h"
 #include "core/Sync.h"
 #include "link/Link.h"
+#include "link/LinkProfile.h"
 #include "serial/SerialPort.h"
 
 class CSerialLink : public CLink {
 public:
-    static constexpr const char* kComLinkName = "COM(VARO) port";
-    static constexpr const char* kModemLinkName = "COM port";
+    static constexpr const char* kComLinkName = LinkProfile::kComLinkSection;
+    static constexpr const char* kModemLinkName = LinkProfile::kModemLineSection;
     static constexpr int kRingSize = 4096;
     static constexpr int kReadChunk = 64;
     static constexpr int kFramePauseMs = 100;
