@@ -22,7 +22,7 @@ struct SetupSession : SimLinkSession {
 
 struct ModelCounts {
     const char* model;
-    size_t slots;
+    size_t slotCount;
     size_t ports;
 };
 
@@ -31,12 +31,12 @@ class SimSetupPerModel : public ::testing::TestWithParam<ModelCounts> {};
 TEST_P(SimSetupPerModel, ReadsAnswerOneRecordPerRackSlotAndPerStationPort) {
     SetupSession s(*FindSimModel(GetParam().model));
 
-    auto slots = s.Ask({0x21, 0x03, 0x01, 0x00, 0x00, 0x00});
-    ASSERT_EQ(slots.size(), GetParam().slots);
-    for (size_t i = 0; i < slots.size(); ++i) {
-        ASSERT_EQ(slots[i].size(), 6u) << "slot answers have no count";
-        EXPECT_EQ(slots[i][2], i + 1) << "slot number in the item place";
-        EXPECT_EQ(slots[i][3], 0x00);
+    auto slotReplies = s.Ask({0x21, 0x03, 0x01, 0x00, 0x00, 0x00});
+    ASSERT_EQ(slotReplies.size(), GetParam().slotCount);
+    for (size_t i = 0; i < slotReplies.size(); ++i) {
+        ASSERT_EQ(slotReplies[i].size(), 6u) << "slot answers have no count";
+        EXPECT_EQ(slotReplies[i][2], i + 1) << "slot number in the item place";
+        EXPECT_EQ(slotReplies[i][3], 0x00);
     }
 
     auto ports = s.Ask({0x21, 0x0B, 0x02, 0x00, 0x00});
@@ -47,13 +47,13 @@ TEST_P(SimSetupPerModel, ReadsAnswerOneRecordPerRackSlotAndPerStationPort) {
 
 TEST_P(SimSetupPerModel, RackSlotWritesAreCheckedAgainstTheModelsRack) {
     SetupSession s(*FindSimModel(GetParam().model));
-    const BYTE last = BYTE(GetParam().slots);
+    const BYTE last = BYTE(GetParam().slotCount);
     EXPECT_EQ(s.Ask({0x21, 0x03, last, 0x10, 118, 7}), (std::vector<Bytes>{{0x21, 0x04, last, 0x10, 0x00, 0x00}}));
     EXPECT_EQ(s.Ask({0x21, 0x03, BYTE(last + 1), 0x10, 118, 7}),
               (std::vector<Bytes>{{0x21, 0x04, BYTE(last + 1), 0x10, 0x00, 0x01}}));
-    auto slots = s.Ask({0x21, 0x03, 0x01, 0x00, 0x00, 0x00});
-    ASSERT_EQ(slots.size(), GetParam().slots);
-    EXPECT_EQ(slots.back(), (Bytes{0x21, 0x04, last, 0x00, 118, 7}));
+    auto slotReplies = s.Ask({0x21, 0x03, 0x01, 0x00, 0x00, 0x00});
+    ASSERT_EQ(slotReplies.size(), GetParam().slotCount);
+    EXPECT_EQ(slotReplies.back(), (Bytes{0x21, 0x04, last, 0x00, 118, 7}));
 }
 
 INSTANTIATE_TEST_SUITE_P(SimModels, SimSetupPerModel,

@@ -11,7 +11,7 @@ constexpr BYTE kStatusWriteAnswer = 0x10;
 constexpr size_t kMaxAttributes = 8;
 }  // namespace
 
-SimBoardAttributes::SimBoardAttributes(const SimModel& model) : slots(size_t(model.rackSlots), std::vector<BYTE>{0}) {}
+SimBoardAttributes::SimBoardAttributes(const SimModel& model) : rack(size_t(model.rackSlots), std::vector<BYTE>{0}) {}
 
 namespace SimBoardHandler {
 // 31 01 length first op slot attributes...; answered 31 02 count first status slot
@@ -22,7 +22,7 @@ void Handle(SimRequestContext& ctx) {
     const BYTE first = p[3], op = p[4], slot = p[5];
     SimBoardAttributes& boards = ctx.system.GroupStore<SimBoardAttributes>();
     std::lock_guard lock(boards.mutex);
-    const bool known = slot >= 1 && slot <= boards.slots.size();
+    const bool known = slot >= 1 && slot <= boards.rack.size();
 
     if (op == kRead) {
         if (!known) {
@@ -30,14 +30,14 @@ void Handle(SimRequestContext& ctx) {
             ctx.Reply({kGroup, kAttributeReply, 4, first, kStatusNoSuchSlot, slot, 0});
             return;
         }
-        const std::vector<BYTE>& attributes = boards.slots[slot - 1];
+        const std::vector<BYTE>& attributes = boards.rack[slot - 1];
         std::vector<BYTE> record{kGroup, kAttributeReply, BYTE(attributes.size() + 3), first, 0x00, slot};
         record.insert(record.end(), attributes.begin(), attributes.end());
         ctx.Reply(std::move(record));
     } else if (op == kWrite) {
         const std::vector<BYTE> attributes(p.begin() + 6, p.end());
         const bool valid = known && !attributes.empty() && attributes.size() <= kMaxAttributes;
-        if (valid) boards.slots[slot - 1] = attributes;
+        if (valid) boards.rack[slot - 1] = attributes;
         const WORD result = valid ? kResultOk : kResultBadValue;
         ctx.Reply({kGroup, kAttributeReply, 5, first, kStatusWriteAnswer, slot, BYTE(result >> 8), BYTE(result)});
     }

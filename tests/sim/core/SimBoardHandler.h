@@ -13,7 +13,7 @@ struct SimBoardAttributes {
     explicit SimBoardAttributes(const SimModel& model);
 
     std::mutex mutex;
-    std::vector<std::vector<BYTE>> slots;  // rack slot s at index s - 1
+    std::vector<std::vector<BYTE>> rack;  // rack slot s at index s - 1
 };
 
 namespace SimBoardHandler {

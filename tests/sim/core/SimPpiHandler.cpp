@@ -87,7 +87,7 @@ bool RangeBound(WORD high, WORD low, int& number) {
     return true;
 }
 
-bool InSlots(const SimSetupItems& s, int slot) { return slot >= 1 && slot <= int(s.slots.size()); }
+bool InSlots(const SimSetupItems& s, int slot) { return slot >= 1 && slot <= int(s.rack.size()); }
 
 // PGM 100: nation code and site name.
 void ReadLocation(Answer& a, SimSetupItems& s, const Request& r) {
@@ -105,11 +105,11 @@ bool WriteLocation(SimSetupItems& s, const Request& r) {
 
 // PGM 101: board type and logical port of each rack slot; a read answers every slot.
 void ReadSlots(Answer& a, SimSetupItems& s, const Request&) {
-    for (size_t i = 0; i < s.slots.size(); ++i) a.Data(BYTE(i + 1), {s.slots[i].boardType, s.slots[i].port});
+    for (size_t i = 0; i < s.rack.size(); ++i) a.Data(BYTE(i + 1), {s.rack[i].boardType, s.rack[i].port});
 }
 bool WriteSlot(SimSetupItems& s, const Request& r) {
     if (!InSlots(s, r.item) || r.data[1] > 30) return false;
-    s.slots[size_t(r.item - 1)] = {r.data[0], r.data[1]};
+    s.rack[size_t(r.item - 1)] = {r.data[0], r.data[1]};
     return true;
 }
 
@@ -252,8 +252,8 @@ std::vector<WORD> SimSetupItems::DefaultStationNumbers(const SimModel& model, BY
 }
 
 SimSetupItems::SimSetupItems(const SimModel& m)
-    : model(m), slots(size_t(m.rackSlots)), stationNumbers(DefaultStationNumbers(m, 1)) {
-    for (size_t i = 0; i < std::size(kDefaultRack) && i < slots.size(); ++i) slots[i] = kDefaultRack[i];
+    : model(m), rack(size_t(m.rackSlots)), stationNumbers(DefaultStationNumbers(m, 1)) {
+    for (size_t i = 0; i < std::size(kDefaultRack) && i < rack.size(); ++i) rack[i] = kDefaultRack[i];
     logicalGroups = {{2, {2, 3}}, {4, {1, 3}}, {8, {}}};
     planA[1] = {6, 2, 10, 6, 9, 9};  // station groups 620 to 699
     network = {{1, {'V', 'A', 'R', 'O'}}, {2, {192, 168, 0, 10}}, {3, {192, 168, 0, 11}},

@@ -28,7 +28,7 @@ struct SimSetupItems {
     const SimModel& model;
     WORD nationCode = 0x0082;
     std::string siteName = "VARO";
-    std::vector<Slot> slots;             // rack slot s at index s - 1
+    std::vector<Slot> rack;              // rack slot s at index s - 1
     WORD wtibPorts = 8;
     std::map<BYTE, std::vector<BYTE>> logicalGroups;  // group (2 COL, 4 STA, 8 VMIB): slots in order
     BYTE planType = 1;
