@@ -23,6 +23,21 @@ public:
     int LogOnCommand();
     int SendSysiMpbverLReq();
     int SendSpecialCommand(BYTE first, BYTE op, int value, const CByteArray& data);
+
+    // Command group 0x21, system set-up items (groups/PpiReceiver.cpp).
+    int SendPPILocationInfoReq(BYTE item, BYTE op, WORD value, const CString& text);
+    int SendPPISlotAssignment(BYTE item, BYTE op, BYTE first, BYTE second);
+    int SendPPIWTIBPortNumAssign(BYTE item, BYTE op, WORD value);
+    int SendPPILogicSlotAssignReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendPPINOPlanType(BYTE item, BYTE op);
+    int SendPPIFlexNumberPlan(BYTE item, BYTE op, const CWordArray& values);
+    int SendPPIFlexNumberAReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendPPIFlexNumberBReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendPPINetworkSetReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendPPIFlexNumberCReq(BYTE item, BYTE op, const CByteArray& data);
+
+    // Command group 0x31, board attributes (groups/BoardReceiver.cpp).
+    int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, const CByteArray& data);
 };
 
 // Hands payload to the engine as it is (no trace); posts WM_PROTOCOL_LINE_LOST when

@@ -41,4 +41,19 @@ public:
     int LogOnCommand();
     int SendSysiMpbverLReq();
     int SendSpecialCommand(BYTE first, BYTE op, int value, CByteArray& data);
+
+    // Command group 0x21: system set-up items, PGM 100-109 (groups/PpiReceiver.cpp).
+    int SendPPILocationInfoReq(BYTE item, BYTE op, WORD value, CString text);
+    int SendPPISlotAssignment(BYTE item, BYTE op, BYTE first, BYTE second);
+    int SendPPIWTIBPortNumAssign(BYTE item, BYTE op, WORD value);
+    int SendPPILogicSlotAssignReq(BYTE item, BYTE op, CByteArray& data);
+    int SendPPINOPlanType(BYTE item, BYTE op);
+    int SendPPIFlexNumberPlan(BYTE item, BYTE op, CWordArray& values);
+    int SendPPIFlexNumberAReq(BYTE item, BYTE op, CByteArray& data);
+    int SendPPIFlexNumberBReq(BYTE item, BYTE op, CByteArray& data);
+    int SendPPINetworkSetReq(BYTE item, BYTE op, CByteArray& data);
+    int SendPPIFlexNumberCReq(BYTE item, BYTE op, CByteArray& data);
+
+    // Command group 0x31: board attributes, PGM 155 (groups/BoardReceiver.cpp).
+    int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray& data);
 };
