@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CaldraAppFixture.h"
+#include "core/SimPpiHandler.h"
 #include "core/SimSystem.h"
 #include "link/Link.h"
 #include "tcp/SimTcpServer.h"
@@ -61,6 +62,32 @@ protected:
             if (!r.empty() && r[0] == 0x21) out.push_back(r);
         return out;
     }
+
+    // A read from the page of a category, as the page sends it: the wait window first.
+    RecordingPage* ReadIntoPage(int category, int pgm, const std::function<int()>& request) {
+        RecordingCategoryWindow* window = OpenCategory(category, pgm);
+        if (!window) return nullptr;
+        app->m_currentPgm = pgm;
+        if (app->BeginRequest() != 1 || request() != 0) return nullptr;
+        return window->Page(pgm);
+    }
+
+    void ExpectEveryReplyWithTheWaitUntilTheLast(RecordingPage* page, int expected) {
+        ASSERT_NE(page, nullptr) << "the read was not sent";
+        EXPECT_EQ(app->GetPendingReplies(), expected);
+        ASSERT_TRUE(PumpUntil([&] { return int(page->replies.size()) >= expected; }, 60000))
+            << page->replies.size() << " of " << expected << " replies arrived";
+        PumpUntil([] { return false; }, 200);
+        ASSERT_EQ(int(page->replies.size()), expected) << "more replies than expected";
+        std::vector<bool> waitOpen(size_t(expected), true);
+        waitOpen.back() = false;
+        EXPECT_EQ(page->waitOpenAtEntry, waitOpen) << "the wait window must stay open until the last reply";
+        EXPECT_EQ(app->GetPendingReplies(), 0);
+        EXPECT_FALSE(app->IsWaitDialogOpen());
+        EXPECT_TRUE(frame->IsWindowEnabled());
+    }
+
+    SimSetupItems& Stored() { return system.GroupStore<SimSetupItems>(); }
 
     SimSystem system;
     SimTcpServer server{system};
