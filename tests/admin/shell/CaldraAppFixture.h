@@ -6,12 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "../../protocol/support/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolEngine.h"
 #include "shell/CaldraApp.h"
@@ -78,18 +77,6 @@ public:
     int reloads = 0;
     int helps = 0;
 };
-
-// Runs the event loop until ready() or the time is up (generous: CI machines are slow).
-inline bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        platform::ProcessSentMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 inline void PumpEvents() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();

@@ -41,13 +41,13 @@ protected:
         ASSERT_TRUE(server.WaitForConnections(1, 10000));
         ASSERT_EQ(protocol.InternalNegoStart(), 1);
         // The console's answer goes to the main frame; give it time to arrive.
-        PumpUntil([] { return false; }, 300);
+        PumpFor(300);
         ASSERT_EQ(protocol.InternalNegoPassword(), 1);
         ASSERT_TRUE(PumpUntil([&] { return !SimAtConsole(); })) << "the system never took the login word";
         CByteArray keys{1, 2, 3, 4};
         ASSERT_EQ(protocol.LogOnReq(keys), 1);
         ASSERT_TRUE(PumpUntil([&] { return system.RequestCount() >= 1; }));
-        PumpUntil([] { return false; }, 100);
+        PumpFor(100);
         // What the log-on chain stores about the system.
         app->m_loggedOn = 1;
         app->m_mpbVersion = CString(system.VersionText().substr(3).c_str());
@@ -77,7 +77,7 @@ protected:
         EXPECT_EQ(app->GetPendingReplies(), expected);
         ASSERT_TRUE(PumpUntil([&] { return int(page->replies.size()) >= expected; }, 60000))
             << page->replies.size() << " of " << expected << " replies arrived";
-        PumpUntil([] { return false; }, 200);
+        PumpFor(200);
         ASSERT_EQ(int(page->replies.size()), expected) << "more replies than expected";
         std::vector<bool> waitOpen(size_t(expected), true);
         waitOpen.back() = false;
