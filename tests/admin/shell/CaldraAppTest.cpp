@@ -13,6 +13,7 @@
 #include "shell/ItemTable.h"
 #include "resources/ResourceIds.h"
 #include "ui/DialogDriver.h"
+#include "ui/ScriptedDialogs.h"
 #include "ui/RenderWidget.h"
 
 namespace {
@@ -272,5 +273,36 @@ TEST_F(CaldraAppFixture, TheDescriptionOfTheSystemFollowsTheStoredVersion) {
     app->m_firstStationGroup = 500;
     EXPECT_EQ(app->IsValidStationGroup(514), 1);
     EXPECT_EQ(app->IsValidStationGroup(515), 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(CaldraAppFixture, AboutHelpAndTheItemWindowCommands) {
+    platform::ScriptedDialogs dialogs;
+    CString caption;
+    dialogs.Expect(IDD_ABOUTBOX, [&](platform::DialogDriver& about) {
+        caption = about.Caption();
+        about.Ok();
+    });
+    frame->Command(ID_APP_ABOUT);
+    EXPECT_EQ(caption, "About Caldra for VARO Series");
+    EXPECT_TRUE(dialogs.Pending().empty());
+
+    frame->Command(ID_HELP_INDEX);
+    EXPECT_EQ(boxes.LastText(), "Refer to the user guide for detail information.!!");
+
+    // Help is the active category window's, and only while logged on.
+    RecordingCategoryWindow* window = OpenCategory(3, 141, "CO Line Base Program");
+    ASSERT_NE(window, nullptr);
+    frame->Command(ID_HELP);
+    EXPECT_EQ(window->helps, 1);
+    app->m_loggedOn = 0;
+    frame->Command(ID_HELP);
+    EXPECT_EQ(window->helps, 1);
+
+    frame->ShowControlBar(&frame->m_itemBar, FALSE);
+    EXPECT_FALSE(frame->m_itemBar.IsVisible());
+    frame->Command(ID_ITEM_WINDOW);
+    EXPECT_TRUE(frame->m_itemBar.IsVisible()) << "Item Window shows the bar again";
 }
 }  // namespace

@@ -30,6 +30,15 @@ TEST_F(CaldraSessionFixture, ARequestThatCannotBeSentClearsTheCountAndFails) {
     EXPECT_EQ(app->GetPendingReplies(), 0);
 }
 
+TEST_F(CaldraSessionFixture, TheDebugWindowCommandShowsAndHidesSabrelsTrace) {
+    frame->Command(ID_DEBUG_WINDOW);
+    EXPECT_EQ(app->m_protocol.IsOpenedTraceDlg(), 1);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_DEBUG_WINDOW));
+    frame->Command(ID_DEBUG_WINDOW);
+    EXPECT_EQ(app->m_protocol.IsOpenedTraceDlg(), 0);
+    EXPECT_FALSE(frame->IsCommandChecked(ID_DEBUG_WINDOW));
+}
+
 TEST_F(CaldraSessionFixture, ClosingTheMainWindowLogsOffAndClosesTheLink) {
     const size_t before = system.RequestCount();
     frame->SendMessage(WM_CLOSE);
