@@ -173,6 +173,36 @@ TEST_F(ConnectTypeFixture, FailedSettingsShowTheFailureTextAndTheDialogStaysOpen
               1);
 }
 
+TEST_F(ConnectTypeFixture, EachKindsSettingButtonOpensThatLinksOwnSettingsDialog) {
+    // Cancelled, only the LAN settings count as failed.
+    const struct {
+        int kind;
+        UINT dialog;
+        int failureTexts;
+    } cases[] = {
+        {kLinkLan, IDD_SABREL_LAN_SETTING, 1},
+        {kLinkCom, IDD_SABREL_COM_SETTING, 0},
+        {kLinkIsdn, IDD_SABREL_ISDN_SETTING, 0},
+        {kLinkModem, IDD_SABREL_MODEM_CONFIG, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        boxes.Clear();
+        platform::ScriptedDialogs dialogs;
+        dialogs.Expect(IDD_SABREL_CONNECT_TYPE, [&](DialogDriver& d) {
+            d.Click(kRadioOfKind[size_t(c.kind)]);
+            d.Click(CConnectTypeDlg::IDC_CONNECT_SETTING);
+            d.Cancel();
+        });
+        dialogs.Expect(c.dialog, [](DialogDriver& d) { d.Cancel(); });
+        EXPECT_EQ(host.protocol.Setting(), 0);
+        EXPECT_TRUE(dialogs.Pending().empty()) << "the settings dialog never opened";
+        int failures = 0;
+        for (const auto& box : boxes.Records()) failures += box.text == SabrelText(langkey::ErrorSettingFail);
+        EXPECT_EQ(failures, c.failureTexts);
+    }
+}
+
 TEST_F(ConnectTypeFixture, IsdnSettingButtonOpensTheIsdnNumberDialog) {
     platform::ScriptedDialogs dialogs;
     dialogs.Expect(IDD_SABREL_CONNECT_TYPE, [](DialogDriver& d) {
