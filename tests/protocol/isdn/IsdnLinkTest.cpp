@@ -5,6 +5,7 @@
 #include "../support/ProtocolTestHost.h"
 #include "CapiTestSupport.h"
 #include "capi/SimIsdnPeer.h"
+#include "core/SimPpiHandler.h"
 #include "core/MessageBox.h"
 #include "core/Paths.h"
 #include "engine/MpbVersion.h"
@@ -70,6 +71,24 @@ protected:
         const std::string expected = system.VersionText();
         EXPECT_EQ(version.Values(), std::vector<DWORD>(expected.begin(), expected.end()));
     }
+    // PGM 101: one answer per rack slot of the model, each as the system stores it.
+    void ReadRackSlots() {
+        const size_t before = host.mainWnd.Take(WM_PROTOCOL_REPLY).size();
+        ASSERT_EQ(host.protocol.SendPPISlotAssignment(1, 0x00, 0, 0), 1);
+        const size_t slotCount = size_t(system.Model().rackSlots);
+        ASSERT_TRUE(PumpUntil([&] { return host.mainWnd.Take(WM_PROTOCOL_REPLY).size() >= before + slotCount; }))
+            << "rack slot answers missing";
+        PumpFor(50);
+        const auto replies = host.mainWnd.Take(WM_PROTOCOL_REPLY);
+        ASSERT_EQ(replies.size(), before + slotCount) << "one answer per slot, no more";
+        SimSetupItems& items = system.GroupStore<SimSetupItems>();
+        std::lock_guard lock(items.mutex);
+        for (size_t i = 0; i < slotCount; ++i) {
+            const auto& slot = items.rack[i];
+            EXPECT_EQ(replies[before + i].Values(), (std::vector<DWORD>{DWORD(i + 1), 0, slot.boardType, slot.port}))
+                << "slot " << i + 1;
+        }
+    }
     static std::string ProtocolFile() { return ReadTextFile(platform::MapPath(CIsdnSession::kProtocolFileName).c_str()); }
     static std::string LogFile() { return ReadTextFile(platform::MapPath(CIsdnSession::kLogFileName).c_str()); }
     static bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -80,10 +99,11 @@ protected:
 };
 }  // namespace
 
-TEST_F(IsdnLinkTest, LogOnReadTheVersionAndLogOffOverIsdnThenTheFilesAreWritten) {
+TEST_F(IsdnLinkTest, LogOnReadTheVersionAndRackSlotsAndLogOffOverIsdnThenTheFilesAreWritten) {
     ConnectAndPassConsole();
     LogOn();
     ReadVersion();
+    ReadRackSlots();
     ASSERT_EQ(host.protocol.LogOffReq(), 1);
     ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
     host.protocol.Close();
@@ -112,6 +132,7 @@ TEST_F(IsdnLinkTest, AnswersSplitOverBlocksOrSharingABlockAllArrive) {
         ConnectAndPassConsole();
         LogOn();
         ReadVersion();
+        ReadRackSlots();
         ASSERT_EQ(host.protocol.LogStateReq(), 1);
         ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x200A));
         host.protocol.Close();
