@@ -18,14 +18,10 @@ struct InboundRule {
 // Every frame a tool sends to the system. CHECKSUM_INF is the boot ROM step until its
 // id byte says otherwise.
 constexpr InboundRule kInbound[] = {
-    {NEGOTIATION, 0x18, SimTransferStep::Password, true},
-    {NEGOTIATION, 0x11, SimTransferStep::Service, true},
-    {NEGOTIATION, 0x14, SimTransferStep::Version, false},
-    {NEGOTIATION, 0x21, SimTransferStep::DatabaseInfo, true},
-    {NEGOTIATION, 0x16, SimTransferStep::Start, true},
-    {kAnyService, 0x10, SimTransferStep::BootRomCheck, true},
-    {kAnyService, 0x13, SimTransferStep::Restart, true},
-    {kAnyService, 0x18, SimTransferStep::FlashUp, false},
+    {NEGOTIATION, 0x18, SimTransferStep::Password, true},   {NEGOTIATION, 0x11, SimTransferStep::Service, true},
+    {NEGOTIATION, 0x14, SimTransferStep::Version, false},   {NEGOTIATION, 0x21, SimTransferStep::DatabaseInfo, true},
+    {NEGOTIATION, 0x16, SimTransferStep::Start, true},      {kAnyService, 0x10, SimTransferStep::BootRomCheck, true},
+    {kAnyService, 0x13, SimTransferStep::Restart, true},    {kAnyService, 0x18, SimTransferStep::FlashUp, false},
     {SERVICE_END, 0x10, SimTransferStep::ServiceEnd, true},
 };
 
@@ -36,7 +32,8 @@ bool IsService(BYTE b) { return b == UPGRADE || b == UPLOAD || b == DOWNLOAD; }
 
 const InboundRule* FindRule(BYTE frameClass, BYTE command) {
     for (const InboundRule& rule : kInbound) {
-        const bool classMatches = rule.frameClass == kAnyService ? IsService(frameClass) : rule.frameClass == frameClass;
+        const bool classMatches =
+            rule.frameClass == kAnyService ? IsService(frameClass) : rule.frameClass == frameClass;
         if (classMatches && rule.command == command) return &rule;
     }
     return nullptr;

@@ -52,23 +52,40 @@ void SimTransferStream::OnFrame(SimSession& session, const Frame& frame) {
     m_store.RecordFrame(frame.bytes);
     if (!Answers(session, frame.step)) return;
     switch (frame.step) {
-    case SimTransferStep::Password: OnPassword(session, frame); break;
-    case SimTransferStep::Service: OnService(session, frame); break;
-    case SimTransferStep::Version: {
-        std::string text = m_store.VersionText();
-        if (text.size() > 255) text.resize(255);
-        Send(session, Answer(NEGOTIATION, 0x15, std::vector<BYTE>(text.begin(), text.end())));
-        break;
-    }
-    case SimTransferStep::DatabaseInfo: OnDatabaseInfo(session, frame); break;
-    case SimTransferStep::Start: OnStart(session, frame); break;
-    case SimTransferStep::BootRomCheck:
-    case SimTransferStep::ImageCheck: OnChecksum(session, frame); break;
-    case SimTransferStep::Restart: OnRestart(session, frame); break;
-    case SimTransferStep::FlashUp: OnFlashUp(session); break;
-    case SimTransferStep::ServiceEnd: OnServiceEnd(frame); break;
-    case SimTransferStep::NegoStart:
-    case SimTransferStep::DataPhase: break;
+        case SimTransferStep::Password:
+            OnPassword(session, frame);
+            break;
+        case SimTransferStep::Service:
+            OnService(session, frame);
+            break;
+        case SimTransferStep::Version: {
+            std::string text = m_store.VersionText();
+            if (text.size() > 255) text.resize(255);
+            Send(session, Answer(NEGOTIATION, 0x15, std::vector<BYTE>(text.begin(), text.end())));
+            break;
+        }
+        case SimTransferStep::DatabaseInfo:
+            OnDatabaseInfo(session, frame);
+            break;
+        case SimTransferStep::Start:
+            OnStart(session, frame);
+            break;
+        case SimTransferStep::BootRomCheck:
+        case SimTransferStep::ImageCheck:
+            OnChecksum(session, frame);
+            break;
+        case SimTransferStep::Restart:
+            OnRestart(session, frame);
+            break;
+        case SimTransferStep::FlashUp:
+            OnFlashUp(session);
+            break;
+        case SimTransferStep::ServiceEnd:
+            OnServiceEnd(frame);
+            break;
+        case SimTransferStep::NegoStart:
+        case SimTransferStep::DataPhase:
+            break;
     }
 }
 
