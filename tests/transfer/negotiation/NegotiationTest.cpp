@@ -341,5 +341,105 @@ TEST_F(NegotiationTest, EachFaultOfTheServiceEndsTheRunWhereTheToolsExpectIt) {
     }
 }
 
+TEST_F(NegotiationTest, AWrongModelTextReachesTheToolsVersionCheck) {
+    struct Case {
+        const char* text;
+        char model;
+    };
+    const Case cases[] = {{"MP60002.2Ah", '6'}, {"MP30002.2Ah", '3'}, {"MP80002.2Ah", '8'}, {"MP91002.2Ah", '9'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Start("VARO-S");
+        SimTransferFaults faults;
+        faults.versionText = c.text;
+        SetFaults(faults);
+        auto line = Connect();
+        ScriptedTool tool(*line, ControlFrame::Tool::Mertok);
+        const RunOutcome outcome = tool.RunDatabase(SERVICE_DB_DOWNLOAD, 2, PathOf("model.usr"), 0);
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(outcome.versionText.GetLength(), 11);
+        EXPECT_EQ(outcome.versionText[2], c.model);
+        EXPECT_EQ(outcome.versionText[3], c.text[3]) << "the version type character was lost";
+    }
+}
+
+TEST_F(NegotiationTest, ADroppedSerialLineEndsTheRunAtTheStepItDroppedAt) {
+    Start();
+    SetFaults(DropAt(Step::Service));
+    SimPtyServer serial(SimSessionPeers(*m_system));
+    ASSERT_TRUE(serial.Start());
+    auto port = OpenSerial(serial.DevicePath());
+    ASSERT_TRUE(port);
+    ScriptedTool tool(*port, ControlFrame::Tool::Mertok);
+    ASSERT_TRUE(tool.ConsoleLogon());
+    const RunOutcome outcome = tool.RunDatabase(SERVICE_DB_UPLOAD, 2, PathOf("none.usr"), 0);
+    EXPECT_FALSE(outcome.done);
+    ASSERT_TRUE(outcome.failedAt.has_value());
+    EXPECT_STREQ(StepName(*outcome.failedAt), "service");
+    EXPECT_TRUE(outcome.hungUp);
+}
+
+// The system's side alone, fed bytes as they are: what it answers and what it ignores.
+struct RawCase {
+    const char* what;
+    Bytes sent;
+    Bytes answer;  // empty: no answer
+};
+
+TEST_F(NegotiationTest, TheServiceAnswersOnlyWhatItsStateAllows) {
+    Start("VARO-S");
+    Store().SetDataPhase(nullptr);
+    const Bytes image(258, 0xFF);
+    const RawCase cases[] = {
+        {"service before the password", {2, 0x10, 0x11, 1, 0x13, 3}, {2, 0x10, 0x13, 1, 0x13, 3}},
+        {"a wrong password", {2, 0x10, 0x18, 4, '4', '3', '2', '1', 3}, {2, 0x10, 0x20, 3}},
+        {"an empty password field", {2, 0x10, 0x18, 0, 3}, {2, 0x10, 0x20, 3}},
+        {"the password after noise and a broken frame",
+         {0xBA, 0x55, 2, 0x10, 2, 0x10, 0x18, 4, '1', '2', '3', '4', 3},
+         {2, 0x10, 0x19, 3}},
+        {"an unknown service", {2, 0x10, 0x11, 1, 0x14, 3}, {2, 0x10, 0x13, 1, 0x14, 3}},
+        {"the download service", {2, 0x10, 0x11, 1, 0x13, 3}, {2, 0x10, 0x12, 1, 0x13, 3}},
+        {"a start before any block", {2, 0x10, 0x16, 1, 0x13, 3}, {}},
+        {"a block outside the database", {2, 0x10, 0x21, 8, 0x01, 0x08, 0, 0, 0, 0x09, 0, 0, 3}, {}},
+        {"a block that wraps past the top", {2, 0x10, 0x21, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 2, 3}, {}},
+        {"a block inside it",
+         {2, 0x10, 0x21, 8, 0x01, 0x00, 0x10, 0x00, 0, 0, 0x10, 0, 3},
+         {2, 0x10, 0x22, 8, 0x01, 0x00, 0x10, 0x00, 0, 0, 0x10, 0, 3}},
+        {"a start of another service", {2, 0x10, 0x16, 1, 0x12, 3}, {}},
+        {"the start", {2, 0x10, 0x16, 1, 0x13, 3}, {2, 0x10, 0x17, 1, 0x13, 3}},
+        {"a boot ROM check outside the upgrade", {2, 0x11, 0x10, 3, 0x10, 0, 0, 3}, {}},
+        {"the upgrade service", {2, 0x10, 0x11, 1, 0x11, 3}, {2, 0x10, 0x12, 1, 0x11, 3}},
+        {"an image check before the start", {2, 0x11, 0x10, 3, 0x11, 0, 0, 3}, {}},
+        {"its start", {2, 0x10, 0x16, 1, 0x11, 3}, {2, 0x10, 0x17, 1, 0x11, 3}},
+        {"the boot ROM check", {2, 0x11, 0x10, 3, 0x10, 0, 0, 3}, {2, 0x11, 0x11, 1, 0x10, 3}},
+        {"a flash before verification", {2, 0x11, 0x18, 3}, {}},
+        {"an image check of a wrong sum", {2, 0x11, 0x10, 3, 0x11, 0x00, 0xFD, 3}, {2, 0x11, 0x12, 1, 0x11, 3}},
+        {"a restart", {2, 0x11, 0x13, 1, 0x10, 3}, {2, 0x11, 0x14, 1, 0x10, 3}},
+        {"the image check of the image's sum", {2, 0x11, 0x10, 3, 0x11, 0x00, 0xFE, 3}, {2, 0x11, 0x11, 1, 0x11, 3}},
+        {"the flash", {2, 0x11, 0x18, 3}, {2, 0x11, 0x19, 3}},
+    };
+    auto line = Connect();
+    ASSERT_TRUE(line);
+    BYTE nego[4];
+    ASSERT_EQ(line->Read(nego, 4, ScriptedTool::kAnswerWaitMs), 4);
+    EXPECT_EQ(Bytes(nego, nego + 4), (Bytes{2, 0x10, 0x10, 3}));
+    for (const RawCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "the image check of the image's sum") {
+            Store().ReceiveImage(image.data(), int(image.size()));  // 258 bytes of 0xFF sum to 0x00FE
+        }
+        if (std::string(c.what) == "a restart") Store().ReceiveImage(image.data(), 10);
+        // Bytes split over two writes still make one frame.
+        const size_t half = c.sent.size() / 2;
+        ASSERT_TRUE(line->Write(c.sent.data(), int(half)));
+        ASSERT_TRUE(line->Write(c.sent.data() + half, int(c.sent.size() - half)));
+        BYTE got[64];
+        const int n =
+            line->Read(got, sizeof got, c.answer.empty() ? ScriptedTool::kMissWaitMs : ScriptedTool::kAnswerWaitMs);
+        EXPECT_EQ(Bytes(got, got + std::max(n, 0)), c.answer);
+    }
+    EXPECT_EQ(Store().FlashCount(), 1);
+}
+
 }  // namespace
 }  // namespace negotiation
