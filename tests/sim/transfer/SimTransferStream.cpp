@@ -14,8 +14,8 @@ bool IsDatabaseService(BYTE service) { return service == UPLOAD || service == DO
 
 }  // namespace
 
-SimTransferStream::SimTransferStream(SimSystem& system)
-    : m_system(system), m_store(system.GroupStore<SimTransferStore>()) {}
+SimTransferStream::SimTransferStream(SimSystem& system, bool greet)
+    : m_system(system), m_store(system.GroupStore<SimTransferStore>()), m_greet(greet) {}
 
 SimTransferStream::~SimTransferStream() = default;
 
@@ -24,7 +24,7 @@ SimSystem::StreamFactory SimTransferStream::Factory() {
 }
 
 void SimTransferStream::Start(SimSession& session) {
-    if (Answers(session, SimTransferStep::NegoStart)) Send(session, Answer(NEGOTIATION, 0x10, {}, false));
+    if (m_greet && Answers(session, SimTransferStep::NegoStart)) Send(session, Answer(NEGOTIATION, 0x10, {}, false));
 }
 
 void SimTransferStream::Receive(SimSession& session, const BYTE* bytes, int count) {

@@ -17,7 +17,9 @@ public:
     static constexpr const char* kConsoleWord = "wemzal";
     static constexpr int kRealPort = 5002;
 
-    explicit SimTransferStream(SimSystem& system);
+    // greet false: the call was greeted with NEGO_START before the service was chosen
+    // (an ISDN call, which also carries the administration service).
+    explicit SimTransferStream(SimSystem& system, bool greet = true);
     ~SimTransferStream() override;
     // For a port that serves the transfer service alone (SimTcpServer's service).
     static SimSystem::StreamFactory Factory();
@@ -48,6 +50,7 @@ private:
     SimSystem& m_system;
     SimTransferStore& m_store;
     SimControl::FrameReader m_reader;
+    bool m_greet;
     bool m_dropped = false;
     bool m_passwordOk = false;
     BYTE m_service = 0;

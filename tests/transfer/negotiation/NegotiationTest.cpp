@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ScriptedTool.h"
+#include "capi/SimIsdnPeer.h"
 #include "common/files/DbFile.h"
 #include "core/SimSession.h"
 #include "core/SimSystem.h"
@@ -439,6 +440,61 @@ TEST_F(NegotiationTest, TheServiceAnswersOnlyWhatItsStateAllows) {
         EXPECT_EQ(Bytes(got, got + std::max(n, 0)), c.answer);
     }
     EXPECT_EQ(Store().FlashCount(), 1);
+}
+
+// The far end of an ISDN call sees each of the tools' messages as one data block.
+class BlockLink : public IBChannelLink {
+public:
+    void SendBlock(const std::vector<BYTE>& block) override { blocks.push_back(block); }
+    void HangUp() override { hungUp = true; }
+    std::vector<Bytes> blocks;
+    bool hungUp = false;
+};
+
+TEST(IsdnTransferCall, TheToolsNegotiateBlockByBlockAndAdministrationCallsStayAsTheyWere) {
+    using ControlFrame::ToolBlock;
+    SimSystem system(*FindSimModel("VARO-L"));
+    SimIsdnPeer peer(system);
+    BlockLink link;
+    peer.OnCallUp(link);
+    ControlFrame::ToolBlockExpectation expected;
+    expected.tool = ControlFrame::Tool::Mertok;
+    expected.service = SERVICE_DB_DOWNLOAD;
+    struct Exchange {
+        CByteArray request;
+        ToolBlock answer;
+    };
+    const Exchange exchanges[] = {
+        {ControlFrame::BuildPasswordReq("1234"), ToolBlock::PasswordAck},
+        {ControlFrame::BuildServiceReq(SERVICE_DB_DOWNLOAD), ToolBlock::ServiceAck},
+        {ControlFrame::BuildVersionReq(), ToolBlock::VersionInf},
+        {ControlFrame::BuildDatabaseInf(0x10000000, 0x280000), ToolBlock::DatabaseRes},
+        {ControlFrame::BuildStartReq(SERVICE_DB_DOWNLOAD), ToolBlock::StartAck},
+    };
+    ASSERT_EQ(link.blocks.size(), 1u);
+    EXPECT_EQ(ControlFrame::ClassifyToolBlock(link.blocks[0].data(), int(link.blocks[0].size()), expected),
+              ToolBlock::NegoStart);
+    for (const Exchange& e : exchanges) {
+        SCOPED_TRACE(ControlFrame::ToolBlockText(e.answer));
+        link.blocks.clear();
+        peer.OnBlock(link, e.request.vec());
+        ASSERT_EQ(link.blocks.size(), 1u) << "not one block per answer";
+        const Bytes& block = link.blocks[0];
+        EXPECT_EQ(ControlFrame::ClassifyToolBlock(block.data(), int(block.size()), expected), e.answer);
+        if (e.answer == ToolBlock::VersionInf) {
+            EXPECT_STREQ(ControlFrame::VersionText(block.data(), int(block.size())), "MP60002.2Ah");
+        }
+    }
+    EXPECT_TRUE(peer.InTransferService());
+
+    SimIsdnPeer administration(system);
+    BlockLink adminLink;
+    administration.OnCallUp(adminLink);
+    administration.OnBlock(adminLink, ControlFrame::BuildServiceReq(SERVICE_ADMINISTRATION).vec());
+    ASSERT_EQ(adminLink.blocks.size(), 2u);
+    EXPECT_EQ(ControlFrame::ClassifyAdminBlock(adminLink.blocks[1].data(), int(adminLink.blocks[1].size()), false),
+              ControlFrame::AdminBlock::ServiceAck);
+    EXPECT_FALSE(administration.InTransferService());
 }
 
 }  // namespace
