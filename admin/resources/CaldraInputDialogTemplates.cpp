@@ -54,9 +54,9 @@ void RegisterCaldraInputDialogTemplates() {
     RegisterDialogTemplate(FromTo(IDD_RANGE, "Enter Range", "Range"));
 
     // The check list (IDC_BUTTON_LIST) is made at run time in the space on the left.
-    RegisterDialogTemplate({IDD_BUTTON_VIEW, "Button View", 178, 136,
-                            {DefButton(IDOK, "OK").At(121, 7, 50, 14), Button(IDCANCEL, "Cancel").At(121, 25, 50, 14),
-                             Button(IDC_SET_PRIORITY, "Set Priority").At(121, 50, 50, 14)}});
+    RegisterDialogTemplate({IDD_BUTTON_VIEW, "Button View", 198, 146,
+                            {DefButton(IDOK, "OK").At(142, 4, 50, 14), Button(IDCANCEL, "Cancel").At(142, 22, 50, 14),
+                             Button(IDC_SET_PRIORITY, "Set Priority").At(142, 48, 50, 14)}});
 
     RegisterDialogTemplate(LabelledEntry(IDD_STATION_NUMBER, "Set Station Number", "Station Number", IDC_STATION_NUMBER));
     RegisterDialogTemplate(LabelledEntry(IDD_TIMER_VALUE, "Set Timer", "Set Timer", IDC_TIMER_VALUE));

@@ -8,8 +8,9 @@
 #include "resources/ResourceIds.h"
 
 namespace {
-// Where the check list goes in the dialog's client area, in pixels.
-const CRect kListRect(7, 7, 170, 230);
+// Where the check list goes in the client area, in dialog units so that it keeps its
+// place beside the buttons in any font; wide enough for "Not Assigned Station".
+const CRect kListUnits(5, 4, 135, 142);
 constexpr int kPriorities = 10;
 
 const char* const kKindCaptions[] = {
@@ -37,7 +38,9 @@ BOOL CButtonViewDlg::OnInitDialog() {
         SetWindowText(m_kindCaptions[m_kind]);
 
     const ModelCapacity& model = GetModelCapacity(GetApp()->GetSystemCategory());
-    m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, kListRect, this, IDC_BUTTON_LIST);
+    CRect listRect = kListUnits;
+    MapDialogRect(&listRect);
+    m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, listRect, this, IDC_BUTTON_LIST);
     GetDlgItem(IDC_SET_PRIORITY)->ShowWindow(m_kind == kGroupPriority ? SW_SHOW : SW_HIDE);
     switch (m_kind) {
     case kAccessGroup: FillNumbered("Access Group %d", 1); break;
