@@ -44,3 +44,8 @@ inline constexpr int IDC_SYSTEM_CATEGORY = 1366;
 
 // The wait window's animation clip.
 inline constexpr UINT IDR_WAIT_ANIMATION = 304;
+
+// The log-on dialog's controls.
+inline constexpr int IDC_LOGON_SETTING = 1154;
+inline constexpr int IDC_LOGON_PASSWORD = 1266;
+inline constexpr int IDC_LOGON_GROUP = 1603;
