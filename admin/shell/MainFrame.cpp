@@ -800,8 +800,8 @@ void CMainFrame::OnClose() {
     if (app.m_loggedOn) {
         OnDisconnect();
         app.m_protocol.Close();
-        KillTimer(kReplyWatchdogTimer);
-        KillTimer(kLogonRetryTimer);
+        StopSessionTimer(kReplyWatchdogTimer);
+        StopSessionTimer(kLogonRetryTimer);
     }
     CMDIFrameWnd::OnClose();
 }

@@ -426,6 +426,32 @@ TEST_F(CaldraAppFixture, SessionEventsWithoutAPasswordDialogOrAfterTheLogOn) {
     EXPECT_EQ(records[1].type & 0xF, UINT(MB_YESNO));
 }
 
+// The fixed waits block the window: what is posted meanwhile comes afterwards, in order.
+TEST_F(CaldraAppFixture, MessagesPostedDuringAWaitAreHandledAfterIt) {
+    class PostingClock : public platform::FakeClock {
+    public:
+        explicit PostingClock(std::function<void()> duringSleep) : m_duringSleep(std::move(duringSleep)) {}
+        void SleepMs(std::int64_t ms) override {
+            FakeClock::SleepMs(ms);
+            m_duringSleep();
+        }
+
+    private:
+        std::function<void()> m_duringSleep;
+    };
+    PostingClock clock([&] {
+        frame->PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffRefused, 0);
+        frame->PostMessage(WM_PROTOCOL_LOGON_EVENT, kConnectionFailed, 0);
+    });
+    platform::SetClock(&clock);
+    // The console's answer with no link behind it: the wait, then the failed negotiation.
+    frame->SendMessage(WM_PROTOCOL_REPLY, kConsoleAnswer, 0);
+    platform::SetClock(nullptr);
+    PumpEvents();
+    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Negotiation is failed!!", "Log Off Failed",
+                                                      "Connection is faied, Do you wish to reconnect?"}));
+}
+
 TEST_F(CaldraAppFixture, TheLogOnRetryGuardGivesUpOnlyWhileTheLinkStillOpens) {
     // With a connecting window: the attempt is given up.
     frame->OpenConnectingWindow();
