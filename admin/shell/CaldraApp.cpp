@@ -7,6 +7,7 @@
 #include "AboutDlg.h"
 #include "CategoryWindow.h"
 #include "CommunicatingDlg.h"
+#include "LogonDlg.h"
 #include "MainFrame.h"
 #include "MpbVersionDlg.h"
 #include "core/MessageBox.h"
@@ -18,6 +19,7 @@
 
 int g_languageSelect = kLanguageEnglish;
 int g_quietUpdate = 0;
+int StationGroupsRead = 0;
 
 namespace {
 constexpr const char* kInstanceEventName = "caldra_event";
@@ -117,7 +119,8 @@ int CCaldraApp::ExitInstance() {
 }
 
 BOOL CCaldraApp::OpenLogonDialog() {
-    // The log-on dialog comes with the session: until then the program starts without it.
+    // Shown even when no link can open: nothing is sent before the operator presses OK.
+    m_mainFrame->ShowLogonDialog();
     return TRUE;
 }
 
