@@ -93,6 +93,8 @@ void CLogonDlg::OnOK() {
     if (!app.m_protocol.InternalNegoStart()) {
         frame->StopSessionTimer(kOpenWatchdogTimer);
         AfxMessageBox("Negotiation is failed!!");
+        // A link left open here would make the operator's next OK fail as "already open".
+        app.m_protocol.Close();
         EnableLogonControls(TRUE);
         frame->DestroyConnectingWindow();
     }

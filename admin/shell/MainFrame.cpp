@@ -398,6 +398,8 @@ void CMainFrame::OnConsolePrompt() {
     Sleep(kStepPauseMs);
     if (!app.m_protocol.GetConnected()) {
         AfxMessageBox("Negotiation is failed!!");
+        // Closed, so the operator's next OK opens the link afresh.
+        app.m_protocol.Close();
         if (app.m_logonDlg) app.m_logonDlg->EnableLogonControls(TRUE);
         DestroyConnectingWindow();
         return;

@@ -322,6 +322,32 @@ TEST_F(SilentPeerFixture, AnAddressWhileTheLinkOpensOnlyStoresIt) {
     EXPECT_EQ(app->m_protocol.IsConnected(), 1);
 }
 
+// The console answered, then the line died before the log-in word could leave: the
+// link is closed, so the next OK starts a whole new attempt instead of failing on a
+// link still open.
+TEST_F(SilentPeerFixture, AFailedNegotiationClosesTheLinkForTheNextTry) {
+    PressOk();
+    PumpFor(100);
+    ASSERT_EQ(app->m_protocol.IsConnected(), 1);
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    linger reset{1, 0};  // close with a reset, so the next write fails at once
+    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(peer);
+    frame->SendMessage(WM_PROTOCOL_REPLY, kConsoleAnswer, 0);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Negotiation is failed!!"});
+    EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
+    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    ExpectControlsEnabled(true);
+
+    boxes.Clear();
+    PressOk();
+    PumpFor(100);
+    EXPECT_EQ(boxes.Count(), 0) << "the second try opens the link again without complaint";
+    EXPECT_EQ(app->m_protocol.IsConnected(), 1);
+    EXPECT_NE(app->m_connectingDlg, nullptr);
+}
+
 TEST_F(SilentPeerFixture, ALinkThatCannotOpenStopsItsWatchdogAtOnce) {
     ::close(listener);
     listener = -1;  // nothing listens on the port any more
