@@ -446,18 +446,51 @@ TEST(ZmodemReadEscaped, DecodesEscapesAndSkipsFlowControl) {
     EXPECT_EQ(e.ReadEscaped(), -1);
 }
 
+// A line that repeats a pattern for ever, faster than any time-out.
+class Noise : public ScriptedEngine {
+public:
+    explicit Noise(std::string pattern) : m_pattern(std::move(pattern)) {}
+    int readline() override {
+        if (++reads > 4 * kGarbageLimit) return -1;  // only so that a failing test ends
+        return BYTE(m_pattern[std::size_t(reads) % m_pattern.size()]);
+    }
+    long reads = 0;
+
+private:
+    std::string m_pattern;
+};
+
 TEST(ZmodemHeaderSearch, GivesUpOnSteadyGarbage) {
-    class Noise : public ScriptedEngine {
+    // Plain noise, flow-control bytes that are skipped, and header starts that never finish.
+    const char* patterns[] = {"g", "\x11", "\x13", "*", "**\x18", "\x11*", "\x91\x93"};
+    for (const char* pattern : patterns) {
+        Noise e(pattern);
+        BYTE header[4];
+        EXPECT_EQ(e.ReceiveHeader(header), ZM_TIMEOUT) << "noise of " << testing::PrintToString(std::string(pattern));
+        EXPECT_LE(e.reads, CZmodemEngine::kGarbageLimit + CZmodemEngine::kLongestHeader + 1)
+            << "noise of " << testing::PrintToString(std::string(pattern));
+    }
+}
+
+TEST(ZmodemSubPacketReceive, GivesUpOnSteadyFlowControlNoise) {
+    // A good ZDATA header, then nothing but XONs: skipped bytes are noise too.
+    class HeaderThenNoise : public ScriptedEngine {
     public:
         int readline() override {
-            ++reads;
-            return reads > 10 * kHeaderGarbageLimit ? -1 : 'g';
+            if (!input.empty()) return ScriptedEngine::readline();
+            return ++reads > 4 * kGarbageLimit ? -1 : XON;
         }
-        int reads = 0;
+        long reads = 0;
     } e;
+    ScriptedEngine sender;
+    sender.State().agreedCrc = 1;
+    sender.SendZdata(0);
+    e.Feed(sender.Take());
     BYTE header[4];
-    EXPECT_EQ(e.ReceiveHeader(header), ZM_TIMEOUT);
-    EXPECT_LE(e.reads, CZmodemEngine::kHeaderGarbageLimit + 2);
+    ASSERT_EQ(e.ReceiveHeader(header), ZDATA);
+    std::vector<BYTE> buffer(1025);
+    EXPECT_EQ(e.ReceiveSubPacket(buffer.data(), 1024), ZM_SUB_TIMEOUT);
+    EXPECT_LE(e.reads, 2 * 1025 + 10 + CZmodemEngine::kGarbageLimit);
 }
 
 TEST(ZmodemHeaderSearch, GivesUpOnSlowNoiseWithinTheTimeBound) {

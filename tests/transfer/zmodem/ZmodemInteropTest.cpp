@@ -37,11 +37,15 @@ struct InteropCase {
     FileCase file;
 };
 
-std::string CaseName(const testing::TestParamInfo<InteropCase>& info) {
-    const InteropCase& c = info.param;
+std::string Describe(const InteropCase& c) {
     return std::string(c.direction == Direction::ToRz ? "OurSenderToRz" : "SzToOurReceiver") +
            (c.line == LineKind::Pty ? "_Pty_" : "_SocketPair_") + c.file.name;
 }
+
+std::string CaseName(const testing::TestParamInfo<InteropCase>& info) { return Describe(info.param); }
+
+// Keeps the test list readable instead of a dump of the case's bytes.
+[[maybe_unused]] void PrintTo(const InteropCase& c, std::ostream* os) { *os << Describe(c); }
 
 std::vector<InteropCase> AllCases() {
     std::vector<InteropCase> cases;

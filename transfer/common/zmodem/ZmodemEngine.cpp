@@ -259,9 +259,36 @@ int CZmodemEngine::Cancel() {
 
 // ---- reading -------------------------------------------------------------------
 
+// Holds a byte budget (and a deadline) for the reads of one header search or sub-packet.
+class CZmodemEngine::ReadBudget {
+public:
+    ReadBudget(CZmodemEngine& e, std::int64_t reads, std::int64_t forMs) : m_e(e) {
+        m_e.m_readsLeft = reads;
+        m_e.m_readDeadlineMs = forMs < 0 ? -1 : platform::GetClock().NowMs() + forMs;
+    }
+    ~ReadBudget() {
+        m_e.m_readsLeft = -1;
+        m_e.m_readDeadlineMs = -1;
+    }
+    ReadBudget(const ReadBudget&) = delete;
+    ReadBudget& operator=(const ReadBudget&) = delete;
+
+private:
+    CZmodemEngine& m_e;
+};
+
+int CZmodemEngine::ReadByte() {
+    if (m_readsLeft >= 0) {
+        if (m_readsLeft == 0) return ZM_TIMEOUT;
+        if (m_readDeadlineMs >= 0 && platform::GetClock().NowMs() > m_readDeadlineMs) return ZM_TIMEOUT;
+        --m_readsLeft;
+    }
+    return readline();
+}
+
 int CZmodemEngine::ReadStripped() {
     for (;;) {
-        int b = readline();
+        int b = ReadByte();
         if (b < 0) return b;
         b &= 0x7F;
         if (b == 0x0D || b == 0x0A || b == ZDLE) return b;
@@ -288,7 +315,7 @@ int CZmodemEngine::ReadAfterZdle(int c) {
     for (;;) {
         if (c < 0) return c;
         for (int i = 0; i < 3 && c == CAN; ++i) {
-            c = readline();
+            c = ReadByte();
             if (c < 0) return c;
         }
         if (c == CAN) return GOTCAN;
@@ -306,7 +333,7 @@ int CZmodemEngine::ReadAfterZdle(int c) {
             break;
         }
         if (IsFlowControl(c) || (m_zs.escapeAllControls && IsControl(c))) {
-            c = readline();
+            c = ReadByte();
             continue;
         }
         if ((c & 0x60) == 0x40) return c ^ 0x40;
@@ -316,10 +343,10 @@ int CZmodemEngine::ReadAfterZdle(int c) {
 
 int CZmodemEngine::ReadEscaped() {
     for (;;) {
-        int b = readline();
+        int b = ReadByte();
         if (b & 0x60) return b;  // a plain byte, or the time-out
         if (IsFlowControl(b)) continue;
-        if (b == ZDLE) return ReadAfterZdle(readline());
+        if (b == ZDLE) return ReadAfterZdle(ReadByte());
         if (m_zs.escapeAllControls) continue;
         return b;
     }
@@ -341,10 +368,10 @@ int CZmodemEngine::ReceiveHexHeader(int count, BYTE* header) {
         crc = UpdateCrc16(crc, BYTE(b));
     }
     if (crc != 0) return ZM_BAD_CRC;
-    int c = readline();
+    int c = ReadByte();
     if (c < 0) return ZM_TIMEOUT;
     if (c == 0x0D || c == 0x8D) {
-        if (readline() < 0) return ZM_TIMEOUT;
+        if (ReadByte() < 0) return ZM_TIMEOUT;
     }
     return type;
 }
@@ -373,66 +400,57 @@ int CZmodemEngine::ReceiveBinary32Header(int count, BYTE* header) {
 
 int CZmodemEngine::ReceiveHeader(BYTE* header) {
     std::memset(header, 0, 4);
-    // Garbage is bounded so that a line full of noise still ends the search like a
-    // time-out; five CANs in a row are the far end cancelling.
-    const std::int64_t started = platform::GetClock().NowMs();
-    int garbage = 0;
+    // Noise that never pauses long enough for a time-out (XONs and '*'s included) still
+    // ends the search; five CANs in a row are the far end cancelling.
+    ReadBudget budget(*this, kGarbageLimit + kLongestHeader, kHeaderSearchLimitMs);
     int cans = 0;
-    auto tooMuchGarbage = [&] {
-        return garbage > kHeaderGarbageLimit ||
-               platform::GetClock().NowMs() - started > kHeaderSearchLimitMs;
-    };
-
-    int b = readline();
+    int b = ReadByte();
     for (;;) {
         if (b < 0) return ZM_TIMEOUT;
         if (b == XON || b == (XON | 0x80)) {
-            b = readline();
+            b = ReadByte();
             continue;
         }
-        if (b == ZPAD || b == (ZPAD | 0x80)) {
-            cans = 0;
-            int c;
-            do {
-                c = ReadStripped();
-            } while (c == ZPAD);
-            if (c < 0) return ZM_TIMEOUT;
-            if (c == ZDLE) {
-                int f = ReadStripped();
-                switch (f) {
-                case ZHEX:
-                    m_rxHeaderCrc = 0;
-                    return ReceiveHexHeader(4, header);
-                case ZBIN32:
-                    if (!m_zs.variableHeaders) {
-                        m_rxHeaderCrc = 1;
-                        return ReceiveBinary32Header(4, header);
-                    }
-                    break;  // not taken with variable headers: search on
-                case ZVHEX: {
-                    int n = ReadHexByte();
-                    if (n >= 0 && n <= 16) {
-                        m_rxHeaderCrc = 0;
-                        return ReceiveHexHeader(n, header);
-                    }
-                    break;
-                }
-                case ZBIN:
-                case ZBINR32:
-                    return f;
-                default:
-                    return ZM_TIMEOUT;
-                }
-            } else {
-                ++garbage;
-            }
-        } else {
-            ++garbage;
+        if (b != ZPAD && b != (ZPAD | 0x80)) {
             cans = (b == CAN) ? cans + 1 : 0;
             if (cans >= 5) return GOTCAN;
+            b = ReadByte();
+            continue;
         }
-        if (tooMuchGarbage()) return ZM_TIMEOUT;
-        b = readline();
+        cans = 0;
+        int c;
+        do {
+            c = ReadStripped();
+        } while (c == ZPAD);
+        if (c < 0) return ZM_TIMEOUT;
+        if (c == ZDLE) {
+            int f = ReadStripped();
+            switch (f) {
+            case ZHEX:
+                m_rxHeaderCrc = 0;
+                return ReceiveHexHeader(4, header);
+            case ZBIN32:
+                if (!m_zs.variableHeaders) {
+                    m_rxHeaderCrc = 1;
+                    return ReceiveBinary32Header(4, header);
+                }
+                break;  // not taken with variable headers: search on
+            case ZVHEX: {
+                int n = ReadHexByte();
+                if (n >= 0 && n <= 16) {
+                    m_rxHeaderCrc = 0;
+                    return ReceiveHexHeader(n, header);
+                }
+                break;
+            }
+            case ZBIN:
+            case ZBINR32:
+                return f;
+            default:
+                return ZM_TIMEOUT;
+            }
+        }
+        b = ReadByte();
     }
 }
 
@@ -443,6 +461,8 @@ int CZmodemEngine::ReceiveSubPacket(BYTE* buffer, int length) {
 
 int CZmodemEngine::ReceiveSubPacket32(BYTE* buffer, int length) {
     m_zs.dataCount = 0;
+    // Every byte escaped, the frame end and four escaped CRC bytes, and then the noise.
+    ReadBudget budget(*this, 2 * (std::int64_t(length) + 1) + 2 + 8 + kGarbageLimit, -1);
     DWORD crc = 0xFFFFFFFF;
     int stored = 0;
     auto failure = [](int v) {

@@ -60,9 +60,15 @@ public:
     static void PositionToHeader(std::int32_t position, BYTE* header);
     static std::int32_t HeaderToPosition(const BYTE* header);
 
-    // A header search gives up after this much garbage, or this long, as after a time-out.
-    static constexpr int kHeaderGarbageLimit = 65536;
-    static constexpr std::int64_t kHeaderSearchLimitMs = 10000;
+    // A header search, or a sub-packet, gives up as after a time-out when the line
+    // brings this many bytes beyond the longest honest frame (noise, or flow-control
+    // bytes that are skipped); a header search also when it has lasted this long. Both
+    // stay above what a ZCRCQ window still in flight delivers after a ZRPOS on a
+    // 9600-baud line, so a recovery is never cut short.
+    static constexpr int kGarbageLimit = 1 << 20;
+    static constexpr std::int64_t kHeaderSearchLimitMs = 60000;
+    // A hex header of sixteen bytes with its start, CRC and line end.
+    static constexpr int kLongestHeader = 3 + 4 + 2 * (1 + 16 + 2) + 3;
 
 protected:
     // The output buffer: a builder empties it, appends and flushes it in one write.
@@ -77,6 +83,9 @@ private:
     int ReceiveBinary32Header(int count, BYTE* header);
     int ReceiveSubPacket32(BYTE* buffer, int length);
     int ReadAfterZdle(int c);
+    // readline within the budget of the header search or sub-packet that runs.
+    int ReadByte();
+    class ReadBudget;
 
     // Worst case of a 1024-byte sub-packet with every byte escaped; larger ones grow it.
     static constexpr std::size_t kOutputReserve = 2 * 1024 + 16;
@@ -84,4 +93,6 @@ private:
     ZmodemState m_zs;
     std::vector<BYTE> m_out;
     int m_rxHeaderCrc = 0;
+    std::int64_t m_readsLeft = -1;  // -1: no budget
+    std::int64_t m_readDeadlineMs = -1;
 };

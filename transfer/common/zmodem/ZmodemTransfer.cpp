@@ -56,13 +56,20 @@ int CZmodemTransfer::StartSend(CZmodemTransport* link, const char* sendPath, Tra
     return 1;
 }
 
+void CZmodemTransfer::UseLink(CZmodemTransport* link, TransportCode transport) {
+    m_link = link;
+    m_transport = transport;
+    m_readTries = m_readTriesSet > 0                               ? m_readTriesSet
+                  : (transport >> 8) == (TRANSPORT_LAN >> 8) ? kLanReadTries
+                                                             : kSerialReadTries;
+    m_rxHead = m_rxCount = 0;
+}
+
 bool CZmodemTransfer::StartWorker(CZmodemTransport* link, TransportCode transport, int direction) {
     m_worker.Join();  // a worker that ended earlier
-    m_link = link;
+    UseLink(link, transport);
     m_direction = direction;
-    if (m_readTries <= 0) m_readTries = (transport >> 8) == (TRANSPORT_LAN >> 8) ? kLanReadTries : kSerialReadTries;
     m_stop = false;
-    m_rxHead = m_rxCount = 0;
     if (!m_worker.Start([this] { RunWorker(); })) {
         Update([](ZmodemProgress& p) { p.status = "Error in Initializing..."; });
         return false;

@@ -41,7 +41,7 @@ public:
     void SetTuning(const ZmodemTuning& tuning) { m_tuning = tuning; }
     const ZmodemTuning& Tuning() const { return m_tuning; }
     // readline's tries of 5 ms; chosen from the transport at the start unless set.
-    void SetReadTries(int tries) { m_readTries = tries; }
+    void SetReadTries(int tries) { m_readTriesSet = tries; }
 
     // Notifications, called on the worker thread: every progress change, every log or
     // trace line (the trace file), and the end of the worker with its result.
@@ -53,11 +53,14 @@ public:
     // the status "Error in Initializing...".
     int StartReceive(CZmodemTransport* link, const char* receivePath, TransportCode transport);
     int StartSend(CZmodemTransport* link, const char* sendPath, TransportCode transport);
+    // The link and its kind, as a start sets them (readline's tries follow the kind).
+    void UseLink(CZmodemTransport* link, TransportCode transport);
     // Stops a worker that still runs (cooperatively) and waits for it.
     void ShutdownTransfer();
     // The operator's cancel: a running worker is asked to send the cancel sequence and
-    // end; without a worker the sequence goes out at once. The worker itself gets the
-    // engine's cancel. Result 0.
+    // end, so that only the worker ever writes to the link; without a worker there is no
+    // transfer to cancel. The worker itself gets the engine's cancel. Result 0; the
+    // transfer's result stays a failure.
     int Cancel();
     bool IsRunning() const { return m_worker.IsRunning(); }
     bool StopRequested() const { return m_stop.load(); }
@@ -138,7 +141,8 @@ private:
     std::int32_t m_blockOffset = 0;
     std::int32_t m_blockSize = 0;
     ZmodemTuning m_tuning;
-    int m_readTries = 0;
+    int m_readTriesSet = 0;
+    int m_readTries = kSerialReadTries;
 
     // Input taken from the link and not yet read by readline.
     BYTE m_rx[4096];
