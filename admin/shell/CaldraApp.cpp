@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include "AboutDlg.h"
+#include "CaldraDoc.h"
+#include "CaldraView.h"
 #include "CategoryWindow.h"
+#include "ChildFrame.h"
 #include "CommunicatingDlg.h"
 #include "MainFrame.h"
 #include "MpbVersionDlg.h"
@@ -15,6 +18,7 @@
 #include "resources/CaldraResources.h"
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
+#include "ui/MultiDocTemplate.h"
 
 int g_languageSelect = kLanguageEnglish;
 int g_quietUpdate = 0;
@@ -61,7 +65,16 @@ void OnUnhandledException() {
 
 CCaldraApp* GetApp() { return static_cast<CCaldraApp*>(AfxGetApp()); }
 
-CCaldraApp::CCaldraApp() : CWinApp("Caldra") {}
+CCaldraApp::CCaldraApp() : CWinApp("Caldra") {
+    m_docTemplate = std::make_unique<CMultiDocTemplate>(
+        IDR_CALDRATYPE, [] { return std::make_unique<CCaldraDoc>(); }, [] { return std::make_unique<CChildFrame>(); },
+        [] { return std::make_unique<CCaldraView>(); });
+}
+
+void CCaldraApp::SetCategoryWindowFactory(CategoryWindowFactory factory) {
+    m_docTemplate = std::make_unique<CMultiDocTemplate>(
+        IDR_CALDRATYPE, [] { return std::make_unique<CCaldraDoc>(); }, std::move(factory), nullptr);
+}
 
 CCaldraApp::~CCaldraApp() {
     RemoveFatalExceptionFilter();

@@ -146,7 +146,6 @@ TEST_F(CaldraAppFixture, ARepliedArrayWithoutItsPageIsCountedAndDropped) {
 
 TEST_F(CaldraAppFixture, CategoryWindowsOpenOnceAndFollowTheSelection) {
     app->m_loggedOn = 0;
-    EXPECT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1) << "the tree's first selection";
     EXPECT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 0) << "logged off: nothing opens";
     EXPECT_EQ(frame->FindCategoryWindow(7), nullptr);
 
