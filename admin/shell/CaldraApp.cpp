@@ -65,15 +65,17 @@ void OnUnhandledException() {
 
 CCaldraApp* GetApp() { return static_cast<CCaldraApp*>(AfxGetApp()); }
 
-CCaldraApp::CCaldraApp() : CWinApp("Caldra") {
-    m_docTemplate = std::make_unique<CMultiDocTemplate>(
-        IDR_CALDRATYPE, [] { return std::make_unique<CCaldraDoc>(); }, [] { return std::make_unique<CChildFrame>(); },
-        [] { return std::make_unique<CCaldraView>(); });
-}
+CCaldraApp::CCaldraApp() : CWinApp("Caldra") { SetCategoryWindowFactory(nullptr); }
 
 void CCaldraApp::SetCategoryWindowFactory(CategoryWindowFactory factory) {
-    m_docTemplate = std::make_unique<CMultiDocTemplate>(
-        IDR_CALDRATYPE, [] { return std::make_unique<CCaldraDoc>(); }, std::move(factory), nullptr);
+    auto document = [] { return std::make_unique<CCaldraDoc>(); };
+    if (!factory) {
+        m_docTemplate = std::make_unique<CMultiDocTemplate>(
+            IDR_CALDRATYPE, document, [] { return std::make_unique<CChildFrame>(); },
+            [] { return std::make_unique<CCaldraView>(); });
+        return;
+    }
+    m_docTemplate = std::make_unique<CMultiDocTemplate>(IDR_CALDRATYPE, document, std::move(factory), nullptr);
 }
 
 CCaldraApp::~CCaldraApp() {

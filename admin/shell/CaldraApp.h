@@ -39,7 +39,7 @@ public:
     CMainFrame* GetMainFrame() const;
     // The template of the category windows: document, child frame and view.
     CMultiDocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
-    // Category windows of another kind, without a view of their own.
+    // Category windows of another kind, without a view of their own; empty: the program's own.
     void SetCategoryWindowFactory(CategoryWindowFactory factory);
 
     // Commands handled at application level.

@@ -33,8 +33,8 @@ constexpr Gate kApplyGates[] = {
     {320, 325, Rule::OfficeOnly, nullptr, "This menu is only for NETWORKING system !!!"},
 };
 
-// Said after an Apply of these pages on these versions.
-constexpr Gate kApplyNotices[] = {
+// Why Apply is refused on the pages that the version kept from loading.
+constexpr Gate kApplyVersionGates[] = {
     {145, 145, Rule::Below, "2.0Ba", "This feature is available from 2.0Ba and only read operation is supported!!!"},
     {412, 412, Rule::Below, "2.0As", "This feature is available from 2.0As!!!"},
     {323, 323, Rule::AtLeast, "2.2Aa", "This feature is not used from MPB 2.2Aa!!!"},
@@ -63,17 +63,10 @@ const char* PageActivationRefusal(int pgm, int systemCategory, const CString& mp
     return FirstRefusal(kActivationGates, pgm, systemCategory, mpbVersion);
 }
 
-PageApplyVerdict PageApplyGate(int pgm, int systemCategory, const CString& mpbVersion) {
-    PageApplyVerdict verdict;
-    verdict.refusal = FirstRefusal(kApplyGates, pgm, systemCategory, mpbVersion);
-    if (verdict.refusal) return verdict;
-    const char* notice = FirstRefusal(kApplyNotices, pgm, systemCategory, mpbVersion);
-    // A page that may not be loaded here may not be written either: its refusal is
-    // the notice where it has one, else the reason it was not loaded.
-    if (const char* refused = PageActivationRefusal(pgm, systemCategory, mpbVersion)) {
-        verdict.refusal = notice ? notice : refused;
-        return verdict;
-    }
-    verdict.notice = notice;
-    return verdict;
+const char* PageApplyRefusal(int pgm, int systemCategory, const CString& mpbVersion) {
+    if (const char* refusal = FirstRefusal(kApplyGates, pgm, systemCategory, mpbVersion)) return refusal;
+    const char* refused = PageActivationRefusal(pgm, systemCategory, mpbVersion);
+    if (!refused) return nullptr;
+    const char* versionRefusal = FirstRefusal(kApplyVersionGates, pgm, systemCategory, mpbVersion);
+    return versionRefusal ? versionRefusal : refused;
 }

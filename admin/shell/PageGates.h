@@ -7,10 +7,6 @@
 // The message that refuses loading the page, or null when it may be loaded.
 const char* PageActivationRefusal(int pgm, int systemCategory, const CString& mpbVersion);
 
-// What Apply on the page does: refused with a message, or sent, possibly followed by
-// a notice about the version.
-struct PageApplyVerdict {
-    const char* refusal = nullptr;
-    const char* notice = nullptr;
-};
-PageApplyVerdict PageApplyGate(int pgm, int systemCategory, const CString& mpbVersion);
+// The message that refuses Apply on the page, or null when it may be written. A page
+// that may not be loaded may not be written either.
+const char* PageApplyRefusal(int pgm, int systemCategory, const CString& mpbVersion);

@@ -115,14 +115,12 @@ void CPropertyBaseSheet::OnApply() {
     if (!entry) return;
     ProgrammingPage& page = *entry->programming;
     CCaldraApp& app = *GetApp();
-    const PageApplyVerdict verdict = PageApplyGate(page.GetPgmNumber(), app.GetSystemCategory(), app.m_mpbVersion);
-    if (verdict.refusal) {
-        AfxMessageBox(verdict.refusal);
+    if (const char* refusal = PageApplyRefusal(page.GetPgmNumber(), app.GetSystemCategory(), app.m_mpbVersion)) {
+        AfxMessageBox(refusal);
         return;
     }
     MakeCurrent(page);
     page.ApplyData();
-    if (verdict.notice) AfxMessageBox(verdict.notice);
 }
 
 void CPropertyBaseSheet::ReloadActivePage() {
