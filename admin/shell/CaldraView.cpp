@@ -1,5 +1,6 @@
 #include "CaldraView.h"
 
+#include <QLayout>
 #include <QPalette>
 #include <QWidget>
 
@@ -25,6 +26,12 @@ void CCaldraView::OnInitialUpdate() {
     }
     m_sheet = std::move(sheet);
     if (QWidget* w = GetWidget()) {
+        // The window is the sheet's size with 20 pixels above and below; the empty form takes no room.
+        if (QLayout* layout = w->layout()) {
+            layout->setContentsMargins(0, 20, 0, 20);
+            if (QLayoutItem* form = layout->count() ? layout->itemAt(0) : nullptr; form && form->widget())
+                form->widget()->hide();
+        }
         QPalette palette = w->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::Light));
         w->setPalette(palette);

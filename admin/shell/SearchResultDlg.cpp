@@ -20,8 +20,8 @@ BOOL CSearchResultDlg::OnInitDialog() {
     auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(IDC_SEARCH_RESULTS));
     if (!list) return TRUE;
     list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    list->InsertColumn(kTitleColumn, "Searched Item", LVCFMT_CENTER, 250);
-    list->InsertColumn(kPgmColumn, "PGM Number", LVCFMT_CENTER, 50);
+    list->InsertColumn(kTitleColumn, "Searched Item", LVCFMT_CENTER, 290);
+    list->InsertColumn(kPgmColumn, "PGM Number", LVCFMT_CENTER, 90);
     CStringArray titles;
     CDWordArray pgms;
     FindItemsMatching(m_searchText, titles, pgms);

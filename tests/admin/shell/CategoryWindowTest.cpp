@@ -431,6 +431,7 @@ TEST_F(CategoryWindowTest, PictureOfTheMainWindowWithTheItemWindowAndACategoryWi
     PumpEvents();
     ASSERT_NE(Window(2), nullptr);
     frame->m_itemTree.GetTree()->EnsureVisible(frame->m_itemTree.GetTree()->GetSelectedItem());
+    frame->UpdateCommandUI();
     PumpFor(50);
     ASSERT_TRUE(platform::RenderWindowToPng(frame->GetWidget(), platform::ArtefactsDir() + "/caldra-category-window.png"));
 }
