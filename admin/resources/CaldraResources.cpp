@@ -3,4 +3,5 @@
 void RegisterCaldraResources() {
     RegisterCaldraDialogTemplates();
     RegisterCaldraMenus();
+    RegisterCaldraInputDialogTemplates();
 }

@@ -4,3 +4,5 @@
 void RegisterCaldraResources();
 void RegisterCaldraDialogTemplates();
 void RegisterCaldraMenus();
+// The common input dialogs of the programming pages.
+void RegisterCaldraInputDialogTemplates();

@@ -47,3 +47,37 @@ inline constexpr int IDC_SYSTEM_CATEGORY = 1366;
 
 // The wait window's animation clip.
 inline constexpr UINT IDR_WAIT_ANIMATION = 304;
+
+// ---- The common input dialogs that the programming pages open ----
+// The eight two-choice dialogs, one template each.
+inline constexpr UINT IDD_SET_ENABLE_DISABLE = 227;
+inline constexpr UINT IDD_SET_ON_OFF = 228;
+inline constexpr UINT IDD_SET_HOT_WARM = 229;
+inline constexpr UINT IDD_SET_ATD_EXT = 230;
+inline constexpr UINT IDD_SET_KEYPAD_DTMF = 231;
+inline constexpr UINT IDD_SET_LONG_SHORT = 232;
+inline constexpr UINT IDD_SET_AUTO_FIX = 233;
+inline constexpr UINT IDD_SET_RED_CLI = 234;
+inline constexpr UINT IDD_SET_STATUS = 235;
+inline constexpr UINT IDD_LOGICAL_SLOT = 236;
+inline constexpr UINT IDD_RANGE = 237;
+inline constexpr UINT IDD_BUTTON_VIEW = 238;
+inline constexpr UINT IDD_STATION_NUMBER = 239;
+inline constexpr UINT IDD_TIMER_VALUE = 248;
+inline constexpr UINT IDD_CO_LINE_RANGE = 284;
+inline constexpr UINT IDD_DIGIT_RANGE = 299;
+inline constexpr UINT IDD_VALUE_ENTRY = 300;
+inline constexpr UINT IDD_STRING_DATA = 365;
+
+inline constexpr int IDC_CHOICE_FIRST = 1010;
+inline constexpr int IDC_CHOICE_SECOND = 1011;
+inline constexpr int IDC_STATUS_LIST = 1123;
+inline constexpr int IDC_INPUT_GROUP = 1149;  // the group box that carries a dialog's label
+inline constexpr int IDC_LOGICAL_SLOT = 1125;
+inline constexpr int IDC_STATION_NUMBER = 1141;  // also the text of the value entry
+inline constexpr int IDC_BUTTON_LIST = 1172;     // made at run time
+inline constexpr int IDC_TIMER_VALUE = 1206;
+inline constexpr int IDC_RANGE_FROM = 1238;
+inline constexpr int IDC_RANGE_TO = 1239;
+inline constexpr int IDC_STRING_DATA = 1539;
+inline constexpr int IDC_SET_PRIORITY = 3;

@@ -20,10 +20,10 @@ struct ModelRow {
     ModelCapacity capacity;
 };
 constexpr ModelRow kModels[] = {
-    {{SystemCategory::VaroSOffice, SystemCategory::VaroSHotel}, {128, 128, 12, 128}},
-    {{SystemCategory::VaroLOffice, SystemCategory::VaroLHotel}, {600, 600, 54, 600}},
+    {{SystemCategory::VaroSOffice, SystemCategory::VaroSHotel}, {128, 128, 12, 128, 40, 10}},
+    {{SystemCategory::VaroLOffice, SystemCategory::VaroLHotel}, {600, 600, 54, 600, 400, 30}},
 };
-constexpr ModelCapacity kVaroM = {300, 300, 27, 300};
+constexpr ModelCapacity kVaroM = {300, 300, 27, 300, 200, 30};
 
 struct RawCodeRow {
     int code;

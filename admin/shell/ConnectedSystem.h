@@ -26,6 +26,9 @@ struct ModelCapacity {
     int flexPlanReplies;
     int rackSlotReplies;
     int linkStationPairReplies;
+    int highestCoLine;
+    // Conference page zones are numbered on from the internal page zones.
+    int pageZoneOffset;
 };
 const ModelCapacity& GetModelCapacity(int systemCategory);
 

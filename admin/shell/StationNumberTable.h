@@ -21,6 +21,8 @@ public:
     // index counts ports from 1.
     void SetEntry(int index, int number);
     int Contains(int number) const;
+    // As Contains, but the mark of a port without a station is no station number.
+    int ContainsStation(int number) const { return number != kNoStation && Contains(number) ? 1 : 0; }
     int IndexOf(int number) const;
 
     // The station of port index (from 1); kNoStation outside the table.

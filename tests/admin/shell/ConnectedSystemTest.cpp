@@ -78,13 +78,13 @@ TEST(ConnectedSystemTest, NoStoredVersionReachesNoVersion) {
 TEST(ConnectedSystemTest, CapacityTable) {
     struct Case {
         int category;
-        int stations, flexPlanReplies, rackSlotReplies, linkStationPairReplies;
+        int stations, flexPlanReplies, rackSlotReplies, linkStationPairReplies, highestCoLine, pageZoneOffset;
     };
     const Case cases[] = {
-        {SystemCategory::VaroSOffice, 128, 128, 12, 128}, {SystemCategory::VaroSHotel, 128, 128, 12, 128},
-        {SystemCategory::VaroLOffice, 600, 600, 54, 600}, {SystemCategory::VaroLHotel, 600, 600, 54, 600},
-        {SystemCategory::VaroMOffice, 300, 300, 27, 300}, {SystemCategory::VaroMHotel, 300, 300, 27, 300},
-        {0, 300, 300, 27, 300},                           {7, 300, 300, 27, 300},
+        {SystemCategory::VaroSOffice, 128, 128, 12, 128, 40, 10}, {SystemCategory::VaroSHotel, 128, 128, 12, 128, 40, 10},
+        {SystemCategory::VaroLOffice, 600, 600, 54, 600, 400, 30}, {SystemCategory::VaroLHotel, 600, 600, 54, 600, 400, 30},
+        {SystemCategory::VaroMOffice, 300, 300, 27, 300, 200, 30}, {SystemCategory::VaroMHotel, 300, 300, 27, 300, 200, 30},
+        {0, 300, 300, 27, 300, 200, 30},                           {7, 300, 300, 27, 300, 200, 30},
     };
     for (const Case& c : cases) {
         const ModelCapacity& capacity = GetModelCapacity(c.category);
@@ -92,6 +92,8 @@ TEST(ConnectedSystemTest, CapacityTable) {
         EXPECT_EQ(capacity.flexPlanReplies, c.flexPlanReplies) << "category " << c.category;
         EXPECT_EQ(capacity.rackSlotReplies, c.rackSlotReplies) << "category " << c.category;
         EXPECT_EQ(capacity.linkStationPairReplies, c.linkStationPairReplies) << "category " << c.category;
+        EXPECT_EQ(capacity.highestCoLine, c.highestCoLine) << "category " << c.category;
+        EXPECT_EQ(capacity.pageZoneOffset, c.pageZoneOffset) << "category " << c.category;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "SimIsdnPeer.h"
 
+#include "transfer/SimTransferStream.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,15 +13,27 @@ constexpr BYTE kDataPc = 0x10, kDataMpb = 0x11;
 // The largest data a DATA_MPB frame carries here: one B3 block of 2048 bytes at most.
 constexpr int kMaxData = 2042;
 
+constexpr BYTE kPasswordReq = 0x18;
+
 bool IsHandshake(const std::vector<BYTE>& block, BYTE command) {
     return block.size() >= 4 && block[0] == STX && block[1] == kNegotiation && block[2] == command &&
            block.back() == ETX;
+}
+
+// The transfer tools open with the password, or ask for one of their services.
+bool OpensTransferService(const std::vector<BYTE>& block) {
+    if (IsHandshake(block, kPasswordReq)) return true;
+    return IsHandshake(block, kServiceReq) && block.size() == 6 && block[4] >= 0x11 && block[4] <= 0x13;
 }
 }  // namespace
 
 SimIsdnPeer::SimIsdnPeer(SimSystem& system, Options options) : m_options(options), m_session(system, *this) {}
 
 SimIsdnPeer::~SimIsdnPeer() = default;
+
+void SimIsdnPeer::TransferCall::Write(const BYTE* bytes, int count) {
+    if (IBChannelLink* link = peer.m_link) link->SendBlock(std::vector<BYTE>(bytes, bytes + count));
+}
 
 std::vector<BYTE> SimIsdnPeer::DataMpb(const BYTE* data, int length) {
     std::vector<BYTE> frame = {STX, kAdministration, kDataMpb, BYTE(length >> 8), BYTE(length)};
@@ -37,7 +51,13 @@ void SimIsdnPeer::OnCallDown() { m_link = nullptr; }
 
 void SimIsdnPeer::OnBlock(IBChannelLink& link, const std::vector<BYTE>& block) {
     m_link = &link;
-    if (IsHandshake(block, kServiceReq)) {
+    if (!m_transfer && OpensTransferService(block)) {
+        m_transfer = std::make_unique<TransferCall>(*this, m_session.System());
+        m_transfer->session.Enter(std::make_unique<SimTransferStream>(m_session.System(), false));
+    }
+    if (m_transfer) {
+        m_transfer->session.Receive(block.data(), int(block.size()));
+    } else if (IsHandshake(block, kServiceReq)) {
         const bool administration = block.size() == 6 && block[3] == 0x01 && block[4] == kAdministration;
         link.SendBlock({STX, kNegotiation, BYTE(administration ? kServiceAck : kServiceNack), 0x01, block[4], ETX});
     } else if (IsHandshake(block, kVersionReq)) {

@@ -5,10 +5,12 @@
 #include "core/SimLogHandler.h"
 #include "core/SimPpiHandler.h"
 #include "core/SimSystem.h"
+#include "transfer/SimTransferStream.h"
 
 void InstallSimHandlers(SimSystem& system) {
     system.AddConsoleWord(SimLinkFrameStream::kConsoleWord,
                           [](SimSystem& s) { return std::make_unique<SimLinkFrameStream>(s); });
+    system.AddConsoleWord(SimTransferStream::kConsoleWord, SimTransferStream::Factory());
 
     system.SetGroupHandler(0x20, SimLogHandler::Handle);
     system.SetGroupHandler(0x21, SimPpiHandler::Handle);

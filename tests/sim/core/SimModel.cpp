@@ -4,9 +4,9 @@
 
 namespace {
 constexpr std::array<SimModel, 3> kModels{{
-    {"VARO-S", 32, "9000", "2.2Ah", 12, 128},
-    {"VARO-M", 16, "3000", "2.2Ah", 27, 300},
-    {"VARO-L", 96, "6000", "2.2Ah", 54, 600},
+    {"VARO-S", 32, "9000", "2.2Ah", 12, 128, 0x01000000, 0x90000},
+    {"VARO-M", 16, "3000", "2.2Ah", 27, 300, 0x10000000, 0x170000},
+    {"VARO-L", 96, "6000", "2.2Ah", 54, 600, 0x10000000, 0x280000},
 }};
 }  // namespace
 
@@ -17,6 +17,8 @@ std::string SimModel::VersionText() const {
     text += version;
     return text;
 }
+
+std::string SimModel::TransferVersionText() const { return std::string("MP") + modelCode + version; }
 
 const SimModel* FindSimModel(std::string_view name) {
     for (const SimModel& m : kModels)

@@ -10,6 +10,13 @@ SimSession::SimSession(SimSystem& system, SimTransport& transport) : m_system(sy
 
 SimSession::~SimSession() = default;
 
+void SimSession::Enter(std::unique_ptr<SimStream> stream) {
+    std::lock_guard lock(m_mutex);
+    m_stream = std::move(stream);
+    m_line.clear();
+    if (m_stream) m_stream->Start(*this);
+}
+
 bool SimSession::AtConsole() const { return m_stream == nullptr; }
 
 void SimSession::Receive(const BYTE* bytes, int count) {
@@ -24,7 +31,7 @@ void SimSession::ConsoleByte(BYTE b) {
         std::string word;
         word.swap(m_line);
         if (auto factory = m_system.FindConsoleWord(word)) {
-            m_stream = factory(m_system);
+            Enter(factory(m_system));
             return;
         }
         Write(reinterpret_cast<const BYTE*>(kPrompt), int(std::strlen(kPrompt)));

@@ -19,6 +19,10 @@ public:
     SimSession(SimSystem& system, SimTransport& transport);
     ~SimSession();
 
+    // Starts the session in a stream without the console (a port that serves one
+    // protocol only, as the transfer service's TCP port does).
+    void Enter(std::unique_ptr<SimStream> stream);
+
     // Bytes that arrived from the peer.
     void Receive(const BYTE* bytes, int count);
 

@@ -9,5 +9,8 @@ class SimSession;
 class SimStream {
 public:
     virtual ~SimStream() = default;
+    // The session has just entered the stream: a protocol whose system speaks first
+    // (the transfer service's NEGO_START) writes its greeting here.
+    virtual void Start(SimSession&) {}
     virtual void Receive(SimSession& session, const BYTE* bytes, int count) = 0;
 };

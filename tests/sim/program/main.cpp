@@ -1,10 +1,12 @@
 // varo-sim: the simulated VARO system on a TCP port, for trying the programs by hand.
 //   varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any]
-//            [--pty PATH] [--modem PATH] [--isdn]
+//            [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N]
 // --pty serves the console and frames on a serial line at PATH (a link to a
 // pseudo-terminal) as on TCP; --modem puts a Hayes modem in front of them there.
 // --isdn puts an ISDN network in front of the system, reached through libcapi20's
-// remote-CAPI module on the loopback port it prints.
+// remote-CAPI module on the loopback port it prints. --transfer-port serves the transfer
+// tools' service alone on its own port (5002 on a real system and by default; 0 picks a
+// free port); on serial lines the console word "wemzal" reaches it.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,19 +20,21 @@
 #include "modem/SimModem.h"
 #include "modem/SimPtyServer.h"
 #include "tcp/SimTcpServer.h"
+#include "transfer/SimTransferStream.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any] [--pty PATH] [--modem PATH] [--isdn]\n");
+    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any] [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N]\n");
     return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     int port = 5103;
+    int transferPort = SimTransferStream::kRealPort;
     const SimModel* model = &DefaultSimModel();
     std::string password = "1234";
     bool any = false;
@@ -39,11 +43,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if (arg == "--port" && hasValue) {
+        if ((arg == "--port" || arg == "--transfer-port") && hasValue) {
             char* end = nullptr;
             long v = std::strtol(argv[++i], &end, 10);
             if (!end || *end || v < 0 || v > 65535) return Usage();
-            port = int(v);
+            (arg == "--port" ? port : transferPort) = int(v);
         } else if (arg == "--model" && hasValue) {
             model = FindSimModel(argv[++i]);
             if (!model) return Usage();
@@ -66,6 +70,12 @@ int main(int argc, char** argv) {
     if (!server.Start(std::uint16_t(port), any)) {
         std::fprintf(stderr, "varo-sim: cannot listen on port %d: %s\n", port, std::strerror(errno));
         return 1;
+    }
+    // A second varo-sim beside the first still serves its administration port.
+    SimTcpServer transfer(system, SimTransferStream::Factory());
+    if (!transfer.Start(std::uint16_t(transferPort), any)) {
+        std::fprintf(stderr, "varo-sim: no transfer service, cannot listen on port %d: %s\n", transferPort,
+                     std::strerror(errno));
     }
     SimPtyServer line(SimSessionPeers(system));
     if (!ptyPath.empty()) {
@@ -96,11 +106,13 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::printf("varo-sim: %s listening on %s:%u\n", model->name, any ? "0.0.0.0" : "127.0.0.1", server.Port());
+    if (transfer.Port()) std::printf("varo-sim: transfer service on port %u\n", transfer.Port());
     std::fflush(stdout);
     while (!g_stop) pause();
     network.Stop();
     modem.Stop();
     line.Stop();
+    transfer.Stop();
     server.Stop();
     return 0;
 }

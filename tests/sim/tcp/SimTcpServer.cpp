@@ -44,7 +44,8 @@ struct SimTcpServer::Connection : SimTransport {
     SimSession session;
 };
 
-SimTcpServer::SimTcpServer(SimSystem& system) : m_system(system) {}
+SimTcpServer::SimTcpServer(SimSystem& system, SimSystem::StreamFactory service)
+    : m_system(system), m_service(std::move(service)) {}
 
 SimTcpServer::~SimTcpServer() { Stop(); }
 
@@ -122,6 +123,7 @@ void SimTcpServer::Run() {
                 ::setsockopt(cfd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
                 std::lock_guard lock(m_mutex);
                 m_connections.push_back(std::make_unique<Connection>(m_system, cfd, *this));
+                if (m_service) m_connections.back()->session.Enter(m_service(m_system));
             }
         }
         for (size_t i = 0; i < polled.size(); ++i) {

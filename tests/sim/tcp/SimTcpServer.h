@@ -14,7 +14,9 @@
 
 class SimTcpServer {
 public:
-    explicit SimTcpServer(SimSystem& system);
+    // Sessions start at the console, or, with a stream factory, directly in the stream
+    // it makes (a port of one service only).
+    explicit SimTcpServer(SimSystem& system, SimSystem::StreamFactory service = {});
     ~SimTcpServer();
     SimTcpServer(const SimTcpServer&) = delete;
     SimTcpServer& operator=(const SimTcpServer&) = delete;
@@ -41,6 +43,7 @@ private:
     void Wake();
 
     SimSystem& m_system;
+    SimSystem::StreamFactory m_service;
     int m_listenFd = -1;
     int m_wakeFd = -1;
     std::uint16_t m_port = 0;

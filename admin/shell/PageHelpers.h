@@ -1,0 +1,37 @@
+#pragma once
+// What the programming pages share beyond the application object: the sub-request
+// number of a page with several reads, number texts, and the attribute lists whose
+// cells hold words such as "ON" or "LOOP", edited through the common input dialogs
+// and turned into the bytes or words of a request.
+#include "core/CString.h"
+#include "core/Collections.h"
+
+class CDataTable;
+class CListCtrl;
+
+// Opens the modeless wait window before a read; 0 when one is already open.
+int BeginRequest();
+
+// Which of a page's reads a reply answers. The sheet clears it before every RequestData.
+int GetSubRequest();
+void SetSubRequest(int n);
+void ClearSubRequest();
+
+CString FormatInt(int v);
+// The decimal value of the leading digits (an optional sign first); 0 without any.
+int ToInt(const CString& text);
+
+// The first selected row, -1 when none is.
+int GetSelectedListItem(const CListCtrl& list);
+void SetListItemText(CListCtrl& list, int row, int column, const char* text);
+
+// Edits the cell of the selected row in column: a word cell through the dialog of its
+// pair of words, any other cell as a number. limits, when given, bounds the number of
+// row i by its record i.
+void EditListCell(CListCtrl& list, int column, const CDataTable* limits);
+
+// One code per row of column, top to bottom; they return the row count.
+int ListColumnToBytes(CByteArray& bytes, const CListCtrl& list, int column);
+// As ListColumnToBytes with 16-bit codes; the nineteenth row is a name of at most
+// 12 characters, sent as one word per character and padded with zero words to 12.
+int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column);

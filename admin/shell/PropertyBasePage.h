@@ -1,0 +1,43 @@
+#pragma once
+// The base of every programming page (C100Page ... C451Page). The category sheet sets
+// the page's PGM number and adds it; the first display of the page posts
+// WM_PAGE_READY to the sheet, which checks its gates and calls RequestData; each reply
+// for the page reaches OnReceiveData through the main frame; Apply calls ApplyData.
+// docs/programming-pages.md shows how to write a page on it.
+#include "PageHelpers.h"
+#include "ProgrammingPage.h"
+#include "core/Collections.h"
+#include "ui/PropertyPage.h"
+
+// Posted by a page's first initialisation to its sheet; wParam and lParam 0.
+inline constexpr UINT WM_PAGE_READY = WM_USER + 0x200;
+
+class CPropertyBasePage : public CPropertyPage, public ProgrammingPage {
+public:
+    // For the pages' own default constructors, which pass their template.
+    explicit CPropertyBasePage(UINT templateId);
+    CPropertyBasePage();
+
+    void SetPgmNumber(int n) { m_pgmNumber = n; }
+    int GetPgmNumber() const override { return m_pgmNumber; }
+    void SetReceived(int received) override { m_received = received; }
+
+    // Opens the wait window; a page sends its read(s) after calling this.
+    int RequestData() override;
+    // Checks the controls and sends the write(s); the base has nothing to write.
+    int ApplyData() override { return TRUE; }
+    // Reads one reply from the application's reply buffer; the base reads nothing.
+    int OnReceiveData() override { return TRUE; }
+
+    int m_pgmNumber = 0;
+    // The dial characters this page's digit fields refuse (CheckDigits); by default
+    // every one but 0 to 9.
+    CStringArray m_refusedDigits;
+    int m_received = 0;
+
+protected:
+    // A page that overrides this calls it first, so that its data are asked for once
+    // its controls exist.
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+};

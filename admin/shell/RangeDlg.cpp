@@ -1,0 +1,34 @@
+#include "RangeDlg.h"
+
+#include "CaldraApp.h"
+#include "core/MessageBox.h"
+#include "resources/ResourceIds.h"
+
+CRangeDlg::CRangeDlg(CWnd* parent) : CDialog(IDD_RANGE, parent) {}
+
+BOOL CRangeDlg::OnInitDialog() {
+    if (m_stationMode) m_caption = "Enter Station Range";
+    SetWindowText(m_caption);
+    return CDialog::OnInitDialog();
+}
+
+void CRangeDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_RANGE_FROM, m_from);
+    DDV_MinMaxInt(pDX, m_from, 0, kHighest);
+    DDX_Text(pDX, IDC_RANGE_TO, m_to);
+    DDV_MinMaxInt(pDX, m_to, 0, kHighest);
+}
+
+void CRangeDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    if (m_from > m_to) {
+        AfxMessageBox("Enter Valid Range");
+        return;
+    }
+    const CStationNumberTable& stations = GetApp()->m_stationTable;
+    if (m_stationMode && !(stations.ContainsStation(m_from) && stations.ContainsStation(m_to))) {
+        AfxMessageBox("Enter valid station value");
+        return;
+    }
+    EndDialog(IDOK);
+}

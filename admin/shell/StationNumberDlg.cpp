@@ -1,0 +1,26 @@
+#include "StationNumberDlg.h"
+
+#include "CaldraApp.h"
+#include "core/MessageBox.h"
+#include "resources/ResourceIds.h"
+
+CStationNumberDlg::CStationNumberDlg(CWnd* parent) : CLabelledInputDlg(IDD_STATION_NUMBER, parent) {}
+
+BOOL CStationNumberDlg::OnInitDialog() {
+    if (m_requireKnownStation) {
+        m_caption = "Enter Station Number";
+        m_label = "Station Number";
+    }
+    return CLabelledInputDlg::OnInitDialog();
+}
+
+void CStationNumberDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_STATION_NUMBER, m_value); }
+
+void CStationNumberDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    if (m_requireKnownStation && !GetApp()->m_stationTable.ContainsStation(m_value)) {
+        AfxMessageBox("Enter valid station value");
+        return;
+    }
+    EndDialog(IDOK);
+}

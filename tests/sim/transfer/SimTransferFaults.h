@@ -1,0 +1,37 @@
+#pragma once
+// The steps of the transfer service, as the system meets them, and the faults it can
+// be told to make at each.
+#include <climits>
+#include <map>
+#include <set>
+#include <string>
+
+enum class SimTransferStep {
+    NegoStart,     // the greeting when the service comes up
+    Password,      // PASSWORD_REQ
+    Service,       // SERVICE_REQ
+    Version,       // VERSION_REQ
+    DatabaseInfo,  // DATABASE_INF
+    Start,         // START_REQ
+    BootRomCheck,  // CHECKSUM_INF id 0x10
+    DataPhase,     // where the data would flow: after START_ACK, for an upgrade after the boot ROM ACK
+    ImageCheck,    // CHECKSUM_INF id 0x11
+    Restart,       // RESTART_REQ
+    FlashUp,       // FLASH_UP_REQ
+    ServiceEnd,    // SERVICE_END_INF
+};
+
+struct SimTransferFaults {
+    static constexpr int kAlways = INT_MAX;
+
+    // Refusals, counted down per arrival of the step (kAlways: for ever): PASSWORD_NACK,
+    // SERVICE_NACK, CHECKSUM_NACK of the boot ROM or of the image whatever its sum.
+    // Steps without a NACK in the protocol ignore this.
+    std::map<SimTransferStep, int> nack;
+    // Steps left unanswered, counted down the same way.
+    std::map<SimTransferStep, int> silent;
+    // The line drops when the step comes, instead of an answer.
+    std::set<SimTransferStep> dropAt;
+    // VERSION_INF carries this text instead of the model's (a system of another model).
+    std::string versionText;
+};
