@@ -161,6 +161,14 @@ TEST_F(CategoryWindowTest, AnItemChosenInTheTreeOpensItsCategoryOnThatPageAndLoa
     EXPECT_EQ(sheet->GetActivePgm(), 100);
     EXPECT_EQ(Page(100)->reads.size(), 1u);
     EXPECT_EQ(app->m_currentPgm, 100);
+    // Its category node, or an item without a page, leaves the page shown the current one.
+    for (const char* item : {"Pre-Programmed", "Flexible Number Plan - Station Number(PGM 105)"}) {
+        ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, item));
+        PumpEvents();
+        EXPECT_EQ(sheet->GetActivePgm(), 100) << item;
+        EXPECT_EQ(app->m_currentCategory, 1) << item;
+        EXPECT_EQ(app->m_currentPgm, 100) << item;
+    }
 
     // A category node opens its window on the first page.
     ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, "Tables"));
@@ -281,6 +289,14 @@ TEST_F(CategoryWindowTest, ATabShownBeforeIsNotReadAgainButReloadReadsTheActiveP
     PumpEvents();
     EXPECT_EQ(Page(100)->reads.size(), 1u);
     EXPECT_EQ(app->m_currentPgm, 100);
+    // Its category node, or an item without a page, leaves the page shown the current one.
+    for (const char* item : {"Pre-Programmed", "Flexible Number Plan - Station Number(PGM 105)"}) {
+        ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, item));
+        PumpEvents();
+        EXPECT_EQ(sheet->GetActivePgm(), 100) << item;
+        EXPECT_EQ(app->m_currentCategory, 1) << item;
+        EXPECT_EQ(app->m_currentPgm, 100) << item;
+    }
     ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 4));
     PumpEvents();
     EXPECT_EQ(sheet->GetActivePgm(), 104);
