@@ -1,12 +1,49 @@
 #!/usr/bin/env bash
 # Starts Caldra beside a simulated VARO-M system on loopback, so the program can be
-# tried without a telephone system. Point Caldra at a real system by entering its
-# address in the LAN settings instead (see README).
+# tried without a telephone system: press OK in the password dialog to log on.
+#
+# The demo keeps its own settings in demo-config/ beside the programs, with the LAN
+# link and the server history pointing at the simulated system; your own settings
+# (~/.config/varo) are neither read nor changed. VARO_NO_SIM=1 starts Caldra alone
+# with your own settings, to reach a real system (see README).
+#   VARO_SIM_MODEL   VARO-S, VARO-M (default) or VARO-L
+#   VARO_SIM_PORT    the simulated system's TCP port (default: any free port)
+set -u
 here="$(cd "$(dirname "$0")" && pwd)"
-sim_pid=""
-if [ -x "$here/varo-sim" ] && [ -z "${VARO_NO_SIM:-}" ]; then
-  "$here/varo-sim" --model VARO-M --port "${VARO_SIM_PORT:-5103}" &
-  sim_pid=$!
-  trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null' EXIT
+
+if [ -n "${VARO_NO_SIM:-}" ] || [ ! -x "$here/varo-sim" ]; then
+  exec "$here/caldra" "$@"
 fi
+
+sim_log="$(mktemp)"
+"$here/varo-sim" --model "${VARO_SIM_MODEL:-VARO-M}" --port "${VARO_SIM_PORT:-0}" >"$sim_log" 2>&1 &
+sim_pid=$!
+trap 'kill "$sim_pid" 2>/dev/null; rm -f "$sim_log"' EXIT
+
+# varo-sim says where it listens once it does: "varo-sim: VARO-M listening on 127.0.0.1:PORT".
+port=""
+for _ in $(seq 1 100); do
+  port="$(sed -n 's/^varo-sim: .* listening on [0-9.]*:\([0-9]*\)$/\1/p' "$sim_log")"
+  [ -n "$port" ] && break
+  kill -0 "$sim_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -z "$port" ]; then
+  echo "run-caldra: the simulated system did not start:" >&2
+  cat "$sim_log" >&2
+  exit 1
+fi
+echo "run-caldra: simulated ${VARO_SIM_MODEL:-VARO-M} on 127.0.0.1:$port; press OK in the password dialog to log on"
+
+export XDG_CONFIG_HOME="$here/demo-config"
+mkdir -p "$XDG_CONFIG_HOME/varo"
+# The profile as Caldra's LAN settings leave it (keys with a space are stored with %20).
+cat >"$XDG_CONFIG_HOME/varo/Caldra for VARO Series.ini" <<EOF
+[ConnectType]
+SavedConnectionType=0
+
+[Server]
+History%200=127.0.0.1
+EOF
+export VARO_LAN_PORT="$port"
 "$here/caldra" "$@"

@@ -21,6 +21,14 @@ void RegisterCaldraDialogTemplates() {
                              Value(IDC_SYSTEM_CATEGORY).At(78, 32, 97, 12),
                              DefButton(IDOK, "OK").At(68, 56, 50, 14)}});
 
+    // The log-on dialog: the password, OK, Cancel and the link's settings.
+    RegisterDialogTemplate({IDD_LOGON, "VARO-Series Caldra", 190, 76,
+                            {Group("Enter Password", IDC_LOGON_GROUP).At(7, 7, 176, 40),
+                             Label("Password :").At(16, 24, 44, 10),
+                             Edit(IDC_LOGON_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL).At(64, 22, 70, 13),
+                             DefButton(IDOK, "OK").At(7, 55, 54, 14), Button(IDCANCEL, "Cancel").At(68, 55, 54, 14),
+                             Button(IDC_LOGON_SETTING, "Setting").At(129, 55, 54, 14)}});
+
     // The Item Window's dialog: the tree of the categories and their items.
     RegisterDialogTemplate({IDD_ITEM_TREE, "", 0, 0, {Tree(IDC_ITEM_TREE).Size(150, 300)}, DS_CHILD_PAGE});
 

@@ -81,3 +81,8 @@ inline constexpr int IDC_RANGE_FROM = 1238;
 inline constexpr int IDC_RANGE_TO = 1239;
 inline constexpr int IDC_STRING_DATA = 1539;
 inline constexpr int IDC_SET_PRIORITY = 3;
+
+// The log-on dialog's controls.
+inline constexpr int IDC_LOGON_SETTING = 1154;
+inline constexpr int IDC_LOGON_PASSWORD = 1266;
+inline constexpr int IDC_LOGON_GROUP = 1603;

@@ -10,6 +10,7 @@
 #include "CategoryWindow.h"
 #include "ChildFrame.h"
 #include "CommunicatingDlg.h"
+#include "LogonDlg.h"
 #include "MainFrame.h"
 #include "MpbVersionDlg.h"
 #include "core/MessageBox.h"
@@ -22,6 +23,7 @@
 
 int g_languageSelect = kLanguageEnglish;
 int g_quietUpdate = 0;
+int StationGroupsRead = 0;
 
 namespace {
 constexpr const char* kInstanceEventName = "caldra_event";
@@ -132,7 +134,8 @@ int CCaldraApp::ExitInstance() {
 }
 
 BOOL CCaldraApp::OpenLogonDialog() {
-    // The log-on dialog comes with the session: until then the program starts without it.
+    // Shown even when no link can open: nothing is sent before the operator presses OK.
+    m_mainFrame->ShowLogonDialog();
     return TRUE;
 }
 

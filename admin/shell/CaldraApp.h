@@ -16,6 +16,7 @@
 class CCategoryWindow;
 class CCommunicatingDlg;
 class CDialog;
+class CLogonDlg;
 class CMainFrame;
 class CMpbVersionDlg;
 class CMultiDocTemplate;
@@ -24,6 +25,8 @@ class CMultiDocTemplate;
 extern int g_languageSelect;
 // Set by pages that write in several steps: a successful write answer then shows no message.
 extern int g_quietUpdate;
+// Set by the station-group pages once PGM 190 has been read; every session end clears it.
+extern int StationGroupsRead;
 
 // Makes a new, not yet created, category window (tests put stand-ins in place of the real one).
 using CategoryWindowFactory = std::function<std::unique_ptr<CCategoryWindow>()>;
@@ -136,7 +139,7 @@ public:
     int m_subRequest = 0;
     int m_planType = 1;
     int m_loggedOn = 0;
-    std::unique_ptr<CDialog> m_logonDlg;
+    std::unique_ptr<CLogonDlg> m_logonDlg;
     std::unique_ptr<CMpbVersionDlg> m_versionDlg;
     int m_pendingReplies = 0;
     ReplyBuffer m_replyBuffer;

@@ -29,6 +29,14 @@ inline constexpr UINT kLogonRetryMs = 10000;
 inline constexpr UINT_PTR kOpenWatchdogTimer = 31;
 inline constexpr UINT kOpenWatchdogMs = 60000;
 
+// SessionEventCode: the wParam of WM_PROTOCOL_LOGON_EVENT, the reply code that brought it.
+inline constexpr WPARAM kLogonAccepted = 0x2004;
+inline constexpr WPARAM kLogonRefused = 0x2005;
+inline constexpr WPARAM kLogOffAccepted = 0x2007;
+inline constexpr WPARAM kLogOffRefused = 0x2008;
+inline constexpr WPARAM kLogStateAsked = 0x200A;
+inline constexpr WPARAM kConnectionFailed = 0x200B;
+
 class CMainFrame : public CMDIFrameWnd {
 public:
     CMainFrame();
@@ -69,6 +77,21 @@ public:
     // Ends the session as if the system had accepted a log-off.
     void ForceLogOff();
 
+    // The windows of a log-on under way.
+    void OpenConnectingWindow();
+    void DestroyConnectingWindow();
+    void DestroyLogonDialog();
+    // Creates and shows the log-on dialog, or raises the one there is.
+    void ShowLogonDialog();
+    // The LAN link connects to the first entry of the server history.
+    void StoreServerHistory(const CString& address);
+
+    // The session timers (10, 11, 31) with their fixed periods.
+    void StartSessionTimer(UINT_PTR id);
+    void StopSessionTimer(UINT_PTR id);
+    // The period of a running session timer; 0 when it is stopped.
+    UINT SessionTimerPeriod(UINT_PTR id) const;
+
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnTimer(UINT_PTR nIDEvent) override;
@@ -99,6 +122,21 @@ private:
     // The log-on chain's handling of the console's answer and of its own replies.
     void OnConsolePrompt();
     void OnLoadChainReply();
+    void OnPlanTypeReply();
+    void OnMpbVersionReply();
+    void OnFlexPlanReply();
+    void OnFlexPlanAReply();
+    void OnSlotReply();
+    // What each session event does; false for the early stops that leave the cursor alone.
+    bool OnLogonAccepted();
+    bool OnLogonRefused();
+    bool OnLogOffAccepted();
+    bool OnLogOffRefused();
+    bool OnLogStateAsked();
+    bool OnConnectionFailed();
+    void OnReplyWatchdogTick();
+    void OnLogonRetryTick();
+    void OnOpenWatchdogTick();
     // A reply has arrived: one less is due; the last one closes the wait window.
     void CountReplyReceived();
     void DeliverReplyToPage();
@@ -106,4 +144,5 @@ private:
     std::map<int, std::unique_ptr<CCategoryWindow>> m_openCategories;
     // Closed while a page call was running; deleted once it has returned.
     std::vector<std::unique_ptr<CCategoryWindow>> m_retiredWindows;
+    std::map<UINT_PTR, UINT> m_runningTimers;
 };

@@ -208,6 +208,9 @@ QWidget* MakeWidget(const ControlTemplate& c, QWidget* parent) {
                             : (c.style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                           : QAbstractItemView::SingleSelection);
         if (c.kind == CtlKind::CheckListBox) l->setProperty("varoCheckList", true);
+        // Rows of one height, as a list box has: scrolling to the last row of a long list
+        // then costs nothing instead of measuring every row each time.
+        l->setUniformItemSizes(true);
         return l;
     }
     case CtlKind::ListView: {

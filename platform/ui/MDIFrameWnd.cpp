@@ -47,9 +47,12 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const { return dynamic_cast<CMDIChild
 void CMDIFrameWnd::OnSubWindowActivated(QWidget* sub) {
     CMDIChildWnd* now = ChildOf(sub);
     CMDIChildWnd* before = MDIGetActive();
-    if (now == before) return;
+    // Compared by handle: an active child that was destroyed is no window any more, yet
+    // the frame still shows its title and menu until it hears that none is active.
+    HWND nowHwnd = now ? now->GetSafeHwnd() : nullptr;
+    if (nowHwnd == m_activeChild) return;
     HWND beforeHwnd = m_activeChild;
-    m_activeChild = now ? now->GetSafeHwnd() : nullptr;
+    m_activeChild = nowHwnd;
     SignalDispatch guard;
     // As on the system's platform: the child losing activation hears first.
     if (before) ::SendMessage(beforeHwnd, WM_MDIACTIVATE, WPARAM(beforeHwnd), LPARAM(m_activeChild));

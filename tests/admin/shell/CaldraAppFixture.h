@@ -111,6 +111,13 @@ protected:
         return dynamic_cast<RecordingCategoryWindow*>(frame->FindCategoryWindow(category));
     }
 
+    // The session timers run on the test's clock: the test delivers each tick.
+    void Tick(UINT_PTR timer) {
+        ASSERT_NE(frame->SessionTimerPeriod(timer), 0u) << "timer " << timer << " is not running";
+        frame->SendMessage(WM_TIMER, timer);
+        PumpEvents();
+    }
+
     // Posts a reply as Sabrel does: the array belongs to the window from then on.
     void PostReply(WPARAM wParam, std::vector<DWORD> values, bool withArray = true) {
         if (!withArray) {

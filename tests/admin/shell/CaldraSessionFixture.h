@@ -1,32 +1,40 @@
 #pragma once
-// Caldra logged on to the simulated system over loopback TCP, the log-on steps driven
-// straight through the protocol object.
+// Caldra logged on to the simulated system over loopback TCP through its password
+// dialog, with the load chain run to its end.
 #include <string>
 
 #include "CaldraAppFixture.h"
 #include "core/SimPpiHandler.h"
+#include "core/Sync.h"
 #include "core/SimSystem.h"
 #include "link/Link.h"
+#include "resources/ResourceIds.h"
+#include "shell/LogonDlg.h"
+#include "ui/DialogDriver.h"
 #include "tcp/SimTcpServer.h"
 #include "ui/ScriptedDialogs.h"
 
 class CaldraSessionFixture : public CaldraAppFixture {
 protected:
-    explicit CaldraSessionFixture(const char* model = "VARO-M") : system(*FindSimModel(model), "1234") {}
+    explicit CaldraSessionFixture(const char* model = "VARO-M", bool logOnAtStart = true)
+        : system(*FindSimModel(model), "1234"), m_logOnAtStart(logOnAtStart) {}
 
     void SetUp() override {
         CaldraAppFixture::SetUp();
         if (HasFatalFailure()) return;
+        // The fixed waits of the log-on pass at once.
+        platform::SetClock(&clock);
         ASSERT_TRUE(server.Start(0));
         setenv("VARO_LAN_PORT", std::to_string(server.Port()).c_str(), 1);
         app->WriteProfileString("Server", "History 0", "127.0.0.1");
         app->WriteProfileInt("ConnectType", "SavedConnectionType", kLinkLan);
-        LogOn();
+        if (m_logOnAtStart) LogOn();
     }
     void TearDown() override {
         if (app) app->m_protocol.Close();
         unsetenv("VARO_LAN_PORT");
         CaldraAppFixture::TearDown();
+        platform::SetClock(nullptr);
     }
 
     bool SimAtConsole() {
@@ -35,31 +43,34 @@ protected:
         return atConsole;
     }
 
+    // Logs on as a person does: OK in the password dialog, then the load chain to its end.
     void LogOn() {
-        CProtocol& protocol = app->m_protocol;
-        ASSERT_EQ(protocol.Open(), 1) << "no link to the simulated system";
-        ASSERT_TRUE(server.WaitForConnections(1, 10000));
-        ASSERT_EQ(protocol.InternalNegoStart(), 1);
-        // The console's answer goes to the main frame; give it time to arrive.
-        PumpFor(300);
-        ASSERT_EQ(protocol.InternalNegoPassword(), 1);
-        ASSERT_TRUE(PumpUntil([&] { return !SimAtConsole(); })) << "the system never took the login word";
-        CByteArray keys{1, 2, 3, 4};
-        ASSERT_EQ(protocol.LogOnReq(keys), 1);
-        ASSERT_TRUE(PumpUntil([&] { return system.RequestCount() >= 1; }));
-        PumpFor(100);
-        // What the log-on chain stores about the system.
-        app->m_loggedOn = 1;
-        app->m_mpbVersion = CString(system.VersionText().substr(3).c_str());
-        app->SetSystemCategoryCode(system.Model().categoryCode);
+        LogOnWithPassword("");
+        ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000))
+            << "the log-on and its load chain never ended";
         system.SetFaults(SimFaults{});
+        m_requestsOfLogOn = system.RequestCount();
     }
 
-    // Requests of the system set-up group that reached the system.
+    // Presses OK in the password dialog with the password typed in.
+    void LogOnWithPassword(const char* password) {
+        ASSERT_NE(app->m_logonDlg, nullptr) << "no password dialog";
+        platform::DialogDriver logon(*app->m_logonDlg);
+        ASSERT_TRUE(logon.SetText(IDC_LOGON_PASSWORD, password));
+        ASSERT_TRUE(logon.Ok());
+    }
+
+    bool ChainRunning() const {
+        return frame->m_waitPlanType || frame->m_waitMpbVersion || frame->m_waitFlexPlan || frame->m_waitFlexPlanA ||
+               frame->m_waitSlots;
+    }
+
+    // Requests of the system set-up group that reached the system after the log-on.
     std::vector<std::vector<BYTE>> SetupRequests() const {
         std::vector<std::vector<BYTE>> out;
-        for (auto& r : system.Requests())
-            if (!r.empty() && r[0] == 0x21) out.push_back(r);
+        const auto requests = system.Requests();
+        for (size_t i = m_requestsOfLogOn; i < requests.size(); ++i)
+            if (!requests[i].empty() && requests[i][0] == 0x21) out.push_back(requests[i]);
         return out;
     }
 
@@ -89,9 +100,12 @@ protected:
 
     SimSetupItems& Stored() { return system.GroupStore<SimSetupItems>(); }
 
+    platform::FakeClock clock;
     SimSystem system;
     SimTcpServer server{system};
     platform::ScriptedDialogs dialogs;
+    bool m_logOnAtStart;
+    size_t m_requestsOfLogOn = 0;
 };
 
 class CaldraSessionVaroS : public CaldraSessionFixture {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "../support/LoopbackListener.h"
 #include "../support/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/Paths.h"
@@ -26,21 +27,6 @@
 
 namespace {
 using Bytes = std::vector<BYTE>;
-
-// A bare listening socket on a free loopback port; -1 when none could be made.
-int ListenOnLoopback(int backlog, sockaddr_in& addr) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, backlog) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0) ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 struct LanSessionFixture : ::testing::Test {
     void SetUp() override {

@@ -1,0 +1,101 @@
+#include "LogonDlg.h"
+
+#include "CaldraApp.h"
+#include "DefaultPassword.h"
+#include "MainFrame.h"
+#include "core/MessageBox.h"
+#include "resources/ResourceIds.h"
+#include "text/LanguageText.h"
+#include "core/Sync.h"
+#include "ui/Edit.h"
+
+CByteArray g_logonPassword;
+
+namespace {
+constexpr int kPasswordLength = 4;
+
+bool IsPasswordKey(char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#'; }
+
+struct TranslatedText {
+    int id;
+    const char* key;
+};
+constexpr TranslatedText kLogonTexts[] = {
+    {IDOK, "#:button_ok"},
+    {IDCANCEL, "#:button_cancel"},
+    {IDC_LOGON_SETTING, "#:button_setting"},
+    {IDC_LOGON_GROUP, "#:static_enter_password"},
+};
+}  // namespace
+
+int EncodeLogonPassword(const CString& password, CByteArray& keys) {
+    if (password.GetLength() != 0 && password.GetLength() != kPasswordLength) {
+        AfxMessageBox("You must enter 4 digit(if you set password enable) or enter nothing(if you set password disable)");
+        return 0;
+    }
+    const CString typed = password.IsEmpty() ? CString(kDefaultAdminPassword) : password;
+    for (int i = 0; i < typed.GetLength(); ++i) {
+        if (!IsPasswordKey(typed[i])) {
+            AfxMessageBox("You must enter valid digit(0 ~ 9, *, #)");
+            return 0;
+        }
+    }
+    keys.RemoveAll();
+    EncodeDigits(typed, keys);
+    return 1;
+}
+
+CLogonDlg::CLogonDlg() : CDialog(IDD_LOGON, nullptr) {
+    MapClicked(IDC_LOGON_SETTING, [] { GetApp()->m_protocol.Setting(); });
+}
+
+BOOL CLogonDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_LOGON_PASSWORD))) edit->LimitText(kPasswordLength);
+    // A missing Language.txt leaves the template's English texts.
+    CLanguageText texts(g_languageSelect);
+    for (const TranslatedText& text : kLogonTexts) {
+        const CString translated = texts.Translate(text.key);
+        if (!translated.IsEmpty()) SetDlgItemText(text.id, translated);
+    }
+    return TRUE;
+}
+
+void CLogonDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_LOGON_PASSWORD, m_password); }
+
+void CLogonDlg::EnableLogonControls(BOOL enable) {
+    for (int id : {IDC_LOGON_PASSWORD, IDOK, IDC_LOGON_SETTING})
+        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enable);
+}
+
+void CLogonDlg::OnOK() {
+    CCaldraApp& app = *GetApp();
+    CMainFrame* frame = app.GetMainFrame();
+    if (!frame || !UpdateData(TRUE)) return;
+    g_logonPassword.RemoveAll();
+    if (!EncodeLogonPassword(m_password, g_logonPassword)) return;
+
+    EnableLogonControls(FALSE);
+    frame->OpenConnectingWindow();
+    frame->StartSessionTimer(kOpenWatchdogTimer);
+
+    if (!app.m_protocol.Open()) {
+        // Nothing will answer this attempt: its watchdog has nothing left to guard.
+        frame->StopSessionTimer(kOpenWatchdogTimer);
+        AfxMessageBox("Can't open connection. Please check your connection type");
+        app.m_protocol.Close();
+        EnableLogonControls(TRUE);
+        frame->DestroyConnectingWindow();
+        return;
+    }
+    // The link needs a moment before the console listens; what Sabrel posts meanwhile waits.
+    Sleep(100);
+    if (!app.m_protocol.InternalNegoStart()) {
+        frame->StopSessionTimer(kOpenWatchdogTimer);
+        AfxMessageBox("Negotiation is failed!!");
+        // A link left open here would make the operator's next OK fail as "already open".
+        app.m_protocol.Close();
+        EnableLogonControls(TRUE);
+        frame->DestroyConnectingWindow();
+    }
+}

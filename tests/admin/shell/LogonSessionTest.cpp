@@ -1,0 +1,508 @@
+// The session as Caldra drives it: the password dialog, the console, the log-on,
+// the load chain that describes the system, the timers and the ways a session ends.
+#include <QCoreApplication>
+#include <QProcess>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "../../protocol/support/LoopbackListener.h"
+#include "CaldraSessionFixture.h"
+#include "core/WindowDirectory.h"
+#include "link/LinkProfile.h"
+#include "shell/CommunicatingDlg.h"
+#include "ui/RenderWidget.h"
+
+namespace {
+using Bytes = std::vector<BYTE>;
+
+std::vector<std::string> Texts(const platform::ScriptedMessageBoxes& boxes) {
+    std::vector<std::string> out;
+    for (const auto& record : boxes.Records()) out.push_back(record.text.str());
+    return out;
+}
+
+// The command codes of what reached the system, in order.
+std::vector<WORD> Commands(const SimSystem& system) {
+    std::vector<WORD> out;
+    for (const Bytes& r : system.Requests())
+        if (r.size() >= 2) out.push_back(WORD(r[0] << 8 | r[1]));
+    return out;
+}
+
+// Keeps every fixed wait the program makes, and lets none of them take time.
+class RecordingClock : public platform::Clock {
+public:
+    std::int64_t NowMs() override { return m_now.load(); }
+    void SleepMs(std::int64_t ms) override {
+        m_now += ms;
+        std::lock_guard lock(m_mutex);
+        m_sleeps.push_back(ms);
+    }
+    int Count(std::int64_t ms) const {
+        std::lock_guard lock(m_mutex);
+        return int(std::count(m_sleeps.begin(), m_sleeps.end(), ms));
+    }
+
+private:
+    std::atomic<std::int64_t> m_now{0};
+    mutable std::mutex m_mutex;
+    std::vector<std::int64_t> m_sleeps;
+};
+
+CString History0(CCaldraApp& app) {
+    return app.GetProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(0));
+}
+
+// ---- the whole road against each model ----
+
+struct ModelCase {
+    const char* model;
+    int systemCategory;
+    int stations;
+    int rackSlots;
+};
+
+class LogonChainTest : public CaldraSessionFixture, public ::testing::WithParamInterface<ModelCase> {
+protected:
+    LogonChainTest() : CaldraSessionFixture(GetParam().model, false) {}
+    void SetUp() override {
+        CaldraSessionFixture::SetUp();
+        platform::SetClock(&recordingClock);
+    }
+    RecordingClock recordingClock;
+};
+
+TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
+    const ModelCase& c = GetParam();
+    // A category window of an earlier session goes with the new log-on.
+    app->m_loggedOn = 1;
+    ASSERT_NE(OpenCategory(1, 100), nullptr);
+    app->m_loggedOn = 0;
+    ASSERT_NE(app->m_logonDlg, nullptr) << "the password dialog comes with the start-up";
+    platform::DialogDriver logon(*app->m_logonDlg);
+    EXPECT_EQ(logon.Caption(), "VARO-Series Caldra");
+    EXPECT_EQ(logon.Text(IDC_LOGON_GROUP), "Enter Password");
+    if (std::string(c.model) == "VARO-M") logon.SavePng(platform::ArtefactsDir() + "/caldra-logon-dialog.png");
+
+    LogOn();
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{});
+    EXPECT_EQ(app->m_loggedOn, 1);
+    EXPECT_EQ(app->m_logonDlg, nullptr) << "the password dialog goes once the system accepts";
+    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    EXPECT_EQ(frame->FindCategoryWindow(1), nullptr) << "every category window of before is closed";
+    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), kReplyWatchdogMs);
+    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "the console's answer stops the open watchdog";
+    EXPECT_FALSE(app->IsWaitDialogOpen());
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+
+    const WORD logOn = 0x2001, planType = 0x2109, version = 0x2013, stations = 0x210B, planA = 0x210D, slotRead = 0x2103;
+    EXPECT_EQ(Commands(system), (std::vector<WORD>{logOn, planType, version, stations, planA, slotRead}));
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 1, 2, 3, 4})) << "the default password's keys";
+    EXPECT_EQ(recordingClock.Count(100), 1) << "the wait after opening the link";
+    EXPECT_EQ(recordingClock.Count(300), 4) << "the waits before the log-on and the chain's steps";
+
+    EXPECT_EQ(app->GetSystemCategory(), c.systemCategory);
+    EXPECT_EQ(app->m_systemCategoryCode, system.Model().categoryCode);
+    EXPECT_EQ(app->m_mpbVersion, CString(system.VersionText().substr(3).c_str()));
+    EXPECT_EQ(app->m_firstStationGroup, 620);
+    SimSetupItems& stored = Stored();
+    std::lock_guard lock(stored.mutex);
+    EXPECT_EQ(app->m_planType, stored.planType);
+    ASSERT_EQ(int(stored.stationNumbers.size()), c.stations);
+    for (int port = 0; port < c.stations; ++port) {
+        if (stored.stationNumbers[size_t(port)] == 0) continue;
+        ASSERT_EQ(app->m_stationTable.GetEntry(port + 1), stored.stationNumbers[size_t(port)]) << "port " << port;
+    }
+    ASSERT_EQ(int(stored.rack.size()), c.rackSlots);
+    for (int slot = 1; slot <= c.rackSlots; ++slot) {
+        EXPECT_EQ(frame->m_boardSlots.GetBoardType(slot), stored.rack[size_t(slot - 1)].boardType) << "slot " << slot;
+        EXPECT_EQ(frame->m_boardSlots.GetPort(slot), stored.rack[size_t(slot - 1)].port) << "slot " << slot;
+    }
+    EXPECT_EQ(frame->GetWindowText(), "VARO-Series Caldra Software") << "no closed window's title stays behind";
+    if (std::string(c.model) == "VARO-M") {
+        // The toolbar follows the session as soon as the frame updates its buttons.
+        frame->UpdateCommandUI();
+        PumpEvents();
+        EXPECT_TRUE(platform::RenderWindowToPng(frame->GetWidget(), platform::ArtefactsDir() + "/caldra-logged-on.png"));
+    }
+
+    // Disconnect: the system's acceptance ends the session.
+    frame->Command(ID_DISCONNECT);
+    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn == 0; })) << "the log-off was never accepted";
+    EXPECT_EQ(Commands(system).back(), 0x2006);
+    EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
+    EXPECT_EQ(g_logonPassword.GetSize(), 0);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_CONNECT));
+    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, LogonChainTest,
+                         ::testing::Values(ModelCase{"VARO-S", SystemCategory::VaroSOffice, 128, 12},
+                                           ModelCase{"VARO-M", SystemCategory::VaroMOffice, 300, 27},
+                                           ModelCase{"VARO-L", SystemCategory::VaroLOffice, 600, 54}),
+                         [](const auto& info) { return std::string(info.param.model).substr(5); });
+
+// ---- log-ons and sessions that end early ----
+
+class LogonFixture : public CaldraSessionFixture {
+protected:
+    LogonFixture() : CaldraSessionFixture("VARO-M", false) {}
+};
+
+TEST_F(LogonFixture, ARefusedPasswordEndsTheAttemptAndTheDialog) {
+    LogOnWithPassword("4321");
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; })) << "the refusal was never reported";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't login to VARO System"});
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 4, 3, 2, 1}));
+    EXPECT_EQ(app->m_loggedOn, 0);
+    EXPECT_EQ(app->m_logonDlg, nullptr);
+    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    EXPECT_EQ(app->m_protocol.IsConnected(), 0);
+    EXPECT_EQ(g_logonPassword.GetSize(), 0);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    // Connect brings a new password dialog, and with the right password the log-on succeeds.
+    frame->Command(ID_CONNECT);
+    boxes.Clear();
+    LogOn();
+    EXPECT_EQ(app->m_loggedOn, 1);
+}
+
+TEST_F(LogonFixture, APeerThatStopsAnsweringMidChainIsLeftByTheWatchdog) {
+    SimFaults faults;
+    faults.withholdAnswer = {0x210B};  // the station numbers never come
+    system.SetFaults(faults);
+    LogOnWithPassword("");
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_waitFlexPlan != 0; })) << "the chain never reached the station numbers";
+    PumpFor(100);
+    EXPECT_TRUE(app->IsWaitDialogOpen());
+    EXPECT_EQ(app->GetPendingReplies(), 300);
+
+    Tick(kReplyWatchdogTimer);  // the count has moved since the last tick
+    EXPECT_EQ(app->m_loggedOn, 1);
+    EXPECT_EQ(boxes.Count(), 0);
+    Tick(kReplyWatchdogTimer);  // and now it stood still for a whole period
+    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn == 0; })) << "the watchdog did not end the session";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"VARO system doesn't reply. Disconnect from VARO system"});
+    EXPECT_FALSE(app->IsWaitDialogOpen());
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_EQ(app->m_protocol.IsConnected(), 0);
+    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+}
+
+TEST_F(LogonFixture, TheWatchdogLeavesAQuietSessionAlone) {
+    LogOn();
+    Tick(kReplyWatchdogTimer);
+    Tick(kReplyWatchdogTimer);
+    Tick(kReplyWatchdogTimer);
+    EXPECT_EQ(app->m_loggedOn, 1) << "nothing is due, so nothing is late";
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(LogonFixture, ADroppedConnectionEndsTheSessionAtTheNextRequest) {
+    LogOn();
+    server.DropConnections();
+    ASSERT_TRUE(PumpUntil([&] { return app->m_protocol.IsConnected() == 0; })) << "the drop was never noticed";
+    EXPECT_EQ(app->RequestSysiMpbverL(), -1);
+    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn == 0; })) << "the lost line did not end the session";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Physical Line is disconnected"});
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_CONNECT));
+}
+
+TEST_F(LogonFixture, AnotherProgramHandsOverAnAddressAndCaldraLogsOnToIt) {
+    app->WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(0), "10.20.30.40");
+    app->WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(1), "10.0.0.9");
+    // The password dialog was closed; the address brings a new one and presses its OK.
+    frame->DestroyLogonDialog();
+    QProcess sender;
+    sender.start(QCoreApplication::applicationDirPath() + "/varo-test-peer",
+                 {"send-copydata", "VARO-Series Caldra Software", "7", "127.0.0.1"});
+    ASSERT_TRUE(PumpUntil([&] { return sender.state() == QProcess::NotRunning; })) << "the sender never ended";
+    EXPECT_EQ(sender.readAllStandardOutput().trimmed(), "0") << "Caldra answers 0";
+    EXPECT_EQ(History0(*app), "127.0.0.1");
+    EXPECT_EQ(app->GetProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(1)), "10.0.0.9");
+    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000)) << "no log-on followed";
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 1, 2, 3, 4})) << "with the default password";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{});
+}
+
+TEST_F(LogonFixture, AnAddressDuringAnOpenSessionIsOnlyStored) {
+    LogOn();
+    const size_t requests = system.RequestCount();
+    const std::string address = "10.1.2.3";
+    COPYDATASTRUCT data;
+    data.cbData = DWORD(address.size());
+    data.lpData = address.data();
+    EXPECT_EQ(frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
+    PumpFor(100);
+    EXPECT_EQ(History0(*app), "10.1.2.3");
+    EXPECT_EQ(app->m_logonDlg, nullptr) << "no password dialog for a session that is open";
+    EXPECT_EQ(app->m_loggedOn, 1);
+    EXPECT_EQ(app->m_protocol.IsConnected(), 1);
+    EXPECT_EQ(system.RequestCount(), requests);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+// ---- a peer that takes the connection and never answers the console ----
+
+class SilentPeerFixture : public CaldraAppFixture {
+protected:
+    void SetUp() override {
+        CaldraAppFixture::SetUp();
+        if (HasFatalFailure()) return;
+        platform::SetClock(&clock);
+        sockaddr_in addr{};
+        listener = ListenOnLoopback(4, addr);
+        ASSERT_GE(listener, 0);
+        setenv("VARO_LAN_PORT", std::to_string(ntohs(addr.sin_port)).c_str(), 1);
+        app->WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(0), "127.0.0.1");
+        app->WriteProfileInt(LinkProfile::kConnectTypeSection, LinkProfile::kConnectTypeEntry, kLinkLan);
+    }
+    void TearDown() override {
+        if (app) app->m_protocol.Close();
+        if (listener >= 0) ::close(listener);
+        unsetenv("VARO_LAN_PORT");
+        CaldraAppFixture::TearDown();
+        platform::SetClock(nullptr);
+    }
+    void PressOk(const char* password = "") {
+        ASSERT_NE(app->m_logonDlg, nullptr);
+        platform::DialogDriver logon(*app->m_logonDlg);
+        logon.SetText(IDC_LOGON_PASSWORD, password);
+        logon.Ok();
+    }
+    void ExpectControlsEnabled(bool enabled) {
+        ASSERT_NE(app->m_logonDlg, nullptr);
+        platform::DialogDriver logon(*app->m_logonDlg);
+        for (int id : {IDC_LOGON_PASSWORD, IDOK, IDC_LOGON_SETTING}) EXPECT_EQ(logon.IsEnabled(id), enabled) << id;
+        EXPECT_TRUE(logon.IsEnabled(IDCANCEL));
+    }
+
+    platform::FakeClock clock;
+    int listener = -1;
+};
+
+TEST_F(SilentPeerFixture, NoConsolePromptWithinTheOpenWatchdogEndsTheAttempt) {
+    PressOk();
+    PumpFor(100);
+    ASSERT_NE(app->m_connectingDlg, nullptr) << "the connecting window shows while the link opens";
+    platform::DialogDriver connecting(*app->m_connectingDlg);
+    EXPECT_EQ(connecting.Caption(), "Connecting Status");
+    EXPECT_EQ(connecting.Text(IDC_WAIT_TEXT), "Now open connection");
+    ExpectControlsEnabled(false);
+    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), kOpenWatchdogMs);
+    EXPECT_EQ(app->m_protocol.IsConnected(), 1);
+
+    Tick(kOpenWatchdogTimer);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't open connection. Please check your connection type"});
+    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    ExpectControlsEnabled(true);
+    EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
+    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u);
+    EXPECT_EQ(app->m_loggedOn, 0);
+}
+
+TEST_F(SilentPeerFixture, AnAddressWhileTheLinkOpensOnlyStoresIt) {
+    PressOk();
+    PumpFor(100);
+    ASSERT_NE(app->m_connectingDlg, nullptr);
+    CLogonDlg* dialog = app->m_logonDlg.get();
+    const std::string address = "10.9.8.7";
+    COPYDATASTRUCT data;
+    data.cbData = DWORD(address.size());
+    data.lpData = address.data();
+    frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    EXPECT_EQ(History0(*app), "10.9.8.7");
+    EXPECT_EQ(app->m_logonDlg.get(), dialog);
+    EXPECT_EQ(boxes.Count(), 0) << "the link was not opened a second time";
+    EXPECT_EQ(app->m_protocol.IsConnected(), 1);
+}
+
+// The console answered, then the line died before the log-in word could leave: the
+// link is closed, so the next OK starts a whole new attempt instead of failing on a
+// link still open.
+TEST_F(SilentPeerFixture, AFailedNegotiationClosesTheLinkForTheNextTry) {
+    PressOk();
+    PumpFor(100);
+    ASSERT_EQ(app->m_protocol.IsConnected(), 1);
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    linger reset{1, 0};  // close with a reset, so the next write fails at once
+    ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(peer);
+    frame->SendMessage(WM_PROTOCOL_REPLY, kConsoleAnswer, 0);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Negotiation is failed!!"});
+    EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
+    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    ExpectControlsEnabled(true);
+
+    boxes.Clear();
+    PressOk();
+    PumpFor(100);
+    EXPECT_EQ(boxes.Count(), 0) << "the second try opens the link again without complaint";
+    EXPECT_EQ(app->m_protocol.IsConnected(), 1);
+    EXPECT_NE(app->m_connectingDlg, nullptr);
+}
+
+TEST_F(SilentPeerFixture, ALinkThatCannotOpenStopsItsWatchdogAtOnce) {
+    ::close(listener);
+    listener = -1;  // nothing listens on the port any more
+    PressOk();
+    PumpEvents();
+    ASSERT_FALSE(Texts(boxes).empty());
+    EXPECT_EQ(Texts(boxes).back(), "Can't open connection. Please check your connection type");
+    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "nothing is left for the watchdog to guard";
+    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    ExpectControlsEnabled(true);
+}
+
+// ---- the password dialog and the session events, without a system ----
+
+TEST_F(CaldraAppFixture, ThePasswordIsCheckedBeforeAnythingIsOpened) {
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    for (const Case& c : {Case{"123", "You must enter 4 digit(if you set password enable) or enter nothing(if you set "
+                                      "password disable)"},
+                          Case{"12a4", "You must enter valid digit(0 ~ 9, *, #)"}}) {
+        boxes.Clear();
+        ASSERT_NE(app->m_logonDlg, nullptr);
+        platform::DialogDriver logon(*app->m_logonDlg);
+        logon.SetText(IDC_LOGON_PASSWORD, c.typed);
+        logon.Ok();
+        EXPECT_EQ(Texts(boxes), std::vector<std::string>{c.message}) << c.typed;
+        EXPECT_EQ(app->m_connectingDlg, nullptr) << c.typed;
+        EXPECT_TRUE(logon.IsEnabled(IDOK)) << c.typed;
+        EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << c.typed;
+    }
+}
+
+TEST(LogonPassword, KeysFollowTheDialDigitCodes) {
+    platform::ScriptedMessageBoxes boxes;
+    struct Case {
+        const char* typed;
+        Bytes keys;
+    };
+    for (const Case& c : {Case{"", {1, 2, 3, 4}}, Case{"*0#9", {11, 10, 12, 9}}, Case{"5678", {5, 6, 7, 8}}}) {
+        CByteArray keys;
+        ASSERT_EQ(EncodeLogonPassword(c.typed, keys), 1) << c.typed;
+        EXPECT_EQ(keys.vec(), c.keys) << c.typed;
+    }
+    CByteArray kept(Bytes{9});
+    EXPECT_EQ(EncodeLogonPassword("12345", kept), 0);
+    EXPECT_EQ(kept.vec(), Bytes{9}) << "a refused password changes no keys";
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(CaldraAppFixture, ConnectRaisesThePasswordDialogThereIs) {
+    ASSERT_NE(app->m_logonDlg, nullptr);
+    CLogonDlg* dialog = app->m_logonDlg.get();
+    platform::DialogDriver(*dialog).Cancel();
+    EXPECT_FALSE(dialog->IsWindowVisible()) << "Cancel hides the dialog";
+    frame->Command(ID_CONNECT);
+    EXPECT_EQ(app->m_logonDlg.get(), dialog) << "the dialog there is comes back, no second one";
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    frame->DestroyLogonDialog();
+    frame->Command(ID_CONNECT);
+    EXPECT_NE(app->m_logonDlg, nullptr) << "without one, Connect makes a new one";
+}
+
+TEST_F(CaldraAppFixture, AFirstChainReadThatCannotBeSentEndsTheSession) {
+    // The acceptance arrives for a log-on whose link is already gone.
+    frame->PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogonAccepted, 0);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0 && app->m_loggedOn == 0; }));
+    PumpEvents();
+    const auto texts = Texts(boxes);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Can't Get Numbering Plan Data");
+    EXPECT_EQ(app->m_loggedOn, 0);
+    EXPECT_TRUE(frame->IsWindowEnabled()) << "no disabled window waits for a reply that never comes";
+    EXPECT_FALSE(app->IsWaitDialogOpen());
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_EQ(frame->m_waitPlanType, 0);
+}
+
+TEST_F(CaldraAppFixture, SessionEventsWithoutAPasswordDialogOrAfterTheLogOn) {
+    // An acceptance nobody waits for logs nothing on.
+    frame->DestroyLogonDialog();
+    frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kLogonAccepted, 0);
+    EXPECT_EQ(app->m_loggedOn, 0);
+    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+
+    app->m_loggedOn = 1;
+    frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffRefused, 0);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Log Off Failed"});
+    EXPECT_EQ(app->m_loggedOn, 1);
+
+    boxes.QueueAnswer(IDYES);
+    frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kConnectionFailed, 0);
+    EXPECT_EQ(app->m_loggedOn, 1) << "Yes keeps the session";
+    boxes.QueueAnswer(IDNO);
+    frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kConnectionFailed, 0);
+    EXPECT_EQ(app->m_loggedOn, 0);
+    const auto records = boxes.Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].text, "Connection is faied, Do you wish to reconnect?");
+    EXPECT_EQ(records[1].caption, "VARO Caldra");
+    EXPECT_EQ(records[1].type & 0xF, UINT(MB_YESNO));
+}
+
+// The fixed waits block the window: what is posted meanwhile comes afterwards, in order.
+TEST_F(CaldraAppFixture, MessagesPostedDuringAWaitAreHandledAfterIt) {
+    class PostingClock : public platform::FakeClock {
+    public:
+        explicit PostingClock(std::function<void()> duringSleep) : m_duringSleep(std::move(duringSleep)) {}
+        void SleepMs(std::int64_t ms) override {
+            FakeClock::SleepMs(ms);
+            m_duringSleep();
+        }
+
+    private:
+        std::function<void()> m_duringSleep;
+    };
+    PostingClock clock([&] {
+        frame->PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffRefused, 0);
+        frame->PostMessage(WM_PROTOCOL_LOGON_EVENT, kConnectionFailed, 0);
+    });
+    platform::SetClock(&clock);
+    // The console's answer with no link behind it: the wait, then the failed negotiation.
+    frame->SendMessage(WM_PROTOCOL_REPLY, kConsoleAnswer, 0);
+    platform::SetClock(nullptr);
+    PumpEvents();
+    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Negotiation is failed!!", "Log Off Failed",
+                                                      "Connection is faied, Do you wish to reconnect?"}));
+}
+
+TEST_F(CaldraAppFixture, TheLogOnRetryGuardGivesUpOnlyWhileTheLinkStillOpens) {
+    // With a connecting window: the attempt is given up.
+    frame->OpenConnectingWindow();
+    frame->StartSessionTimer(kLogonRetryTimer);
+    frame->EnableWindow(FALSE);
+    Tick(kLogonRetryTimer);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't connect the VARO system!!!"});
+    EXPECT_EQ(app->m_logonDlg, nullptr);
+    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    EXPECT_EQ(frame->SessionTimerPeriod(kLogonRetryTimer), 0u);
+
+    // Without a password dialog there is nothing to give up.
+    boxes.Clear();
+    frame->StartSessionTimer(kLogonRetryTimer);
+    Tick(kLogonRetryTimer);
+    EXPECT_EQ(frame->SessionTimerPeriod(kLogonRetryTimer), 0u);
+    EXPECT_EQ(boxes.Count(), 0);
+
+    // A password dialog without a connecting window: the guard keeps waiting.
+    frame->Command(ID_CONNECT);
+    frame->StartSessionTimer(kLogonRetryTimer);
+    Tick(kLogonRetryTimer);
+    EXPECT_EQ(frame->SessionTimerPeriod(kLogonRetryTimer), kLogonRetryMs);
+    EXPECT_NE(app->m_logonDlg, nullptr);
+}
+
+}  // namespace
