@@ -30,6 +30,13 @@ void RegisterCaldraDialogTemplates() {
                              Button(IDC_LOGON_SETTING, "Setting").At(129, 55, 54, 14)}});
 
     // The Item Window's dialog: the tree of the categories and their items.
-    RegisterDialogTemplate({IDD_ITEM_TREE, "", 0, 0, {Tree(IDC_ITEM_TREE).Size(130, 300)}, DS_CHILD_PAGE});
+    RegisterDialogTemplate({IDD_ITEM_TREE, "", 0, 0, {Tree(IDC_ITEM_TREE).Size(150, 300)}, DS_CHILD_PAGE});
+
+    // The view of a category window: an empty form that holds the category's sheet.
+    RegisterDialogTemplate({IDD_CALDRA_FORM, "", 0, 0, {}, DS_CHILD_PAGE});
+
+    RegisterDialogTemplate({IDD_SEARCH_RESULT, "Searched Items", 0, 0,
+                            {Label("Select item, and press View button"), List(IDC_SEARCH_RESULTS).Size(260, 130),
+                             DefButton(IDOK, "View"), Button(IDCANCEL, "Cancel")}});
 }
 VARO_TEMPLATE_SET("caldra", RegisterCaldraDialogTemplates);

@@ -9,8 +9,10 @@ inline constexpr UINT IDR_CALDRATYPE = 129;  // the category windows' menu
 // Dialogs.
 inline constexpr UINT IDD_ABOUTBOX = 100;
 inline constexpr UINT IDD_ITEM_TREE = 130;
+inline constexpr UINT IDD_CALDRA_FORM = 260;  // the category windows' view
 inline constexpr UINT IDD_LOGON = 283;
 inline constexpr UINT IDD_COMMUNICATING = 286;
+inline constexpr UINT IDD_SEARCH_RESULT = 298;
 inline constexpr UINT IDD_MPB_VERSION = 321;
 
 // Strings.
@@ -39,6 +41,7 @@ inline constexpr int IDC_ITEM_TREE = 1006;
 inline constexpr int IDC_SEARCH_EDIT = 1234;
 inline constexpr int IDC_WAIT_ANIMATION = 1274;
 inline constexpr int IDC_WAIT_TEXT = 1335;
+inline constexpr int IDC_SEARCH_RESULTS = 1172;
 inline constexpr int IDC_MPB_VERSION = 1365;
 inline constexpr int IDC_SYSTEM_CATEGORY = 1366;
 

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include "AboutDlg.h"
+#include "CaldraDoc.h"
+#include "CaldraView.h"
 #include "CategoryWindow.h"
+#include "ChildFrame.h"
 #include "CommunicatingDlg.h"
 #include "LogonDlg.h"
 #include "MainFrame.h"
@@ -16,6 +19,7 @@
 #include "resources/CaldraResources.h"
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
+#include "ui/MultiDocTemplate.h"
 
 int g_languageSelect = kLanguageEnglish;
 int g_quietUpdate = 0;
@@ -63,7 +67,18 @@ void OnUnhandledException() {
 
 CCaldraApp* GetApp() { return static_cast<CCaldraApp*>(AfxGetApp()); }
 
-CCaldraApp::CCaldraApp() : CWinApp("Caldra") {}
+CCaldraApp::CCaldraApp() : CWinApp("Caldra") { SetCategoryWindowFactory(nullptr); }
+
+void CCaldraApp::SetCategoryWindowFactory(CategoryWindowFactory factory) {
+    auto document = [] { return std::make_unique<CCaldraDoc>(); };
+    if (!factory) {
+        m_docTemplate = std::make_unique<CMultiDocTemplate>(
+            IDR_CALDRATYPE, document, [] { return std::make_unique<CChildFrame>(); },
+            [] { return std::make_unique<CCaldraView>(); });
+        return;
+    }
+    m_docTemplate = std::make_unique<CMultiDocTemplate>(IDR_CALDRATYPE, document, std::move(factory), nullptr);
+}
 
 CCaldraApp::~CCaldraApp() {
     RemoveFatalExceptionFilter();

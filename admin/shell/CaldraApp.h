@@ -19,6 +19,7 @@ class CDialog;
 class CLogonDlg;
 class CMainFrame;
 class CMpbVersionDlg;
+class CMultiDocTemplate;
 
 // The language of the texts taken from Language.txt: 1 English, 2 Korean.
 extern int g_languageSelect;
@@ -27,7 +28,7 @@ extern int g_quietUpdate;
 // Set by the station-group pages once PGM 190 has been read; every session end clears it.
 extern int StationGroupsRead;
 
-// Makes a new, not yet created, category window; the category windows register it.
+// Makes a new, not yet created, category window (tests put stand-ins in place of the real one).
 using CategoryWindowFactory = std::function<std::unique_ptr<CCategoryWindow>()>;
 
 class CCaldraApp : public CWinApp {
@@ -39,8 +40,10 @@ public:
     int ExitInstance() override;
 
     CMainFrame* GetMainFrame() const;
-    void SetCategoryWindowFactory(CategoryWindowFactory factory) { m_categoryWindowFactory = std::move(factory); }
-    const CategoryWindowFactory& GetCategoryWindowFactory() const { return m_categoryWindowFactory; }
+    // The template of the category windows: document, child frame and view.
+    CMultiDocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
+    // Category windows of another kind, without a view of their own; empty: the program's own.
+    void SetCategoryWindowFactory(CategoryWindowFactory factory);
 
     // Commands handled at application level.
     void OnAppAbout();
@@ -155,7 +158,7 @@ private:
 
     std::unique_ptr<CCommunicatingDlg> m_modelessWait;
     bool m_writeRefused = false;
-    CategoryWindowFactory m_categoryWindowFactory;
+    std::unique_ptr<CMultiDocTemplate> m_docTemplate;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
 

@@ -30,3 +30,16 @@ protected:
     int m_category = 0;
     int m_selectPgm = 0;
 };
+
+// Held while a page reads, writes or takes a reply. A page may wait in a nested message
+// loop (a write's answer, a message box) in which the session can end; the category
+// windows closed meanwhile are destroyed only once the outermost page call has returned.
+class CPageCall {
+public:
+    CPageCall();
+    ~CPageCall();
+    CPageCall(const CPageCall&) = delete;
+    CPageCall& operator=(const CPageCall&) = delete;
+
+    static bool InProgress();
+};

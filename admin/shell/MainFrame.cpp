@@ -9,6 +9,7 @@
 #include "ItemTable.h"
 #include "LogonDlg.h"
 #include "MpbVersionDlg.h"
+#include "SearchResultDlg.h"
 #include "ProgrammingPage.h"
 #include "core/MessageBox.h"
 #include "core/Profile.h"
@@ -19,6 +20,7 @@
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
 #include "ui/CmdUI.h"
+#include "ui/MultiDocTemplate.h"
 
 namespace {
 CCaldraApp& App() { return *GetApp(); }
@@ -138,6 +140,7 @@ bool CMainFrame::CreateItemWindow(bool dock) {
         m_itemBar.SetBarStyle(m_itemBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
         m_itemBar.EnableDocking(CBRS_ALIGN_ANY);
     }
+    m_itemTree.SetMainFrame(this);
     if (!m_itemTree.GetSafeHwnd() && !m_itemTree.Create(IDD_ITEM_TREE, &m_itemBar)) return false;
     if (dock) DockControlBar(&m_itemBar, AFX_IDW_DOCKBAR_LEFT);
     return true;
@@ -156,32 +159,36 @@ void CMainFrame::AddAcceleratorOnlyCommands() {
 
 // ---- category windows ----
 
+namespace {
+// A new category window from the application's document template, not yet shown.
+std::unique_ptr<CCategoryWindow> NewCategoryWindow(CMultiDocTemplate& tmpl, CMainFrame* frame) {
+    std::unique_ptr<CMDIChildWnd> child = tmpl.CreateNewFrame(tmpl.CreateNewDocument(), frame);
+    if (!dynamic_cast<CCategoryWindow*>(child.get())) return nullptr;
+    return std::unique_ptr<CCategoryWindow>(static_cast<CCategoryWindow*>(child.release()));
+}
+}  // namespace
+
 int CMainFrame::OpenPgmWindow(const char* title, int category, int pgm) {
     CCaldraApp& app = App();
-    if (!m_firstOpenIgnored) {
-        m_firstOpenIgnored = true;
-        return 1;
-    }
     if (!app.m_loggedOn) return 0;
     if (CCategoryWindow* open = FindCategoryWindow(category)) {
         open->ShowWindow(SW_SHOWNORMAL);
         MDIActivate(open);
-        open->SelectPgm(pgm);
         app.m_currentCategory = category;
         app.m_currentPgm = pgm;
+        // The window corrects the PGM to the page it shows (a category node has none).
+        open->SelectPgm(pgm);
         return 1;
     }
-    const CategoryWindowFactory& factory = app.GetCategoryWindowFactory();
-    if (!factory) return 0;
-    std::unique_ptr<CCategoryWindow> window = factory();
+    CMultiDocTemplate* tmpl = app.GetDocTemplate();
+    std::unique_ptr<CCategoryWindow> window = tmpl ? NewCategoryWindow(*tmpl, this) : nullptr;
     if (!window) return 0;
     window->SetCategoryAndPgm(category, pgm);
-    if (!window->LoadFrame(IDR_CALDRATYPE, WS_CHILD | WS_OVERLAPPEDWINDOW, this)) return 0;
     window->SetTitle(title);
     CCategoryWindow* shown = window.get();
     m_openCategories[category] = std::move(window);
     app.m_currentCategory = category;
-    shown->InitialUpdateFrame();
+    tmpl->InitialUpdateFrame(shown);
     return 1;
 }
 
@@ -192,12 +199,15 @@ CCategoryWindow* CMainFrame::FindCategoryWindow(int category) const {
 
 void CMainFrame::ReleaseCategoryWindow(CCategoryWindow* window) {
     for (auto it = m_openCategories.begin(); it != m_openCategories.end(); ++it) {
-        if (it->second.get() == window) {
+        if (it->second.get() != window) continue;
+        std::unique_ptr<CCategoryWindow> released = std::move(it->second);
+        m_openCategories.erase(it);
+        if (CPageCall::InProgress())
+            m_retiredWindows.push_back(std::move(released));
+        else
             // The window may still be on the stack of its own close handler.
-            platform::DeleteLater(std::move(it->second));
-            m_openCategories.erase(it);
-            return;
-        }
+            platform::DeleteLater(std::move(released));
+        return;
     }
 }
 
@@ -205,9 +215,22 @@ void CMainFrame::DestroyAllCategoryWindows() {
     auto windows = std::move(m_openCategories);
     m_openCategories.clear();
     for (auto& [category, window] : windows) {
+        if (CPageCall::InProgress()) {
+            // A page of it may be waiting in a nested loop: out of sight now, gone later.
+            window->ShowWindow(SW_HIDE);
+            m_retiredWindows.push_back(std::move(window));
+            continue;
+        }
         window->DestroyWindow();
         platform::DeleteLater(std::move(window));
     }
+}
+
+void CMainFrame::DisposeRetiredWindows() {
+    auto retired = std::move(m_retiredWindows);
+    m_retiredWindows.clear();
+    // The caller is still on the stack of a handler of one of them.
+    for (auto& window : retired) platform::DeleteLater(std::move(window));
 }
 
 // ---- replies ----
@@ -270,6 +293,7 @@ void CMainFrame::DeliverReplyToPage() {
         return;
     }
     if (!page) return;
+    CPageCall call;
     page->SetReceived(1);
     page->OnReceiveData();
 }
@@ -793,7 +817,9 @@ LRESULT CMainFrame::OnSearchItem(WPARAM, LPARAM) {
         AfxMessageBox("Can't find match item");
         return 0;
     }
-    // The result dialog and the tree's selection come with the Item Window.
+    CSearchResultDlg results(this);
+    results.m_searchText = text;
+    if (results.DoModal() == IDOK) m_itemTree.SelectPgm(results.m_selectedPgm);
     return 0;
 }
 

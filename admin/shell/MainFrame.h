@@ -5,12 +5,13 @@
 // log-on chain or to the page that asked for it.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "BoardSlotTable.h"
+#include "ItemTreeDlg.h"
 #include "SearchToolBar.h"
 #include "core/WindowDirectory.h"
 #include "ui/ControlBar.h"
-#include "ui/Dialog.h"
 #include "ui/MDIFrameWnd.h"
 #include "ui/StatusBar.h"
 
@@ -49,6 +50,8 @@ public:
     // Called by a category window that closes: the frame lets go of it.
     void ReleaseCategoryWindow(CCategoryWindow* window);
     void DestroyAllCategoryWindows();
+    // Lets go of the windows closed while a page call was running (see CPageCall).
+    void DisposeRetiredWindows();
 
     // Sabrel's messages.
     LRESULT OnReplyData(WPARAM wParam, LPARAM lParam);
@@ -107,7 +110,7 @@ public:
     CStatusBar m_statusBar;
     CSearchToolBar m_toolBar;
     CControlBar m_itemBar;
-    CDialog m_itemTree;
+    CItemTreeDlg m_itemTree;
 
 private:
     bool CreateSearchField();
@@ -140,6 +143,6 @@ private:
 
     std::map<int, std::unique_ptr<CCategoryWindow>> m_openCategories;
     std::map<UINT_PTR, UINT> m_runningTimers;
-    // The tree selects its first item by itself when it is filled; that selection opens nothing.
-    bool m_firstOpenIgnored = false;
+    // Closed while a page call was running; deleted once it has returned.
+    std::vector<std::unique_ptr<CCategoryWindow>> m_retiredWindows;
 };

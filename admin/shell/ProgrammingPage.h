@@ -1,10 +1,17 @@
 #pragma once
 // What the shell asks of a programming page: the page base implements it, so the
 // main frame and the category sheets drive every page the same way.
+#include "ui/UiTypes.h"
+
+// Posted by a page's dialog initialisation to its sheet, which then loads the page.
+inline constexpr UINT WM_PAGE_READY = WM_USER + 0x200;
+
 class ProgrammingPage {
 public:
     virtual ~ProgrammingPage() = default;
 
+    // Set by the sheet when it adds the page.
+    virtual void SetPgmNumber(int pgm) = 0;
     virtual int GetPgmNumber() const = 0;
     // Set by the sheet after RequestData and by the main frame before each OnReceiveData.
     virtual void SetReceived(int received) = 0;

@@ -1,6 +1,8 @@
 #include "MDIChildWnd.h"
 
+#include <QIcon>
 #include <QLayout>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -37,6 +39,10 @@ QWidget* CMDIChildWnd::CreateHostWidget(const CREATESTRUCT& cs) {
     if (cs.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
     if (cs.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     sub->setWindowFlags(flags);
+    // No toolkit logo in the child's title bar.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    sub->setWindowIcon(QIcon(blank));
     frame->MdiArea()->addSubWindow(sub);
     sub->hide();
     return sub;

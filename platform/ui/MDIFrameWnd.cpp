@@ -1,5 +1,6 @@
 #include "MDIFrameWnd.h"
 
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +29,12 @@ QWidget* CMDIFrameWnd::CreateHostWidget(const CREATESTRUCT& cs) {
     QObject::connect(m_area, &QMdiArea::subWindowActivated, Life(),
                      [this](QMdiSubWindow* sub) { OnSubWindowActivated(sub); });
     return host;
+}
+
+BOOL CMDIFrameWnd::Create(const char* title, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nMenuId) {
+    if (!CFrameWnd::Create(title, dwStyle, rect, pParentWnd, nMenuId)) return FALSE;
+    if (m_area && m_client && m_client->layout()) m_client->layout()->addWidget(m_area);
+    return TRUE;
 }
 
 UINT CMDIFrameWnd::EffectiveMenuId() const {

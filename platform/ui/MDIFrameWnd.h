@@ -18,6 +18,9 @@ public:
     CFrameWnd* GetActiveFrame() override;
     QMdiArea* MdiArea() const { return m_area; }
 
+    // The child frames' area fills the client area.
+    BOOL Create(const char* title, DWORD dwStyle = WS_OVERLAPPEDWINDOW, const RECT& rect = RECT{},
+                CWnd* pParentWnd = nullptr, UINT nMenuId = 0) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnUpdateCommand(CCmdUI* pCmdUI) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;

@@ -23,6 +23,7 @@
 class RecordingPage : public ProgrammingPage {
 public:
     explicit RecordingPage(int pgm) : m_pgm(pgm) {}
+    void SetPgmNumber(int pgm) override { m_pgm = pgm; }
     int GetPgmNumber() const override { return m_pgm; }
     void SetReceived(int received) override { m_received = received; }
     int RequestData() override { return GetApp()->BeginRequest(); }
@@ -106,8 +107,7 @@ protected:
     // Logged on as the log-on chain leaves it, with the window of a category open on a page.
     RecordingCategoryWindow* OpenCategory(int category, int pgm, const char* title = "Pre-Programmed") {
         app->m_loggedOn = 1;
-        frame->OpenPgmWindow(title, category, pgm);  // the tree's own first selection opens nothing
-        if (!frame->FindCategoryWindow(category)) frame->OpenPgmWindow(title, category, pgm);
+        frame->OpenPgmWindow(title, category, pgm);
         return dynamic_cast<RecordingCategoryWindow*>(frame->FindCategoryWindow(category));
     }
 

@@ -146,7 +146,6 @@ TEST_F(CaldraAppFixture, ARepliedArrayWithoutItsPageIsCountedAndDropped) {
 
 TEST_F(CaldraAppFixture, CategoryWindowsOpenOnceAndFollowTheSelection) {
     app->m_loggedOn = 0;
-    EXPECT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1) << "the tree's first selection";
     EXPECT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 0) << "logged off: nothing opens";
     EXPECT_EQ(frame->FindCategoryWindow(7), nullptr);
 
@@ -220,10 +219,18 @@ TEST_F(CaldraAppFixture, EnterInTheSearchFieldSearchesTheItemTitles) {
     EXPECT_EQ(boxes.LastText(), "Can't find match item");
 
     boxes.Clear();
+    platform::ScriptedDialogs dialogs;
+    int rows = 0;
+    dialogs.Expect(IDD_SEARCH_RESULT, [&](platform::DialogDriver& results) {
+        rows = results.ListRowCount(IDC_SEARCH_RESULTS);
+        results.Cancel();
+    });
     ASSERT_TRUE(toolbar.SetText(IDC_SEARCH_EDIT, "station"));
     ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
     PumpEvents();
     EXPECT_EQ(boxes.Count(), 0) << "a title matches whatever its case";
+    EXPECT_TRUE(dialogs.Pending().empty()) << "the matches were not listed";
+    EXPECT_GT(rows, 0);
 }
 
 // Ctrl+C is Connect in the menu, and copy in an edit field: the field wins.

@@ -1,0 +1,42 @@
+#include "ChildFrame.h"
+
+#include "CaldraApp.h"
+#include "CaldraView.h"
+#include "PropertyBaseSheet.h"
+
+BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style &= ~(WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_THICKFRAME);
+    cs.style |= WS_BORDER;
+    return CCategoryWindow::PreCreateWindow(cs);
+}
+
+CPropertyBaseSheet* CChildFrame::GetSheet() const {
+    auto* view = dynamic_cast<CCaldraView*>(GetActiveView());
+    return view ? view->GetSheet() : nullptr;
+}
+
+void CChildFrame::SelectPgm(int pgm) {
+    if (auto* view = dynamic_cast<CCaldraView*>(GetActiveView())) view->SelectPgm(pgm);
+}
+
+ProgrammingPage* CChildFrame::FindPgmPage(int pgm) {
+    CPropertyBaseSheet* sheet = GetSheet();
+    return sheet ? sheet->FindPgmPage(pgm) : nullptr;
+}
+
+void CChildFrame::Reload() {
+    if (CPropertyBaseSheet* sheet = GetSheet()) sheet->ReloadActivePage();
+}
+
+void CChildFrame::ShowHelp() {
+    if (CPropertyBaseSheet* sheet = GetSheet()) sheet->ShowHelp();
+}
+
+void CChildFrame::OnSetFocus(CWnd* pOldWnd) {
+    CCategoryWindow::OnSetFocus(pOldWnd);
+    CPropertyBaseSheet* sheet = GetSheet();
+    if (!sheet) return;
+    CCaldraApp& app = *GetApp();
+    app.m_currentCategory = sheet->GetCategory();
+    app.m_currentPgm = sheet->GetActivePgm();
+}

@@ -1,0 +1,42 @@
+#include "SearchResultDlg.h"
+
+#include <cstdlib>
+
+#include "ItemTable.h"
+#include "resources/ResourceIds.h"
+#include "ui/ListCtrl.h"
+
+namespace {
+constexpr int kTitleColumn = 0;
+constexpr int kPgmColumn = 1;
+}  // namespace
+
+CSearchResultDlg::CSearchResultDlg(CWnd* parent) : CDialog(IDD_SEARCH_RESULT, parent) {
+    MapNotify(IDC_SEARCH_RESULTS, NM_DBLCLK, [this](NMHDR*, LRESULT*) { OnOK(); });
+}
+
+BOOL CSearchResultDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(IDC_SEARCH_RESULTS));
+    if (!list) return TRUE;
+    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    list->InsertColumn(kTitleColumn, "Searched Item", LVCFMT_CENTER, 290);
+    list->InsertColumn(kPgmColumn, "PGM Number", LVCFMT_CENTER, 90);
+    CStringArray titles;
+    CDWordArray pgms;
+    FindItemsMatching(m_searchText, titles, pgms);
+    for (int i = 0; i < titles.GetSize() && i < pgms.GetSize(); ++i) {
+        const int row = list->InsertItem(i, titles[i]);
+        list->SetItemText(row, kPgmColumn, CString::Formatted("%d", int(pgms[i])));
+    }
+    return TRUE;
+}
+
+void CSearchResultDlg::OnOK() {
+    m_selectedPgm = 0;
+    if (auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(IDC_SEARCH_RESULTS))) {
+        const int row = list->GetNextItem(-1, LVNI_SELECTED);
+        if (row >= 0) m_selectedPgm = std::atoi(list->GetItemText(row, kPgmColumn));
+    }
+    EndDialog(IDOK);
+}

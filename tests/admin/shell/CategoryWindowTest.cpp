@@ -1,0 +1,439 @@
+// The category windows as the operator uses them against the simulated system: opened
+// from the Item Window and by search, their sheets loading each page once, refusing the
+// pages the system has no use for, and going away safely when the session ends.
+#include <QTimer>
+#include <map>
+
+#include "CaldraSessionFixture.h"
+#include "resources/ResourceIds.h"
+#include "shell/ChildFrame.h"
+#include "shell/ItemTable.h"
+#include "shell/PgmPageRegistry.h"
+#include "shell/ProgramQuit.h"
+#include "shell/PropertyBaseSheet.h"
+#include "ui/DialogDriver.h"
+#include "ui/DialogTemplate.h"
+#include "ui/HelpViewer.h"
+#include "ui/RenderWidget.h"
+
+namespace {
+
+constexpr UINT kStandInTemplates = 0x7000;
+
+struct CallRecord {
+    int category;
+    int pgm;
+};
+
+// Stands in for a programming page: says when it is shown first, as every page does,
+// and keeps what the sheet asked of it and which page replies were meant for then.
+class StandInPage : public CPropertyPage, public ProgrammingPage {
+public:
+    explicit StandInPage(int pgm) : CPropertyPage(kStandInTemplates + UINT(pgm)) {}
+    ~StandInPage() override {
+        auto it = Live().find(m_pgm);
+        if (it != Live().end() && it->second == this) Live().erase(it);
+    }
+
+    static std::map<int, StandInPage*>& Live() {
+        static std::map<int, StandInPage*> pages;
+        return pages;
+    }
+
+    BOOL OnInitDialog() override {
+        CPropertyPage::OnInitDialog();
+        GetParent()->PostMessage(WM_PAGE_READY);
+        return TRUE;
+    }
+    void SetPgmNumber(int pgm) override {
+        m_pgm = pgm;
+        Live()[pgm] = this;
+    }
+    int GetPgmNumber() const override { return m_pgm; }
+    void SetReceived(int received) override { m_received = received; }
+    int RequestData() override {
+        reads.push_back(Current());
+        return read ? read() : TRUE;
+    }
+    int ApplyData() override {
+        applies.push_back(Current());
+        if (apply) apply();
+        // Touches the page after a wait in which its window may have been closed.
+        m_received = 0;
+        return TRUE;
+    }
+    int OnReceiveData() override {
+        ++replies;
+        return TRUE;
+    }
+
+    static CallRecord Current() { return {GetApp()->m_currentCategory, GetApp()->m_currentPgm}; }
+
+    int m_pgm = 0;
+    int m_received = 0;
+    std::function<int()> read;
+    std::function<void()> apply;
+    std::vector<CallRecord> reads;
+    std::vector<CallRecord> applies;
+    int replies = 0;
+};
+
+// A real read of the numbering plan type: one reply from the system.
+int ReadPlanType() {
+    CCaldraApp& app = *GetApp();
+    app.BeginRequest();
+    return app.RequestPPINOPlanType(0, 0);
+}
+
+class CategoryWindowTest : public CaldraSessionFixture {
+protected:
+    void SetUp() override {
+        CaldraSessionFixture::SetUp();
+        if (HasFatalFailure()) return;
+        app->SetCategoryWindowFactory(nullptr);  // the program's own category windows
+        for (const CategoryPagesRow& row : CategoryPages) {
+            for (int pgm : row.pgms) {
+                CString name = GetItemTitle(row.category, pgm);
+                const int paren = name.Find("(PGM");
+                if (paren > 0) name = name.Left(paren);
+                using namespace platform::dlg;
+                platform::RegisterDialogTemplate({kStandInTemplates + UINT(pgm), name.c_str(), 0, 0,
+                                                  {Group("Setting"), Label("Value"), Edit(1000).Size(80, 0), End()},
+                                                  platform::DS_CHILD_PAGE});
+            }
+        }
+    }
+
+    // The page of PGM 105 is left out: a page not built yet is absent from its sheet.
+    ScopedPgmPages standIns{[](int pgm) -> std::unique_ptr<CPropertyPage> {
+        if (pgm == 105) return nullptr;
+        auto page = std::make_unique<StandInPage>(pgm);
+        if (pgm == 104) page->read = ReadPlanType;
+        return page;
+    }};
+
+    StandInPage* Page(int pgm) {
+        auto it = StandInPage::Live().find(pgm);
+        return it == StandInPage::Live().end() ? nullptr : it->second;
+    }
+    CChildFrame* Window(int category) { return dynamic_cast<CChildFrame*>(frame->FindCategoryWindow(category)); }
+    CPropertyBaseSheet* Sheet(int category) {
+        CChildFrame* window = Window(category);
+        return window ? window->GetSheet() : nullptr;
+    }
+    platform::DialogDriver Tree() { return platform::DialogDriver(frame->m_itemTree); }
+
+    // Waits until the page's read has been answered and the main window is usable again.
+    void ExpectReadAnswered(StandInPage* page, int replies) {
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return page->replies >= replies && !app->IsWaitDialogOpen(); }))
+            << "the system's answer never reached PGM " << page->m_pgm;
+        EXPECT_EQ(page->replies, replies);
+        EXPECT_TRUE(frame->IsWindowEnabled());
+    }
+
+    size_t RequestsSent() const { return system.RequestCount(); }
+};
+
+TEST_F(CategoryWindowTest, AnItemChosenInTheTreeOpensItsCategoryOnThatPageAndLoadsItOnce) {
+    // The operator's very first choice opens its window.
+    ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, "Numbering Plan Type(PGM 104)"));
+    PumpEvents();
+    CChildFrame* window = Window(1);
+    ASSERT_NE(window, nullptr) << "the first choice in the tree opened nothing";
+    EXPECT_EQ(window->GetTitle(), "Pre-Programmed");
+    EXPECT_EQ(frame->MDIGetActive(), window);
+    CPropertyBaseSheet* sheet = window->GetSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetPageCount(), 10) << "11 PGMs less the one without a page";
+    EXPECT_EQ(sheet->FindPgmPage(105), nullptr);
+    EXPECT_EQ(sheet->GetActivePgm(), 104);
+
+    StandInPage* page = Page(104);
+    ExpectReadAnswered(page, 1);
+    ASSERT_EQ(page->reads.size(), 1u);
+    EXPECT_EQ(page->reads[0].category, 1);
+    EXPECT_EQ(page->reads[0].pgm, 104);
+    EXPECT_EQ(page->m_received, 1);
+    EXPECT_EQ(Page(100)->reads.size(), 0u) << "a page never shown was loaded";
+    EXPECT_TRUE(platform::DialogDriver(*sheet).IsEnabled(ID_APPLY_NOW));
+
+    // A click on another item of the open category switches the page.
+    ASSERT_TRUE(Tree().ClickTreeItem(IDC_ITEM_TREE, "Location Information(PGM 100)"));
+    PumpEvents();
+    EXPECT_EQ(frame->FindCategoryWindow(1), window) << "one window per category";
+    EXPECT_EQ(sheet->GetActivePgm(), 100);
+    EXPECT_EQ(Page(100)->reads.size(), 1u);
+    EXPECT_EQ(app->m_currentPgm, 100);
+
+    // A category node opens its window on the first page.
+    ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, "Tables"));
+    PumpEvents();
+    ASSERT_NE(Sheet(7), nullptr);
+    EXPECT_EQ(Sheet(7)->GetActivePgm(), 220);
+    EXPECT_EQ(Window(7)->GetTitle(), "Tables");
+    EXPECT_EQ(app->m_currentCategory, 7);
+    EXPECT_EQ(app->m_currentPgm, 220);
+}
+
+TEST_F(CategoryWindowTest, SearchListsTheMatchingItemsAndViewOpensTheChosenOne) {
+    platform::DialogDriver toolbar(frame->m_toolBar);
+    ASSERT_TRUE(toolbar.SetText(IDC_SEARCH_EDIT, "no such item"));
+    ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
+    PumpEvents();
+    EXPECT_EQ(boxes.LastText(), "Can't find match item");
+    EXPECT_EQ(dialogs.Records().size(), 0u) << "no result dialog without a match";
+
+    std::vector<CString> titles;
+    std::vector<CString> numbers;
+    dialogs.Expect(IDD_SEARCH_RESULT, [&](platform::DialogDriver& results) {
+        for (int row = 0; row < results.ListRowCount(IDC_SEARCH_RESULTS); ++row) {
+            titles.push_back(results.ListCell(IDC_SEARCH_RESULTS, row, 0));
+            numbers.push_back(results.ListCell(IDC_SEARCH_RESULTS, row, 1));
+        }
+        results.SavePng(platform::ArtefactsDir() + "/caldra-search-result.png");
+        results.SelectListRow(IDC_SEARCH_RESULTS, 4);
+        results.Click(IDOK);
+    });
+    ASSERT_TRUE(toolbar.SetText(IDC_SEARCH_EDIT, "pgm 10"));
+    ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
+    PumpEvents();
+    EXPECT_TRUE(dialogs.Pending().empty());
+    const std::vector<CString> expected = {"100", "101", "102", "103", "104", "105", "106", "107", "108", "109"};
+    EXPECT_EQ(numbers, expected) << "\"pgm 10\" lists the PGMs 10x, whatever the case";
+    ASSERT_EQ(titles.size(), 10u);
+    EXPECT_EQ(titles[4], "Numbering Plan Type(PGM 104)");
+
+    CChildFrame* window = Window(1);
+    ASSERT_NE(window, nullptr) << "View did not open the chosen item";
+    EXPECT_EQ(window->GetSheet()->GetActivePgm(), 104);
+    ExpectReadAnswered(Page(104), 1);
+
+    // View with no row chosen opens nothing; Cancel neither.
+    window->SendMessage(WM_CLOSE);
+    PumpEvents();
+    dialogs.Expect(IDD_SEARCH_RESULT, [](platform::DialogDriver& results) { results.Click(IDOK); });
+    dialogs.Expect(IDD_SEARCH_RESULT, [](platform::DialogDriver& results) {
+        results.SelectListRow(IDC_SEARCH_RESULTS, 0);
+        results.Cancel();
+    });
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
+        PumpEvents();
+    }
+    EXPECT_EQ(Window(1), nullptr);
+
+    // Searching for the item already chosen in the tree opens it again.
+    dialogs.Expect(IDD_SEARCH_RESULT, [](platform::DialogDriver& results) {
+        results.DoubleClickListCell(IDC_SEARCH_RESULTS, 4);
+    });
+    ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
+    PumpEvents();
+    ASSERT_NE(Window(1), nullptr) << "a double click on a row is View";
+    ExpectReadAnswered(Page(104), 1);
+}
+
+TEST_F(CategoryWindowTest, HotelPagesOnAnOfficeSystemAreRefusedAndSendNothing) {
+    const size_t before = RequestsSent();
+    ASSERT_EQ(frame->OpenPgmWindow("Hotel", 8, 303), 1);
+    PumpEvents();
+    StandInPage* page = Page(303);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(boxes.LastText(), " The feature is only for HOTEL Version! \n Check your system category!!");
+    EXPECT_TRUE(page->reads.empty());
+
+    boxes.Clear();
+    ASSERT_TRUE(platform::DialogDriver(*Sheet(8)).Click(ID_APPLY_NOW));
+    PumpEvents();
+    EXPECT_EQ(boxes.LastText(), "This menu is only for HOTEL system !!!");
+    EXPECT_TRUE(page->applies.empty());
+    PumpFor(100);
+    EXPECT_EQ(RequestsSent(), before) << "a refused hotel page reached the system";
+
+    // The networking pages are the office system's: they load.
+    ASSERT_EQ(frame->OpenPgmWindow("Network", 9, 321), 1);
+    PumpEvents();
+    ASSERT_NE(Page(321), nullptr);
+    EXPECT_EQ(Page(321)->reads.size(), 1u);
+}
+
+TEST_F(CategoryWindowTest, PagesRefusedByTheVersionAreNotWrittenEither) {
+    // 2.2Ah: PGM 230 is of no use any more.
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 230), 1);
+    PumpEvents();
+    EXPECT_EQ(boxes.LastText(), " Check PGM146! \n This feature is not available in this MPB version.");
+    EXPECT_TRUE(Page(230)->reads.empty());
+    boxes.Clear();
+    ASSERT_TRUE(platform::DialogDriver(*Sheet(7)).Click(ID_APPLY_NOW));
+    PumpEvents();
+    EXPECT_EQ(boxes.LastText(), " Check PGM146! \n This feature is not available in this MPB version.");
+    EXPECT_TRUE(Page(230)->applies.empty()) << "Apply reached a page the version refused";
+
+    // Reload reads even a refused page, as the operator asked.
+    frame->Command(ID_RELOAD);
+    PumpEvents();
+    EXPECT_EQ(Page(230)->reads.size(), 1u);
+}
+
+TEST_F(CategoryWindowTest, ATabShownBeforeIsNotReadAgainButReloadReadsTheActivePage) {
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 104), 1);
+    ExpectReadAnswered(Page(104), 1);
+    CPropertyBaseSheet* sheet = Sheet(1);
+    platform::DialogDriver tabs(*sheet);
+
+    ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 0));
+    PumpEvents();
+    EXPECT_EQ(Page(100)->reads.size(), 1u);
+    EXPECT_EQ(app->m_currentPgm, 100);
+    ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 4));
+    PumpEvents();
+    EXPECT_EQ(sheet->GetActivePgm(), 104);
+    EXPECT_EQ(app->m_currentPgm, 104) << "the tab change did not make its page the current one";
+    const size_t before = RequestsSent();
+    PumpFor(100);
+    EXPECT_EQ(Page(104)->reads.size(), 1u) << "switching back read the page again";
+    EXPECT_EQ(RequestsSent(), before);
+
+    frame->Command(ID_RELOAD);
+    ExpectReadAnswered(Page(104), 2);
+    EXPECT_EQ(Page(104)->reads.size(), 2u);
+    EXPECT_EQ(RequestsSent(), before + 1);
+}
+
+TEST_F(CategoryWindowTest, EachRequestPathMakesItsPageTheOneRepliesGoTo) {
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 104), 1);
+    ExpectReadAnswered(Page(104), 1);
+    ASSERT_EQ(frame->OpenPgmWindow("Station Base Program", 2, 111), 1);
+    PumpEvents();
+    EXPECT_EQ(app->m_currentCategory, 2);
+    EXPECT_EQ(app->m_currentPgm, 111);
+
+    // Focusing the other window makes its active page the target.
+    frame->MDIActivate(Window(1));
+    PumpEvents();
+    EXPECT_EQ(app->m_currentCategory, 1);
+    EXPECT_EQ(app->m_currentPgm, 104);
+    frame->MDIActivate(Window(2));
+    PumpEvents();
+    EXPECT_EQ(app->m_currentCategory, 2);
+
+    // Apply in the window behind: the write's answer must reach its page.
+    ASSERT_TRUE(platform::DialogDriver(*Sheet(1)).Click(ID_APPLY_NOW));
+    PumpEvents();
+    ASSERT_EQ(Page(104)->applies.size(), 1u);
+    EXPECT_EQ(Page(104)->applies[0].category, 1);
+    EXPECT_EQ(Page(104)->applies[0].pgm, 104);
+
+    // A reply for the page read last reaches it, not the page of the focused window.
+    Window(1)->Reload();
+    ExpectReadAnswered(Page(104), 2);
+    EXPECT_EQ(Page(111)->replies, 0);
+}
+
+TEST_F(CategoryWindowTest, ClosedWindowsOpenAnewAndHiddenOnesComeBack) {
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 104), 1);
+    ExpectReadAnswered(Page(104), 1);
+    CChildFrame* first = Window(1);
+
+    // Close (the sheet's button) only hides the window.
+    ASSERT_TRUE(platform::DialogDriver(*first->GetSheet()).Click(IDCANCEL));
+    PumpEvents();
+    EXPECT_FALSE(first->IsWindowVisible());
+    EXPECT_EQ(Window(1), first);
+    ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, "Location Information(PGM 100)"));
+    PumpEvents();
+    EXPECT_TRUE(first->IsWindowVisible());
+    EXPECT_EQ(first->GetSheet()->GetActivePgm(), 100);
+
+    // The close box ends it; choosing the category again builds it anew and reads again.
+    first->SendMessage(WM_CLOSE);
+    PumpEvents();
+    EXPECT_EQ(Window(1), nullptr);
+    ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, "Numbering Plan Type(PGM 104)"));
+    PumpEvents();
+    ASSERT_NE(Window(1), nullptr);
+    ExpectReadAnswered(Page(104), 1);
+    EXPECT_EQ(Page(104)->reads.size(), 1u) << "the new window's page";
+}
+
+TEST_F(CategoryWindowTest, TheSessionEndingWhileAWriteWaitsDestroysTheWindowsSafely) {
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 100), 1);
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1);
+    PumpEvents();
+    Page(220)->apply = [this] {
+        // The log-off arrives while the write waits for its answer.
+        QTimer::singleShot(0, [this] {
+            app->ClearPendingReplies();
+            app->CloseWaitDialog();
+            frame->DestroyAllCategoryWindows();
+        });
+        app->AddPendingReplies(1);
+        dialogs.Expect(IDD_COMMUNICATING, nullptr);
+        app->WaitForReplies();
+    };
+    ASSERT_TRUE(platform::DialogDriver(*Sheet(7)).Click(ID_APPLY_NOW));
+    EXPECT_EQ(frame->FindCategoryWindow(7), nullptr);
+    PumpEvents();
+    EXPECT_EQ(frame->GetChildren().size(), 0u) << "a category window outlived the session";
+    EXPECT_TRUE(StandInPage::Live().empty()) << "the pages are gone with their windows";
+
+    // And with nothing waiting, at once.
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 221), 1);
+    PumpEvents();
+    frame->DestroyAllCategoryWindows();
+    PumpEvents();
+    EXPECT_EQ(frame->GetChildren().size(), 0u);
+    EXPECT_TRUE(StandInPage::Live().empty());
+}
+
+TEST_F(CategoryWindowTest, HelpOpensTheTopicOfTheActivePage) {
+    ASSERT_EQ(frame->OpenPgmWindow("CO Line Base Program", 3, 141), 1);
+    PumpEvents();
+    frame->Command(ID_HELP);
+    const platform::HelpRequest request = platform::LastHelpRequest();
+    EXPECT_EQ(request.file, ".\\help\\caldra.hlp");
+    EXPECT_EQ(request.command, HELP_KEY);
+    EXPECT_EQ(request.keyword, GetItemTitle(3, 141));
+    CHelpViewer* viewer = CHelpViewer::Current();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->TopicFound()) << "the help file has no topic " << request.keyword.c_str();
+    CHelpViewer::CloseCurrent();
+}
+
+TEST_F(CategoryWindowTest, TheItemWindowKeepsItsTreeWhateverTheKeys) {
+    platform::DialogDriver tree = Tree();
+    EXPECT_EQ(frame->m_itemTree.GetTree()->GetCount(), 13u + 119u) << "13 categories and their items";
+    tree.PressKey(VK_ESCAPE, IDC_ITEM_TREE);
+    tree.PressKey(VK_RETURN, IDC_ITEM_TREE);
+    PumpEvents();
+    EXPECT_TRUE(frame->m_itemTree.IsWindowVisible());
+    EXPECT_TRUE(frame->m_itemBar.IsVisible());
+
+    // Logged off, a choice opens nothing.
+    app->m_loggedOn = 0;
+    ASSERT_TRUE(tree.SelectTreeItem(IDC_ITEM_TREE, "Tables"));
+    PumpEvents();
+    EXPECT_EQ(Window(7), nullptr);
+}
+
+TEST_F(CategoryWindowTest, AnUnknownCategoryEndsTheProgramWithItsMessage) {
+    std::vector<QuitMode> quits;
+    SetQuitHandler([&](QuitMode mode, int) { quits.push_back(mode); });
+    CPropertyBaseSheet sheet;
+    EXPECT_EQ(sheet.CreatePages(14), 0);
+    EXPECT_EQ(boxes.LastText(), "내부 오류 : 프로그램을 종료합니다.");
+    EXPECT_EQ(quits.size(), 1u);
+    SetQuitHandler(nullptr);
+}
+
+TEST_F(CategoryWindowTest, PictureOfTheMainWindowWithTheItemWindowAndACategoryWindow) {
+    ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, "Station Attribute l(PGM 111)"));
+    PumpEvents();
+    ASSERT_NE(Window(2), nullptr);
+    frame->m_itemTree.GetTree()->EnsureVisible(frame->m_itemTree.GetTree()->GetSelectedItem());
+    frame->UpdateCommandUI();
+    PumpFor(50);
+    ASSERT_TRUE(platform::RenderWindowToPng(frame->GetWidget(), platform::ArtefactsDir() + "/caldra-category-window.png"));
+}
+
+}  // namespace
