@@ -16,7 +16,13 @@ CPropertyBaseSheet* CChildFrame::GetSheet() const {
 }
 
 void CChildFrame::SelectPgm(int pgm) {
-    if (auto* view = dynamic_cast<CCaldraView*>(GetActiveView())) view->SelectPgm(pgm);
+    auto* view = dynamic_cast<CCaldraView*>(GetActiveView());
+    if (!view || !view->GetSheet()) return;
+    view->SelectPgm(pgm);
+    // Replies are for the page shown now: a category node or a PGM without a page keeps the last one.
+    CCaldraApp& app = *GetApp();
+    app.m_currentCategory = view->GetSheet()->GetCategory();
+    app.m_currentPgm = view->GetSheet()->GetActivePgm();
 }
 
 ProgrammingPage* CChildFrame::FindPgmPage(int pgm) {

@@ -3,7 +3,8 @@
 // main frame and the category sheets drive every page the same way.
 #include "ui/UiTypes.h"
 
-// Posted by a page's dialog initialisation to its sheet, which then loads the page.
+// Posted by a page's first initialisation to its sheet, which then loads the page;
+// wParam and lParam 0.
 inline constexpr UINT WM_PAGE_READY = WM_USER + 0x200;
 
 class ProgrammingPage {

@@ -9,16 +9,13 @@
 #include "core/Collections.h"
 #include "ui/PropertyPage.h"
 
-// Posted by a page's first initialisation to its sheet; wParam and lParam 0.
-inline constexpr UINT WM_PAGE_READY = WM_USER + 0x200;
-
 class CPropertyBasePage : public CPropertyPage, public ProgrammingPage {
 public:
     // For the pages' own default constructors, which pass their template.
     explicit CPropertyBasePage(UINT templateId);
     CPropertyBasePage();
 
-    void SetPgmNumber(int n) { m_pgmNumber = n; }
+    void SetPgmNumber(int n) override { m_pgmNumber = n; }
     int GetPgmNumber() const override { return m_pgmNumber; }
     void SetReceived(int received) override { m_received = received; }
 

@@ -1,7 +1,9 @@
 // The category windows as the operator uses them against the simulated system: opened
 // from the Item Window and by search, their sheets loading each page once, refusing the
 // pages the system has no use for, and going away safely when the session ends.
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <map>
 
 #include "CaldraSessionFixture.h"
@@ -10,6 +12,7 @@
 #include "shell/ItemTable.h"
 #include "shell/PgmPageRegistry.h"
 #include "shell/ProgramQuit.h"
+#include "shell/PropertyBasePage.h"
 #include "shell/PropertyBaseSheet.h"
 #include "ui/DialogDriver.h"
 #include "ui/DialogTemplate.h"
@@ -25,13 +28,13 @@ struct CallRecord {
     int pgm;
 };
 
-// Stands in for a programming page: says when it is shown first, as every page does,
-// and keeps what the sheet asked of it and which page replies were meant for then.
-class StandInPage : public CPropertyPage, public ProgrammingPage {
+// Stands in for a programming page: a page on the page base that keeps what the sheet
+// asked of it and which page replies were meant for then.
+class StandInPage : public CPropertyBasePage {
 public:
-    explicit StandInPage(int pgm) : CPropertyPage(kStandInTemplates + UINT(pgm)) {}
+    explicit StandInPage(int pgm) : CPropertyBasePage(kStandInTemplates + UINT(pgm)) {}
     ~StandInPage() override {
-        auto it = Live().find(m_pgm);
+        auto it = Live().find(m_pgmNumber);
         if (it != Live().end() && it->second == this) Live().erase(it);
     }
 
@@ -40,17 +43,10 @@ public:
         return pages;
     }
 
-    BOOL OnInitDialog() override {
-        CPropertyPage::OnInitDialog();
-        GetParent()->PostMessage(WM_PAGE_READY);
-        return TRUE;
-    }
     void SetPgmNumber(int pgm) override {
-        m_pgm = pgm;
+        CPropertyBasePage::SetPgmNumber(pgm);
         Live()[pgm] = this;
     }
-    int GetPgmNumber() const override { return m_pgm; }
-    void SetReceived(int received) override { m_received = received; }
     int RequestData() override {
         reads.push_back(Current());
         return read ? read() : TRUE;
@@ -69,8 +65,6 @@ public:
 
     static CallRecord Current() { return {GetApp()->m_currentCategory, GetApp()->m_currentPgm}; }
 
-    int m_pgm = 0;
-    int m_received = 0;
     std::function<int()> read;
     std::function<void()> apply;
     std::vector<CallRecord> reads;
@@ -127,7 +121,7 @@ protected:
     void ExpectReadAnswered(StandInPage* page, int replies) {
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(PumpUntil([&] { return page->replies >= replies && !app->IsWaitDialogOpen(); }))
-            << "the system's answer never reached PGM " << page->m_pgm;
+            << "the system's answer never reached PGM " << page->m_pgmNumber;
         EXPECT_EQ(page->replies, replies);
         EXPECT_TRUE(frame->IsWindowEnabled());
     }
@@ -143,6 +137,8 @@ TEST_F(CategoryWindowTest, AnItemChosenInTheTreeOpensItsCategoryOnThatPageAndLoa
     ASSERT_NE(window, nullptr) << "the first choice in the tree opened nothing";
     EXPECT_EQ(window->GetTitle(), "Pre-Programmed");
     EXPECT_EQ(frame->MDIGetActive(), window);
+    EXPECT_EQ(window->GetStyle() & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_THICKFRAME), 0u)
+        << "a category window must keep the size of its sheet";
     CPropertyBaseSheet* sheet = window->GetSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->GetPageCount(), 10) << "11 PGMs less the one without a page";
@@ -165,6 +161,14 @@ TEST_F(CategoryWindowTest, AnItemChosenInTheTreeOpensItsCategoryOnThatPageAndLoa
     EXPECT_EQ(sheet->GetActivePgm(), 100);
     EXPECT_EQ(Page(100)->reads.size(), 1u);
     EXPECT_EQ(app->m_currentPgm, 100);
+    // Its category node, or an item without a page, leaves the page shown the current one.
+    for (const char* item : {"Pre-Programmed", "Flexible Number Plan - Station Number(PGM 105)"}) {
+        ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, item));
+        PumpEvents();
+        EXPECT_EQ(sheet->GetActivePgm(), 100) << item;
+        EXPECT_EQ(app->m_currentCategory, 1) << item;
+        EXPECT_EQ(app->m_currentPgm, 100) << item;
+    }
 
     // A category node opens its window on the first page.
     ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, "Tables"));
@@ -285,6 +289,14 @@ TEST_F(CategoryWindowTest, ATabShownBeforeIsNotReadAgainButReloadReadsTheActiveP
     PumpEvents();
     EXPECT_EQ(Page(100)->reads.size(), 1u);
     EXPECT_EQ(app->m_currentPgm, 100);
+    // Its category node, or an item without a page, leaves the page shown the current one.
+    for (const char* item : {"Pre-Programmed", "Flexible Number Plan - Station Number(PGM 105)"}) {
+        ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, item));
+        PumpEvents();
+        EXPECT_EQ(sheet->GetActivePgm(), 100) << item;
+        EXPECT_EQ(app->m_currentCategory, 1) << item;
+        EXPECT_EQ(app->m_currentPgm, 100) << item;
+    }
     ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 4));
     PumpEvents();
     EXPECT_EQ(sheet->GetActivePgm(), 104);
@@ -294,7 +306,12 @@ TEST_F(CategoryWindowTest, ATabShownBeforeIsNotReadAgainButReloadReadsTheActiveP
     EXPECT_EQ(Page(104)->reads.size(), 1u) << "switching back read the page again";
     EXPECT_EQ(RequestsSent(), before);
 
-    frame->Command(ID_RELOAD);
+    // Reload from its accelerator while a field of the page has the focus.
+    frame->GetWidget()->activateWindow();
+    QWidget* field = Page(104)->GetDlgItem(1000)->GetWidget();
+    field->setFocus();
+    PumpEvents();
+    QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier);
     ExpectReadAnswered(Page(104), 2);
     EXPECT_EQ(Page(104)->reads.size(), 2u);
     EXPECT_EQ(RequestsSent(), before + 1);

@@ -92,8 +92,7 @@ TEST_F(PageSessionTest, APageIsLoadedOnFirstDisplayAndAppliesWhatWasTyped) {
         std::lock_guard lock(Stored().mutex);
         Stored().planType = 5;
     }
-    // As the Item Window opens it; the tree's own first selection opens nothing.
-    frame->OpenPgmWindow("Pre-Programmed", 1, 104);
+    // As the Item Window opens it.
     frame->OpenPgmWindow("Pre-Programmed", 1, 104);
     auto* window = dynamic_cast<SheetCategoryWindow*>(frame->FindCategoryWindow(1));
     ASSERT_NE(window, nullptr);
