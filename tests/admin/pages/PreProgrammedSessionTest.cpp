@@ -4,13 +4,10 @@
 // leaves the page and the system as they were.
 #include <string>
 
-#include "../shell/CaldraSessionFixture.h"
+#include "PageSessionFixture.h"
 #include "pages/101Page.h"
 #include "pages/102Page.h"
 #include "pages/103Page.h"
-#include "shell/ChildFrame.h"
-#include "shell/PropertyBaseSheet.h"
-#include "ui/RenderWidget.h"
 
 namespace {
 
@@ -25,47 +22,17 @@ struct ModelCase {
     int wtibChoices;
 };
 
-class PreProgrammedSessionTest : public CaldraSessionFixture, public ::testing::WithParamInterface<ModelCase> {
+class PreProgrammedSessionTest : public PageSessionFixture, public ::testing::WithParamInterface<ModelCase> {
 protected:
-    PreProgrammedSessionTest() : CaldraSessionFixture(GetParam().model) {}
+    PreProgrammedSessionTest() : PageSessionFixture(GetParam().model) {}
 
-    void SetUp() override {
-        CaldraSessionFixture::SetUp();
-        if (HasFatalFailure()) return;
-        app->SetCategoryWindowFactory(nullptr);  // the program's own category windows and pages
-    }
-
-    // Opens (or switches to) the page as the Item Window does and waits for its read.
     template <class Page>
     Page* OpenPage(int pgm, const std::function<bool(Page&)>& filled) {
-        if (frame->OpenPgmWindow("Pre-Programmed", 1, pgm) != 1) return nullptr;
-        auto* window = dynamic_cast<CChildFrame*>(frame->FindCategoryWindow(1));
-        auto* page = window ? dynamic_cast<Page*>(window->GetSheet()->FindPgmPage(pgm)) : nullptr;
-        if (!page) return nullptr;
-        if (!PumpUntil([&] { return filled(*page) && !app->IsWaitDialogOpen(); }, 30000)) return nullptr;
-        return page;
+        return PageSessionFixture::OpenPage<Page>("Pre-Programmed", 1, pgm, filled);
     }
-    CPropertyBaseSheet& Sheet() { return *dynamic_cast<CChildFrame*>(frame->FindCategoryWindow(1))->GetSheet(); }
-
-    // Apply as the operator presses it; the write waits in the wait window for its answer.
-    void PressApply() {
-        boxes.Clear();
-        dialogs.Expect(IDD_COMMUNICATING, nullptr);
-        ASSERT_TRUE(DialogDriver(Sheet()).Click(ID_APPLY_NOW));
-        PumpEvents();
-    }
-    void Reload(const std::function<bool()>& done) {
-        frame->Command(ID_RELOAD);
-        ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && done(); }, 30000)) << "Reload never finished";
-    }
+    void PressApply() { PageSessionFixture::PressApply(1); }
     std::string Png(const char* page) const {
         return (platform::ArtefactsDir() + "/caldra-pgm-" + page + "-" + GetParam().model + ".png").toStdString();
-    }
-
-    static std::vector<CString> Rows(DialogDriver& d, int id) {
-        std::vector<CString> rows;
-        for (int row = 0; row < d.ListRowCount(id); ++row) rows.push_back(d.ListCell(id, row, 0));
-        return rows;
     }
 };
 
