@@ -220,4 +220,28 @@ TEST_F(PreProgrammedPagesTest, AnStibSlotJoinsAndLeavesColAndStaTogether) {
     EXPECT_EQ(unassigned.back(), "3");
 }
 
+TEST_F(PreProgrammedPagesTest, LabelsAreInTheLanguageChosenAtStartUp) {
+    const int chosen = g_languageSelect;
+    g_languageSelect = 2;
+    struct Label {
+        int pgm;
+        int id;
+        const char* text;
+    };
+    const Label labels[] = {
+        {101, IDC_STATIC_SLOT_NUMBER, "슬롯 번호"},          {101, IDC_STATIC_BOARD_TYPE_SETTING, "보드 종류 설정"},
+        {101, IDC_STATIC_BOARD_TYPE, "보드 종류"},           {101, IDC_STATIC_LOGICAL_PORT, "논리 포트 번호"},
+        {102, IDC_STATIC_WTIB_PORT, "WTIB 포트 번호"},       {103, IDC_STATIC_UNASSIGNED_SLOTS, "미할당 슬롯"},
+        {103, IDC_STATIC_COL_BOARD, "국선 보드"},            {103, IDC_STATIC_STA_BOARD, "내선 보드"},
+        {103, IDC_STATIC_VMIB, "VMIB"},
+    };
+    for (const Label& label : labels) {
+        auto* page = OpenPage<CPropertyBasePage>("Pre-Programmed", 1, label.pgm,
+                                                 [](CPropertyBasePage& p) { return p.m_received == 1; });
+        ASSERT_NE(page, nullptr) << "PGM " << label.pgm;
+        EXPECT_EQ(DialogDriver(*page).Text(label.id), label.text) << "PGM " << label.pgm << ", control " << label.id;
+    }
+    g_languageSelect = chosen;
+}
+
 }  // namespace
