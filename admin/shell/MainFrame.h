@@ -142,7 +142,7 @@ private:
     void DeliverReplyToPage();
 
     std::map<int, std::unique_ptr<CCategoryWindow>> m_openCategories;
-    std::map<UINT_PTR, UINT> m_runningTimers;
     // Closed while a page call was running; deleted once it has returned.
     std::vector<std::unique_ptr<CCategoryWindow>> m_retiredWindows;
+    std::map<UINT_PTR, UINT> m_runningTimers;
 };

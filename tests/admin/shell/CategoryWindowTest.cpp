@@ -377,24 +377,30 @@ TEST_F(CategoryWindowTest, TheSessionEndingWhileAWriteWaitsDestroysTheWindowsSaf
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 100), 1);
     ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1);
     PumpEvents();
-    Page(220)->apply = [this] {
-        // The log-off arrives while the write waits for its answer.
-        QTimer::singleShot(0, [this] {
-            app->ClearPendingReplies();
+    QTimer endWait;
+    Page(220)->apply = [&] {
+        // The system's log-off arrives while the write waits for its answer; the wait
+        // ends once the session has gone.
+        frame->PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffAccepted, 0);
+        QObject::connect(&endWait, &QTimer::timeout, [&] {
+            if (frame->FindCategoryWindow(7)) return;
+            endWait.stop();
             app->CloseWaitDialog();
-            frame->DestroyAllCategoryWindows();
         });
+        endWait.start(1);
         app->AddPendingReplies(1);
         dialogs.Expect(IDD_COMMUNICATING, nullptr);
         app->WaitForReplies();
     };
     ASSERT_TRUE(platform::DialogDriver(*Sheet(7)).Click(ID_APPLY_NOW));
+    EXPECT_EQ(app->m_loggedOn, 0);
     EXPECT_EQ(frame->FindCategoryWindow(7), nullptr);
     PumpEvents();
     EXPECT_EQ(frame->GetChildren().size(), 0u) << "a category window outlived the session";
     EXPECT_TRUE(StandInPage::Live().empty()) << "the pages are gone with their windows";
 
     // And with nothing waiting, at once.
+    app->m_loggedOn = 1;
     ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 221), 1);
     PumpEvents();
     frame->DestroyAllCategoryWindows();
