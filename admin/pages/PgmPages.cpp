@@ -4,10 +4,16 @@
 // The sheet keeps the tab order of its category whatever the order here.
 #include <vector>
 
+#include "101Page.h"
+#include "102Page.h"
+#include "103Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
     static const std::vector<PgmPageEntry> pages = {
+        {101, MakePgmPage<C101Page>},
+        {102, MakePgmPage<C102Page>},
+        {103, MakePgmPage<C103Page>},
     };
     return pages;
 }

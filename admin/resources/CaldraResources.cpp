@@ -4,4 +4,5 @@ void RegisterCaldraResources() {
     RegisterCaldraDialogTemplates();
     RegisterCaldraMenus();
     RegisterCaldraInputDialogTemplates();
+    RegisterPreProgrammedDialogTemplates();
 }

@@ -6,3 +6,5 @@ void RegisterCaldraDialogTemplates();
 void RegisterCaldraMenus();
 // The common input dialogs of the programming pages.
 void RegisterCaldraInputDialogTemplates();
+// The programming pages, one function per category.
+void RegisterPreProgrammedDialogTemplates();

@@ -86,3 +86,41 @@ inline constexpr int IDC_SET_PRIORITY = 3;
 inline constexpr int IDC_LOGON_SETTING = 1154;
 inline constexpr int IDC_LOGON_PASSWORD = 1266;
 inline constexpr int IDC_LOGON_GROUP = 1603;
+
+// ---- Programming pages, category 1 (Pre-Programmed) ----
+inline constexpr UINT IDD_PGM101 = 133;  // RACK Slot Assignment
+inline constexpr UINT IDD_PGM102 = 134;  // WTIB Port Number Assignment
+inline constexpr UINT IDD_PGM103 = 135;  // Logical Slot Assignment
+
+// PGM 101.
+inline constexpr int IDC_BOARD_TYPE = 1004;
+inline constexpr int IDC_LOGICAL_PORT = 1005;
+inline constexpr int IDC_SLOT_LIST = 1007;
+inline constexpr int IDC_STATIC_SLOT_NUMBER = 1588;
+inline constexpr int IDC_STATIC_BOARD_TYPE_SETTING = 1589;
+inline constexpr int IDC_STATIC_BOARD_TYPE = 1590;
+inline constexpr int IDC_STATIC_LOGICAL_PORT = 1591;
+// PGM 102.
+inline constexpr int IDC_WTIB_PORT = 1005;
+inline constexpr int IDC_STATIC_WTIB_PORT = 1592;
+// PGM 103: the four slot lists, each group's move buttons (>> in, << back) and order buttons.
+inline constexpr int IDC_COL_SLOTS = 1009;
+inline constexpr int IDC_STA_SLOTS = 1010;
+inline constexpr int IDC_VMIB_SLOTS = 1246;
+inline constexpr int IDC_UNASSIGNED_SLOTS = 1252;
+inline constexpr int IDC_COL_ADD = 1245;
+inline constexpr int IDC_COL_REMOVE = 1247;
+inline constexpr int IDC_STA_ADD = 1248;
+inline constexpr int IDC_STA_REMOVE = 1249;
+inline constexpr int IDC_VMIB_ADD = 1250;
+inline constexpr int IDC_VMIB_REMOVE = 1251;
+inline constexpr int IDC_COL_UP = 1328;
+inline constexpr int IDC_COL_DOWN = 1329;
+inline constexpr int IDC_STA_UP = 1330;
+inline constexpr int IDC_STA_DOWN = 1331;
+inline constexpr int IDC_VMIB_UP = 1332;
+inline constexpr int IDC_VMIB_DOWN = 1333;
+inline constexpr int IDC_STATIC_UNASSIGNED_SLOTS = 1593;
+inline constexpr int IDC_STATIC_COL_BOARD = 1594;
+inline constexpr int IDC_STATIC_STA_BOARD = 1595;
+inline constexpr int IDC_STATIC_VMIB = 1596;

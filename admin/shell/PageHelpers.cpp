@@ -8,11 +8,14 @@
 
 #include "CaldraApp.h"
 #include "ChoiceDlg.h"
+#include "ConnectedSystem.h"
 #include "DataTable.h"
 #include "LogicalSlotDlg.h"
 #include "SetStatusDlg.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
+#include "text/LanguageText.h"
+#include "ui/ListBox.h"
 #include "ui/ListCtrl.h"
 
 namespace {
@@ -131,6 +134,8 @@ int GetSubRequest() { return GetApp()->m_subRequest; }
 void SetSubRequest(int n) { GetApp()->m_subRequest = n; }
 void ClearSubRequest() { GetApp()->m_subRequest = 0; }
 
+int GetRackSlotCount() { return GetModelCapacity(GetApp()->GetSystemCategory()).rackSlotReplies; }
+
 CString FormatInt(int v) { return CString::Formatted("%d", v); }
 
 int ToInt(const CString& text) {
@@ -178,4 +183,24 @@ int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column) {
         for (int i = length; i < kNameWords; ++i) words.Add(0);
     }
     return rows;
+}
+
+void TranslatePageTexts(CUiWnd& page, std::span<const PageText> texts) {
+    CLanguageText language(g_languageSelect);
+    for (const PageText& text : texts) {
+        const CString translated = language.Translate(text.key);
+        if (!translated.IsEmpty()) page.SetDlgItemText(text.id, translated);
+    }
+}
+
+int FindNumberRow(const CListBox& list, int number) {
+    const CString text = FormatInt(number);
+    for (int row = 0; row < list.GetCount(); ++row)
+        if (list.GetText(row) == text) return row;
+    return -1;
+}
+
+void ListNumbersToBytes(CByteArray& bytes, const CListBox& list) {
+    bytes.RemoveAll();
+    for (int row = 0; row < list.GetCount(); ++row) bytes.Add(BYTE(ToInt(list.GetText(row))));
 }

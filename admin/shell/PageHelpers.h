@@ -3,11 +3,15 @@
 // number of a page with several reads, number texts, and the attribute lists whose
 // cells hold words such as "ON" or "LOOP", edited through the common input dialogs
 // and turned into the bytes or words of a request.
+#include <span>
+
 #include "core/CString.h"
 #include "core/Collections.h"
 
 class CDataTable;
+class CListBox;
 class CListCtrl;
+class CUiWnd;
 
 // Opens the modeless wait window before a read; 0 when one is already open.
 int BeginRequest();
@@ -16,6 +20,9 @@ int BeginRequest();
 int GetSubRequest();
 void SetSubRequest(int n);
 void ClearSubRequest();
+
+// The rack slots of the connected model: 12, 27 or 54.
+int GetRackSlotCount();
 
 CString FormatInt(int v);
 // The decimal value of the leading digits (an optional sign first); 0 without any.
@@ -35,3 +42,17 @@ int ListColumnToBytes(CByteArray& bytes, const CListCtrl& list, int column);
 // As ListColumnToBytes with 16-bit codes; the nineteenth row is a name of at most
 // 12 characters, sent as one word per character and padded with zero words to 12.
 int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column);
+
+// A control whose template text is replaced by a Language.txt text.
+struct PageText {
+    int id;
+    const char* key;  // "#:idd101_static_slot_number"
+};
+// Gives the controls their texts in the language chosen at start-up; a key without a
+// text (or no Language.txt at all) leaves the template's English.
+void TranslatePageTexts(CUiWnd& page, std::span<const PageText> texts);
+
+// List boxes of numbers shown as decimal text: the row holding exactly that number
+// (1 never matches 12), -1 when none does; and the numbers top to bottom.
+int FindNumberRow(const CListBox& list, int number);
+void ListNumbersToBytes(CByteArray& bytes, const CListBox& list);

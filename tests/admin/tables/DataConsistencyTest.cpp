@@ -28,7 +28,21 @@ struct ValueFileExpectation {
 };
 
 // Page issues extend this table as they ship their value files.
-const std::vector<ValueFileExpectation> kValueFiles = {};
+const std::vector<ValueFileExpectation> kValueFiles = {
+    // PGM 101: board types by name; the page tests the codes of these records.
+    {"101",
+     AllModels,
+     -1,
+     {{0, 0, "None"},
+      {3, 75, "SLIB24"},
+      {6, 76, "DTIB24"},
+      {9, 115, "DCOB"},
+      {10, 114, "STIB"},
+      {11, 118},
+      {12, 119},
+      {13, 112, "WTIB"},
+      {15, 96, "VOIB"}}},
+};
 
 const char* FolderName(unsigned folder) {
     return folder == DataS ? "dataS" : folder == DataL ? "dataL" : "dataM";

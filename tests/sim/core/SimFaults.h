@@ -15,6 +15,8 @@ struct SimFaults {
     bool twoRecordsPerFrame = false;
     // Requests with these command codes get no answer.
     std::set<WORD> withholdAnswer;
+    // Writes with these command codes are answered as refused and change nothing.
+    std::set<WORD> refuseWrite;
     // A request with one of these command codes drops the connection instead.
     std::set<WORD> dropOnRequest;
     // The address the system answers from: 31 or 64.

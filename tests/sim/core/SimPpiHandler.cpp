@@ -275,7 +275,10 @@ void Handle(SimRequestContext& ctx) {
     std::lock_guard lock(items.mutex);
     Answer answer(ctx, BYTE(item->requestCode + 1), item->shortReply);
     if (request.op == kRead) item->read(answer, items, request);
-    else if (request.op == kWrite) answer.Result(request.item, item->write(items, request) ? kResultOk : kResultBadValue);
+    else if (request.op == kWrite) {
+        const bool refused = ctx.system.Faults().refuseWrite.count(ctx.Code()) != 0;
+        answer.Result(request.item, !refused && item->write(items, request) ? kResultOk : kResultBadValue);
+    }
     // Parts of split writes are not used by these items: no answer.
 }
 }  // namespace SimPpiHandler

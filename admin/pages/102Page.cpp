@@ -1,0 +1,57 @@
+#include "102Page.h"
+
+#include "resources/ResourceIds.h"
+#include "shell/CaldraApp.h"
+#include "shell/ConnectedSystem.h"
+#include "ui/ComboBox.h"
+
+namespace {
+constexpr int kPortStep = 8;
+
+constexpr PageText kTexts[] = {
+    {IDC_STATIC_WTIB_PORT, "#:idd102_static_wtib_port_number"},
+};
+}  // namespace
+
+C102Page::C102Page() : CPropertyBasePage(IDD_PGM102) {}
+
+int C102Page::PortChoiceCount() {
+    const int category = GetApp()->GetSystemCategory();
+    const bool small = category == SystemCategory::VaroSOffice || category == SystemCategory::VaroSHotel;
+    return small ? 10 : 24;
+}
+
+BOOL C102Page::OnInitDialog() {
+    CPropertyBasePage::OnInitDialog();
+    TranslatePageTexts(*this, kTexts);
+    if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_WTIB_PORT)))
+        for (int i = 0; i < PortChoiceCount(); ++i) combo->AddString(FormatInt(kPortStep * (i + 1)));
+    return TRUE;
+}
+
+void C102Page::DoDataExchange(CDataExchange* pDX) {
+    CPropertyBasePage::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, IDC_WTIB_PORT, m_portIndex);
+}
+
+int C102Page::RequestData() {
+    BeginRequest();
+    return GetApp()->RequestPPIWTIBPortNumAssign(kOperationRead, 0);
+}
+
+int C102Page::OnReceiveData() {
+    CCaldraApp& app = *GetApp();
+    app.SkipReplyHeader();
+    const int ports = int(app.ReadReplyByte());
+    // A count that no entry stands for shows no selection rather than a neighbour's.
+    const bool listed = ports > 0 && ports % kPortStep == 0 && ports / kPortStep <= PortChoiceCount();
+    m_portIndex = listed ? ports / kPortStep - 1 : -1;
+    if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_WTIB_PORT))) combo->SetCurSel(m_portIndex);
+    return TRUE;
+}
+
+int C102Page::ApplyData() {
+    if (!UpdateData(TRUE)) return FALSE;
+    const int ports = m_portIndex >= 0 ? kPortStep * (m_portIndex + 1) : 0;
+    return GetApp()->RequestPPIWTIBPortNumAssign(kOperationWrite, ports) == -1 ? FALSE : TRUE;
+}

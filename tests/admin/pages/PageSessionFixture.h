@@ -1,0 +1,70 @@
+#pragma once
+// A programming page of the program's own category windows, driven against the
+// simulated system: opened as the Item Window opens it, applied and reloaded as the
+// operator does it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../shell/CaldraSessionFixture.h"
+#include "shell/ChildFrame.h"
+#include "shell/PropertyBaseSheet.h"
+#include "ui/RenderWidget.h"
+
+class PageSessionFixture : public CaldraSessionFixture {
+protected:
+    using CaldraSessionFixture::CaldraSessionFixture;
+
+    void SetUp() override {
+        CaldraSessionFixture::SetUp();
+        if (HasFatalFailure()) return;
+        app->SetCategoryWindowFactory(nullptr);
+    }
+
+    // Opens (or switches to) the page and waits until its read has filled it.
+    template <class Page>
+    Page* OpenPage(const char* title, int category, int pgm, const std::function<bool(Page&)>& filled) {
+        if (frame->OpenPgmWindow(title, category, pgm) != 1) return nullptr;
+        CPropertyBaseSheet* sheet = Sheet(category);
+        auto* page = sheet ? dynamic_cast<Page*>(sheet->FindPgmPage(pgm)) : nullptr;
+        if (!page) return nullptr;
+        if (!PumpUntil([&] { return filled(*page) && !app->IsWaitDialogOpen(); }, 30000)) return nullptr;
+        return page;
+    }
+    CPropertyBaseSheet* Sheet(int category) {
+        auto* window = dynamic_cast<CChildFrame*>(frame->FindCategoryWindow(category));
+        return window ? window->GetSheet() : nullptr;
+    }
+
+    // The sheet's Apply; a write waits in the wait window for its answer. sends: the
+    // page is expected to write (false: it refuses before sending).
+    void PressApply(int category, bool sends = true) {
+        boxes.Clear();
+        if (sends) dialogs.Expect(IDD_COMMUNICATING, nullptr);
+        ASSERT_NE(Sheet(category), nullptr);
+        ASSERT_TRUE(platform::DialogDriver(*Sheet(category)).Click(ID_APPLY_NOW));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Pending().empty()) << "Apply wrote nothing";
+    }
+    void Reload(const std::function<bool()>& done) {
+        frame->Command(ID_RELOAD);
+        ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && done(); }, 30000)) << "Reload never finished";
+    }
+
+    // Writes of the system set-up group (0x21) with this request code sent since the log-on.
+    size_t WritesSent(BYTE code) const {
+        size_t n = 0;
+        for (const auto& r : SetupRequests())
+            if (r.size() > 1 && r[1] == code) {
+                const size_t op = code == 0x03 || code == 0x05 ? 3 : 4;  // fixed or counted record
+                n += r.size() > op && r[op] == kOperationWrite;
+            }
+        return n;
+    }
+
+    static std::vector<CString> Rows(platform::DialogDriver& d, int id) {
+        std::vector<CString> rows;
+        for (int row = 0; row < d.ListRowCount(id); ++row) rows.push_back(d.ListCell(id, row, 0));
+        return rows;
+    }
+};
