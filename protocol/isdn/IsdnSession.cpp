@@ -303,8 +303,8 @@ void CIsdnSession::SignalEvent(int state) {
 
 int CIsdnSession::WaitIsdnState(int state) {
     if (state < 0 || state > ISDN_WAIT_DATA_MPB) return ISDN_WAIT_OK;
-    const WaitStateSpec& spec = kWaitStates[state];
-    if (spec.timeoutSeconds == 0) return ISDN_WAIT_OK;
+    const WaitStateSpec& wait = kWaitStates[state];
+    if (wait.timeoutSeconds == 0) return ISDN_WAIT_OK;
 
     ClearEvent(state);
     m_lineLost = false;
@@ -327,19 +327,19 @@ int CIsdnSession::WaitIsdnState(int state) {
         if (!m_capi.Handle_CAPI_Msg()) m_capi.WaitForMessage(kPollMs);
         if (EventCame(state) || m_lineLost) break;
         const bool packetFail = m_packetFail;
-        if (!packetFail && NowMs() - start < spec.timeoutSeconds * 1000LL) continue;
+        if (!packetFail && NowMs() - start < wait.timeoutSeconds * 1000LL) continue;
 
         TracePrintf(packetFail ? "\nPACKET_FAIL received !!\n" : "\nNo response ...\n");
         TracePrintf("\nCurrent Retry count : %d\n", retry);
         ++retry;
-        if (retry >= spec.tries) {
+        if (retry >= wait.tries) {
             TracePrintf("\nStart time : %s", LocalTimeText(waitStarted).c_str());
             TracePrintf("\nFinish time : %s\n", LocalTimeText(std::time(nullptr)).c_str());
             if (state == ISDN_WAIT_DATA_MPB) return ISDN_WAIT_NO_DATA_MPB;
             TracePrintf("\nERROR : Retry count overflow\n");
             return ISDN_WAIT_RETRIES_EXHAUSTED;
         }
-        if (spec.resend) {
+        if (wait.resend) {
             CSingleLock lock(m_capi.Lock());
             const BYTE* frame = CurrentSendBuffer();
             TracePrintf("\n");

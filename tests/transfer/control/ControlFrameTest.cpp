@@ -236,7 +236,7 @@ TEST(JudgeAnswer, EachReceiveStepJudgesClassCommandAndLength) {
     };
     for (const JudgeCase& c : cases) {
         EXPECT_EQ(JudgeAnswer(c.expected, c.frame.data(), int(c.frame.size())), c.answer)
-            << "expecting " << Spec(c.expected).name << ", got " << Hex(c.frame);
+            << "expecting " << LayoutOf(c.expected).name << ", got " << Hex(c.frame);
     }
     EXPECT_EQ(JudgeAnswer(Message::NegoStart, nullptr, -1), Answer::None) << "no frame was judged an answer";
 }

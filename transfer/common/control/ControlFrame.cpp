@@ -118,15 +118,15 @@ bool Framed(const BYTE* block, int length) {
 
 }  // namespace
 
-const MessageSpec& Spec(Message message) {
-    for (const MessageSpec& spec : kMessages) {
-        if (spec.message == message) return spec;
+const MessageSpec& LayoutOf(Message message) {
+    for (const MessageSpec& layout : kMessages) {
+        if (layout.message == message) return layout;
     }
     return kMessages[0];
 }
 
 BYTE ClassByte(Message message, BYTE service) {
-    switch (Spec(message).classKind) {
+    switch (LayoutOf(message).classKind) {
     case ClassKind::Negotiation: return CLASS_NEGOTIATION;
     case ClassKind::Service: return service;
     case ClassKind::ServiceEnd: return CLASS_SERVICE_END;
@@ -136,13 +136,13 @@ BYTE ClassByte(Message message, BYTE service) {
 }
 
 CByteArray Build(Message message, BYTE service, const BYTE* payload, int length) {
-    const MessageSpec& spec = Spec(message);
+    const MessageSpec& layout = LayoutOf(message);
     if (length < 0 || (length > 0 && !payload)) return {};
     CByteArray frame;
     frame.Add(STX);
     frame.Add(ClassByte(message, service));
-    frame.Add(spec.command);
-    switch (spec.form) {
+    frame.Add(layout.command);
+    switch (layout.form) {
     case Form::Bare:
         if (length != 0) return {};
         break;

@@ -79,7 +79,7 @@ struct MessageSpec {
     Form form;
 };
 
-const MessageSpec& Spec(Message message);
+const MessageSpec& LayoutOf(Message message);
 
 // The class byte of a message; service is used by the messages inside a service.
 BYTE ClassByte(Message message, BYTE service);
