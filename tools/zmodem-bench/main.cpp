@@ -2,7 +2,7 @@
 // and with lrzsz, and prints each pairing's throughput and CPU time per MB beside lrzsz's
 // own sz -> rz, measured side by side in the same run.
 //
-//   zmodem-bench [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts "OPTS"] [--rz-opts "OPTS"]
+//   zmodem-bench [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts "OPTS"] [--rz-opts "OPTS"] [--only NAME]
 //
 // Every pairing runs N rounds on the same file, interleaved with the others; the received
 // file must be identical, and a pairing that fails is reported as such. CPU time is user
@@ -36,6 +36,7 @@ struct Options {
     int rounds = 7;
     std::vector<std::string> szExtra;
     std::vector<std::string> rzExtra;
+    std::string only;  // runs only the pairings whose name contains it (and sz -> rz)
 };
 
 std::vector<std::string> Words(const char* text) {
@@ -205,6 +206,10 @@ int RunSize(std::size_t size, const Options& o, const fs::path& work) {
         pairings.push_back({"ours -> ours, LAN pacing", ours, ours, true});
         pairings.push_back({"ours -> rz, LAN pacing", ours, rz, true});
     }
+    if (!o.only.empty())
+        pairings.erase(std::remove_if(pairings.begin() + 1, pairings.end(),
+                                      [&](const Pairing& p) { return std::string(p.name).find(o.only) == std::string::npos; }),
+                       pairings.end());
 
     // Rounds interleave the pairings, so that a busy moment of the machine hits them alike.
     for (int round = 0; round < o.rounds; ++round)
@@ -264,9 +269,11 @@ int main(int argc, char** argv) {
             o.szExtra = Words(argv[++i]);
         } else if (a == "--rz-opts" && hasValue) {
             o.rzExtra = Words(argv[++i]);
+        } else if (a == "--only" && hasValue) {
+            o.only = argv[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts \"OPTS\"] [--rz-opts \"OPTS\"]\n",
+                         "usage: %s [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts \"OPTS\"] [--rz-opts \"OPTS\"] [--only NAME]\n",
                          argv[0]);
             return 2;
         }
