@@ -2,8 +2,10 @@
 // comes beside the one that answers our ZRQINIT, at whatever moment the line brings it.
 // Every header must go out once, and "OO" only after the receiver's ZFIN; an answer to
 // our ZEOF that comes at once is not lost.
+// And the mirror: our receiver against a sender that says ZRQINIT twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -228,6 +230,151 @@ TEST(ZmodemSenderHandshake, ARepeatedZrinitIsSkippedAndEveryHeaderGoesOnce) {
         EXPECT_EQ(peer.OverAndOuts(), 1) << c.name;
         EXPECT_EQ(peer.OverAndOutsBeforeOurZfin(), 0) << c.name << ": \"OO\" went before the receiver's ZFIN";
         EXPECT_EQ(peer.Faults(), "") << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The mirror: a sender on the far end that says ZRQINIT twice, at once or after our
+// ZRINIT. Our receiver answers each ZRQINIT, takes the file whole, sends its ZFIN once
+// and nothing after it.
+class ScriptedSender : public CZmodemTransport {
+public:
+    ScriptedSender(std::vector<BYTE> data, bool secondZrqinitAtOnce) : m_data(std::move(data)) {
+        Answer([](ScriptedEngine& e) { e.SendZrqinit(); });
+        if (secondZrqinitAtOnce) Answer([](ScriptedEngine& e) { e.SendZrqinit(); });
+        m_secondZrqinitLater = !secondZrqinitAtOnce;
+    }
+
+    bool Write(const BYTE* data, int count) override {
+        std::lock_guard lock(m_lock);
+        if (m_ourZfins > 0) m_faults += "a write after our ZFIN; ";
+        m_in.Feed(std::vector<BYTE>(data, data + count));
+        BYTE header[4];
+        for (int h; !m_in.input.empty() && (h = m_in.ReceiveHeader(header)) >= 0;) HeaderRead(h, header);
+        return true;
+    }
+    int Read(BYTE* buffer, int count, int timeoutMs) override {
+        {
+            std::lock_guard lock(m_lock);
+            if (!m_answers.empty()) {
+                std::vector<BYTE>& piece = m_answers.front();
+                const int n = std::min(count, int(piece.size()));
+                std::copy(piece.begin(), piece.begin() + n, buffer);
+                piece.erase(piece.begin(), piece.begin() + n);
+                if (piece.empty()) m_answers.pop_front();
+                return n;
+            }
+        }
+        if (timeoutMs > 0) platform::GetClock().SleepMs(timeoutMs);
+        return 0;
+    }
+    int Pending() override {
+        std::lock_guard lock(m_lock);
+        return m_answers.empty() ? 0 : int(m_answers.front().size());
+    }
+    void PurgeRx() override {}
+    void PurgeTx() override {}
+
+    std::map<int, int> HeadersReceived() {
+        std::lock_guard lock(m_lock);
+        return m_received;
+    }
+    std::string Faults() {
+        std::lock_guard lock(m_lock);
+        return m_faults;
+    }
+
+private:
+    template <typename F> void Answer(F build) {
+        ScriptedEngine e;
+        e.State().agreedCrc = 1;
+        build(e);
+        m_answers.push_back(e.Take());
+    }
+
+    void HeaderRead(int h, const BYTE* header) {
+        ++m_received[h];
+        switch (h) {
+        case ZRINIT:
+            if (m_secondZrqinitLater) {
+                m_secondZrqinitLater = false;
+                Answer([](ScriptedEngine& e) { e.SendZrqinit(); });
+            }
+            if (m_eofSent) {
+                if (!m_zfinSent) Answer([](ScriptedEngine& e) { e.SendZfin(); });
+                m_zfinSent = true;
+            } else if (!m_zsinitSent) {
+                m_zsinitSent = true;
+                Answer([](ScriptedEngine& e) { e.SendZsinit(); });
+            }
+            break;
+        case ZACK:
+            if (!m_zfileSent) {
+                m_zfileSent = true;
+                const std::int32_t size = std::int32_t(m_data.size());
+                Answer([size](ScriptedEngine& e) {
+                    e.State().length = e.State().bytesRemaining = size;
+                    e.State().filesRemaining = 1;
+                    e.SendFileInfo("data.bin");
+                });
+            }
+            break;
+        case ZRPOS: {
+            const std::int32_t at = std::clamp(CZmodemEngine::HeaderToPosition(header), 0, std::int32_t(m_data.size()));
+            const std::vector<BYTE>& data = m_data;
+            Answer([&](ScriptedEngine& e) {
+                e.SendZdata(at);
+                e.WriteSubPacket(data.data() + at, int(data.size()) - at, ZCRCE);
+                BYTE end[4];
+                CZmodemEngine::PositionToHeader(std::int32_t(data.size()), end);
+                e.SendBinaryHeader(4, ZEOF, end);
+            });
+            m_eofSent = true;
+            break;
+        }
+        case ZFIN:
+            ++m_ourZfins;
+            m_answers.push_back({'O', 'O'});
+            break;
+        default:
+            m_faults += "unexpected frame type " + std::to_string(h) + "; ";
+            break;
+        }
+    }
+
+    std::vector<BYTE> m_data;
+    std::mutex m_lock;
+    ScriptedEngine m_in;
+    std::deque<std::vector<BYTE>> m_answers;
+    std::map<int, int> m_received;
+    bool m_secondZrqinitLater = false;
+    bool m_zsinitSent = false, m_zfileSent = false, m_eofSent = false, m_zfinSent = false;
+    int m_ourZfins = 0;
+    std::string m_faults;
+};
+
+TEST(ZmodemReceiverHandshake, ARepeatedZrqinitIsAnsweredAndTheEndComesOnce) {
+    for (bool atOnce : {true, false}) {
+        const char* name = atOnce ? "two ZRQINITs at once" : "the second ZRQINIT after our ZRINIT";
+        FakeTime time;
+        zmtest::ScratchDir dir;
+        const auto path = dir.Path() / "data.bin";
+        ASSERT_TRUE(zmtest::WriteFile(path, {}));
+        const std::vector<BYTE> data = zmtest::RandomBytes(700, 5);
+        ScriptedSender peer(data, atOnce);
+        CZmodemTransfer t;
+        t.SetBlock(0, std::int32_t(data.size()));
+        t.StartReceive(&peer, path.c_str(), TRANSPORT_SERIAL);
+        ASSERT_TRUE(t.WaitForEnd(20000)) << name << ": the receiver did not end";
+
+        EXPECT_EQ(t.Result(), ZMODEM_SUCCESS) << name;
+        EXPECT_TRUE(zmtest::ReadFile(path) == data) << name << ": the file arrived different";
+        const std::map<int, int> expected = {{ZRINIT, 3}, {ZACK, 1}, {ZRPOS, 1}, {ZFIN, 1}};
+        EXPECT_EQ(peer.HeadersReceived(), expected) << name << ": one ZRINIT per ZRQINIT, one final, the rest once";
+        EXPECT_EQ(peer.Faults(), "") << name;
     }
 }
 
