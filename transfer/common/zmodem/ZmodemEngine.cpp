@@ -11,7 +11,7 @@
 namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-bool IsFlowControl(int b) { return b == XON || b == XOFF || b == (XON | 0x80) || b == (XOFF | 0x80); }
+constexpr bool IsFlowControl(int b) { return b == XON || b == XOFF || b == (XON | 0x80) || b == (XOFF | 0x80); }
 constexpr bool IsControl(int b) { return (b & 0x60) == 0; }
 bool IsFrameEnd(int v) { return v >= GOTCRCE && v <= GOTCRCW; }
 
@@ -350,17 +350,38 @@ int CZmodemEngine::ReadByte() {
 }
 
 int CZmodemEngine::TakePlainRun(BYTE* to, int room, DWORD& crc) {
-    int limit = std::min(Buffered(), room);
+    // What ReadEscaped gives as it stands: every byte but ZDLE and flow control, and
+    // control bytes only when they are not all escaped.
+    static constexpr auto kTakenAsIs = [] {
+        std::array<std::array<bool, 256>, 2> t{};
+        for (int all = 0; all < 2; ++all)
+            for (int b = 0; b < 256; ++b)
+                t[std::size_t(all)][std::size_t(b)] = !IsControl(b) || (b != ZDLE && !IsFlowControl(b) && !all);
+        return t;
+    }();
+    const auto& asIs = kTakenAsIs[m_zs.escapeAllControls ? 1 : 0];
+    int limit = Buffered();
     if (m_readsLeft >= 0 && m_readsLeft < limit) limit = int(m_readsLeft);
     const BYTE* from = m_rx + m_rxHead;
-    int n = 0;
-    while (n < limit && (from[n] & 0x60) != 0) ++n;
-    if (n == 0) return 0;
-    std::memcpy(to, from, std::size_t(n));
-    crc = UpdateCrc32Block(crc, from, std::size_t(n));
-    m_rxHead += n;
-    if (m_readsLeft >= 0) m_readsLeft -= n;
-    return n;
+    int in = 0, out = 0;
+    while (out < room && in < limit) {
+        const BYTE b = from[in];
+        if (asIs[b]) {
+            to[out++] = b;
+            ++in;
+        } else if (b == ZDLE && in + 1 < limit && (from[in + 1] & 0x60) == 0x40) {
+            // The common escape, ZDLE and the byte with bit 6 set; the rest go the long way.
+            to[out++] = BYTE(from[in + 1] ^ 0x40);
+            in += 2;
+        } else {
+            break;
+        }
+    }
+    if (out == 0) return 0;
+    crc = UpdateCrc32Block(crc, to, std::size_t(out));
+    m_rxHead += in;
+    if (m_readsLeft >= 0) m_readsLeft -= in;
+    return out;
 }
 
 int CZmodemEngine::ReadStripped() {

@@ -95,7 +95,7 @@ private:
     int ReceiveSubPacket32(BYTE* buffer, int length);
     int ReadAfterZdle(int c);
     int Refill();
-    // Plain data bytes straight from the receive buffer into a sub-packet: how many.
+    // Data bytes decoded straight from the receive buffer into a sub-packet: how many.
     int TakePlainRun(BYTE* to, int room, DWORD& crc);
     void PutEscapedBlock(const BYTE* data, int count);
     // readline within the budget of the header search or sub-packet that runs.
