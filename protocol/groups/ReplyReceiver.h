@@ -77,7 +77,8 @@ struct ReplyParts {
 using ReplyDecoder = void (*)(CReplyArray& array, const BYTE* record, int length);
 
 // One reply code of a group: its form and least length, the elements of a data reply
-// (status 0) and of a refused write (status 0x10 with a result that is not 0).
+// (status 0) and of a refused write (status 0x10 with a result that is not 0). The
+// defaults suit a counted record; a fixed one names its own elements.
 struct ReplyShape {
     WORD code;
     const char* label;  // trace label, as "155 RECEIVE"
