@@ -246,4 +246,66 @@ TEST(ZmodemPacedSender, AnImageOfWholeSubPacketsEndsWithAnEmptyZcrce) {
     }
 }
 
+struct RegionCase {
+    const char* what;
+    std::size_t fileSize;        // of the file sent
+    std::int32_t senderBlock;
+    std::int32_t receiverBlock;
+    const char* senderLine;      // a log line the sender must show, or null
+};
+
+TEST(ZmodemRegion, BothEndsHoldToTheBlock) {
+    const RegionCase cases[] = {
+        {"the file is shorter than the block", 3000, 4096, 4096, "  Cannot read the file to send..."},
+        {"the sender goes past the receiver's block", 4096, 4096, 2048, nullptr},
+        {"the ZEOF comes before the block's end", 1024, 1024, 2048, nullptr},
+    };
+    for (const RegionCase& c : cases) {
+        platform::FakeClock clock;
+        platform::SetClock(&clock);
+        zmtest::ScratchDir dir;
+        const auto data = zmtest::RandomBytes(c.fileSize, 5);
+        const auto source = dir.Path() / "db.usr";
+        const auto target = dir.Path() / "received.usr";
+        zmtest::WriteFile(source, data);
+        const std::vector<BYTE> before(8192, 0xEE);
+        zmtest::WriteFile(target, before);
+        int fds[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+        std::vector<std::string> lines;
+        std::mutex lock;
+        int sendResult = 0, receiveResult = 0;
+        {
+            CFdTransport senderLink(fds[0]);
+            CFdTransport receiverLink(fds[1]);
+            CZmodemTransfer sender;
+            CZmodemTransfer receiver;
+            sender.SetTraceSink([&](const CString& text) {
+                std::lock_guard guard(lock);
+                lines.push_back(text.str());
+            });
+            sender.SetTuning(LookUpZmodemTuning(Sender::Mertok, 0, TRANSPORT_SERIAL, 3));
+            sender.SetBlock(0, c.senderBlock);
+            receiver.SetBlock(0, c.receiverBlock);
+            receiver.StartReceive(&receiverLink, target.c_str(), TRANSPORT_SERIAL);
+            sender.StartSend(&senderLink, source.c_str(), TRANSPORT_SERIAL);
+            ASSERT_TRUE(receiver.WaitForEnd(120000)) << c.what;
+            ASSERT_TRUE(sender.WaitForEnd(120000)) << c.what;
+            sendResult = sender.Result();
+            receiveResult = receiver.Result();
+        }
+        ::close(fds[0]);
+        ::close(fds[1]);
+        platform::SetClock(nullptr);
+        EXPECT_NE(receiveResult, ZMODEM_SUCCESS) << c.what << ": the receiver took a region that is not its block";
+        EXPECT_NE(sendResult, ZMODEM_SUCCESS) << c.what;
+        if (c.senderLine)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.senderLine), lines.end()) << c.what;
+        const auto after = zmtest::ReadFile(target);
+        ASSERT_EQ(after.size(), before.size()) << c.what;
+        EXPECT_TRUE(std::all_of(after.begin() + c.receiverBlock, after.end(), [](BYTE b) { return b == 0xEE; }))
+            << c.what << ": the receiver wrote past its block";
+    }
+}
+
 }  // namespace
