@@ -12,6 +12,7 @@
 #include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/RequestLayout.h"
+#include "link/LinkFrame.h"
 
 namespace {
 constexpr BYTE kGroup = 0x20;
@@ -86,6 +87,8 @@ int CPacketBuffer::LogOnReq(const CByteArray& keys) {
     Add(BYTE(keys.GetSize()));
     const int firstKey = GetSize();
     AppendBytes(keys);
+    // Too long for a frame, it is refused with a trace line that shows no byte.
+    if (GetSize() > LinkFrame::kMaxPayload) return SendRequest(kLogOnReq.label);
     // The password's keys never reach the trace window or the trace files: each shows as "**".
     std::vector<CString> lines = FormatRequestTrace(kLogOnReq.label, *this);
     MaskTracedBytes(lines, firstKey, GetSize());
