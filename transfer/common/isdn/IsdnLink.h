@@ -26,7 +26,7 @@ inline constexpr int ISDN_REPLY_NACK = 3;
 inline constexpr int ISDN_REPLY_RETRY_OVER = 21;
 inline constexpr int ISDN_REPLY_LINE_DROPPED = 26;
 
-class CIsdnLink : private ICapiEvents {
+class CIsdnLink : protected ICapiEvents {
 public:
     // The largest block the layer registers for, and the version text's room.
     static constexpr int kMaxBlock = 2048;
