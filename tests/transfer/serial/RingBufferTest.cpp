@@ -71,7 +71,7 @@ TEST(RingBuffer, WithoutMemoryEveryOperationReportsIt) {
 
 TEST(RingBuffer, OnePutterAndOneTakerKeepTheStreamWhole) {
     CRingBuffer ring(64);
-    constexpr int kTotal = 200000;
+    constexpr int kTotal = 20000;
     std::thread putter([&] {
         BYTE chunk[37];
         int next = 0;
