@@ -142,6 +142,38 @@ TEST_F(IsdnCallTest, ImageReachesTheSystemWholeThroughNackAndPacketFail) {
     HangUp();
 }
 
+TEST_F(IsdnCallTest, UploadedBlockLandsInTheSystemsDatabase) {
+    SimTransferFaults faults;
+    faults.packetFaults = {{0, SimPacketFault::PacketFail}, {2, SimPacketFault::Nack}};
+    Store().SetFaults(faults);
+    Call(Tool::Mertok, SERVICE_DB_UPLOAD);
+    Negotiate(kMertok, SERVICE_DB_UPLOAD);
+    const DWORD address = Store().DbBase() + 0x40, size = 3000;
+    ASSERT_EQ(Exchange(ControlFrame::BuildDatabaseInf(address, size), 5, 12), ISDN_REPLY_OK);
+    m_ring.Clear();
+    ASSERT_EQ(Exchange(ControlFrame::BuildStartReq(SERVICE_DB_UPLOAD), kMertok.startConf, kMertok.start),
+              ISDN_REPLY_OK);
+
+    // The file holds more than the block; the last packet stops at the block's end.
+    const Bytes file = Pattern(4096);
+    {
+        std::ofstream out(Path("site.usr"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> db(std::fopen(Path("site.usr").c_str(), "rb"), &std::fclose);
+    CIsdnPacketTransfer transfer(*m_link, "VARO-M");
+    transfer.StartTransfer(size, "site.usr");
+    for (int n = 0; n < transfer.PacketCount(); ++n) {
+        SCOPED_TRACE(n);
+        transfer.BuildDataPcPacket(db.get(), size);
+        ASSERT_EQ(transfer.SendDataPcPacket(), ISDN_PACKET_OK);
+        transfer.AdvancePacket();
+    }
+    EXPECT_EQ(Store().ReadDatabase(address, size), Bytes(file.begin(), file.begin() + size));
+    EXPECT_EQ(Store().Faults().packetFaults.size(), 0u) << "every fault was met";
+    HangUp();
+}
+
 TEST_F(IsdnCallTest, DatabaseBlockArrivesWholeThroughDuplicateDisorderAndBadSum) {
     SimTransferFaults faults;
     faults.packetFaults = {{1, SimPacketFault::Duplicate}, {2, SimPacketFault::OutOfOrder},
