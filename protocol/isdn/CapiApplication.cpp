@@ -323,7 +323,7 @@ bool CCapiApplication::Handle_CAPI_Msg() {
     const DWORD result = GetCapiMessage(&message);
     if (result == CAPI_RECEIVE_QUEUE_EMPTY) return false;
     if (result != CAPI_NO_ERROR || !message) {
-        TracePrintf("Error: CAPI_GET_CMSG returns Info != 0 in function Handle_CAPI_Msg");
+        if (m_switches.messages) TracePrintf("Error: CAPI_GET_CMSG returns Info != 0 in function Handle_CAPI_Msg");
         return false;
     }
     DecodeCapiMessage(message, m_in, m_inBytes, m_inLength);

@@ -103,6 +103,8 @@ private:
     void OnConnectionUp() override;
     void OnLineLost() override;
     void OnDataBlock(const BYTE* data, std::size_t available, WORD length) override;
+    // The layer's optional detail (a cleared B3 connection's reason) follows the detail switch.
+    bool IsVerbose() const override { return DetailedTrace(); }
 
     void SetFlag(IsdnEvent event) { m_flags[std::size_t(event)] = 1; }
     void ClearStateFlags(const IsdnWaitSpec& spec);
