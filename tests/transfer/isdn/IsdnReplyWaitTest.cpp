@@ -245,3 +245,18 @@ TEST_F(IsdnWaitReplyTest, WaitingWithoutMessagesDoesNotSpin) {
 }
 
 }  // namespace
+
+namespace {
+// A session id whose connection is gone (its slot freed behind the id's back) must not
+// keep DisconnectAll pumping: the id is freed at once.
+TEST(IsdnDisconnectAll, IdOfAConnectionThatIsGoneIsFreedWithoutWaiting) {
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    CCapiApplication capi;
+    capi.SetSessionSlot(0, 5);
+    capi.DisconnectAll(5000, 1);
+    EXPECT_EQ(capi.SessionSlot(0), -1);
+    EXPECT_EQ(clock.NowMs(), 0);
+    platform::SetClock(nullptr);
+}
+}  // namespace
