@@ -19,6 +19,7 @@
 #include "resources/CaldraResources.h"
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
+#include "ui/DialogTemplate.h"
 #include "ui/MultiDocTemplate.h"
 
 int g_languageSelect = kLanguageEnglish;
@@ -103,6 +104,10 @@ BOOL CCaldraApp::InitInstance() {
 
     SetRegistryKey(kProfileKey);
     RegisterCaldraResources();
+    // Template entries with a language key take their text in the chosen language.
+    platform::SetTemplateTextSource([](const std::string& key) {
+        return std::string(CLanguageText(g_languageSelect).Translate(key.c_str()).c_str());
+    });
 
     m_mainFrame = std::make_unique<CMainFrame>();
     if (!m_mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
@@ -126,6 +131,7 @@ BOOL CCaldraApp::InitInstance() {
 
 int CCaldraApp::ExitInstance() {
     RemoveFatalExceptionFilter();
+    platform::SetTemplateTextSource(nullptr);
     if (m_instanceEvent) {
         platform::CloseNamedEvent(kInstanceEventName);
         m_instanceEvent = false;

@@ -11,10 +11,10 @@
 #include "ConnectedSystem.h"
 #include "DataTable.h"
 #include "LogicalSlotDlg.h"
+#include "MainFrame.h"
 #include "SetStatusDlg.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
-#include "text/LanguageText.h"
 #include "ui/ListBox.h"
 #include "ui/ListCtrl.h"
 
@@ -136,6 +136,11 @@ void ClearSubRequest() { GetApp()->m_subRequest = 0; }
 
 int GetRackSlotCount() { return GetModelCapacity(GetApp()->GetSystemCategory()).rackSlotReplies; }
 
+BoardSlotTable* GetBoardSlots() {
+    CMainFrame* frame = GetApp()->GetMainFrame();
+    return frame ? &frame->m_boardSlots : nullptr;
+}
+
 CString FormatInt(int v) { return CString::Formatted("%d", v); }
 
 int ToInt(const CString& text) {
@@ -183,14 +188,6 @@ int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column) {
         for (int i = length; i < kNameWords; ++i) words.Add(0);
     }
     return rows;
-}
-
-void TranslatePageTexts(CUiWnd& page, std::span<const PageText> texts) {
-    CLanguageText language(g_languageSelect);
-    for (const PageText& text : texts) {
-        const CString translated = language.Translate(text.key);
-        if (!translated.IsEmpty()) page.SetDlgItemText(text.id, translated);
-    }
 }
 
 int FindNumberRow(const CListBox& list, int number) {
