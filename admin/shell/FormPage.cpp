@@ -59,7 +59,7 @@ void CFormPage::FillList(const FormRow& row) {
     if (!list) return;
     list->ResetContent();
     if (!IsPresent(row)) {
-        if (row.fallback) list->AddString(row.fallback);
+        if (row.fallback) list->SetCurSel(list->AddString(row.fallback));
         return;
     }
     if (row.coding == FieldCoding::TableValue) {
