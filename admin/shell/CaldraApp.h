@@ -153,6 +153,8 @@ private:
     void EndWait(int result);
     // The common shape of a request: count, send, and for a write wait for the answer.
     int SendRequest(int expectedReplies, bool waitForAnswer, const std::function<int()>& send);
+    // The common shape: one reply expected, and only a write (16) waits for its answer.
+    int SendCommon(int op, const std::function<int()>& send);
     // Before a write that will wait: false refuses it, nothing is sent.
     bool ReadyForWriteWait();
 
