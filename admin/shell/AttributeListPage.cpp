@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "CaldraApp.h"
-#include "CoLineRangeDlg.h"
 #include "DataTable.h"
-#include "RangeDlg.h"
 #include "engine/ProtocolMessages.h"
 #include "ui/DataExchange.h"
 #include "ui/ListCtrl.h"
@@ -67,17 +65,7 @@ int CAttributeListPage::RequestData() {
 
 void CAttributeListPage::ChooseRange() {
     int from = 0, to = 0;
-    if (m_range == RangeKind::Station) {
-        CRangeDlg dlg(this);
-        dlg.SetStationMode();
-        dlg.m_caption = "Enter Station Range";
-        if (dlg.DoModal() != IDOK) return;
-        from = dlg.m_from, to = dlg.m_to;
-    } else {
-        CCoLineRangeDlg dlg(this);
-        if (dlg.DoModal() != IDOK) return;
-        from = dlg.m_from, to = dlg.m_to;
-    }
+    if (!::ChooseRange(this, m_range, from, to)) return;
     BeginRequest();
     Send(kOperationRead, from, to, nullptr);
 }

@@ -38,8 +38,6 @@ struct StatusRow {
     int width = 0;                   // Chars: element count
 };
 
-enum class RangeKind { Station, CoLine };
-
 class CAttributeListPage : public CPropertyBasePage {
 public:
     CAttributeListPage(UINT templateId, const char* valueTable, std::span<const StatusRow> rows, RangeKind range);

@@ -96,15 +96,19 @@ int CFormPage::RequestData() {
 }
 
 int CFormPage::OnReceiveData() {
+    GetApp()->SkipReplyHeader();
+    ShowRows();
+    return TRUE;
+}
+
+void CFormPage::ShowRows() {
     CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
-    int left = app.GetReplyLength();
+    int left = app.m_replyBuffer.GetElements().GetSize() - app.m_replyBuffer.GetReplyPos();
     for (size_t i = 0; i < m_rows.size() && left > 0; ++i) {
         if (!IsPresent(m_rows[i])) continue;
         ShowValue(i, int(app.ReadReplyByte()));
         --left;
     }
-    return TRUE;
 }
 
 void CFormPage::ShowValue(size_t index, int value) {
@@ -192,4 +196,37 @@ std::vector<FormRow> GainRows(int firstId, std::span<const GainLabel> labels) {
     for (size_t i = 0; i < labels.size(); ++i)
         rows.push_back({firstId + int(i), labels[i].label, labels[i].key, FieldCoding::Number, nullptr, 0, 63});
     return rows;
+}
+
+CRangeFormPage::CRangeFormPage(UINT templateId, std::span<const FormRow> rows, RangeHeader header)
+    : CFormPage(templateId, rows), m_header(header) {
+    MapClicked(UINT(header.setting), [this] {
+        int from = 0, to = 0;
+        if (!ChooseRange(this, m_header.kind, from, to)) return;
+        BeginRequest();
+        SendRange(kOperationRead, from, to, {});
+    });
+}
+
+int CRangeFormPage::RequestData() {
+    // Only the range a reply has shown is read again; none is shown at first.
+    if (m_from == 0 || m_to == 0) return TRUE;
+    BeginRequest();
+    return SendRange(kOperationRead, m_from, m_to, {}) == -1 ? FALSE : TRUE;
+}
+
+int CRangeFormPage::OnReceiveData() {
+    CCaldraApp& app = *GetApp();
+    app.SkipReplyHeader();
+    if (app.GetReplyLength() < 2) return TRUE;
+    m_from = int(app.ReadReplyByte());
+    m_to = int(app.ReadReplyByte());
+    SetDlgItemInt(m_header.from, UINT(m_from));
+    SetDlgItemInt(m_header.to, UINT(m_to));
+    ShowRows();
+    return TRUE;
+}
+
+int CRangeFormPage::Send(int operation, const std::vector<int>& values) {
+    return SendRange(operation, m_from, m_to, values);
 }

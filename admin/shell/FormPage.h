@@ -23,7 +23,7 @@ enum class FieldCoding {
 struct FormRow {
     int id;                 // the control
     const char* label;      // the template's English label (for a check box, its text)
-    const char* key;        // its Language.txt key ("#:idd161_static_..."), nullptr for none
+    const char* key;        // its Language.txt key ("#:idd101_static_board_type"), nullptr for none
     FieldCoding coding;
     // The list's entries separated by '|' ("RBT|MOH"); nullptr fills the list with the
     // numbers low to high, or, for TableValue, with the records of the table.
@@ -66,6 +66,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     std::span<const FormRow> Rows() const { return m_rows; }
+    // Shows one element per present row from the reply's read position on.
+    void ShowRows();
 
 private:
     void FillList(const FormRow& row);
@@ -75,6 +77,34 @@ private:
     std::span<const FormRow> m_rows;
     std::vector<int> m_fields;                // per row: list position, number or check state
     std::vector<std::vector<int>> m_tables;  // per row: the values of its value table's records
+};
+
+// A form over a station or CO line range: "Setting" chooses the range and reads it,
+// the reply echoes From and To before the rows, and Apply writes the range shown.
+struct RangeHeader {
+    RangeKind kind;
+    int setting, from, to;  // the control ids of the page's range group
+};
+
+class CRangeFormPage : public CFormPage {
+public:
+    CRangeFormPage(UINT templateId, std::span<const FormRow> rows, RangeHeader header);
+
+    // A read of the range shown, when there is one.
+    int RequestData() override;
+    int OnReceiveData() override;
+
+    // The range the last reply reported; only a reply sets it.
+    int m_from = 0;
+    int m_to = 0;
+
+protected:
+    // The page's gateway method: operation, range and the values (none for a read).
+    virtual int SendRange(int operation, int from, int to, const std::vector<int>& values) = 0;
+    int Send(int operation, const std::vector<int>& values) final;
+
+private:
+    RangeHeader m_header;
 };
 
 // The page template of a form: each row a label beside its control, top to bottom,

@@ -8,10 +8,12 @@
 
 #include "CaldraApp.h"
 #include "ChoiceDlg.h"
+#include "CoLineRangeDlg.h"
 #include "ConnectedSystem.h"
 #include "DataTable.h"
 #include "LogicalSlotDlg.h"
 #include "MainFrame.h"
+#include "RangeDlg.h"
 #include "SetStatusDlg.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
@@ -153,6 +155,21 @@ int ToInt(const CString& text) {
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
         value = std::min(value * 10 + (s[i] - '0'), (long long)INT_MAX + 1);
     return int(std::clamp(negative ? -value : value, (long long)INT_MIN, (long long)INT_MAX));
+}
+
+bool ChooseRange(CWnd* parent, RangeKind kind, int& from, int& to) {
+    if (kind == RangeKind::Station) {
+        CRangeDlg dlg(parent);
+        dlg.SetStationMode();
+        dlg.m_caption = "Enter Station Range";
+        if (dlg.DoModal() != IDOK) return false;
+        from = dlg.m_from, to = dlg.m_to;
+        return true;
+    }
+    CCoLineRangeDlg dlg(parent);
+    if (dlg.DoModal() != IDOK) return false;
+    from = dlg.m_from, to = dlg.m_to;
+    return true;
 }
 
 int GetSelectedListItem(const CListCtrl& list) { return list.GetNextItem(-1, LVNI_SELECTED); }

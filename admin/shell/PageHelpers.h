@@ -13,6 +13,7 @@ class CDataTable;
 class CListBox;
 class CListCtrl;
 class CUiWnd;
+class CWnd;
 
 // Opens the modeless wait window before a read; 0 when one is already open.
 int BeginRequest();
@@ -31,6 +32,11 @@ BoardSlotTable* GetBoardSlots();
 CString FormatInt(int v);
 // The decimal value of the leading digits (an optional sign first); 0 without any.
 int ToInt(const CString& text);
+
+// The range dialog of a station range (CRangeDlg in station mode, "Enter Station
+// Range") or of a CO line range (CCoLineRangeDlg); false when not left with OK.
+enum class RangeKind { Station, CoLine };
+bool ChooseRange(CWnd* parent, RangeKind kind, int& from, int& to);
 
 // The first selected row, -1 when none is.
 int GetSelectedListItem(const CListCtrl& list);

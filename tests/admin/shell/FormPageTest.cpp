@@ -211,3 +211,58 @@ TEST_F(FormPageTest, TemplateIsLaidOutFromTheRowsWithTheirLanguageKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr UINT kRangeTemplate = 9312;
+constexpr int kRangeSettingButton = 1122, kFrom = 1127, kTo = 1128;
+constexpr FormRow kCosRows[] = {
+    {1130, "day", nullptr, FieldCoding::IndexPlus1, "Station COS 1|Station COS 2|Station COS 3"},
+    {1131, "night", nullptr, FieldCoding::IndexPlus1, "Station COS 1|Station COS 2|Station COS 3"},
+};
+
+class CTestRangePage : public CRangeFormPage {
+public:
+    CTestRangePage()
+        : CRangeFormPage(kRangeTemplate, kCosRows, {RangeKind::Station, kRangeSettingButton, kFrom, kTo}) {}
+    int SendRange(int operation, int from, int to, const std::vector<int>& values) override {
+        sent.push_back({operation, from, to});
+        sent.back().insert(sent.back().end(), values.begin(), values.end());
+        return 0;
+    }
+    std::vector<std::vector<int>> sent;
+};
+
+TEST_F(FormPageTest, RangeFormReadsOnlyARangeAReplyShowedAndWritesToIt) {
+    using namespace platform::dlg;
+    platform::RegisterDialogTemplate(FormTemplate(
+        kRangeTemplate, "Station COS", kCosRows,
+        {Group("Station Range"), Row(), Label("From"), Value(kFrom), Label("To"), Value(kTo),
+         Button(kRangeSettingButton, "Setting"), End(), End()}));
+    auto sheet = Open<CTestRangePage>("30002.2Fb");
+    CTestRangePage& page = sheet->page;
+    EXPECT_EQ(page.RequestData(), TRUE);
+    EXPECT_TRUE(page.sent.empty()) << "no range shown yet, nothing to read";
+
+    Reply({});
+    page.OnReceiveData();
+    EXPECT_EQ(page.m_from, 0) << "a reply without its range changes nothing";
+
+    Reply({201, 205, 3, 1});
+    page.OnReceiveData();
+    DialogDriver d(page);
+    EXPECT_EQ(d.Text(kFrom), "201");
+    EXPECT_EQ(d.Text(kTo), "205");
+    EXPECT_EQ(d.Text(1130), "Station COS 3");
+    EXPECT_EQ(d.Text(1131), "Station COS 1");
+
+    ASSERT_TRUE(d.ChooseComboIndex(1131, 1));
+    EXPECT_EQ(page.ApplyData(), TRUE);
+    EXPECT_EQ(page.RequestData(), TRUE);
+    app->CloseWaitDialog();
+    EXPECT_EQ(page.sent, (std::vector<std::vector<int>>{{int(kOperationWrite), 201, 205, 3, 2},
+                                                        {int(kOperationRead), 201, 205}}));
+    sheet->DestroyWindow();
+}
+
+}  // namespace
