@@ -141,7 +141,7 @@ int CCaldraApp::ExitInstance() {
 
 BOOL CCaldraApp::OpenLogonDialog() {
     // Shown even when no link can open: nothing is sent before the operator presses OK.
-    m_mainFrame->ShowLogonDialog();
+    m_logonSession.ShowLogonDialog();
     return TRUE;
 }
 

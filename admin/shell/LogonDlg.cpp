@@ -2,14 +2,12 @@
 
 #include "CaldraApp.h"
 #include "DefaultPassword.h"
-#include "MainFrame.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
 #include "core/Sync.h"
 #include "ui/Edit.h"
 
-CByteArray g_logonPassword;
 
 namespace {
 constexpr int kPasswordLength = 4;
@@ -69,33 +67,6 @@ void CLogonDlg::EnableLogonControls(BOOL enable) {
 }
 
 void CLogonDlg::OnOK() {
-    CCaldraApp& app = *GetApp();
-    CMainFrame* frame = app.GetMainFrame();
-    if (!frame || !UpdateData(TRUE)) return;
-    g_logonPassword.RemoveAll();
-    if (!EncodeLogonPassword(m_password, g_logonPassword)) return;
-
-    EnableLogonControls(FALSE);
-    frame->OpenConnectingWindow();
-    frame->StartSessionTimer(kOpenWatchdogTimer);
-
-    if (!app.m_protocol.Open()) {
-        // Nothing will answer this attempt: its watchdog has nothing left to guard.
-        frame->StopSessionTimer(kOpenWatchdogTimer);
-        AfxMessageBox("Can't open connection. Please check your connection type");
-        app.m_protocol.Close();
-        EnableLogonControls(TRUE);
-        frame->DestroyConnectingWindow();
-        return;
-    }
-    // The link needs a moment before the console listens; what Sabrel posts meanwhile waits.
-    Sleep(100);
-    if (!app.m_protocol.InternalNegoStart()) {
-        frame->StopSessionTimer(kOpenWatchdogTimer);
-        AfxMessageBox("Negotiation is failed!!");
-        // A link left open here would make the operator's next OK fail as "already open".
-        app.m_protocol.Close();
-        EnableLogonControls(TRUE);
-        frame->DestroyConnectingWindow();
-    }
+    if (!GetApp()->GetMainFrame() || !UpdateData(TRUE)) return;
+    GetApp()->m_logonSession.BeginLogon(*this);
 }
