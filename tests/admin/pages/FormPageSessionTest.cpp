@@ -15,6 +15,7 @@ using platform::DialogDriver;
 
 constexpr UINT kPortTemplate = 9313;
 constexpr int kPorts = 1200;
+constexpr WORD kWtibRequest = 0x2105;
 
 // The WTIB port count of PGM 102's item as a bare number.
 constexpr FormRow kPortRows[] = {
@@ -55,7 +56,9 @@ TEST_F(FormPageSessionTest, ReadFillsTheRowsApplyWritesTheSystemAndReloadShowsIt
     EXPECT_TRUE(d.IsEnabled(kPorts));
 
     ASSERT_TRUE(d.SetText(kPorts, "40"));
+    EXPECT_EQ(WritesOf(kWtibRequest), 0u);
     PressApply(1);
+    EXPECT_EQ(WritesOf(kWtibRequest), 1u);
     EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
     {
         std::lock_guard lock(Stored().mutex);
@@ -67,6 +70,7 @@ TEST_F(FormPageSessionTest, ReadFillsTheRowsApplyWritesTheSystemAndReloadShowsIt
     // Out of range: refused on the page, nothing reaches the system.
     ASSERT_TRUE(d.SetText(kPorts, "300"));
     PressApply(1, false);
+    EXPECT_EQ(WritesOf(kWtibRequest), 1u) << "a refused value was written";
     std::lock_guard lock(Stored().mutex);
     EXPECT_EQ(Stored().wtibPorts, 40);
 }
