@@ -91,6 +91,8 @@ int CAttributeListPage::OnReceiveData() {
     CListCtrl* list = List();
     if (!list) return TRUE;
     app.SkipReplyHeader();
+    // Without its range a reply says nothing about which stations or lines it holds.
+    if (app.GetReplyLength() < 2) return TRUE;
     m_from = int(app.ReadReplyByte());
     m_to = int(app.ReadReplyByte());
     SetDlgItemInt(kRangeFrom, UINT(m_from));

@@ -127,6 +127,9 @@ TEST_F(AttributeListPageTest, WordsWithoutAnEntryShowTheNumberAndAShortReplyKeep
     Reply({1, 2, 0, 1, 9});
     EXPECT_EQ(Statuses(), (std::vector<CString>{"OFF", "ON", "9", "40", "100", "XYZ", "LIFO", "N/A"}))
         << "a value no word stands for shows as its number; rows past the reply keep their status";
+    Reply({7});
+    EXPECT_EQ(DialogDriver(sheet.page).Text(kRangeFrom), "1") << "a reply without its range changed the range";
+    EXPECT_EQ(sheet.page.m_to, 2);
 }
 
 TEST_F(AttributeListPageTest, TemplateIsLaidOutAutomaticallyWithTheFamilysControls) {
