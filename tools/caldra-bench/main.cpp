@@ -91,8 +91,9 @@ int Child(int argc, char** argv, bool fakeClock) {
     const auto started = Clock::now();
     if (!logon.Ok()) return 1;
     auto chainRunning = [&] {
-        return frame->m_waitPlanType || frame->m_waitMpbVersion || frame->m_waitFlexPlan || frame->m_waitFlexPlanA ||
-               frame->m_waitSlots;
+        const auto& session = app.m_logonSession;
+        return session.m_waitPlanType || session.m_waitMpbVersion || session.m_waitFlexPlan ||
+               session.m_waitFlexPlanA || session.m_waitSlots;
     };
     if (!PumpUntil([&] { return app.m_loggedOn && !chainRunning(); }, 60000)) return 1;
     const double chainMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
