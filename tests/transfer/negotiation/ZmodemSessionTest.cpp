@@ -27,6 +27,7 @@
 #include "common/zmodem/ZmodemDlg.h"
 #include "core/SimSystem.h"
 #include "core/Sync.h"
+#include "modem/SimModem.h"
 #include "modem/SimPtyServer.h"
 #include "transfer/SimTransferStore.h"
 #include "transfer/SimZmodem.h"
@@ -67,12 +68,21 @@ const ModelCase kModels[] = {{"VARO-M", 0, 0}, {"VARO-L", 1, 2}, {"VARO-S", 2, 1
 
 class ZmodemSessionTest : public testing::Test {
 protected:
-    void Start(const ModelCase& model, const TransferTool& tool) {
+    // modem: the line is the system's modem, and each logon dials it first.
+    void Start(const ModelCase& model, const TransferTool& tool, bool modem = false) {
         m_serial.reset();
+        m_modem.reset();
         m_system = std::make_unique<SimSystem>(*FindSimModel(model.model));
         Store().SetDataPhase(SimZmodemDataPhase::Factory());
-        m_serial = std::make_unique<SimPtyServer>(SimSessionPeers(*m_system));
-        ASSERT_TRUE(m_serial->Start());
+        if (modem) {
+            m_modem = std::make_unique<SimModem>(SimSessionPeers(*m_system));
+            ASSERT_TRUE(m_modem->Start());
+            m_devicePath = m_modem->DevicePath();
+        } else {
+            m_serial = std::make_unique<SimPtyServer>(SimSessionPeers(*m_system));
+            ASSERT_TRUE(m_serial->Start());
+            m_devicePath = m_serial->DevicePath();
+        }
         m_tool.reset();  // one program at a time
         m_tool = std::make_unique<ToolFixture>(tool);
         tool.registerTemplates();
@@ -83,6 +93,7 @@ protected:
     }
     void TearDown() override {
         m_serial.reset();
+        m_modem.reset();
         m_tool.reset();
     }
     SimTransferStore& Store() { return m_system->GroupStore<SimTransferStore>(); }
@@ -90,7 +101,7 @@ protected:
 
     // The tools' data phase on a second handle of the same line, as the sessions run it.
     bool RunZmodem(const DataPhaseCall& call, bool pellan) {
-        const int fd = ::open(m_serial->DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::open(m_devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         CSerialPort port;
         if (fd < 0 || port.Adopt(fd) != 1) return false;
         CSessionContext context(SessionSettings{}, m_stop, [](const std::function<int()>& dialog) { return dialog(); });
@@ -121,8 +132,9 @@ protected:
     }
 
     std::unique_ptr<ScriptedTool> LogOn(std::unique_ptr<ToolLine>& line, ControlFrame::Tool tool) {
-        line = OpenSerial(m_serial->DevicePath());
+        line = OpenSerial(m_devicePath);
         if (!line) return nullptr;
+        if (m_modem && !Dial(*line)) return nullptr;
         auto scripted = std::make_unique<ScriptedTool>(*line, tool);
         if (!scripted->ConsoleLogon()) return nullptr;
         const bool pellan = tool == ControlFrame::Tool::Pellan;
@@ -130,9 +142,25 @@ protected:
         return scripted;
     }
 
+    static bool Dial(ToolLine& line) {
+        static const char kDial[] = "ATD1234\r";
+        if (!line.Write(reinterpret_cast<const BYTE*>(kDial), int(sizeof kDial - 1))) return false;
+        std::string heard;
+        for (int i = 0; i < 50 && heard.find("CONNECT") == std::string::npos; ++i) {
+            BYTE bytes[256];
+            const int n = line.Read(bytes, sizeof bytes, 100);
+            if (n < 0) return false;
+            heard.append(reinterpret_cast<const char*>(bytes), size_t(std::max(n, 0)));
+        }
+        // The rest of the CONNECT line comes before the console's prompt.
+        return heard.find("CONNECT") != std::string::npos;
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<SimSystem> m_system;
     std::unique_ptr<SimPtyServer> m_serial;
+    std::unique_ptr<SimModem> m_modem;
+    std::string m_devicePath;
     std::unique_ptr<ToolFixture> m_tool;
     std::atomic<bool> m_stop{false};
     int m_lastResult = 0;
@@ -188,6 +216,23 @@ TEST_F(ZmodemSessionTest, EachModelsImageArrivesWholeAndIsFlashed) {
         EXPECT_EQ(Store().FlashedImage(), image);
         line.reset();
     }
+}
+
+// The same over the system's modem: the call's line carries the console and the data.
+TEST_F(ZmodemSessionTest, TheDatabaseComesDownOverTheModem) {
+    const ModelCase& c = kModels[2];
+    ASSERT_NO_FATAL_FAILURE(Start(c, MertokTool(), true));
+    const std::string path = PathOf("site.usr");
+    std::unique_ptr<ToolLine> line;
+    auto tool = LogOn(line, ControlFrame::Tool::Mertok);
+    ASSERT_TRUE(tool) << "no call or no console";
+    ASSERT_TRUE(tool->RunDatabase(SERVICE_DB_DOWNLOAD, c.mertokType, path, 0).done)
+        << "ZMODEM result " << m_lastResult;
+    const Bytes database = Store().ReadDatabase(m_system->Model().dbBase, m_system->Model().dbSize);
+    const Bytes file = ReadAll(path);
+    ASSERT_EQ(file.size(), kHeaderSize + database.size());
+    EXPECT_TRUE(std::equal(database.begin(), database.end(), file.begin() + kHeaderSize));
+    line.reset();
 }
 
 // The line's faults in the data: every 3001st data byte altered either way, and a line
