@@ -3,8 +3,12 @@
 // over and frees every reply array Sabrel posts, and counts the messages.
 #include <memory>
 
+#include "FuzzSupport.h"
+
 #include "core/WinApp.h"
 #include "core/Wnd.h"
+#include "dialogs/TraceDlg.h"
+#include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
 #include "groups/ReplyArray.h"
 
@@ -28,4 +32,23 @@ struct SabrelFuzzHost {
     }
     CWinApp app;
     CReplySinkWnd mainWnd;
+};
+
+// One engine for the whole run, with every registered receiver made afresh for each
+// input, so that no input sees what an earlier one left in a receiver.
+struct SabrelFuzzEngine {
+    SabrelFuzzEngine() : engine(&host.app) {}
+    void FreshReceivers() {
+        for (int i = 0; i < kCommandGroupCount; ++i) {
+            const BYTE group = BYTE(kFirstCommandGroup + i);
+            engine.SetReceiver(group, CreateReplyReceiver(group, &host.app, &host.mainWnd));
+        }
+    }
+    // Runs what was posted and forgets the trace lines.
+    void Settle() {
+        fuzz::Pump();
+        engine.GetTraceDlg()->OnClear();
+    }
+    SabrelFuzzHost host;
+    CProtocolEngine engine;
 };

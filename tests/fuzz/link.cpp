@@ -5,7 +5,6 @@
 
 #include "FuzzSupport.h"
 #include "ReplySink.h"
-#include "dialogs/TraceDlg.h"
 #include "engine/ProtocolEngine.h"
 #include "link/Link.h"
 #include "link/LinkFrame.h"
@@ -39,14 +38,12 @@ std::vector<Frame> Parse(const std::vector<std::vector<BYTE>>& pieces) {
     return frames;
 }
 
-struct Manager {
-    Manager() : engine(&host.app) {
+struct Manager : SabrelFuzzEngine {
+    Manager() {
         auto link = std::make_unique<NullLink>();
         lan = link.get();
         engine.GetLinkManager().SetLink(kLinkLan, std::move(link));
     }
-    SabrelFuzzHost host;
-    CProtocolEngine engine;
     NullLink* lan;
 };
 }  // namespace
@@ -65,11 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Manager* m = new Manager;
     CLinkManager& manager = m->engine.GetLinkManager();
     manager.ResetReceiveState();
+    m->FreshReceivers();
     // The console step first when asked: the first read is the console's answer.
     if (mode & 1) manager.NegoStart(kLinkLan);
     for (const auto& piece : fuzz::Split(stream, splits)) manager.OnReceive(m->lan, piece.data(), int(piece.size()));
     if (!stream.empty() && manager.IsRawConsole()) std::abort();
-    fuzz::Pump();
-    m->engine.GetTraceDlg()->OnClear();
+    m->Settle();
     return 0;
 }
