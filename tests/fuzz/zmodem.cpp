@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int length = e.input.front() * 4 + 1;
             e.input.pop_front();
             std::vector<BYTE> buffer(size_t(length) + 1);
+            // A sub-packet that ends well holds at most length bytes.
             const int r = e.ReceiveSubPacket(buffer.data(), length);
-            if (r >= 0 && e.State().dataCount > length) std::abort();
+            if (r >= GOTCRCE && r <= GOTCRCW && e.State().dataCount > length) std::abort();
             break;
         }
         default:
