@@ -1,7 +1,9 @@
 // Caldra's side of a reply: Sabrel's walk posts to the main frame, which routes the reply
 // into the reply buffer and to the current page's OnReceiveData, for every page built,
-// on every model. Arrays of any values are also posted straight to the frame.
+// on every model. Arrays of any values are also posted straight to the frame, and
+// another program's server address comes by WM_COPYDATA (CMainFrame::OnCopyData).
 #include <QDir>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -59,9 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CCaldraApp& app = *c->app;
     app.m_mpbVersion = version;
     app.m_loggedOn = 1;
+    const std::vector<BYTE> rest = in.Rest();
     if (c->frame->OpenPgmWindow(category->label, category->category, entry.pgm) == 1) {
         fuzz::Pump();
-        for (const auto& payload : fuzz::Split(in.Rest(), splits)) {
+        for (const auto& payload : fuzz::Split(rest, splits)) {
             if (pageChoice & 1) {
                 auto array = std::make_unique<CReplyArray>();
                 for (size_t i = 0; i + 1 < payload.size(); i += 2)
@@ -72,6 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             fuzz::Pump();
         }
+    }
+    // Another program's server address arriving during the session: kept for the next log-on.
+    if (!rest.empty()) {
+        const std::vector<BYTE> address(rest.begin(), rest.begin() + long(std::min<size_t>(rest.size(), 64)));
+        COPYDATASTRUCT cds;
+        cds.dwData = 1;
+        cds.cbData = DWORD(address.size());
+        cds.lpData = address.data();
+        c->frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
     }
     c->frame->DestroyAllCategoryWindows();
     app.CloseWaitDialog();
