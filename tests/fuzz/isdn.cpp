@@ -5,8 +5,9 @@
 // The driver interface is replaced for this program: the definitions below take the
 // place of the platform's (the program's own symbols come first), so messages come from
 // the input and what the application puts goes nowhere. Like libcapi20, the stand-in
-// hands out messages whose length field tells their size, and a DATA_B3_IND whose data
-// pointer points at DataLength bytes.
+// hands out messages whose length field tells their size, and a DATA_B3_IND whose 64-bit
+// data pointer points at DataLength bytes.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -57,22 +58,26 @@ bool NextMessage(fuzz::Input& in) {
     const size_t length = 8 + in.Byte() % 120;
     const BYTE command = in.Byte();
     const BYTE subcommand = in.Byte();
+    const bool dataIndication = command == 0x86 && subcommand == 0x82;
     ScriptedMessage m;
     m.message = in.Take(length);
-    m.message.resize(length);
-    m.message[0] = BYTE(length);
+    // On a 64-bit system the driver gives every DATA_B3_IND the 30 bytes that end with
+    // the 64-bit data pointer.
+    const size_t given = dataIndication ? std::max<size_t>(length, 30) : length;
+    m.message.resize(given);
+    m.message[0] = BYTE(given);
     m.message[1] = 0;
     m.message[2] = BYTE(kApplId);
     m.message[3] = 0;
     m.message[4] = command;
     m.message[5] = subcommand;
-    if (command == 0x86 && subcommand == 0x82 && length >= 30) {
+    if (dataIndication) {
         const WORD dataLength = WORD(m.message[16] | (m.message[17] & 0x0F) << 8);
         m.data = in.Take(dataLength);
         m.data.resize(dataLength);
         BYTE* data = m.data.data();
         const std::uint64_t pointer = reinterpret_cast<std::uintptr_t>(data);
-        std::memcpy(&m.message[12], &pointer, 4);
+        std::memset(&m.message[12], 0, 4);
         std::memcpy(&m.message[22], &pointer, 8);
         m.message[17] &= 0x0F;
     }
