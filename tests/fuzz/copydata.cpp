@@ -18,6 +18,7 @@ class CopyDataWnd : public CWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM, LPARAM lParam) override {
         if (message != WM_COPYDATA) return 0;
+        ++delivered;
         const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         if (!cds || (cds->cbData && !cds->lpData)) std::abort();
         // A reader of the data may look at every byte the count promises.
@@ -26,6 +27,7 @@ public:
         for (DWORD i = 0; i < cds->cbData; ++i) sum += bytes[i];
         return sum;
     }
+    int delivered = 0;
 };
 
 int Connect() {
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!platform::PublishWindowTitle(w, kTitle)) std::abort();
         return w;
     }();
-    (void)wnd;
+    wnd->delivered = 0;
     fuzz::Input in(data, size);
     const std::vector<BYTE> splits = in.Take(8);
     const int fd = Connect();
@@ -73,5 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ::close(fd);
     fuzz::Pump();
+    // One connection carries one message.
+    if (wnd->delivered > 1) std::abort();
     return 0;
 }
