@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     for (int i = 1; i < argc; ++i) {
-        fs::path p(argv[i]);
+        // Absolute: a target may change the current folder.
+        fs::path p = fs::absolute(argv[i]);
         if (fs::is_directory(p)) {
             for (const auto& entry : fs::recursive_directory_iterator(p))
                 if (entry.is_regular_file()) files.push_back(entry.path());

@@ -12,6 +12,7 @@
 #include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
 #include "groups/ReplyArray.h"
+#include "link/Link.h"
 #include "shell/CaldraApp.h"
 #include "shell/CategoryPages.h"
 #include "shell/MainFrame.h"
@@ -21,6 +22,15 @@ namespace {
 // An MPB version of each model.
 constexpr const char* kModelVersions[] = {"30002.2Ah", "90002.2Ah", "80002.2Ah", "92002.2Ah", "60002.2Ah", "62002.2Ah"};
 
+class AcceptingLink : public CLink {
+public:
+    int Open() override { return 1; }
+    void Close() override {}
+    int Send(const BYTE*, int) override { return 1; }
+    int IsConnected() override { return 1; }
+    int Setting() override { return 1; }
+};
+
 struct Caldra {
     Caldra() {
         QDir::setCurrent(QString::fromUtf8(fuzz::WorkDir()));
@@ -28,6 +38,8 @@ struct Caldra {
         if (!app->InitInstance()) std::abort();
         frame = app->GetMainFrame();
         if (!frame) std::abort();
+        // Requests go to a line that takes them, so that the session stays up.
+        CProtocolEngine::Get()->GetLinkManager().SetLink(kLinkLan, std::make_unique<AcceptingLink>());
         // The engine goes before the message box script it may still report to.
         std::atexit([] { CProtocolEngine::DestroyInstance(); });
     }
