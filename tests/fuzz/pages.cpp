@@ -17,6 +17,7 @@
 #include "shell/CategoryPages.h"
 #include "shell/MainFrame.h"
 #include "shell/PgmPageRegistry.h"
+#include "shell/ProgramQuit.h"
 
 namespace {
 // An MPB version of each model.
@@ -33,6 +34,8 @@ public:
 
 struct Caldra {
     Caldra() {
+        // A request to end the program leaves it running for the next input.
+        SetQuitHandler([](QuitMode, int) {});
         QDir::setCurrent(QString::fromUtf8(fuzz::WorkDir()));
         app = new CCaldraApp;
         if (!app->InitInstance()) std::abort();
