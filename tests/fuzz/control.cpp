@@ -1,6 +1,6 @@
 // The service frames the transfer tools and the ISDN session read: frame completeness,
 // cutting frames from a receive buffer, judging answers, version texts, and the tools'
-// and the protocol library's views of an ISDN block.
+// and the protocol library's views of an ISDN block, the tools' data packet among them.
 #include <cstdlib>
 #include <vector>
 
@@ -8,6 +8,7 @@
 #include "common/control/ControlFrame.h"
 #include "common/control/ControlLog.h"
 #include "common/control/SessionBuffer.h"
+#include "common/isdn/DataPcPacket.h"
 
 using namespace ControlFrame;
 
@@ -28,6 +29,7 @@ void ReadBlock(const std::vector<BYTE>& bytes, Tool tool, const ToolBlockExpecta
     ClassifyAdminBlock(p, n, true);
     const int dataLength = AdminDataLength(p, n);
     if (dataLength < -1 || dataLength > 0xFFFF) std::abort();
+    ReadDataPcPacket(p, n);
 }
 }  // namespace
 
