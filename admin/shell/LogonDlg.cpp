@@ -1,15 +1,15 @@
 #include "LogonDlg.h"
 
+#include <QWidget>
+
 #include "CaldraApp.h"
 #include "DefaultPassword.h"
-#include "MainFrame.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
 #include "core/Sync.h"
 #include "ui/Edit.h"
 
-CByteArray g_logonPassword;
 
 namespace {
 constexpr int kPasswordLength = 4;
@@ -58,7 +58,27 @@ BOOL CLogonDlg::OnInitDialog() {
         const CString translated = texts.Translate(text.key);
         if (!translated.IsEmpty()) SetDlgItemText(text.id, translated);
     }
-    return TRUE;
+    FocusPassword();
+    return FALSE;  // the focus is set
+}
+
+void CLogonDlg::FocusPassword() {
+    GotoDlgCtrl(GetDlgItem(IDC_LOGON_PASSWORD));
+    // A button that had the focus (Cancel, after a failed attempt) would answer Enter otherwise.
+    SetDefID(IDOK);
+}
+
+void CLogonDlg::ActivatePassword() {
+    if (QWidget* window = GetWidget()) {
+        window->raise();
+        window->activateWindow();
+    }
+    FocusPassword();
+}
+
+void CLogonDlg::EmptyPassword() {
+    m_password.Empty();
+    SetDlgItemText(IDC_LOGON_PASSWORD, "");
 }
 
 void CLogonDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_LOGON_PASSWORD, m_password); }
@@ -66,36 +86,11 @@ void CLogonDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_LOGON_PAS
 void CLogonDlg::EnableLogonControls(BOOL enable) {
     for (int id : {IDC_LOGON_PASSWORD, IDOK, IDC_LOGON_SETTING})
         if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enable);
+    // Disabling the field handed its focus on to Cancel.
+    if (enable) FocusPassword();
 }
 
 void CLogonDlg::OnOK() {
-    CCaldraApp& app = *GetApp();
-    CMainFrame* frame = app.GetMainFrame();
-    if (!frame || !UpdateData(TRUE)) return;
-    g_logonPassword.RemoveAll();
-    if (!EncodeLogonPassword(m_password, g_logonPassword)) return;
-
-    EnableLogonControls(FALSE);
-    frame->OpenConnectingWindow();
-    frame->StartSessionTimer(kOpenWatchdogTimer);
-
-    if (!app.m_protocol.Open()) {
-        // Nothing will answer this attempt: its watchdog has nothing left to guard.
-        frame->StopSessionTimer(kOpenWatchdogTimer);
-        AfxMessageBox("Can't open connection. Please check your connection type");
-        app.m_protocol.Close();
-        EnableLogonControls(TRUE);
-        frame->DestroyConnectingWindow();
-        return;
-    }
-    // The link needs a moment before the console listens; what Sabrel posts meanwhile waits.
-    Sleep(100);
-    if (!app.m_protocol.InternalNegoStart()) {
-        frame->StopSessionTimer(kOpenWatchdogTimer);
-        AfxMessageBox("Negotiation is failed!!");
-        // A link left open here would make the operator's next OK fail as "already open".
-        app.m_protocol.Close();
-        EnableLogonControls(TRUE);
-        frame->DestroyConnectingWindow();
-    }
+    if (!GetApp()->GetMainFrame() || !UpdateData(TRUE)) return;
+    GetApp()->m_logonSession.BeginLogon(*this);
 }

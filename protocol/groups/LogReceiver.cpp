@@ -1,12 +1,18 @@
 #include "LogReceiver.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/MpbVersion.h"
 #include "engine/PacketBuffer.h"
 #include "engine/PacketTrace.h"
 #include "engine/Protocol.h"
+#include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
+#include "engine/RequestLayout.h"
+#include "link/LinkFrame.h"
 
 namespace {
 constexpr BYTE kGroup = 0x20;
@@ -23,7 +29,9 @@ constexpr LogRequest kLogStateReq{0x2009, "LOG ON State Request"};
 constexpr LogRequest kLogVersionReq{0x200C, "Log Version Request"};
 constexpr LogRequest kLogOnCommand{0x2010, "Log On Command"};
 constexpr LogRequest kMpbVersionReq{0x2013, "Log MPB Version Request"};
-constexpr LogRequest kSpecialCommand{0x2015, "Special CMD Attribute Req"};
+// The special command has the counted record of the other groups.
+constexpr RequestLayout kSpecialCommand{0x2015, "Special CMD Attribute Req", true, RequestSends::Data,
+                                        RequestSends::Data, RequestSends::Data};
 
 // Replies, by code. Event: 2 bytes, posted as a log-on event without an array.
 // Refused: 3 bytes with a reason. Version: counted text. Special: counted answer.
@@ -50,6 +58,22 @@ const bool registered = RegisterReplyReceiver(
         return std::make_unique<CLogReceiver>(app, mainWnd);
     });
 
+// Replaces the hexadecimal text of the bytes first to end (exclusive) in the lines of a
+// request's trace: the header line, then the bytes in order, separated by blanks.
+void MaskTracedBytes(std::vector<CString>& lines, int first, int end) {
+    int index = 0;
+    for (size_t n = 1; n < lines.size(); ++n) {
+        std::string text = lines[n].str();
+        for (size_t pos = text.find_first_not_of(' '); pos != std::string::npos;
+             pos = text.find_first_not_of(' ', pos), ++index) {
+            const size_t stop = std::min(text.find(' ', pos), text.size());
+            if (index >= first && index < end) text.replace(pos, stop - pos, std::string(stop - pos, '*'));
+            pos = stop;
+        }
+        lines[n] = CString(text);
+    }
+}
+
 int SendCode(CPacketBuffer& buffer, const LogRequest& request) {
     buffer.AppendWord(request.code);
     return buffer.SendRequest(request.label);
@@ -61,8 +85,15 @@ int SendCode(CPacketBuffer& buffer, const LogRequest& request) {
 int CPacketBuffer::LogOnReq(const CByteArray& keys) {
     AppendWord(kLogOnReq.code);
     Add(BYTE(keys.GetSize()));
+    const int firstKey = GetSize();
     AppendBytes(keys);
-    return SendRequest(kLogOnReq.label);
+    // Too long for a frame, it is refused with a trace line that shows no byte.
+    if (GetSize() > LinkFrame::kMaxPayload) return SendRequest(kLogOnReq.label);
+    // The password's keys never reach the trace window or the trace files: each shows as "**".
+    std::vector<CString> lines = FormatRequestTrace(kLogOnReq.label, *this);
+    MaskTracedBytes(lines, firstKey, GetSize());
+    for (CString& line : lines) SendTraceLine(std::move(line));
+    return SendPayloadOrReportLost(*this);
 }
 
 int CPacketBuffer::LogOffReq() { return SendCode(*this, kLogOffReq); }
@@ -72,18 +103,18 @@ int CPacketBuffer::LogOnCommand() { return SendCode(*this, kLogOnCommand); }
 int CPacketBuffer::SendSysiMpbverLReq() { return SendCode(*this, kMpbVersionReq); }
 
 int CPacketBuffer::SendSpecialCommand(BYTE first, BYTE op, int value, const CByteArray& data) {
-    AppendWord(kSpecialCommand.code);
-    Add(BYTE(data.GetSize() + 3));
-    Add(first);
-    Add(op);
-    Add(BYTE(value & 0xFF));
-    AppendBytes(data);
-    return SendRequest(kSpecialCommand.label);
+    CByteArray record{BYTE(value & 0xFF)};
+    record.Append(data);
+    return SendRecord(kSpecialCommand, first, op, record);
 }
 
 // Exports.
 
-int CProtocol::LogOnReq(CByteArray& keys) { return CPacketBuffer().LogOnReq(keys); }
+int CProtocol::LogOnReq(CByteArray& keys) {
+    // Nothing of the session before this log-on may complete a reply of the new one.
+    if (CProtocolEngine* engine = CProtocolEngine::Get()) engine->GetLinkManager().ResetReplyAssembly();
+    return CPacketBuffer().LogOnReq(keys);
+}
 int CProtocol::LogOffReq() { return CPacketBuffer().LogOffReq(); }
 int CProtocol::LogStateReq() { return CPacketBuffer().LogStateReq(); }
 int CProtocol::SendLogVersionReq() { return CPacketBuffer().SendLogVersionReq(); }

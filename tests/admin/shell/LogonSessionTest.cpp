@@ -1,7 +1,10 @@
 // The session as Caldra drives it: the password dialog, the console, the log-on,
 // the load chain that describes the system, the timers and the ways a session ends.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -9,6 +12,9 @@
 #include "../../protocol/support/LoopbackListener.h"
 #include "CaldraSessionFixture.h"
 #include "core/WindowDirectory.h"
+#include "dialogs/TraceDlg.h"
+#include "engine/SabrelText.h"
+#include "text/LanguageKeys.h"
 #include "link/LinkProfile.h"
 #include "shell/CommunicatingDlg.h"
 #include "ui/RenderWidget.h"
@@ -50,6 +56,29 @@ private:
     std::vector<std::int64_t> m_sleeps;
 };
 
+// What a person's keys reach in the password dialog: the control it gives the focus to
+// (the keyboard focus itself while the dialog is the active window).
+QWidget* Focused() {
+    CCaldraApp* app = GetApp();
+    QWidget* dialog = app && app->m_logonDlg ? app->m_logonDlg->GetWidget() : nullptr;
+    return dialog && dialog->isVisible() ? dialog->focusWidget() : nullptr;
+}
+
+QWidget* PasswordField(CCaldraApp& app) {
+    CWnd* field = app.m_logonDlg ? app.m_logonDlg->GetDlgItem(IDC_LOGON_PASSWORD) : nullptr;
+    return field ? field->GetWidget() : nullptr;
+}
+
+void Type(const char* keys) {
+    ASSERT_NE(Focused(), nullptr) << "nothing has the keyboard focus";
+    QTest::keyClicks(Focused(), keys);
+}
+
+void PressKey(Qt::Key key) {
+    ASSERT_NE(Focused(), nullptr) << "nothing has the keyboard focus";
+    QTest::keyClick(Focused(), key);
+}
+
 CString History0(CCaldraApp& app) {
     return app.GetProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(0));
 }
@@ -86,13 +115,18 @@ TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
     if (std::string(c.model) == "VARO-M") logon.SavePng(platform::ArtefactsDir() + "/caldra-logon-dialog.png");
 
     LogOn();
+    PumpEvents();
+    // The main window, active again, has the keys in the Item Window, not in the search field.
+    frame->GetWidget()->activateWindow();
+    PumpEvents();
+    EXPECT_EQ(QApplication::focusWidget(), frame->m_itemTree.GetTree()->GetWidget());
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{});
     EXPECT_EQ(app->m_loggedOn, 1);
     EXPECT_EQ(app->m_logonDlg, nullptr) << "the password dialog goes once the system accepts";
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     EXPECT_EQ(frame->FindCategoryWindow(1), nullptr) << "every category window of before is closed";
-    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), kReplyWatchdogMs);
-    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "the console's answer stops the open watchdog";
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), kReplyWatchdogMs);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "the console's answer stops the open watchdog";
     EXPECT_FALSE(app->IsWaitDialogOpen());
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(app->GetPendingReplies(), 0);
@@ -133,9 +167,9 @@ TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
     ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn == 0; })) << "the log-off was never accepted";
     EXPECT_EQ(Commands(system).back(), 0x2006);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
-    EXPECT_EQ(g_logonPassword.GetSize(), 0);
+    EXPECT_EQ(app->m_logonSession.m_password.GetSize(), 0);
     EXPECT_TRUE(frame->IsCommandEnabled(ID_CONNECT));
-    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, LogonChainTest,
@@ -160,7 +194,7 @@ TEST_F(LogonFixture, ARefusedPasswordEndsTheAttemptAndTheDialog) {
     EXPECT_EQ(app->m_logonDlg, nullptr);
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0);
-    EXPECT_EQ(g_logonPassword.GetSize(), 0);
+    EXPECT_EQ(app->m_logonSession.m_password.GetSize(), 0);
     EXPECT_TRUE(frame->IsWindowEnabled());
     // Connect brings a new password dialog, and with the right password the log-on succeeds.
     frame->Command(ID_CONNECT);
@@ -169,12 +203,80 @@ TEST_F(LogonFixture, ARefusedPasswordEndsTheAttemptAndTheDialog) {
     EXPECT_EQ(app->m_loggedOn, 1);
 }
 
+TEST_F(LogonFixture, DigitsTypedAtOnceGoIntoThePasswordAndEnterLogsOnWithThem) {
+    ASSERT_NE(app->m_logonDlg, nullptr);
+    PumpEvents();
+    ASSERT_EQ(QApplication::focusWidget(), PasswordField(*app))
+        << "the password field has no keyboard focus when the dialog opens";
+    Type("4321");
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; })) << "Enter started no log-on";
+    ASSERT_FALSE(system.Requests().empty());
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 4, 3, 2, 1})) << "the digits typed, not the default";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't login to VARO System"});
+}
+
+TEST_F(LogonFixture, ShownAgainAfterCancelTheDialogIsEmptyAndEnterLogsOn) {
+    ASSERT_NE(app->m_logonDlg, nullptr);
+    PumpEvents();
+    CLogonDlg* dialog = app->m_logonDlg.get();
+    // Two digits, then the keyboard moves on to Cancel (the field, OK, Cancel) and presses it.
+    Type("98");
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Return);
+    PumpEvents();
+    ASSERT_FALSE(dialog->IsWindowVisible()) << "Enter on the focused Cancel did not cancel";
+    EXPECT_EQ(system.RequestCount(), 0u);
+
+    frame->Command(ID_CONNECT);
+    PumpEvents();
+    ASSERT_EQ(app->m_logonDlg.get(), dialog);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(platform::DialogDriver(*dialog).Text(IDC_LOGON_PASSWORD), "") << "the old password is still there";
+    EXPECT_EQ(Focused(), PasswordField(*app)) << "the focus did not come back to the password field";
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000))
+        << "Enter did not log on with the empty field";
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 1, 2, 3, 4})) << "the default password";
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(LogonFixture, TheLogOnPasswordIsMaskedInTheTraceWindowAndItsFile) {
+    LogOnWithPassword("1234");
+    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000));
+    frame->Command(ID_DEBUG_WINDOW);
+    PumpEvents();
+    CTraceDlg* trace = CProtocolEngine::Get()->GetTraceDlg();
+    ASSERT_NE(trace, nullptr);
+    ASSERT_TRUE(trace->IsShown());
+    const std::vector<CString> lines = trace->GetLines();
+    auto header = std::find(lines.begin(), lines.end(), CString("[PROGRAM Number LogOn Request]==>"));
+    ASSERT_NE(header, lines.end()) << "the log-on request was not traced";
+    ASSERT_NE(header + 1, lines.end());
+    EXPECT_EQ(header[1], "20  01  04  **  **  **  **  ") << "the password's keys must not be readable";
+    // The other requests keep their bytes.
+    auto planType = std::find(lines.begin(), lines.end(), CString("[PROGRAM Number 104 No Play Req]==>"));
+    ASSERT_NE(planType, lines.end());
+    ASSERT_NE(planType + 1, lines.end());
+    EXPECT_EQ(planType[1].Left(8), "21  09  ");
+    EXPECT_EQ(planType[1].Find('*'), -1);
+
+    ASSERT_TRUE(platform::DialogDriver(*trace).Click(CTraceDlg::IDC_TRACE_CLOSE));
+    QFile file(workDir.filePath(CTraceDlg::kCloseFileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "Close wrote no trace file";
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("[PROGRAM Number LogOn Request]==>\r\n20  01  04  **  **  **  **  \r\n"))
+        << written.left(200).toStdString();
+    EXPECT_FALSE(written.contains("20  01  04  01  02  03  04")) << "the password reached the trace file";
+}
+
 TEST_F(LogonFixture, APeerThatStopsAnsweringMidChainIsLeftByTheWatchdog) {
     SimFaults faults;
     faults.withholdAnswer = {0x210B};  // the station numbers never come
     system.SetFaults(faults);
     LogOnWithPassword("");
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_waitFlexPlan != 0; })) << "the chain never reached the station numbers";
+    ASSERT_TRUE(PumpUntil([&] { return app->m_logonSession.m_waitFlexPlan != 0; })) << "the chain never reached the station numbers";
     PumpFor(100);
     EXPECT_TRUE(app->IsWaitDialogOpen());
     EXPECT_EQ(app->GetPendingReplies(), 300);
@@ -189,7 +291,7 @@ TEST_F(LogonFixture, APeerThatStopsAnsweringMidChainIsLeftByTheWatchdog) {
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(app->GetPendingReplies(), 0);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0);
-    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 }
 
 TEST_F(LogonFixture, TheWatchdogLeavesAQuietSessionAlone) {
@@ -217,7 +319,7 @@ TEST_F(LogonFixture, AnotherProgramHandsOverAnAddressAndCaldraLogsOnToIt) {
     app->WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(0), "10.20.30.40");
     app->WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(1), "10.0.0.9");
     // The password dialog was closed; the address brings a new one and presses its OK.
-    frame->DestroyLogonDialog();
+    app->m_logonSession.DestroyLogonDialog();
     QProcess sender;
     sender.start(QCoreApplication::applicationDirPath() + "/varo-test-peer",
                  {"send-copydata", "VARO-Series Caldra Software", "7", "127.0.0.1"});
@@ -294,7 +396,7 @@ TEST_F(SilentPeerFixture, NoConsolePromptWithinTheOpenWatchdogEndsTheAttempt) {
     EXPECT_EQ(connecting.Caption(), "Connecting Status");
     EXPECT_EQ(connecting.Text(IDC_WAIT_TEXT), "Now open connection");
     ExpectControlsEnabled(false);
-    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), kOpenWatchdogMs);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), kOpenWatchdogMs);
     EXPECT_EQ(app->m_protocol.IsConnected(), 1);
 
     Tick(kOpenWatchdogTimer);
@@ -302,7 +404,7 @@ TEST_F(SilentPeerFixture, NoConsolePromptWithinTheOpenWatchdogEndsTheAttempt) {
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     ExpectControlsEnabled(true);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
-    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u);
     EXPECT_EQ(app->m_loggedOn, 0);
 }
 
@@ -348,16 +450,28 @@ TEST_F(SilentPeerFixture, AFailedNegotiationClosesTheLinkForTheNextTry) {
     EXPECT_NE(app->m_connectingDlg, nullptr);
 }
 
-TEST_F(SilentPeerFixture, ALinkThatCannotOpenStopsItsWatchdogAtOnce) {
+TEST_F(SilentPeerFixture, ARefusedConnectionIsOneMessageWithItsReasonAndEnterTriesAgain) {
     ::close(listener);
     listener = -1;  // nothing listens on the port any more
-    PressOk();
     PumpEvents();
-    ASSERT_FALSE(Texts(boxes).empty());
-    EXPECT_EQ(Texts(boxes).back(), "Can't open connection. Please check your connection type");
-    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "nothing is left for the watchdog to guard";
+    Type("1234");
+    PressKey(Qt::Key_Return);
+    PumpEvents();
+    const std::string expected = std::string("Can't open connection. Please check your connection type\n\n") +
+                                 SabrelText(langkey::ErrorFailedErrorCode).c_str() + "111) Connection refused";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{expected}) << "one box, the reason beside the number";
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "nothing is left for the watchdog to guard";
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     ExpectControlsEnabled(true);
+
+    // The keys are back in the password field, and Enter is OK again, not Cancel.
+    EXPECT_EQ(Focused(), PasswordField(*app));
+    boxes.Clear();
+    PressKey(Qt::Key_Return);
+    PumpEvents();
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{expected}) << "Enter did not try again";
+    ASSERT_NE(app->m_logonDlg, nullptr);
+    EXPECT_TRUE(app->m_logonDlg->IsWindowVisible());
 }
 
 // ---- the password dialog and the session events, without a system ----
@@ -378,7 +492,7 @@ TEST_F(CaldraAppFixture, ThePasswordIsCheckedBeforeAnythingIsOpened) {
         EXPECT_EQ(Texts(boxes), std::vector<std::string>{c.message}) << c.typed;
         EXPECT_EQ(app->m_connectingDlg, nullptr) << c.typed;
         EXPECT_TRUE(logon.IsEnabled(IDOK)) << c.typed;
-        EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << c.typed;
+        EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u) << c.typed;
     }
 }
 
@@ -407,7 +521,7 @@ TEST_F(CaldraAppFixture, ConnectRaisesThePasswordDialogThereIs) {
     frame->Command(ID_CONNECT);
     EXPECT_EQ(app->m_logonDlg.get(), dialog) << "the dialog there is comes back, no second one";
     EXPECT_TRUE(dialog->IsWindowVisible());
-    frame->DestroyLogonDialog();
+    app->m_logonSession.DestroyLogonDialog();
     frame->Command(ID_CONNECT);
     EXPECT_NE(app->m_logonDlg, nullptr) << "without one, Connect makes a new one";
 }
@@ -424,15 +538,15 @@ TEST_F(CaldraAppFixture, AFirstChainReadThatCannotBeSentEndsTheSession) {
     EXPECT_TRUE(frame->IsWindowEnabled()) << "no disabled window waits for a reply that never comes";
     EXPECT_FALSE(app->IsWaitDialogOpen());
     EXPECT_EQ(app->GetPendingReplies(), 0);
-    EXPECT_EQ(frame->m_waitPlanType, 0);
+    EXPECT_EQ(app->m_logonSession.m_waitPlanType, 0);
 }
 
 TEST_F(CaldraAppFixture, SessionEventsWithoutAPasswordDialogOrAfterTheLogOn) {
     // An acceptance nobody waits for logs nothing on.
-    frame->DestroyLogonDialog();
+    app->m_logonSession.DestroyLogonDialog();
     frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kLogonAccepted, 0);
     EXPECT_EQ(app->m_loggedOn, 0);
-    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 
     app->m_loggedOn = 1;
     frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffRefused, 0);
@@ -480,28 +594,28 @@ TEST_F(CaldraAppFixture, MessagesPostedDuringAWaitAreHandledAfterIt) {
 
 TEST_F(CaldraAppFixture, TheLogOnRetryGuardGivesUpOnlyWhileTheLinkStillOpens) {
     // With a connecting window: the attempt is given up.
-    frame->OpenConnectingWindow();
-    frame->StartSessionTimer(kLogonRetryTimer);
+    app->m_logonSession.OpenConnectingWindow();
+    app->m_logonSession.StartSessionTimer(kLogonRetryTimer);
     frame->EnableWindow(FALSE);
     Tick(kLogonRetryTimer);
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't connect the VARO system!!!"});
     EXPECT_EQ(app->m_logonDlg, nullptr);
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(frame->SessionTimerPeriod(kLogonRetryTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kLogonRetryTimer), 0u);
 
     // Without a password dialog there is nothing to give up.
     boxes.Clear();
-    frame->StartSessionTimer(kLogonRetryTimer);
+    app->m_logonSession.StartSessionTimer(kLogonRetryTimer);
     Tick(kLogonRetryTimer);
-    EXPECT_EQ(frame->SessionTimerPeriod(kLogonRetryTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kLogonRetryTimer), 0u);
     EXPECT_EQ(boxes.Count(), 0);
 
     // A password dialog without a connecting window: the guard keeps waiting.
     frame->Command(ID_CONNECT);
-    frame->StartSessionTimer(kLogonRetryTimer);
+    app->m_logonSession.StartSessionTimer(kLogonRetryTimer);
     Tick(kLogonRetryTimer);
-    EXPECT_EQ(frame->SessionTimerPeriod(kLogonRetryTimer), kLogonRetryMs);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kLogonRetryTimer), kLogonRetryMs);
     EXPECT_NE(app->m_logonDlg, nullptr);
 }
 
