@@ -1,5 +1,7 @@
 #include "MertokTool.h"
 
+#include "session/SerialSession.h"
+
 #include "common/files/DbFile.h"
 #include "common/modem/Modem.h"
 #include "common/session/SessionLog.h"
@@ -59,7 +61,7 @@ const TransferTool& MertokTool() {
         .registerTemplates = &RegisterTemplates,
         .makeModem = &MakeModem,
         // The sessions of each link come with their links.
-        .sessions = {},
+        .sessions = {nullptr, nullptr, &RunSerialSession, &RunSerialSession},
     };
     return tool;
 }
