@@ -317,6 +317,8 @@ TEST_F(SerialTransferTest, AFailedDownloadTellsTheOperatorAndLeavesTheChosenFile
     wrongModel.versionText = "MP90002.2Ah";
     SimTransferFaults refused;
     refused.nack[Step::Password] = SimTransferFaults::kAlways;
+    SimTransferFaults silentVersion;
+    silentVersion.silent[Step::Version] = SimTransferFaults::kAlways;
     const DownloadFault cases[] = {
         {"drop before NEGO_START", Line::Serial, DropAt(Step::NegoStart), "Negotiating...Fail", nullptr, false},
         {"drop at the password", Line::Modem, DropAt(Step::Password), "Negotiating...Fail", nullptr, true},
@@ -332,6 +334,7 @@ TEST_F(SerialTransferTest, AFailedDownloadTellsTheOperatorAndLeavesTheChosenFile
         {"a VARO-S answering as VARO-M", Line::Serial, wrongModel, "Negotiating...Fail",
          "This is VARO-S system. Select the proper system again", true},
         {"a refused password", Line::Modem, refused, "Negotiating...Fail", nullptr, false},
+        {"a version never told", Line::Serial, silentVersion, "Negotiating...Fail", nullptr, true},
     };
     const Bytes oldBytes(300, 0x5A);
     for (const DownloadFault& c : cases) {
@@ -367,6 +370,7 @@ struct UpgradeFault {
     Line line;
     SimTransferFaults faults;
     const char* failedStep;
+    int restarts = 0;  // RESTART_REQs the system got
 };
 
 TEST_F(SerialTransferTest, AFailedUpgradeShowsPellansFailureEvenAfterTheImageWasSent) {
@@ -380,8 +384,9 @@ TEST_F(SerialTransferTest, AFailedUpgradeShowsPellansFailureEvenAfterTheImageWas
     wrongModel.versionText = "MP60002.2Ah";
     const UpgradeFault cases[] = {
         {"the flash never confirmed", Line::Serial, noFlash, "Requesting flash...Fail"},
-        {"every sum refused", Line::Serial, alwaysWrong, "Verifying...Fail"},
-        {"the line lost at the restart", Line::Modem, noRestart, "Requesting restart...Fail"},
+        // Seven restarts, then the eighth refusal ends it.
+        {"every sum refused", Line::Serial, alwaysWrong, "Verifying...Fail", 7},
+        {"the line lost at the restart", Line::Modem, noRestart, "Requesting restart...Fail", 1},
         {"the line lost at the image check", Line::Modem, DropAt(Step::ImageCheck), "Disconnecting...Success"},
         {"the line lost at the boot ROM check", Line::Serial, DropAt(Step::BootRomCheck), "Negotiating...Fail"},
         {"a VARO-MX answering as VARO-M", Line::Serial, wrongModel, "Negotiating...Fail"},
@@ -399,6 +404,9 @@ TEST_F(SerialTransferTest, AFailedUpgradeShowsPellansFailureEvenAfterTheImageWas
         const CString trace = TraceOf(run.StartFolder());
         EXPECT_TRUE(HasAnyLine(trace, c.failedStep)) << trace.c_str();
         EXPECT_EQ(Store().FlashCount(), 0);
+        int restarts = 0;
+        for (const Bytes& frame : Store().Frames()) restarts += frame.size() > 2 && frame[1] == 0x11 && frame[2] == 0x13;
+        EXPECT_EQ(restarts, c.restarts);
     }
 }
 
