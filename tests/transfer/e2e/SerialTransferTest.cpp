@@ -405,7 +405,8 @@ TEST_F(SerialTransferTest, AFailedUpgradeShowsPellansFailureEvenAfterTheImageWas
         EXPECT_TRUE(HasAnyLine(trace, c.failedStep)) << trace.c_str();
         EXPECT_EQ(Store().FlashCount(), 0);
         int restarts = 0;
-        for (const Bytes& frame : Store().Frames()) restarts += frame.size() > 2 && frame[1] == 0x11 && frame[2] == 0x13;
+        for (const Bytes& frame : Store().Frames())
+            restarts += frame.size() > 2 && frame[1] == 0x11 && frame[2] == 0x13;
         EXPECT_EQ(restarts, c.restarts);
     }
 }

@@ -120,7 +120,9 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Consoles, ConsoleLogonTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST(ConsoleLogonDeadPort, APortThatTakesNothingIsGivenUp) {
     FastClock clock;

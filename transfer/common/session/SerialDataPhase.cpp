@@ -10,7 +10,9 @@
 #include "common/zmodem/RingTransport.h"
 #include "common/zmodem/ZmodemDlg.h"
 
-TransportCode SerialTransportOf(int connectionType) { return connectionType == LINK_MODEM ? TRANSPORT_MODEM : TRANSPORT_SERIAL; }
+TransportCode SerialTransportOf(int connectionType) {
+    return connectionType == LINK_MODEM ? TRANSPORT_MODEM : TRANSPORT_SERIAL;
+}
 
 int RunSerialDataPhase(CSessionContext& context, CSerialPort& port, const SerialDataRequest& request) {
     // Mertok reads what its watch thread put into the ring; Pellan reads the port itself.

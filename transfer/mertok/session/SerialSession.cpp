@@ -134,8 +134,8 @@ int CSerialDbSession::NegotiateSerial() {
 
 CSerialDbSession::Result CSerialDbSession::CheckVersion() {
     const int systemType = TransferProfile::Get(TransferProfile::SystemType);
-    if (const char* refusal =
-            ModelChecks::ModelRefusal(ModelChecks::Tool::Mertok, ModelChecks::Link::Serial, systemType, m_systemVersion)) {
+    if (const char* refusal = ModelChecks::ModelRefusal(ModelChecks::Tool::Mertok, ModelChecks::Link::Serial,
+                                                        systemType, m_systemVersion)) {
         ShowRefusal(refusal);
         return Result::Refused;
     }

@@ -47,7 +47,10 @@ int CSerialUpgrade::NegotiateSerialUpgrade() {
                 LogStatus(": Fail to receive NEGO_START");
             state = 1;
             break;
-        case 1: send(ControlFrame::BuildPasswordReq(m_context.Settings().adminPassword), "..Password is being confirmed", 2); break;
+        case 1:
+            send(ControlFrame::BuildPasswordReq(m_context.Settings().adminPassword), "..Password is being confirmed",
+                 2);
+            break;
         case 2:
             switch (ReceiveSerialAnswer(m_port, Message::PasswordAck)) {
             case Answer::Ack:
@@ -62,7 +65,9 @@ int CSerialUpgrade::NegotiateSerialUpgrade() {
             default: miss(1); break;
             }
             break;
-        case 3: send(ControlFrame::BuildServiceReq(SERVICE_SW_UPGRADE), "..Upgrade Service is being requested", 4); break;
+        case 3:
+            send(ControlFrame::BuildServiceReq(SERVICE_SW_UPGRADE), "..Upgrade Service is being requested", 4);
+            break;
         case 4:
             switch (ReceiveSerialAnswer(m_port, Message::ServiceAck)) {
             case Answer::Ack:
