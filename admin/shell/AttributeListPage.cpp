@@ -10,8 +10,6 @@
 #include "ui/ListCtrl.h"
 
 namespace {
-constexpr int kStatusColumn = 1;
-
 // The word at index of "a|b|c"; empty when there is none.
 std::string WordAt(std::string_view words, int index) {
     for (size_t start = 0; index >= 0; --index) {
@@ -41,8 +39,8 @@ BOOL CAttributeListPage::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
     m_table = std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), m_valueTable));
     if (CListCtrl* list = List()) {
-        list->InsertColumn(0, "Item", LVCFMT_LEFT, 110);
-        list->InsertColumn(kStatusColumn, "Status", LVCFMT_LEFT, 110);
+        list->InsertColumn(0, "Item", LVCFMT_LEFT, m_itemWidth);
+        list->InsertColumn(kStatusColumn, "Status", LVCFMT_LEFT, m_statusWidth);
         m_table->FillListCtrl(*list);
         list->EnableWindow(FALSE);  // until the system has reported a range
     }
@@ -82,6 +80,7 @@ CString CAttributeListPage::ReadStatus(const StatusRow& row) {
         case StatusCoding::Number: return FormatInt(int(app.ReadReplyByte()));
         case StatusCoding::Bcd: return FormatInt(app.ReadReplyBcd());
         case StatusCoding::Chars: return app.ReadReplyChars(row.width);
+        case StatusCoding::Fixed: app.ReadReplyByte(); return row.words;
     }
     return {};
 }
