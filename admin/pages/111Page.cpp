@@ -46,10 +46,13 @@ constexpr StatusCode k112Codes[] = {
 constexpr int kNotAssigned = 255;
 constexpr int kRingPatternHigh = 7;
 
-int Code112(const CString& text) {
+// The code of a cell; number tells whether it fell to the leading number.
+int Code112(const CString& text, bool& number) {
+    number = false;
     for (const StatusCode& c : k112Codes)
         if (text == c.text) return c.code;
     if (text.CompareNoCase("Not Assigned") == 0) return kNotAssigned;
+    number = true;
     return ToInt(text);
 }
 }  // namespace
@@ -74,8 +77,9 @@ int C112Page::Send(int operation, int from, int to, const CListCtrl* statusList)
     CByteArray bytes;
     if (statusList) {
         for (int row = 0; row < statusList->GetItemCount(); ++row) {
-            const int code = Code112(statusList->GetItemText(row, kStatusColumn));
-            if (row == kRingPatternRow && (code < 0 || code > kRingPatternHigh)) {
+            bool number = false;
+            const int code = Code112(statusList->GetItemText(row, kStatusColumn), number);
+            if (row == kRingPatternRow && number && (code < 0 || code > kRingPatternHigh)) {
                 AfxMessageBox("Enter the valid number(0~7).\n");
                 return -1;
             }

@@ -1,4 +1,6 @@
-// The pages of category 2 (Station Base Program), one block per page.
+// The pages of category 2 (Station Base Program), one block per page. They are built
+// with the attribute-list family's template of the shell, so this file is not one of
+// the template sets render-dialog draws on its own.
 #include "CaldraResources.h"
 #include "ResourceIds.h"
 #include "shell/AttributeListPage.h"
@@ -28,4 +30,3 @@ void RegisterStationDialogTemplates() {
                                                   {1630, "#:idd114_static_to"},
                                                   {1631, "#:idd114_static_status"}}));
 }
-VARO_TEMPLATE_SET("caldra-pages-2", RegisterStationDialogTemplates);
