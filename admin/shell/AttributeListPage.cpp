@@ -96,6 +96,7 @@ int CAttributeListPage::OnReceiveData() {
     m_to = int(app.ReadReplyByte());
     SetDlgItemInt(kRangeFrom, UINT(m_from));
     SetDlgItemInt(kRangeTo, UINT(m_to));
+    MarkFilled();
     // Rows past the reply's end or the value table's keep what they showed.
     int row = 0;
     for (const StatusRow& shape : m_rows) {
@@ -118,7 +119,7 @@ void CAttributeListPage::EditStatus() {
 }
 
 int CAttributeListPage::ApplyData() {
-    if (!UpdateData(TRUE)) return FALSE;
+    if (!CheckFilled() || !UpdateData(TRUE)) return FALSE;
     return Send(kOperationWrite, m_from, m_to, List()) == -1 ? FALSE : TRUE;
 }
 

@@ -44,11 +44,13 @@ public:
     CAttributeListPage(UINT templateId, const char* valueTable, std::span<const StatusRow> rows, RangeKind range);
     ~CAttributeListPage() override;
 
-    // A read of the range shown, when there is one.
+    // A read of the range shown, when there is one: both ends set.
     int RequestData() override;
     // Item and status skipped, From, To, then one status per row.
     int OnReceiveData() override;
-    // The status column to the range shown.
+    // The status column to the range shown. Refused, with nothing sent, until a reply
+    // has shown a range (the whole-item rule): the column would otherwise be the value
+    // table's placeholders.
     int ApplyData() override;
 
     int m_from = 0;

@@ -243,6 +243,32 @@ TEST_P(StationPagesPerModel, IsdnAttributesTakeTheStationNumberAndADigitName) {
     Png(*page, "114");
 }
 
+// Apply needs a range the system has shown: none chosen yet, or its read refused.
+TEST_P(StationPagesPerModel, ApplyBeforeARangeOrAfterARefusedReadSendsNothing) {
+    auto* page = OpenPage<C113Page>(kStation, 2, 113, [](C113Page&) { return true; });
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Sent(0x2207).empty()) << "a read without a range";
+    PressApply(2, false);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+
+    SimFaults faults;
+    faults.refuseRead = {0x2205};
+    system.SetFaults(faults);
+    auto* page112 = OpenPage<C112Page>(kStation, 2, 112, [](C112Page&) { return true; });
+    ASSERT_NE(page112, nullptr);
+    dialogs.Expect(IDD_RANGE, [](DialogDriver& d) {
+        d.SetText(IDC_RANGE_FROM, "100");
+        d.SetText(IDC_RANGE_TO, "102");
+        d.Ok();
+    });
+    DialogDriver(*page112).Click(kRangeSetting);
+    ASSERT_TRUE(PumpUntil([&] { return Sent(0x2205).size() == 1 && !app->IsWaitDialogOpen(); }, 30000));
+    PumpFor(200);
+    PressApply(2, false);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+    EXPECT_EQ(WritesOf(0x2205), 0u);
+}
+
 // The range and status labels come from the language file in the language chosen.
 TEST_P(StationPagesPerModel, ThePagesInKorean) {
     g_languageSelect = kLanguageKorean;
