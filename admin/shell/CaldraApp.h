@@ -90,6 +90,9 @@ public:
     int RequestPPINetworkSet(int op, CByteArray& name, CByteArray& address2, CByteArray& address3,
                              CByteArray& address4, CByteArray& address5);
     int RequestBoardAttribute(int op, int slot, CByteArray& attributes);
+    // System items, PGM 160 to 187 (GatewaySystem.cpp): the common shape, item 0.
+    int RequestSYSAttribute1(int op, CByteArray& bytes);
+    int RequestSYSAttribute2(int op, CByteArray& bytes);
     // Log-on chain.
     int RequestSysiMpbverL();
 

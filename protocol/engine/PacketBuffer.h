@@ -42,6 +42,10 @@ public:
     int SendPPINetworkSetReq(BYTE item, BYTE op, const CByteArray& data);
     int SendPPIFlexNumberCReq(BYTE item, BYTE op, const CByteArray& data);
 
+    // Command group 0x24, system items (groups/SysReceiver.cpp).
+    int SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);
+
     // Command group 0x31, board attributes (groups/BoardReceiver.cpp).
     int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, const CByteArray& data);
 };

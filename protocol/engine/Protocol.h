@@ -54,6 +54,10 @@ public:
     int SendPPINetworkSetReq(BYTE item, BYTE op, CByteArray& data);
     int SendPPIFlexNumberCReq(BYTE item, BYTE op, CByteArray& data);
 
+    // Command group 0x24: system items, PGM 160-179 and 185-187 (groups/SysReceiver.cpp).
+    int SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);
+
     // Command group 0x31: board attributes, PGM 155 (groups/BoardReceiver.cpp).
     int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray& data);
 };
