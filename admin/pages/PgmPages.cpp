@@ -7,6 +7,8 @@
 #include "101Page.h"
 #include "102Page.h"
 #include "103Page.h"
+#include "160Page.h"
+#include "161Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -14,6 +16,8 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {101, MakePgmPage<C101Page>},
         {102, MakePgmPage<C102Page>},
         {103, MakePgmPage<C103Page>},
+        {160, MakePgmPage<C160Page>},
+        {161, MakePgmPage<C161Page>},
     };
     return pages;
 }

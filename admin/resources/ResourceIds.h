@@ -124,3 +124,7 @@ inline constexpr int IDC_STATIC_UNASSIGNED_SLOTS = 1593;
 inline constexpr int IDC_STATIC_COL_BOARD = 1594;
 inline constexpr int IDC_STATIC_STA_BOARD = 1595;
 inline constexpr int IDC_STATIC_VMIB = 1596;
+
+// ---- Programming pages, category 4 (System Base Program) ----
+inline constexpr UINT IDD_PGM160 = 161;  // System Attribute l
+inline constexpr UINT IDD_PGM161 = 162;  // System Attribute ll
