@@ -97,6 +97,13 @@ TEST_F(SystemAttributePagesTest, Pgm160ShowsEachEncodingAndGatesItsLastFields) {
           "RBT", ""},
          {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0},
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
+        // No entry stands for these: nothing is selected and the value read goes back.
+        {"values outside the lists",
+         "30002.2Fb",
+         {1, 1, 1, 12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 2, 9},
+         {"RBT", "RBT", "LAST", "", "CONTINUE", "ON", "ON", "SYS", "ON", "ON", "ON", "ON", "ON", "", "", ""},
+         std::vector<bool>(16, true),
+         {1, 1, 1, 12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 2, 9}},
         {"below 2.2Be thirteen fields",
          "30002.2Ah",
          {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
@@ -137,6 +144,12 @@ TEST_F(SystemAttributePagesTest, Pgm161ShowsEachEncodingAndNotAvailableBelowItsV
           "DISABLE"},
          std::vector<bool>(17, true),
          {0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 1, 0}},
+        {"values outside the lists",
+         "30002.2Ah",
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 40, 1, 3, 2, 1, 7},
+         {"ON", "MUTE", "ON", "ON", "ON", "ON", "YES", "ON", "ON", "", "ON", "", "ON", "", "", "ON", ""},
+         std::vector<bool>(17, true),
+         {1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 40, 1, 3, 2, 1, 7}},
         {"2.0Ce below 2.2Ah",
          "90002.0Ce",
          {1, 1, 1, 1, 1, 1, 1, 1, 1, 30, 1, 12, 1, 0, 1, 1},
@@ -176,6 +189,17 @@ TEST_F(SystemAttributePagesTest, Pgm161FillsItsNumberListsWhenItOpens) {
         list->GetLBText(l.count - 1, text);
         EXPECT_EQ(text, l.last);
     }
+    sheet.DestroyWindow();
+}
+
+TEST_F(SystemAttributePagesTest, ApplyBeforeAnyReplySendsNothing) {
+    app->m_mpbVersion = "30002.2Fb";
+    CProbeSheet<C160Page> sheet;
+    ASSERT_TRUE(sheet.Create());
+    PumpEvents();
+    sheet.page.ApplyData();
+    EXPECT_TRUE(sheet.page.sent.empty()) << "every flag 0 and every index 0 would go over the system's data";
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
     sheet.DestroyWindow();
 }
 

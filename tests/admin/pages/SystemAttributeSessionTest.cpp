@@ -6,7 +6,6 @@
 
 #include "PageSessionFixture.h"
 #include "core/SimItemStore.h"
-#include "core/SimVersion.h"
 #include "pages/160Page.h"
 #include "pages/161Page.h"
 
@@ -26,17 +25,9 @@ struct VersionCase {
     size_t bytes161;
 };
 
-class SystemAttributeSessionTest : public PageSessionFixture, public ::testing::WithParamInterface<VersionCase> {
+class SystemAttributeSession : public PageSessionFixture {
 protected:
-    SystemAttributeSessionTest() : PageSessionFixture(GetParam().model, false) {}
-
-    void SetUp() override {
-        PageSessionFixture::SetUp();
-        if (HasFatalFailure()) return;
-        // Caldra, Sabrel and the system agree on the version from the log-on on.
-        system.SetVersionText(SimVersionTextAt(system.Model(), GetParam().version));
-        LogOn();
-    }
+    using PageSessionFixture::PageSessionFixture;
 
     template <class Page>
     Page* Open(int pgm) {
@@ -51,6 +42,12 @@ protected:
             if (r.op == kSimWrite) data = r.data;
         return data;
     }
+};
+
+class SystemAttributeSessionTest : public SystemAttributeSession, public ::testing::WithParamInterface<VersionCase> {
+protected:
+    SystemAttributeSessionTest() : SystemAttributeSession(GetParam().model, GetParam().version) {}
+
     std::string Png(const char* pgm) const {
         return (platform::ArtefactsDir() + "/caldra-pgm-" + pgm + "-" + GetParam().model + "-" + GetParam().version +
                 ".png")
@@ -150,5 +147,69 @@ INSTANTIATE_TEST_SUITE_P(ModelsAndVersions, SystemAttributeSessionTest,
                                  if (c == '-' || c == '.') c = '_';
                              return name;
                          });
+
+// A later system, where every field of both pages is present.
+class SystemAttributeRulesTest : public SystemAttributeSession {
+protected:
+    SystemAttributeRulesTest() : SystemAttributeSession("VARO-M", "2.2Fb") {}
+};
+
+TEST_F(SystemAttributeRulesTest, ValuesNoEntryStandsForAreWrittenBackUnchanged) {
+    std::vector<BYTE> attribute1{1, 0, 1, 12, 1, 0, 1, 1, 0, 1, 1, 0, 1, 5, 1, 0};  // retry 12, voice path 5
+    std::vector<BYTE> attribute2{1, 0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 40, 1, 0, 1, 1, 1};  // timer 0, gain 40
+    system.GroupStore<SimItemStore>().Set({kAttribute1, 0, 0}, attribute1);
+    system.GroupStore<SimItemStore>().Set({kAttribute2, 0, 0}, attribute2);
+
+    auto* page160 = Open<C160Page>(160);
+    ASSERT_NE(page160, nullptr);
+    DialogDriver d160(*page160);
+    EXPECT_EQ(d160.Text(1166), "") << "no entry stands for 12";
+    EXPECT_EQ(d160.Text(1578), "");
+    ASSERT_TRUE(d160.ChooseComboItem(1164, "RBT"));
+    PressApply(kCategory);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    attribute1[1] = 1;
+    EXPECT_EQ(LastWrite(kAttribute1), attribute1) << "the values the page could not show went back as they were";
+
+    auto* page161 = Open<C161Page>(161);
+    ASSERT_NE(page161, nullptr);
+    DialogDriver d161(*page161);
+    EXPECT_EQ(d161.Text(1175), "");
+    EXPECT_EQ(d161.Text(1167), "");
+    ASSERT_TRUE(d161.ChooseComboItem(1167, "7"));  // chosen: the choice is written
+    PressApply(kCategory);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    attribute2[11] = 7;
+    EXPECT_EQ(LastWrite(kAttribute2), attribute2);
+}
+
+TEST_F(SystemAttributeRulesTest, ApplyAfterARefusedReadSendsNothing) {
+    SimFaults faults;
+    faults.refuseRead = {kAttribute1, kAttribute2};
+    system.SetFaults(faults);
+    struct {
+        int pgm;
+        WORD code;
+    } pages[] = {{160, kAttribute1}, {161, kAttribute2}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.pgm);
+        ASSERT_EQ(frame->OpenPgmWindow("System Base Program", kCategory, p.pgm), 1);
+        ASSERT_TRUE(PumpUntil([&] { return !Sent(p.code).empty() && !app->IsWaitDialogOpen(); }, 30000));
+        auto* page = dynamic_cast<CFormPage*>(Sheet(kCategory)->FindPgmPage(p.pgm));
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(DialogDriver(*page).IsEnabled(1163));
+        PressApply(kCategory, false);
+        EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+        EXPECT_EQ(WritesOf(p.code), 0u) << "made-up values went over the system's";
+    }
+    // Once the system answers, the page reads and writes again.
+    system.SetFaults(SimFaults{});
+    auto* page = dynamic_cast<C161Page*>(Sheet(kCategory)->FindPgmPage(161));
+    ASSERT_NE(page, nullptr);
+    Reload([&] { return page->IsFilled(); });
+    PressApply(kCategory);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(LastWrite(kAttribute2).size(), 17u);
+}
 
 }  // namespace
