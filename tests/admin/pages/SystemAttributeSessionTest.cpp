@@ -3,6 +3,7 @@
 // the system, lists are changed, Apply writes the item as long as the system's version
 // makes it, and Reload shows what the system now holds.
 #include <string>
+#include <vector>
 
 #include "PageSessionFixture.h"
 #include "core/SimItemStore.h"
@@ -84,7 +85,8 @@ TEST_P(SystemAttributeSessionTest, Pgm160ReadChangedAppliedAndReloaded) {
     EXPECT_EQ(written[7], 0) << "\"EXEC\" is the second entry";
     if (voicePath) { EXPECT_EQ(written[14], 0) << "\"RBT\" of \"Transfer Tone\" is 0"; }
     if (cptDetect) { EXPECT_EQ(written[15], 1); }
-    if (v.version == std::string("2.0Cd") || v.model == std::string("VARO-M")) {
+    // Pictures below and above the first gate.
+    if (v.model == std::string("VARO-M") && (v.version == std::string("2.2Ah") || v.version == std::string("2.2Fb"))) {
         ASSERT_TRUE(d.SavePng(QString::fromStdString(Png("160"))));
     }
 
@@ -125,7 +127,7 @@ TEST_P(SystemAttributeSessionTest, Pgm161ReadChangedAppliedAndReloaded) {
     EXPECT_EQ(written[11], 31);
     if (smdi) { EXPECT_EQ(written[15], 0); }
     if (dss) { EXPECT_EQ(written[16], 0); }
-    if (v.version == std::string("2.0Cd") || v.version == std::string("2.2Ah")) {
+    if (v.model == std::string("VARO-M") && (v.version == std::string("2.0Cd") || v.version == std::string("2.2Ah"))) {
         ASSERT_TRUE(d.SavePng(QString::fromStdString(Png("161"))));
     }
 
@@ -137,10 +139,20 @@ TEST_P(SystemAttributeSessionTest, Pgm161ReadChangedAppliedAndReloaded) {
     if (dss) { EXPECT_EQ(d.Text(1558), "DISABLE"); }
 }
 
+// Every model at a version below each gate and at each gate.
 INSTANTIATE_TEST_SUITE_P(ModelsAndVersions, SystemAttributeSessionTest,
-                         ::testing::Values(VersionCase{"VARO-S", "2.0Cd", 13, 14}, VersionCase{"VARO-M", "2.0Ce", 13, 16},
-                                           VersionCase{"VARO-L", "2.2Ah", 13, 17}, VersionCase{"VARO-S", "2.2Be", 15, 17},
-                                           VersionCase{"VARO-M", "2.2Fb", 16, 17}, VersionCase{"VARO-L", "2.2Fb", 16, 17}),
+                         ::testing::ValuesIn([] {
+                             const VersionCase versions[] = {{nullptr, "2.0Cd", 13, 14}, {nullptr, "2.0Ce", 13, 16},
+                                                             {nullptr, "2.2Ah", 13, 17}, {nullptr, "2.2Be", 15, 17},
+                                                             {nullptr, "2.2Fb", 16, 17}};
+                             std::vector<VersionCase> cases;
+                             for (const char* model : {"VARO-S", "VARO-M", "VARO-L"})
+                                 for (VersionCase v : versions) {
+                                     v.model = model;
+                                     cases.push_back(v);
+                                 }
+                             return cases;
+                         }()),
                          [](const auto& info) {
                              std::string name = std::string(info.param.model) + "_" + info.param.version;
                              for (char& c : name)
