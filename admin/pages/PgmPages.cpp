@@ -8,6 +8,8 @@
 #include "102Page.h"
 #include "103Page.h"
 #include "111Page.h"
+#include "160Page.h"
+#include "161Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -19,6 +21,8 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {112, MakePgmPage<C112Page>},
         {113, MakePgmPage<C113Page>},
         {114, MakePgmPage<C114Page>},
+        {160, MakePgmPage<C160Page>},
+        {161, MakePgmPage<C161Page>},
     };
     return pages;
 }

@@ -6,4 +6,5 @@ void RegisterCaldraResources() {
     RegisterCaldraInputDialogTemplates();
     RegisterPreProgrammedDialogTemplates();
     RegisterStationDialogTemplates();
+    RegisterSystemBaseDialogTemplates();
 }

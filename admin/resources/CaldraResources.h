@@ -9,3 +9,4 @@ void RegisterCaldraInputDialogTemplates();
 // The programming pages, one function per category.
 void RegisterPreProgrammedDialogTemplates();
 void RegisterStationDialogTemplates();
+void RegisterSystemBaseDialogTemplates();

@@ -58,8 +58,10 @@ void CFormPage::FillList(const FormRow& row) {
     auto* list = GetControl<CComboBox>(row.id);
     if (!list) return;
     list->ResetContent();
-    if (!IsPresent(row)) {
-        if (row.fallback) list->SetCurSel(list->AddString(row.fallback));
+    // Below its version a list shows its fallback alone, or else its entries, never
+    // enabled since its element is never read.
+    if (!IsPresent(row) && row.fallback) {
+        list->SetCurSel(list->AddString(row.fallback));
         return;
     }
     if (row.coding == FieldCoding::TableValue) {
@@ -176,8 +178,22 @@ int CFormPage::ApplyData() {
 platform::DialogTemplate FormTemplate(UINT id, std::string caption, std::span<const FormRow> rows,
                                       std::vector<platform::ControlTemplate> extra) {
     using namespace platform::dlg;
+    // A long form goes in two columns side by side, so that the page keeps to the height
+    // of a category window.
+    constexpr size_t kRowsInOneColumn = 10;
+    const bool twoColumns = rows.size() > kRowsInOneColumn;
+    const size_t secondColumn = (rows.size() + 1) / 2;
     std::vector<platform::ControlTemplate> controls;
-    for (const FormRow& row : rows) {
+    if (twoColumns) {
+        controls.push_back(Row());
+        controls.push_back(Group(""));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const FormRow& row = rows[i];
+        if (twoColumns && i == secondColumn) {
+            controls.push_back(End());
+            controls.push_back(Group(""));
+        }
         const std::string key = row.key ? row.key : "";
         switch (row.coding) {
             case FieldCoding::Check: controls.push_back(Check(row.id, row.label).Key(key)); break;
@@ -190,6 +206,10 @@ platform::DialogTemplate FormTemplate(UINT id, std::string caption, std::span<co
                 controls.push_back(DropList(row.id));
                 break;
         }
+    }
+    if (twoColumns) {
+        controls.push_back(End());
+        controls.push_back(End());
     }
     for (auto& c : extra) controls.push_back(std::move(c));
     return {id, std::move(caption), 0, 0, std::move(controls), platform::DS_CHILD_PAGE};

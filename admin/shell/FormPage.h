@@ -112,8 +112,9 @@ private:
     RangeHeader m_header;
 };
 
-// The page template of a form: each row a label beside its control, top to bottom,
-// laid out automatically; a check box is its own label. extra follows the rows.
+// The page template of a form: each row a label beside its control, top to bottom (in
+// two columns for more than ten rows), laid out automatically; a check box is its own
+// label. extra follows the rows.
 platform::DialogTemplate FormTemplate(UINT id, std::string caption, std::span<const FormRow> rows,
                                       std::vector<platform::ControlTemplate> extra = {});
 

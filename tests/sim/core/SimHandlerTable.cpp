@@ -6,6 +6,7 @@
 #include "core/SimPpiHandler.h"
 #include "core/SimRecord.h"
 #include "core/SimStnHandler.h"
+#include "core/SimSysHandler.h"
 #include "core/SimSystem.h"
 #include "transfer/SimTransferStream.h"
 
@@ -17,6 +18,7 @@ void InstallSimHandlers(SimSystem& system) {
     system.SetGroupHandler(0x20, SimLogHandler::Handle);
     system.SetGroupHandler(0x21, SimPpiHandler::Handle);
     system.SetGroupHandler(0x22, SimStnHandler::Handle);
+    system.SetGroupHandler(0x24, SimSysHandler::Handle);
     system.SetGroupHandler(0x31, SimBoardHandler::Handle);
 }
 
@@ -25,6 +27,7 @@ std::optional<SimForm> SimRequestFormOf(WORD code) {
     case 0x20: return code == 0x2015 ? std::optional(SimForm::Counted) : std::nullopt;
     case 0x21: return SimPpiHandler::FormOf(code);
     case 0x22: return SimStnHandler::FormOf(code);
+    case 0x24: return SimSysHandler::FormOf(code);
     case 0x31: return code == 0x3101 ? std::optional(SimForm::Counted) : std::nullopt;
     default: return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "SimItemStore.h"
 
+#include <algorithm>
+
 void SimItemStore::SetDefaults(WORD code, Defaults defaults) {
     std::lock_guard lock(m_mutex);
     m_defaults[code] = defaults;
@@ -35,18 +37,29 @@ void Handle(SimRequestContext& ctx, std::span<const SimStoredItem> rows) {
     const bool known = request->item >= row->firstItem && request->item <= row->lastItem;
     const bool refused = SimRefuses(ctx.system, row->requestCode, request->op);
     SimAnswer answer(ctx, WORD(row->requestCode + 1), row->form, row->fixedData);
+    // Items that grew with the MPB version hold all their bytes and show the version's.
+    const std::optional<size_t> versionBytes =
+        row->bytesAt ? std::optional(row->bytesAt(ctx.system)) : std::nullopt;
 
     if (request->op == kSimRead) {
         // A refusal is padded to the seven bytes the host reads of a short record.
         if (refused) return answer.Refuse(request->item, kSimStatusRefused, {0, 0});
         if (!known) return answer.Refuse(request->item, kStatusNoSuchItem, {0, 0});
         std::vector<BYTE> data = keyBytes;
-        const std::vector<BYTE> stored = store.Get(itemKey);
+        std::vector<BYTE> stored = store.Get(itemKey);
+        if (versionBytes) stored.resize(*versionBytes, 0);
         data.insert(data.end(), stored.begin(), stored.end());
         answer.Data(request->item, data);
     } else if (request->op == kSimWrite) {
         std::vector<BYTE> value(request->data.begin() + long(row->keyBytes), request->data.end());
-        const bool valid = !refused && known && value.size() <= row->maxBytes;
+        const bool fits = versionBytes ? value.size() == *versionBytes : value.size() <= row->maxBytes;
+        const bool valid = !refused && known && fits;
+        if (valid && versionBytes) {
+            std::vector<BYTE> whole = store.Get(itemKey);
+            if (whole.size() < value.size()) whole.resize(value.size(), 0);
+            std::copy(value.begin(), value.end(), whole.begin());
+            value = std::move(whole);
+        }
         if (valid) store.Set(itemKey, std::move(value));
         answer.Result(request->item, valid ? kSimResultOk : kSimResultRefused, keyBytes);
     }

@@ -52,6 +52,10 @@ struct SimStoredItem {
     size_t maxBytes = 16; // a longer write is refused (result 1)
     SimItemStore::Defaults defaults = nullptr;
     size_t fixedData = 2;  // data bytes of a fixed record
+    // The item's data bytes at the system's MPB version, for items that grew with it:
+    // a read answers that many (the stored bytes, cut or padded with 0), a write must
+    // carry exactly that many and changes only those; maxBytes is then not used.
+    size_t (*bytesAt)(const SimSystem& system) = nullptr;
 };
 
 namespace SimStoredItems {

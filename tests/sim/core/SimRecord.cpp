@@ -6,7 +6,7 @@ std::optional<SimRequest> ParseSimRequest(const std::vector<BYTE>& p, SimForm fo
         if (p.size() != 4 + fixedData) return std::nullopt;
         return SimRequest{code, p[2], p[3], std::vector<BYTE>(p.begin() + 4, p.end())};
     }
-    if (p.size() < 5 || size_t(p[2]) != p.size() - 3) return std::nullopt;
+    if (p.size() < 5 || (form == SimForm::Counted && size_t(p[2]) != p.size() - 3)) return std::nullopt;
     return SimRequest{code, p[3], p[4], std::vector<BYTE>(p.begin() + 5, p.end())};
 }
 

@@ -9,8 +9,10 @@
 
 // Counted: code, length (the bytes after it), item, operation, data. Fixed: code,
 // item, operation and a set number of data bytes, no length; answered alike (item,
-// status and the same number of bytes).
-enum class SimForm : BYTE { Counted, Fixed };
+// status and the same number of bytes). Laid out: a counted record whose length byte
+// the system does not read; it takes every byte after the operation and judges their
+// number by the item's layout. Answered as a counted record.
+enum class SimForm : BYTE { Counted, Fixed, LaidOut };
 
 inline constexpr BYTE kSimRead = 0x00;
 inline constexpr BYTE kSimWrite = 0x10;

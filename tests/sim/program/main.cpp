@@ -1,12 +1,14 @@
 // varo-sim: the simulated VARO system on a TCP port, for trying the programs by hand.
 //   varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L[-Hotel]] [--password XXXX] [--any]
-//            [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N]
+//            [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N] [--mpb-version 2.2Ah]
 // --pty serves the console and frames on a serial line at PATH (a link to a
 // pseudo-terminal) as on TCP; --modem puts a Hayes modem in front of them there.
 // --isdn puts an ISDN network in front of the system, reached through libcapi20's
 // remote-CAPI module on the loopback port it prints. --transfer-port serves the transfer
 // tools' service alone on its own port (5002 on a real system and by default; 0 picks a
-// free port); on serial lines the console word "wemzal" reaches it.
+// free port); on serial lines the console word "wemzal" reaches it. --mpb-version runs
+// another MPB software version than the model's (the items that grew with it follow).
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "capi/RemoteCapiServer.h"
 #include "capi/SimIsdnPeer.h"
 #include "core/SimSystem.h"
+#include "core/SimVersion.h"
 #include "modem/SimModem.h"
 #include "modem/SimPtyServer.h"
 #include "tcp/SimTcpServer.h"
@@ -29,8 +32,14 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L[-Hotel]] [--password XXXX] [--any] [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N]\n");
+    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L[-Hotel]] [--password XXXX] [--any] [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N] [--mpb-version 2.2Ah]\n");
     return 2;
+}
+
+// Digit, point, digit, upper-case letter, lower-case letter.
+bool IsVersion(const std::string& v) {
+    return v.size() == 5 && std::isdigit(BYTE(v[0])) && v[1] == '.' && std::isdigit(BYTE(v[2])) &&
+           std::isupper(BYTE(v[3])) && std::islower(BYTE(v[4]));
 }
 }  // namespace
 
@@ -41,7 +50,7 @@ int main(int argc, char** argv) {
     std::string password = "1234";
     bool any = false;
     bool isdn = false;
-    std::string ptyPath, modemPath;
+    std::string ptyPath, modemPath, version;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -59,6 +68,9 @@ int main(int argc, char** argv) {
             ptyPath = argv[++i];
         } else if (arg == "--modem" && hasValue) {
             modemPath = argv[++i];
+        } else if (arg == "--mpb-version" && hasValue) {
+            version = argv[++i];
+            if (!IsVersion(version)) return Usage();
         } else if (arg == "--any") {
             any = true;
         } else if (arg == "--isdn") {
@@ -70,6 +82,7 @@ int main(int argc, char** argv) {
     SimSystem system(*model, password);
     // The transfer tools' data phase runs on the system's own ZMODEM, as on a real system.
     system.GroupStore<SimTransferStore>().SetDataPhase(SimZmodemDataPhase::Factory());
+    if (!version.empty()) system.SetVersionText(SimVersionTextAt(*model, version));
     SimTcpServer server(system);
     if (!server.Start(std::uint16_t(port), any)) {
         std::fprintf(stderr, "varo-sim: cannot listen on port %d: %s\n", port, std::strerror(errno));
@@ -109,7 +122,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    std::printf("varo-sim: %s listening on %s:%u\n", model->name, any ? "0.0.0.0" : "127.0.0.1", server.Port());
+    std::printf("varo-sim: %s (MPB %s) listening on %s:%u\n", model->name, SimMpbVersion(system.VersionText()).c_str(),
+                any ? "0.0.0.0" : "127.0.0.1", server.Port());
     if (transfer.Port()) std::printf("varo-sim: transfer service on port %u\n", transfer.Port());
     std::fflush(stdout);
     while (!g_stop) pause();

@@ -1,0 +1,58 @@
+#include "SysReceiver.h"
+
+#include <memory>
+
+#include "engine/PacketBuffer.h"
+#include "engine/Protocol.h"
+#include "engine/RequestLayout.h"
+
+namespace {
+constexpr BYTE kGroup = 0x24;
+
+// Requests: code, length (the bytes after it), item, operation, the data, alike for
+// every operation.
+using enum RequestSends;
+constexpr RequestLayout kSysRequests[] = {
+    {0x2401, "160 Sys Attri1 Req", true, Data, Data, Data},
+    {0x2403, "161 Sys Attri2 Req", true, Data, Data, Data},
+};
+
+// Replies: counted, at least 5 bytes, one element per data byte from offset 5; a
+// write answer carries its result at offset 5.
+using namespace reply;
+constexpr ReplyShape kSysReplies[] = {
+    {.code = 0x2402, .label = "160 RECEIVE", .least = 5},
+    {.code = 0x2404, .label = "161 RECEIVE", .least = 5},
+};
+
+const bool registered = RegisterReplyReceiver(
+    kGroup, [](CWinApp* app, CWnd* mainWnd) -> std::unique_ptr<CReplyReceiver> {
+        return std::make_unique<CSysReceiver>(app, mainWnd);
+    });
+
+int SendSys(CPacketBuffer& buffer, WORD code, BYTE item, BYTE op, const CByteArray& data) {
+    return buffer.SendRecord(*FindRequestLayout(kSysRequests, code), item, op, data);
+}
+}  // namespace
+
+// Builders.
+
+int CPacketBuffer::SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data) {
+    return SendSys(*this, 0x2401, item, op, data);
+}
+int CPacketBuffer::SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data) {
+    return SendSys(*this, 0x2403, item, op, data);
+}
+
+// Exports.
+
+int CProtocol::SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data) {
+    return CPacketBuffer().SendSYSAttribute1Req(item, op, data);
+}
+int CProtocol::SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data) {
+    return CPacketBuffer().SendSYSAttribute2Req(item, op, data);
+}
+
+int CSysReceiver::Receive(WORD code, const CByteArray& payload, int pos) {
+    return ReceiveFrom(kSysReplies, code, payload, pos);
+}

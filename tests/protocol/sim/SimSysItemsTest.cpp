@@ -1,0 +1,123 @@
+// The simulated system's side of the system items (group 0x24): the attribute items
+// as long as the system's MPB version makes them, written only at that length.
+#include <gtest/gtest.h>
+
+#include "SimSessionFixture.h"
+#include "core/SimItemStore.h"
+#include "core/SimRecord.h"
+#include "core/SimVersion.h"
+
+namespace {
+struct SysSession : SimLinkSession {
+    SysSession(const char* model, const char* version) : SimLinkSession(*FindSimModel(model)) {
+        system.SetVersionText(SimVersionTextAt(system.Model(), version));
+        Type("tovrek\r");
+    }
+    std::vector<Bytes> Ask(const Bytes& request) {
+        transport.written.clear();
+        SendFrame(request);
+        std::vector<Bytes> records;
+        for (auto& [address, payload] : Answers()) records.push_back(payload);
+        return records;
+    }
+    // The data bytes of the one read answer of code.
+    Bytes Read(BYTE code) {
+        auto records = Ask({0x24, code, 0x02, 0x00, 0x00});
+        if (records.size() != 1 || records[0].size() < 5) return {};
+        EXPECT_EQ(records[0][1], code + 1);
+        EXPECT_EQ(size_t(records[0][2]), records[0].size() - 3) << "the count is the bytes after it";
+        EXPECT_EQ(records[0][4], 0x00) << "status";
+        return Bytes(records[0].begin() + 5, records[0].end());
+    }
+    Bytes Write(BYTE code, const Bytes& data) {
+        Bytes request{0x24, code, BYTE(data.size() + 2), 0x00, 0x10};
+        request.insert(request.end(), data.begin(), data.end());
+        auto records = Ask(request);
+        return records.size() == 1 ? records[0] : Bytes{};
+    }
+};
+
+Bytes Answer(BYTE code, WORD result) { return {0x24, BYTE(code + 1), 0x04, 0x00, 0x10, 0x00, BYTE(result)}; }
+
+struct VersionLengths {
+    const char* model;
+    const char* version;
+    size_t attribute1;
+    size_t attribute2;
+};
+
+class SimSysItemsByVersion : public ::testing::TestWithParam<VersionLengths> {};
+
+TEST_P(SimSysItemsByVersion, AttributesReadAndWriteAtTheVersionsLength) {
+    const VersionLengths& v = GetParam();
+    SysSession s(v.model, v.version);
+    const struct {
+        BYTE code;
+        size_t length;
+    } items[] = {{0x01, v.attribute1}, {0x03, v.attribute2}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(testing::Message() << "request 24 " << int(item.code));
+        const Bytes seeded = s.Read(item.code);
+        ASSERT_EQ(seeded.size(), item.length);
+
+        Bytes changed(item.length, 1);
+        changed[0] = 0;
+        EXPECT_EQ(s.Write(item.code, changed), Answer(item.code, kSimResultOk));
+        EXPECT_EQ(s.Read(item.code), changed);
+
+        // One byte more or less than the layout is refused and changes nothing.
+        for (size_t length : {item.length - 1, item.length + 1}) {
+            EXPECT_EQ(s.Write(item.code, Bytes(length, 0)), Answer(item.code, kSimResultRefused)) << length;
+            EXPECT_EQ(s.Read(item.code), changed);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimVersions, SimSysItemsByVersion,
+    ::testing::Values(VersionLengths{"VARO-S", "2.0Bz", 13, 14}, VersionLengths{"VARO-M", "2.0Ce", 13, 16},
+                      VersionLengths{"VARO-L", "2.2Ag", 13, 16}, VersionLengths{"VARO-S", "2.2Ah", 13, 17},
+                      VersionLengths{"VARO-M", "2.2Be", 15, 17}, VersionLengths{"VARO-L", "2.2Fa", 15, 17},
+                      VersionLengths{"VARO-M-Hotel", "2.2Fb", 16, 17}, VersionLengths{"VARO-L", "3.0Aa", 16, 17}));
+
+TEST(SimSysItems, TheLengthByteIsNotReadTheLayoutIs) {
+    SysSession s("VARO-M", "2.2Be");
+    // Fifteen data bytes under a length byte that counts ten: taken by the layout.
+    Bytes request{0x24, 0x01, 0x0C, 0x00, 0x10};
+    Bytes data(15, 0);
+    data[3] = 9;
+    request.insert(request.end(), data.begin(), data.end());
+    EXPECT_EQ(s.Ask(request), (std::vector<Bytes>{Answer(0x01, kSimResultOk)}));
+    EXPECT_EQ(s.Read(0x01), data);
+}
+
+TEST(SimSysItems, AWriteAtAnOlderVersionKeepsTheLaterFields) {
+    SysSession s("VARO-S", "2.2Fb");
+    const Bytes seeded = s.Read(0x01);
+    ASSERT_EQ(seeded.size(), 16u);
+    s.system.SetVersionText(SimVersionTextAt(s.system.Model(), "2.2Ah"));
+    EXPECT_EQ(s.Write(0x01, Bytes(13, 0)), Answer(0x01, kSimResultOk));
+    s.system.SetVersionText(SimVersionTextAt(s.system.Model(), "2.2Fb"));
+    Bytes expected(13, 0);
+    expected.insert(expected.end(), seeded.begin() + 13, seeded.end());
+    EXPECT_EQ(s.Read(0x01), expected);
+}
+
+TEST(SimSysItems, RefusalsAndOtherItems) {
+    SysSession s("VARO-M", "2.2Ah");
+    const Bytes before = s.Read(0x03);
+    SimFaults faults;
+    faults.refuseRead = {0x2403};
+    faults.refuseWrite = {0x2401, 0x2403};
+    s.system.SetFaults(faults);
+    EXPECT_EQ(s.Ask({0x24, 0x03, 0x02, 0x00, 0x00}), (std::vector<Bytes>{{0x24, 0x04, 0x04, 0x00, 0x03, 0x00, 0x00}}));
+    EXPECT_EQ(s.Write(0x03, Bytes(17, 0)), Answer(0x03, kSimResultRefused));
+    EXPECT_EQ(s.Read(0x01).size(), 13u) << "only the reads of 24 03 are refused";
+    EXPECT_EQ(s.Write(0x01, Bytes(13, 0)), Answer(0x01, kSimResultRefused));
+    s.system.SetFaults({});
+    EXPECT_EQ(s.Read(0x03), before) << "a refused write changed the item";
+    EXPECT_EQ(s.Read(0x01).size(), 13u);
+    // The items have no entries: item 1 is not one of them.
+    EXPECT_EQ(s.Ask({0x24, 0x01, 0x02, 0x01, 0x00}), (std::vector<Bytes>{{0x24, 0x02, 0x04, 0x01, 0x02, 0x00, 0x00}}));
+}
+}  // namespace
