@@ -7,6 +7,7 @@
 #include "101Page.h"
 #include "102Page.h"
 #include "103Page.h"
+#include "104Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -14,6 +15,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {101, MakePgmPage<C101Page>},
         {102, MakePgmPage<C102Page>},
         {103, MakePgmPage<C103Page>},
+        {104, MakePgmPage<C104Page>},
     };
     return pages;
 }

@@ -1,4 +1,6 @@
 // The pages of category 1 (Pre-Programmed), one block per page.
+#include <string>
+
 #include "CaldraResources.h"
 #include "ResourceIds.h"
 #include "ui/DialogTemplate.h"
@@ -47,5 +49,11 @@ void RegisterPreProgrammedDialogTemplates() {
                    SlotGroupColumn(262, "VMIB", "#:idd103_static_vmib", IDC_STATIC_VMIB, IDC_VMIB_SLOTS, IDC_VMIB_ADD, IDC_VMIB_REMOVE,
                                    IDC_VMIB_UP, IDC_VMIB_DOWN)}),
          DS_CHILD_PAGE});
+
+    std::vector<ControlTemplate> planTypes{Group("Numbering Plan Type")};
+    for (int type = 1; type <= 8; ++type)
+        planTypes.push_back(Radio(IDC_PLAN_TYPE_1 + type - 1, "Number Set Type " + std::to_string(type)));
+    planTypes.push_back(End());
+    RegisterDialogTemplate({IDD_PGM104, "Numbering Plan Type", 0, 0, std::move(planTypes), DS_CHILD_PAGE});
 }
 VARO_TEMPLATE_SET("caldra-pages-1", RegisterPreProgrammedDialogTemplates);

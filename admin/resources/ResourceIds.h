@@ -91,6 +91,7 @@ inline constexpr int IDC_LOGON_GROUP = 1603;
 inline constexpr UINT IDD_PGM101 = 133;  // RACK Slot Assignment
 inline constexpr UINT IDD_PGM102 = 134;  // WTIB Port Number Assignment
 inline constexpr UINT IDD_PGM103 = 135;  // Logical Slot Assignment
+inline constexpr UINT IDD_PGM104 = 136;  // Numbering Plan Type
 
 // PGM 101.
 inline constexpr int IDC_BOARD_TYPE = 1004;
@@ -124,3 +125,5 @@ inline constexpr int IDC_STATIC_UNASSIGNED_SLOTS = 1593;
 inline constexpr int IDC_STATIC_COL_BOARD = 1594;
 inline constexpr int IDC_STATIC_STA_BOARD = 1595;
 inline constexpr int IDC_STATIC_VMIB = 1596;
+// PGM 104: the radio of plan type n is IDC_PLAN_TYPE_1 + n - 1.
+inline constexpr int IDC_PLAN_TYPE_1 = 1010;
