@@ -8,6 +8,7 @@
 #include "102Page.h"
 #include "103Page.h"
 #include "104Page.h"
+#include "105Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -16,6 +17,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {102, MakePgmPage<C102Page>},
         {103, MakePgmPage<C103Page>},
         {104, MakePgmPage<C104Page>},
+        {105, MakePgmPage<C105Page>},
     };
     return pages;
 }

@@ -55,5 +55,18 @@ void RegisterPreProgrammedDialogTemplates() {
         planTypes.push_back(Radio(IDC_PLAN_TYPE_1 + type - 1, "Number Set Type " + std::to_string(type)));
     planTypes.push_back(End());
     RegisterDialogTemplate({IDD_PGM104, "Numbering Plan Type", 0, 0, std::move(planTypes), DS_CHILD_PAGE});
+
+    RegisterDialogTemplate({IDD_PGM105, "Flexible Number Plan - Station Number", 0, 0,
+                            {List(IDC_STATION_LIST, LVS_SINGLESEL | LVS_SHOWSELALWAYS).Size(214, 150), Row(),
+                             Button(IDC_CHANGE_STATION, "Change Station Number"),
+                             Button(IDC_REMOVE_STATION, "Remove Station Number"),
+                             Button(IDC_SET_STATION_RANGE, "Set Station range"), End()},
+                            DS_CHILD_PAGE});
+    RegisterDialogTemplate({IDD_SET_STATION_RANGE, "Set Station Number Using Range", 0, 0,
+                            Controls({{Group("Physical Station Port To Assign"), DropList(IDC_RANGE_PORT).Size(70, 0), End(),
+                                       Group("Logical Station Range"), Label("From"),
+                                       Edit(IDC_RANGE_FROM, ES_NUMBER | ES_AUTOHSCROLL).Size(70, 0), Label("To"),
+                                       Edit(IDC_RANGE_TO, ES_NUMBER | ES_AUTOHSCROLL).Size(70, 0), End()},
+                                      OkCancel()})});
 }
 VARO_TEMPLATE_SET("caldra-pages-1", RegisterPreProgrammedDialogTemplates);

@@ -92,6 +92,8 @@ inline constexpr UINT IDD_PGM101 = 133;  // RACK Slot Assignment
 inline constexpr UINT IDD_PGM102 = 134;  // WTIB Port Number Assignment
 inline constexpr UINT IDD_PGM103 = 135;  // Logical Slot Assignment
 inline constexpr UINT IDD_PGM104 = 136;  // Numbering Plan Type
+inline constexpr UINT IDD_PGM105 = 137;  // Flexible Number Plan - Station Number
+inline constexpr UINT IDD_SET_STATION_RANGE = 301;  // PGM 105's range dialog
 
 // PGM 101.
 inline constexpr int IDC_BOARD_TYPE = 1004;
@@ -127,3 +129,9 @@ inline constexpr int IDC_STATIC_STA_BOARD = 1595;
 inline constexpr int IDC_STATIC_VMIB = 1596;
 // PGM 104: the radio of plan type n is IDC_PLAN_TYPE_1 + n - 1.
 inline constexpr int IDC_PLAN_TYPE_1 = 1010;
+// PGM 105 and its range dialog (whose From and To are IDC_RANGE_FROM and IDC_RANGE_TO).
+inline constexpr int IDC_STATION_LIST = 1234;
+inline constexpr int IDC_CHANGE_STATION = 1122;
+inline constexpr int IDC_REMOVE_STATION = 1124;
+inline constexpr int IDC_SET_STATION_RANGE = 1125;
+inline constexpr int IDC_RANGE_PORT = 1327;

@@ -6,6 +6,7 @@
 
 #include "PageSessionFixture.h"
 #include "pages/104Page.h"
+#include "pages/105Page.h"
 
 namespace {
 
@@ -28,6 +29,24 @@ protected:
     }
     std::string Png(const char* page) const {
         return (platform::ArtefactsDir() + "/caldra-pgm-" + page + "-" + GetParam().model + ".png").toStdString();
+    }
+    // Presses a page button whose dialog is filled by fill and whose write, when it
+    // sends one, waits for the system's answer.
+    void PressWithDialog(CPropertyPage& page, int button, UINT dialog, platform::ScriptedDialogs::Filler fill,
+                         bool writes) {
+        boxes.Clear();
+        dialogs.Expect(dialog, std::move(fill));
+        if (writes) dialogs.Expect(IDD_COMMUNICATING, nullptr);
+        ASSERT_TRUE(DialogDriver(page).Click(button));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Pending().empty()) << (writes ? "nothing was written" : "the dialog never opened");
+    }
+    static platform::ScriptedDialogs::Filler Range(const char* from, const char* to) {
+        return [=](DialogDriver& r) {
+            r.SetText(IDC_RANGE_FROM, from);
+            r.SetText(IDC_RANGE_TO, to);
+            r.Ok();
+        };
     }
     std::vector<CString> Texts() const {
         std::vector<CString> texts;
@@ -62,6 +81,106 @@ TEST_P(NumberingPlanSessionTest, PlanTypeWrittenRenumbersTheStationsAndMovesTheG
         EXPECT_EQ(Stored().planType, s.type);
         EXPECT_EQ(Stored().stationNumbers[0], s.firstStation);
     }
+}
+
+TEST_P(NumberingPlanSessionTest, StationNumbersFollowThePlanTypeAndAreChangedOneAtATime) {
+    const ModelCase& m = GetParam();
+    C105Page* page = OpenPage<C105Page>(
+        105, [&](C105Page& p) { return DialogDriver(p).ListRowCount(IDC_STATION_LIST) == m.ports; });
+    ASSERT_NE(page, nullptr) << "the page never showed every port";
+    DialogDriver d(*page);
+    EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 0, 0), "1");
+    EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 0, 1), "100");
+    EXPECT_EQ(d.ListCell(IDC_STATION_LIST, m.ports - 1, 0), CString(FormatInt(m.ports)));
+    EXPECT_TRUE(d.IsEnabled(IDC_SET_STATION_RANGE));
+
+    // Port 2 gets 5555; a number another port shows is refused without a write.
+    ASSERT_TRUE(d.SelectListRow(IDC_STATION_LIST, 1));
+    PressWithDialog(*page, IDC_CHANGE_STATION, IDD_STATION_NUMBER, [](DialogDriver& n) {
+        EXPECT_EQ(n.Caption(), "Enter Station Number");
+        n.SetText(IDC_STATION_NUMBER, "5555");
+        n.Ok();
+    }, true);
+    EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 1, 1), "5555");
+    EXPECT_EQ(app->m_stationTable.GetEntry(2), 5555);
+    ASSERT_TRUE(d.SelectListRow(IDC_STATION_LIST, 2));
+    const size_t writes = WritesOf(0x210B);
+    PressWithDialog(*page, IDC_CHANGE_STATION, IDD_STATION_NUMBER, [](DialogDriver& n) {
+        n.SetText(IDC_STATION_NUMBER, "5555");
+        n.Ok();
+    }, false);
+    EXPECT_EQ(boxes.LastText(), "Station number is already used");
+    EXPECT_EQ(WritesOf(0x210B), writes);
+    // Port 3 loses its number, no question asked.
+    boxes.Clear();
+    dialogs.Expect(IDD_COMMUNICATING, nullptr);
+    ASSERT_TRUE(d.Click(IDC_REMOVE_STATION));
+    PumpEvents();
+    EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 2, 1), "0");
+    {
+        std::lock_guard lock(Stored().mutex);
+        EXPECT_EQ(Stored().stationNumbers[1], 5555);
+        EXPECT_EQ(Stored().stationNumbers[2], 0);
+    }
+
+    // The range dialog only from the first port; No to the erase question keeps it open.
+    ASSERT_TRUE(d.SelectListRow(IDC_STATION_LIST, 1));
+    boxes.Clear();
+    ASSERT_TRUE(d.Click(IDC_SET_STATION_RANGE));
+    EXPECT_EQ(boxes.LastText(), "You can change station number only from the first physical port");
+    ASSERT_TRUE(d.SelectListRow(IDC_STATION_LIST, 0));
+    boxes.QueueAnswer(IDNO);
+    PressWithDialog(*page, IDC_SET_STATION_RANGE, IDD_SET_STATION_RANGE, [&](DialogDriver& r) {
+        EXPECT_EQ(r.Text(IDC_RANGE_PORT), "1");
+        r.SetText(IDC_RANGE_FROM, "0");
+        r.SetText(IDC_RANGE_TO, "0");
+        r.Ok();
+        EXPECT_EQ(boxes.LastText(), "Do you want to erase all station number?");
+        // Four digits carry a bound, and the numbers end at the last port.
+        const std::string pastLastPort = std::to_string(1000 + m.ports);
+        for (const auto& [from, to] : {std::pair<const char*, const char*>{"100", "10000"}, {"131", "100"},
+                                       {"1000", pastLastPort.c_str()}}) {
+            boxes.Clear();
+            r.SetText(IDC_RANGE_FROM, from);
+            r.SetText(IDC_RANGE_TO, to);
+            r.Ok();
+            EXPECT_EQ(boxes.LastText(), "Enter Valid Range") << from << " to " << to;
+        }
+        r.SetText(IDC_RANGE_FROM, "100");
+        r.SetText(IDC_RANGE_TO, "131");
+        r.SavePng(QString::fromStdString(Png("105-range")));
+        r.Cancel();
+    }, false);
+    ASSERT_FALSE(dialogs.Records().empty());
+    EXPECT_EQ(dialogs.Records().back().result, IDCANCEL) << "a refusal or No closed the dialog";
+    EXPECT_EQ(WritesOf(0x210B), writes + 1);
+
+    PressWithDialog(*page, IDC_SET_STATION_RANGE, IDD_SET_STATION_RANGE,
+                    Range("100", "131"), true);
+    const auto sent = Sent(0x210B);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().item, 1);
+    EXPECT_EQ(sent.back().data, (std::vector<BYTE>{0, 0, 0, 0x01, 0, 0, 0, 0x01, 0x03, 0x01}));
+    EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 31, 1), "131");
+    EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 1, 1), "101");
+    EXPECT_EQ(app->m_stationTable.GetEntry(32), 131);
+    Reload([&] { return d.ListRowCount(IDC_STATION_LIST) == m.ports && d.ListCell(IDC_STATION_LIST, 31, 1) == "131"; });
+    EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 2, 1), "102");
+    d.SavePng(QString::fromStdString(Png("105")));
+}
+
+TEST_P(NumberingPlanSessionTest, AfterPlanTypeFourTheReloadedStationsFollowItWithoutARangeButton) {
+    C104Page* plan = OpenPage<C104Page>(104, [](C104Page& p) { return p.IsFilled(); });
+    ASSERT_NE(plan, nullptr);
+    ASSERT_TRUE(DialogDriver(*plan).Click(IDC_PLAN_TYPE_1 + 3));
+    PageSessionFixture::PressApply(1);
+    ASSERT_EQ(app->m_planType, 4);
+    C105Page* page = OpenPage<C105Page>(105, [](C105Page& p) { return p.IsFilled(); });
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    Reload([&] { return d.ListRowCount(IDC_STATION_LIST) == GetParam().ports; });
+    EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 0, 1), "700");
+    EXPECT_FALSE(d.IsEnabled(IDC_SET_STATION_RANGE));
 }
 
 TEST_P(NumberingPlanSessionTest, RefusedPlanTypeWriteLeavesTheStationTable) {
