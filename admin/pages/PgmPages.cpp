@@ -9,6 +9,7 @@
 #include "103Page.h"
 #include "104Page.h"
 #include "105Page.h"
+#include "106Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -18,6 +19,9 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {103, MakePgmPage<C103Page>},
         {104, MakePgmPage<C104Page>},
         {105, MakePgmPage<C105Page>},
+        {106, MakePgmPage<C106Page>},
+        {107, MakePgmPage<C107Page>},
+        {109, MakePgmPage<C109Page>},
     };
     return pages;
 }

@@ -62,6 +62,14 @@ void RegisterPreProgrammedDialogTemplates() {
                              Button(IDC_REMOVE_STATION, "Remove Station Number"),
                              Button(IDC_SET_STATION_RANGE, "Set Station range"), End()},
                             DS_CHILD_PAGE});
+    for (const auto& [id, caption] : {std::pair{IDD_PGM106, "Flexible Numbering Plan A"},
+                                      std::pair{IDD_PGM107, "Flexible Number Plan B"},
+                                      std::pair{IDD_PGM109, "Flexible Number Plan C"}}) {
+        RegisterDialogTemplate({id, caption, 0, 0,
+                                {List(IDC_PLAN_LIST, LVS_SINGLESEL | LVS_SHOWSELALWAYS).Size(260, 150), Row(),
+                                 Button(IDC_CHANGE_SETTING, "Change Setting"), Stretch(), End()},
+                                DS_CHILD_PAGE});
+    }
     RegisterDialogTemplate({IDD_SET_STATION_RANGE, "Set Station Number Using Range", 0, 0,
                             Controls({{Group("Physical Station Port To Assign"), DropList(IDC_RANGE_PORT).Size(70, 0), End(),
                                        Group("Logical Station Range"), Label("From"),

@@ -94,6 +94,9 @@ inline constexpr UINT IDD_PGM103 = 135;  // Logical Slot Assignment
 inline constexpr UINT IDD_PGM104 = 136;  // Numbering Plan Type
 inline constexpr UINT IDD_PGM105 = 137;  // Flexible Number Plan - Station Number
 inline constexpr UINT IDD_SET_STATION_RANGE = 301;  // PGM 105's range dialog
+inline constexpr UINT IDD_PGM106 = 138;  // Flexible Numbering Plan A
+inline constexpr UINT IDD_PGM107 = 139;  // Flexible Number Plan B
+inline constexpr UINT IDD_PGM109 = 363;  // Flexible Number Plan C
 
 // PGM 101.
 inline constexpr int IDC_BOARD_TYPE = 1004;
@@ -135,3 +138,6 @@ inline constexpr int IDC_CHANGE_STATION = 1122;
 inline constexpr int IDC_REMOVE_STATION = 1124;
 inline constexpr int IDC_SET_STATION_RANGE = 1125;
 inline constexpr int IDC_RANGE_PORT = 1327;
+// PGM 106, 107, 109.
+inline constexpr int IDC_PLAN_LIST = 1019;
+inline constexpr int IDC_CHANGE_SETTING = 1126;

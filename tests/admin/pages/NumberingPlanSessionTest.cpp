@@ -7,6 +7,7 @@
 #include "PageSessionFixture.h"
 #include "pages/104Page.h"
 #include "pages/105Page.h"
+#include "pages/106Page.h"
 
 namespace {
 
@@ -181,6 +182,116 @@ TEST_P(NumberingPlanSessionTest, AfterPlanTypeFourTheReloadedStationsFollowItWit
     Reload([&] { return d.ListRowCount(IDC_STATION_LIST) == GetParam().ports; });
     EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 0, 1), "700");
     EXPECT_FALSE(d.IsEnabled(IDC_SET_STATION_RANGE));
+    C106Page* planA = OpenPage<C106Page>(106, [](C106Page& p) { return p.IsFilled(); });
+    ASSERT_NE(planA, nullptr);
+    EXPECT_EQ(DialogDriver(*planA).ListCell(IDC_PLAN_LIST, 0, 1), "9700");
+    EXPECT_EQ(DialogDriver(*planA).ListCell(IDC_PLAN_LIST, 0, 2), "9799");
+}
+
+// The data of the last write of a plan's request code.
+std::vector<BYTE> LastWrite(const std::vector<SimRequest>& sent) {
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+        if (it->op == kSimWrite) return it->data;
+    return {};
+}
+
+TEST_P(NumberingPlanSessionTest, PlanEntriesAreChangedOneAtATimeAndReloaded) {
+    constexpr WORD kPlanA = 0x210D, kPlanB = 0x210F, kPlanC = 0x2113;
+    C106Page* a = OpenPage<C106Page>(106, [](C106Page& p) { return p.IsFilled(); });
+    ASSERT_NE(a, nullptr) << "plan A was never read";
+    DialogDriver da(*a);
+    EXPECT_EQ(da.ListRowCount(IDC_PLAN_LIST), 24);
+    EXPECT_EQ(da.ListCell(IDC_PLAN_LIST, 0, 0), "Station Group Number Range");
+    EXPECT_EQ(da.ListCell(IDC_PLAN_LIST, 0, 1), "620");
+    EXPECT_EQ(da.ListCell(IDC_PLAN_LIST, 0, 2), "699");
+    struct RangeCase {
+        const char *from, *to;
+        std::vector<BYTE> sent;  // empty: refused with message
+        const char* message;
+        int firstGroup;
+    };
+    ASSERT_TRUE(da.SelectListRow(IDC_PLAN_LIST, 0));
+    for (const RangeCase& c : {RangeCase{"640", "699", {6, 4, 10, 6, 9, 9}, nullptr, 640},
+                               RangeCase{"*620", "*699", {11, 6, 2, 10, 11, 6, 9, 9}, nullptr, 620},
+                               RangeCase{"620", "699", {6, 2, 10, 6, 9, 9}, nullptr, 620},
+                               RangeCase{"62", "699", {}, "Enter Correct Data", 620},
+                               RangeCase{"123456789", "123456789", {}, "Enter a valid digits!!", 620}}) {
+        SCOPED_TRACE(c.from);
+        const size_t writes = WritesOf(kPlanA);
+        PressWithDialog(*a, IDC_CHANGE_SETTING, IDD_DIGIT_RANGE, Range(c.from, c.to), !c.sent.empty());
+        if (c.sent.empty()) {
+            EXPECT_EQ(boxes.LastText(), c.message);
+            EXPECT_EQ(WritesOf(kPlanA), writes);
+        } else {
+            EXPECT_EQ(LastWrite(Sent(kPlanA)), c.sent);
+        }
+        EXPECT_EQ(app->m_firstStationGroup, c.firstGroup);
+    }
+    // A single value: at most four digits on plan A.
+    ASSERT_TRUE(da.SelectListRow(IDC_PLAN_LIST, 2));
+    const auto value = [](const char* text) {
+        return [=](DialogDriver& v) {
+            v.SetText(IDC_STATION_NUMBER, text);
+            v.Ok();
+        };
+    };
+    PressWithDialog(*a, IDC_CHANGE_SETTING, IDD_VALUE_ENTRY, value("12345"), false);
+    EXPECT_EQ(boxes.LastText(), "Enter a valid digits!!");
+    PressWithDialog(*a, IDC_CHANGE_SETTING, IDD_VALUE_ENTRY, value("55"), true);
+    EXPECT_EQ(LastWrite(Sent(kPlanA)), (std::vector<BYTE>{5, 5}));
+    Reload([&] { return da.ListCell(IDC_PLAN_LIST, 2, 3) == "55" && da.ListCell(IDC_PLAN_LIST, 0, 1) == "620"; });
+    da.SavePng(QString::fromStdString(Png("106")));
+
+    C107Page* b = OpenPage<C107Page>(107, [](C107Page& p) { return p.IsFilled(); });
+    ASSERT_NE(b, nullptr) << "plan B was never read";
+    DialogDriver db(*b);
+    EXPECT_EQ(db.ListRowCount(IDC_PLAN_LIST), 22);
+    ASSERT_TRUE(db.SelectListRow(IDC_PLAN_LIST, 4));
+    PressWithDialog(*b, IDC_CHANGE_SETTING, IDD_DIGIT_RANGE, Range("", "88"), true);
+    EXPECT_EQ(LastWrite(Sent(kPlanB)), (std::vector<BYTE>{8, 8}));
+    PressWithDialog(*b, IDC_CHANGE_SETTING, IDD_DIGIT_RANGE, Range("", ""), true);
+    EXPECT_EQ(LastWrite(Sent(kPlanB)), std::vector<BYTE>(8, 0xFF));
+    ASSERT_TRUE(db.SelectListRow(IDC_PLAN_LIST, 0));
+    PressWithDialog(*b, IDC_CHANGE_SETTING, IDD_VALUE_ENTRY, value("12345"), true);
+    EXPECT_EQ(LastWrite(Sent(kPlanB)), (std::vector<BYTE>{1, 2, 3, 4, 5}));
+    const size_t writesB = WritesOf(kPlanB);
+    PressWithDialog(*b, IDC_CHANGE_SETTING, IDD_VALUE_ENTRY, value("12345678901234567"), false);
+    EXPECT_EQ(boxes.LastText(), "Enter a valid digits!!");
+    EXPECT_EQ(WritesOf(kPlanB), writesB);
+    Reload([&] { return db.ListCell(IDC_PLAN_LIST, 0, 3) == "12345"; });
+    db.SavePng(QString::fromStdString(Png("107")));
+
+    C109Page* c = OpenPage<C109Page>(109, [](C109Page& p) { return p.IsFilled(); });
+    ASSERT_NE(c, nullptr) << "plan C was never read";
+    DialogDriver dc(*c);
+    ASSERT_TRUE(dc.SelectListRow(IDC_PLAN_LIST, 0));
+    PressWithDialog(*c, IDC_CHANGE_SETTING, IDD_VALUE_ENTRY, value("12345"), false);
+    EXPECT_EQ(boxes.LastText(), "Enter a valid digits!!");
+    PressWithDialog(*c, IDC_CHANGE_SETTING, IDD_VALUE_ENTRY, value("12"), true);
+    EXPECT_EQ(LastWrite(Sent(kPlanC)), (std::vector<BYTE>{0x31, 0x32, 0, 0}));
+    Reload([&] { return dc.ListCell(IDC_PLAN_LIST, 0, 3).Left(2) == "12"; });
+    dc.SavePng(QString::fromStdString(Png("109")));
+}
+
+class OlderPlanCTest : public PageSessionFixture {
+protected:
+    OlderPlanCTest() : PageSessionFixture("VARO-M", "2.2Ag") {}
+};
+
+TEST_F(OlderPlanCTest, BelowItsVersionPlanCNeitherReadsNorWrites) {
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 109), 1);
+    PumpFor(200);
+    EXPECT_EQ(boxes.LastText(), "This feature is available from MPB 2.2Ah!!");
+    EXPECT_FALSE(app->IsWaitDialogOpen());
+    auto* page = dynamic_cast<C109Page*>(Sheet(1)->FindPgmPage(109));
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    ASSERT_TRUE(d.SelectListRow(IDC_PLAN_LIST, 0));
+    boxes.Clear();
+    ASSERT_TRUE(d.Click(IDC_CHANGE_SETTING));
+    EXPECT_EQ(boxes.LastText(), "This feature is available from MPB 2.2Ah!!");
+    EXPECT_TRUE(Sent(0x2113).empty());
+    EXPECT_TRUE(dialogs.Records().empty()) << "an entry dialog opened";
 }
 
 TEST_P(NumberingPlanSessionTest, RefusedPlanTypeWriteLeavesTheStationTable) {

@@ -42,6 +42,10 @@ const std::vector<ValueFileExpectation> kValueFiles = {
       {12, 119},
       {13, 112, "WTIB"},
       {15, 96, "VOIB"}}},
+    // PGM 106, 107, 109: record r names plan item r + 1, whose number is its value.
+    {"106", AllModels, 24, {{0, 1, "Station Group Number Range"}, {1, 2, "Station Number Range"}, {23, 24}}},
+    {"107", AllModels, 22, {{0, 1}, {4, 5, "Hunt Group Range"}, {6, 7, "UCD Group Range"}, {21, 22}}},
+    {"109", AllModels, -1, {{0, 1}}},
 };
 
 const char* FolderName(unsigned folder) {
