@@ -4,6 +4,7 @@
 // The sheet keeps the tab order of its category whatever the order here.
 #include <vector>
 
+#include "100Page.h"
 #include "101Page.h"
 #include "102Page.h"
 #include "103Page.h"
@@ -14,6 +15,7 @@
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
     static const std::vector<PgmPageEntry> pages = {
+        {100, MakePgmPage<C100Page>},
         {101, MakePgmPage<C101Page>},
         {102, MakePgmPage<C102Page>},
         {103, MakePgmPage<C103Page>},

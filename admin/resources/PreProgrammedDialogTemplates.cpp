@@ -23,6 +23,13 @@ std::vector<ControlTemplate> SlotGroupColumn(int x, const char* label, const cha
 }  // namespace
 
 void RegisterPreProgrammedDialogTemplates() {
+    RegisterDialogTemplate({IDD_PGM100, "Location Information", 0, 0,
+                            {Group("Nation Code", IDC_STATIC_NATION_CODE).Key("#:idd100_static_nation_code"),
+                             DropList(IDC_NATION_CODE).Size(150, 0), End(),
+                             Group("Customer Site Name", IDC_STATIC_SITE_NAME).Key("#:idd100_static_customer_site_name"),
+                             Edit(IDC_SITE_NAME, ES_AUTOHSCROLL).Size(150, 0), End(), Stretch()},
+                            DS_CHILD_PAGE});
+
     RegisterDialogTemplate({IDD_PGM101, "RACK Slot Assignment", 270, 174,
                             {Label("Slot Number", IDC_STATIC_SLOT_NUMBER).Key("#:idd101_static_slot_number").At(10, 8, 60, 10),
                              ListBox(IDC_SLOT_LIST).At(10, 20, 60, 146),

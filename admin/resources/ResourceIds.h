@@ -88,6 +88,7 @@ inline constexpr int IDC_LOGON_PASSWORD = 1266;
 inline constexpr int IDC_LOGON_GROUP = 1603;
 
 // ---- Programming pages, category 1 (Pre-Programmed) ----
+inline constexpr UINT IDD_PGM100 = 132;  // Location Information
 inline constexpr UINT IDD_PGM101 = 133;  // RACK Slot Assignment
 inline constexpr UINT IDD_PGM102 = 134;  // WTIB Port Number Assignment
 inline constexpr UINT IDD_PGM103 = 135;  // Logical Slot Assignment
@@ -98,6 +99,11 @@ inline constexpr UINT IDD_PGM106 = 138;  // Flexible Numbering Plan A
 inline constexpr UINT IDD_PGM107 = 139;  // Flexible Number Plan B
 inline constexpr UINT IDD_PGM109 = 363;  // Flexible Number Plan C
 
+// PGM 100.
+inline constexpr int IDC_NATION_CODE = 1001;
+inline constexpr int IDC_SITE_NAME = 1002;
+inline constexpr int IDC_STATIC_NATION_CODE = 1586;
+inline constexpr int IDC_STATIC_SITE_NAME = 1587;
 // PGM 101.
 inline constexpr int IDC_BOARD_TYPE = 1004;
 inline constexpr int IDC_LOGICAL_PORT = 1005;

@@ -42,6 +42,8 @@ const std::vector<ValueFileExpectation> kValueFiles = {
       {12, 119},
       {13, 112, "WTIB"},
       {15, 96, "VOIB"}}},
+    // PGM 100: nations by the hex digits of their code read as decimal; 2855 is 0xB27F.
+    {"100", AllModels, -1, {{0, 82, "Korea"}, {1, 1}, {18, 2855}}},
     // PGM 106, 107, 109: record r names plan item r + 1, whose number is its value.
     {"106", AllModels, 24, {{0, 1, "Station Group Number Range"}, {1, 2, "Station Number Range"}, {23, 24}}},
     {"107", AllModels, 22, {{0, 1}, {4, 5, "Hunt Group Range"}, {6, 7, "UCD Group Range"}, {21, 22}}},
