@@ -11,6 +11,8 @@
 #include "104Page.h"
 #include "105Page.h"
 #include "106Page.h"
+#include "108Page.h"
+#include "155Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -23,7 +25,9 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {105, MakePgmPage<C105Page>},
         {106, MakePgmPage<C106Page>},
         {107, MakePgmPage<C107Page>},
+        {108, MakePgmPage<C108Page>},
         {109, MakePgmPage<C109Page>},
+        {155, MakePgmPage<C155Page>},
     };
     return pages;
 }

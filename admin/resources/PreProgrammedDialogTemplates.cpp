@@ -77,6 +77,17 @@ void RegisterPreProgrammedDialogTemplates() {
                                  Button(IDC_CHANGE_SETTING, "Change Setting"), Stretch(), End()},
                                 DS_CHILD_PAGE});
     }
+    RegisterDialogTemplate({IDD_PGM108, "IP Setting", 0, 0,
+                            {Group("IP Name"), Edit(IDC_IP_NAME, ES_AUTOHSCROLL).Size(120, 0), End(),
+                             Group("IP Address"), Label("Server IP Address"), IPAddress(IDC_SERVER_IP),
+                             Label("CLI IP Address"), IPAddress(IDC_CLI_IP), Label("Gateway Address"),
+                             IPAddress(IDC_GATEWAY_IP), Label("Subnet Mask"), IPAddress(IDC_SUBNET_MASK), End(),
+                             Stretch()},
+                            DS_CHILD_PAGE});
+    RegisterDialogTemplate({IDD_PGM155, "Board Attributes", 0, 0,
+                            {Group("Select slot number"), DropList(IDC_BOARD_SLOT).Size(90, 0), End(),
+                             Group("R2_CRC Check"), DropList(IDC_R2_CRC).Size(90, 0), End(), Stretch()},
+                            DS_CHILD_PAGE});
     RegisterDialogTemplate({IDD_SET_STATION_RANGE, "Set Station Number Using Range", 0, 0,
                             Controls({{Group("Physical Station Port To Assign"), DropList(IDC_RANGE_PORT).Size(70, 0), End(),
                                        Group("Logical Station Range"), Label("From"),

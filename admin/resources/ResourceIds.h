@@ -97,7 +97,9 @@ inline constexpr UINT IDD_PGM105 = 137;  // Flexible Number Plan - Station Numbe
 inline constexpr UINT IDD_SET_STATION_RANGE = 301;  // PGM 105's range dialog
 inline constexpr UINT IDD_PGM106 = 138;  // Flexible Numbering Plan A
 inline constexpr UINT IDD_PGM107 = 139;  // Flexible Number Plan B
+inline constexpr UINT IDD_PGM108 = 140;  // IP Setting
 inline constexpr UINT IDD_PGM109 = 363;  // Flexible Number Plan C
+inline constexpr UINT IDD_PGM155 = 367;  // Board Attributes
 
 // PGM 100.
 inline constexpr int IDC_NATION_CODE = 1001;
@@ -147,3 +149,12 @@ inline constexpr int IDC_RANGE_PORT = 1327;
 // PGM 106, 107, 109.
 inline constexpr int IDC_PLAN_LIST = 1019;
 inline constexpr int IDC_CHANGE_SETTING = 1126;
+// PGM 108: the IP name, then the server, CLI, gateway and subnet mask addresses.
+inline constexpr int IDC_IP_NAME = 1021;
+inline constexpr int IDC_SERVER_IP = 1022;
+inline constexpr int IDC_CLI_IP = 1023;
+inline constexpr int IDC_GATEWAY_IP = 1024;
+inline constexpr int IDC_SUBNET_MASK = 1025;
+// PGM 155.
+inline constexpr int IDC_BOARD_SLOT = 1541;
+inline constexpr int IDC_R2_CRC = 1542;

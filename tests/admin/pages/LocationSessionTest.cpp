@@ -1,10 +1,12 @@
-// The location page (PGM 100) against the simulated system: the nation read selects
-// its record of 100.dat, Apply writes nation and site name together, asks before a
-// nation changes, and refuses what the system would get wrong.
+// The location and IP setting pages (PGM 100, 108) against the simulated system: the
+// nation read selects its record of 100.dat, Apply writes nation and site name
+// together, asks before a nation changes; the IP name and addresses are read as five
+// items and written as five; both refuse what the system would get wrong.
 #include <string>
 
 #include "PageSessionFixture.h"
 #include "pages/100Page.h"
+#include "pages/108Page.h"
 #include "shell/DataTable.h"
 
 namespace {
@@ -113,6 +115,53 @@ TEST_F(LocationSessionTest, LabelsInKorean) {
     EXPECT_EQ(d.Text(IDC_STATIC_NATION_CODE), "국가 코드");
     d.SavePng(QString::fromStdString((platform::ArtefactsDir() + "/caldra-pgm-100-ko.png").toStdString()));
     g_languageSelect = chosen;
+}
+
+TEST_F(LocationSessionTest, IpSettingIsReadAsFiveItemsWrittenAsFiveAndReloaded) {
+    constexpr WORD kNetwork = 0x2111;
+    auto* page = OpenPage<C108Page>("Pre-Programmed", 1, 108, [](C108Page& p) { return p.IsFilled(); });
+    ASSERT_NE(page, nullptr) << "the page never read the five items";
+    DialogDriver d(*page);
+    EXPECT_EQ(d.Text(IDC_IP_NAME), "VARO");
+    EXPECT_EQ(d.Text(IDC_SERVER_IP), "192.168.0.10");
+    EXPECT_EQ(d.Text(IDC_SUBNET_MASK), "255.255.255.0");
+
+    ASSERT_TRUE(d.SetText(IDC_IP_NAME, std::string(17, 'n').c_str()));
+    PressApply(1, false);
+    EXPECT_EQ(WritesOf(kNetwork), 0u) << "an IP name longer than 16 characters was sent";
+
+    ASSERT_TRUE(d.SetText(IDC_IP_NAME, "VARO-HQ"));
+    ASSERT_TRUE(d.SetText(IDC_GATEWAY_IP, "10.1.2.254"));
+    PressApply(1);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(WritesOf(kNetwork), 5u);
+    {
+        std::lock_guard lock(Stored().mutex);
+        EXPECT_EQ(Stored().network[1], (std::vector<BYTE>{'V', 'A', 'R', 'O', '-', 'H', 'Q'}));
+        EXPECT_EQ(Stored().network[4], (std::vector<BYTE>{10, 1, 2, 254}));
+        EXPECT_EQ(Stored().network[2], (std::vector<BYTE>{192, 168, 0, 10}));
+    }
+    ASSERT_TRUE(d.SetText(IDC_GATEWAY_IP, "1.1.1.1"));
+    Reload([&] { return d.Text(IDC_GATEWAY_IP) == "10.1.2.254"; });
+    EXPECT_EQ(d.Text(IDC_IP_NAME), "VARO-HQ");
+    d.SavePng(QString::fromStdString((platform::ArtefactsDir() + "/caldra-pgm-108.png").toStdString()));
+}
+
+TEST_F(LocationSessionTest, IpSettingAfterARefusedReadSendsNothing) {
+    constexpr WORD kNetwork = 0x2111;
+    SimFaults faults;
+    faults.refuseRead = {kNetwork};
+    system.SetFaults(faults);
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 108), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kNetwork).empty() && !app->IsWaitDialogOpen(); }, 30000));
+    auto* page = dynamic_cast<C108Page*>(Sheet(1)->FindPgmPage(108));
+    ASSERT_NE(page, nullptr);
+    PressApply(1, false);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+    EXPECT_EQ(WritesOf(kNetwork), 0u);
+    system.SetFaults(SimFaults{});
+    Reload([&] { return page->IsFilled(); });
+    EXPECT_EQ(DialogDriver(*page).Text(IDC_IP_NAME), "VARO");
 }
 
 // Every nation of every model converts to the code it stands for and back; the odd
