@@ -269,7 +269,7 @@ TEST_P(NumberingPlanSessionTest, PlanEntriesAreChangedOneAtATimeAndReloaded) {
     EXPECT_EQ(boxes.LastText(), "Enter a valid digits!!");
     PressWithDialog(*c, IDC_CHANGE_SETTING, IDD_VALUE_ENTRY, value("12"), true);
     EXPECT_EQ(LastWrite(Sent(kPlanC)), (std::vector<BYTE>{0x31, 0x32, 0, 0}));
-    Reload([&] { return dc.ListCell(IDC_PLAN_LIST, 0, 3).Left(2) == "12"; });
+    Reload([&] { return dc.ListCell(IDC_PLAN_LIST, 0, 3) == "12"; });
     dc.SavePng(QString::fromStdString(Png("109")));
 }
 
