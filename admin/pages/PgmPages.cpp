@@ -4,9 +4,15 @@
 // The sheet keeps the tab order of its category whatever the order here.
 #include <vector>
 
+#include "100Page.h"
 #include "101Page.h"
 #include "102Page.h"
 #include "103Page.h"
+#include "104Page.h"
+#include "105Page.h"
+#include "106Page.h"
+#include "108Page.h"
+#include "155Page.h"
 #include "111Page.h"
 #include "160Page.h"
 #include "161Page.h"
@@ -14,9 +20,17 @@
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
     static const std::vector<PgmPageEntry> pages = {
+        {100, MakePgmPage<C100Page>},
         {101, MakePgmPage<C101Page>},
         {102, MakePgmPage<C102Page>},
         {103, MakePgmPage<C103Page>},
+        {104, MakePgmPage<C104Page>},
+        {105, MakePgmPage<C105Page>},
+        {106, MakePgmPage<C106Page>},
+        {107, MakePgmPage<C107Page>},
+        {108, MakePgmPage<C108Page>},
+        {109, MakePgmPage<C109Page>},
+        {155, MakePgmPage<C155Page>},
         {111, MakePgmPage<C111Page>},
         {112, MakePgmPage<C112Page>},
         {113, MakePgmPage<C113Page>},

@@ -1,4 +1,6 @@
 // The pages of category 1 (Pre-Programmed), one block per page.
+#include <string>
+
 #include "CaldraResources.h"
 #include "ResourceIds.h"
 #include "ui/DialogTemplate.h"
@@ -21,6 +23,13 @@ std::vector<ControlTemplate> SlotGroupColumn(int x, const char* label, const cha
 }  // namespace
 
 void RegisterPreProgrammedDialogTemplates() {
+    RegisterDialogTemplate({IDD_PGM100, "Location Information", 0, 0,
+                            {Group("Nation Code", IDC_STATIC_NATION_CODE).Key("#:idd100_static_nation_code"),
+                             DropList(IDC_NATION_CODE).Size(150, 0), End(),
+                             Group("Customer Site Name", IDC_STATIC_SITE_NAME).Key("#:idd100_static_customer_site_name"),
+                             Edit(IDC_SITE_NAME, ES_AUTOHSCROLL).Size(150, 0), End(), Stretch()},
+                            DS_CHILD_PAGE});
+
     RegisterDialogTemplate({IDD_PGM101, "RACK Slot Assignment", 270, 174,
                             {Label("Slot Number", IDC_STATIC_SLOT_NUMBER).Key("#:idd101_static_slot_number").At(10, 8, 60, 10),
                              ListBox(IDC_SLOT_LIST).At(10, 20, 60, 146),
@@ -47,5 +56,43 @@ void RegisterPreProgrammedDialogTemplates() {
                    SlotGroupColumn(262, "VMIB", "#:idd103_static_vmib", IDC_STATIC_VMIB, IDC_VMIB_SLOTS, IDC_VMIB_ADD, IDC_VMIB_REMOVE,
                                    IDC_VMIB_UP, IDC_VMIB_DOWN)}),
          DS_CHILD_PAGE});
+
+    std::vector<ControlTemplate> planTypes{Group("Numbering Plan Type")};
+    for (int type = 1; type <= 8; ++type)
+        planTypes.push_back(Radio(IDC_PLAN_TYPE_1 + type - 1, "Number Set Type " + std::to_string(type)));
+    planTypes.push_back(End());
+    RegisterDialogTemplate({IDD_PGM104, "Numbering Plan Type", 0, 0, std::move(planTypes), DS_CHILD_PAGE});
+
+    RegisterDialogTemplate({IDD_PGM105, "Flexible Number Plan - Station Number", 0, 0,
+                            {List(IDC_STATION_LIST, LVS_SINGLESEL | LVS_SHOWSELALWAYS).Size(214, 150), Row(),
+                             Button(IDC_CHANGE_STATION, "Change Station Number"),
+                             Button(IDC_REMOVE_STATION, "Remove Station Number"),
+                             Button(IDC_SET_STATION_RANGE, "Set Station range"), End()},
+                            DS_CHILD_PAGE});
+    for (const auto& [id, caption] : {std::pair{IDD_PGM106, "Flexible Numbering Plan A"},
+                                      std::pair{IDD_PGM107, "Flexible Number Plan B"},
+                                      std::pair{IDD_PGM109, "Flexible Number Plan C"}}) {
+        RegisterDialogTemplate({id, caption, 0, 0,
+                                {List(IDC_PLAN_LIST, LVS_SINGLESEL | LVS_SHOWSELALWAYS).Size(260, 150), Row(),
+                                 Button(IDC_CHANGE_SETTING, "Change Setting"), Stretch(), End()},
+                                DS_CHILD_PAGE});
+    }
+    RegisterDialogTemplate({IDD_PGM108, "IP Setting", 0, 0,
+                            {Group("IP Name"), Edit(IDC_IP_NAME, ES_AUTOHSCROLL).Size(120, 0), End(),
+                             Group("IP Address"), Label("Server IP Address"), IPAddress(IDC_SERVER_IP),
+                             Label("CLI IP Address"), IPAddress(IDC_CLI_IP), Label("Gateway Address"),
+                             IPAddress(IDC_GATEWAY_IP), Label("Subnet Mask"), IPAddress(IDC_SUBNET_MASK), End(),
+                             Stretch()},
+                            DS_CHILD_PAGE});
+    RegisterDialogTemplate({IDD_PGM155, "Board Attributes", 0, 0,
+                            {Group("Select slot number"), DropList(IDC_BOARD_SLOT).Size(90, 0), End(),
+                             Group("R2_CRC Check"), DropList(IDC_R2_CRC).Size(90, 0), End(), Stretch()},
+                            DS_CHILD_PAGE});
+    RegisterDialogTemplate({IDD_SET_STATION_RANGE, "Set Station Number Using Range", 0, 0,
+                            Controls({{Group("Physical Station Port To Assign"), DropList(IDC_RANGE_PORT).Size(70, 0), End(),
+                                       Group("Logical Station Range"), Label("From"),
+                                       Edit(IDC_RANGE_FROM, ES_NUMBER | ES_AUTOHSCROLL).Size(70, 0), Label("To"),
+                                       Edit(IDC_RANGE_TO, ES_NUMBER | ES_AUTOHSCROLL).Size(70, 0), End()},
+                                      OkCancel()})});
 }
 VARO_TEMPLATE_SET("caldra-pages-1", RegisterPreProgrammedDialogTemplates);

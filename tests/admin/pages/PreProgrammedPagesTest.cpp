@@ -242,6 +242,7 @@ TEST_F(PreProgrammedPagesTest, LabelsAreInTheLanguageChosenAtStartUp) {
         const char* text;
     };
     const Label labels[] = {
+        {100, IDC_STATIC_NATION_CODE, "국가 코드"},          {100, IDC_STATIC_SITE_NAME, "고객 사이트 이름"},
         {101, IDC_STATIC_SLOT_NUMBER, "슬롯 번호"},          {101, IDC_STATIC_BOARD_TYPE_SETTING, "보드 종류 설정"},
         {101, IDC_STATIC_BOARD_TYPE, "보드 종류"},           {101, IDC_STATIC_LOGICAL_PORT, "논리 포트 번호"},
         {102, IDC_STATIC_WTIB_PORT, "WTIB 포트 번호"},       {103, IDC_STATIC_UNASSIGNED_SLOTS, "미할당 슬롯"},

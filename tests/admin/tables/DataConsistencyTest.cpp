@@ -54,6 +54,12 @@ const std::vector<ValueFileExpectation> kValueFiles = {
       {12, 119},
       {13, 112, "WTIB"},
       {15, 96, "VOIB"}}},
+    // PGM 100: nations by the hex digits of their code read as decimal; 2855 is 0xB27F.
+    {"100", AllModels, -1, {{0, 82, "Korea"}, {1, 1}, {18, 2855}}},
+    // PGM 106, 107, 109: record r names plan item r + 1, whose number is its value.
+    {"106", AllModels, 24, {{0, 1, "Station Group Number Range"}, {1, 2, "Station Number Range"}, {23, 24}}},
+    {"107", AllModels, 22, {{0, 1}, {4, 5, "Hunt Group Range"}, {6, 7, "UCD Group Range"}, {21, 22}}},
+    {"109", AllModels, -1, {{0, 1}}},
     // PGM 111 to 114: one record per list row; the numeric rows carry their bounds.
     {"111", AllModels, 18, {{8, 8, nullptr, 0, 9}, {11, 11, nullptr, 1, 8}, {12, 12, nullptr, 0, 99}, {17, 17}}},
     {"112", AllModels, 20, {{16, 16, nullptr, 0, 7}, {19, 19}}},

@@ -95,6 +95,8 @@ bool WritePlanType(SimSetupItems& s, const Request& r) {
     if (r.item < 1 || r.item > 8) return false;
     s.planType = r.item;
     s.stationNumbers = SimSetupItems::DefaultStationNumbers(s.model, r.item);
+    // The station groups move with the plan: 9700 to 9799 on type 4, else 620 to 699.
+    s.planA[1] = r.item == 4 ? Bytes{9, 7, 10, 10, 9, 7, 9, 9} : Bytes{6, 2, 10, 6, 9, 9};
     return true;
 }
 

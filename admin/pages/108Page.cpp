@@ -1,0 +1,62 @@
+#include "108Page.h"
+
+#include "resources/ResourceIds.h"
+#include "shell/CaldraApp.h"
+#include "ui/DataExchange.h"
+#include "ui/IPAddressCtrl.h"
+
+namespace {
+constexpr int kNameItem = 1;
+constexpr int kLastItem = 5;
+// Items 2 to 5: server, CLI, gateway, subnet mask.
+int AddressControl(int item) { return IDC_SERVER_IP + item - 2; }
+}  // namespace
+
+C108Page::C108Page() : CPropertyBasePage(IDD_PGM108) {}
+
+void C108Page::DoDataExchange(CDataExchange* pDX) {
+    CPropertyBasePage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_IP_NAME, m_ipName);
+}
+
+int C108Page::RequestData() {
+    BeginRequest();
+    CByteArray name, a2, a3, a4, a5;
+    return GetApp()->RequestPPINetworkSet(kOperationRead, name, a2, a3, a4, a5);
+}
+
+int C108Page::OnReceiveData() {
+    CCaldraApp& app = *GetApp();
+    const int item = int(app.ReadReplyByte());
+    app.ReadReplyByte();
+    if (item == kNameItem) {
+        m_ipName = app.ReadReplyText();
+    } else if (item > kNameItem && item <= kLastItem && app.GetReplyLength() >= 4) {
+        BYTE f[4];
+        for (BYTE& field : f) field = BYTE(app.ReadReplyByte());
+        if (auto* address = GetControl<CIPAddressCtrl>(AddressControl(item))) address->SetAddress(f[0], f[1], f[2], f[3]);
+    }
+    // The last item completes the page.
+    if (item == kLastItem) {
+        UpdateData(FALSE);
+        MarkFilled();
+    }
+    return TRUE;
+}
+
+int C108Page::ApplyData() {
+    if (!CheckFilled() || !UpdateData(TRUE)) return FALSE;
+    CCaldraApp& app = *GetApp();
+    if (!app.CheckMaxLength(m_ipName, kLongestIpName)) return FALSE;
+    CByteArray name;
+    for (int i = 0; i < m_ipName.GetLength(); ++i) name.Add(BYTE(m_ipName[i]));
+    CByteArray addresses[4];
+    for (int item = 2; item <= kLastItem; ++item) {
+        BYTE f[4] = {};
+        if (auto* address = GetControl<CIPAddressCtrl>(AddressControl(item))) address->GetAddress(f[0], f[1], f[2], f[3]);
+        for (BYTE field : f) addresses[item - 2].Add(field);
+    }
+    return app.RequestPPINetworkSet(kOperationWrite, name, addresses[0], addresses[1], addresses[2], addresses[3]) == -1
+               ? FALSE
+               : TRUE;
+}
