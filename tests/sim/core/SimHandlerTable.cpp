@@ -1,6 +1,7 @@
 // The one list of what the simulated system answers: console words and the
 // handler of each command group. A new group's handler is one line here.
 #include "core/SimBoardHandler.h"
+#include "core/SimColHandler.h"
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
 #include "core/SimPpiHandler.h"
@@ -15,6 +16,7 @@ void InstallSimHandlers(SimSystem& system) {
 
     system.SetGroupHandler(0x20, SimLogHandler::Handle);
     system.SetGroupHandler(0x21, SimPpiHandler::Handle);
+    system.SetGroupHandler(0x23, SimColHandler::Handle);
     system.SetGroupHandler(0x31, SimBoardHandler::Handle);
 }
 
@@ -22,6 +24,7 @@ std::optional<SimForm> SimRequestFormOf(WORD code) {
     switch (code >> 8) {
     case 0x20: return code == 0x2015 ? std::optional(SimForm::Counted) : std::nullopt;
     case 0x21: return SimPpiHandler::FormOf(code);
+    case 0x23: return SimColHandler::FormOf(code);
     case 0x31: return code == 0x3101 ? std::optional(SimForm::Counted) : std::nullopt;
     default: return std::nullopt;
     }
