@@ -90,6 +90,10 @@ public:
     int RequestPPINetworkSet(int op, CByteArray& name, CByteArray& address2, CByteArray& address3,
                              CByteArray& address4, CByteArray& address5);
     int RequestBoardAttribute(int op, int slot, CByteArray& attributes);
+    // CO line items, PGM 141 to 143, for the CO lines from to to (item 0).
+    int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
+    int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);
+    int RequestCOLISDNAttribute(int op, WORD from, WORD to, CByteArray& data);
     // Log-on chain.
     int RequestSysiMpbverL();
 
