@@ -42,6 +42,26 @@ const std::vector<ValueFileExpectation> kValueFiles = {
       {12, 119},
       {13, 112, "WTIB"},
       {15, 96, "VOIB"}}},
+    // PGM 141 to 143: one item record per list row; the choice tables by name and code,
+    // 143_2.dat with the names the page's write recognises.
+    {"141", AllModels, 10, {{0, 0}, {9, 9}}},
+    {"141_1", AllModels, -1, {{0, 0}}},
+    {"142", AllModels, 15, {{3, 3}, {10, 10}, {11, 11}, {13, 13}, {14, 14}}},
+    {"142_1", AllModels, -1, {{0, 0}}},
+    {"142_2", AllModels, -1, {{0, 0}}},
+    {"143", AllModels, 10, {{0, 0}, {1, 1}, {3, 3}, {4, 4}, {9, 9}}},
+    {"143_1", AllModels, -1, {{0, 0}}},
+    {"143_2",
+     AllModels,
+     8,
+     {{0, 0, "Unknown"},
+      {1, 1, "ISDN/TELEPHONY"},
+      {2, 2, "NOT USED(2)"},
+      {3, 3, "DATA"},
+      {4, 4, "TELEX"},
+      {5, 5, "NOT USED(5)"},
+      {6, 6, "NATIONAL STANDARD"},
+      {7, 7, "PRIVATE"}}},
 };
 
 const char* FolderName(unsigned folder) {
