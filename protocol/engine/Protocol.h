@@ -54,6 +54,13 @@ public:
     int SendPPINetworkSetReq(BYTE item, BYTE op, CByteArray& data);
     int SendPPIFlexNumberCReq(BYTE item, BYTE op, CByteArray& data);
 
+    // Command group 0x22: station items, PGM 111-114 (groups/StnReceiver.cpp).
+    int SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    // On a write value 11 takes two bytes, every other value its low byte.
+    int SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values);
+
     // Command group 0x23: CO line items, PGM 141-143 (groups/ColReceiver.cpp).
     int SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
     // On a write the first 14 values (13 below MPB "2.2Fb") take two bytes, the rest

@@ -298,6 +298,9 @@ TEST_F(FormPageTest, RangeFormReadsOnlyARangeAReplyShowedAndWritesToIt) {
     CTestRangePage& page = sheet->page;
     EXPECT_EQ(page.RequestData(), TRUE);
     EXPECT_TRUE(page.sent.empty()) << "no range shown yet, nothing to read";
+    EXPECT_EQ(page.ApplyData(), FALSE);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+    EXPECT_TRUE(page.sent.empty()) << "Apply before a range wrote one";
 
     Reply({});
     page.OnReceiveData();
