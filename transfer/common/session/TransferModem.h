@@ -12,7 +12,8 @@ public:
     virtual int ConfiguredModem() const = 0;
     // 1 when the call is up.
     virtual int Dial(const char* number) = 0;
-    virtual void HangUp() = 0;
+    // 0 when the call was let go (or there was none).
+    virtual int HangUp() = 0;
     // The call's serial line (a file descriptor), -1 without a call.
     virtual int ComHandle() const = 0;
 };

@@ -1,6 +1,9 @@
 #include "MertokTool.h"
 
+#include "session/SerialSession.h"
+
 #include "common/files/DbFile.h"
+#include "common/modem/Modem.h"
 #include "common/session/SessionLog.h"
 #include "common/session/SessionState.h"
 #include "common/session/TraceFile.h"
@@ -9,6 +12,8 @@
 void RegisterMertokDialogTemplates();
 
 namespace {
+std::unique_ptr<CTransferModem> MakeModem() { return std::make_unique<CModem>(); }
+
 void RegisterTemplates() { RegisterTransferTemplates(MertokTool().captionSuffix, &RegisterMertokDialogTemplates); }
 
 // The progress step counts the first block of the chosen part of the database.
@@ -54,9 +59,9 @@ const TransferTool& MertokTool() {
         .failureText = "Fail to up/download DB !\nSee Monitor dialog or trace file",
         .initialTotalBytes = &FirstBlockSize,
         .registerTemplates = &RegisterTemplates,
-        .makeModem = nullptr,
+        .makeModem = &MakeModem,
         // The sessions of each link come with their links.
-        .sessions = {},
+        .sessions = {nullptr, nullptr, &RunSerialSession, &RunSerialSession},
     };
     return tool;
 }

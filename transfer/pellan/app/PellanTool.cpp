@@ -1,12 +1,16 @@
 #include "PellanTool.h"
 
 #include "UpgradeWaitDlg.h"
+#include "session/SerialUpgrade.h"
+#include "common/modem/Modem.h"
 #include "common/session/SessionState.h"
 #include "common/wizard/TransferTemplates.h"
 
 void RegisterPellanDialogTemplates();
 
 namespace {
+std::unique_ptr<CTransferModem> MakeModem() { return std::make_unique<CModem>(); }
+
 void RegisterTemplates() { RegisterTransferTemplates(PellanTool().captionSuffix, &RegisterPellanDialogTemplates); }
 
 void ShowUpgradeWait(CWnd* parent) {
@@ -56,9 +60,9 @@ const TransferTool& PellanTool() {
         .failureText = "Fail to upgrade MP S/W !\nSee Monitor dialog or trace file",
         .initialTotalBytes = &ImageLength,
         .registerTemplates = &RegisterTemplates,
-        .makeModem = nullptr,
+        .makeModem = &MakeModem,
         // The sessions of each link come with their links.
-        .sessions = {},
+        .sessions = {nullptr, nullptr, &RunSerialUpgrade, &RunSerialUpgrade},
     };
     return tool;
 }
