@@ -96,6 +96,10 @@ public:
     int RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray& data);
     // A write sends the 12th word's decimal digits as four DigitCode nibbles.
     int RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values);
+    // CO line items, PGM 141 to 143, for the CO lines from to to (item 0).
+    int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
+    int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);
+    int RequestCOLISDNAttribute(int op, WORD from, WORD to, CByteArray& data);
     // System items, PGM 160 to 187 (GatewaySystem.cpp): the common shape, item 0.
     int RequestSYSAttribute1(int op, CByteArray& bytes);
     int RequestSYSAttribute2(int op, CByteArray& bytes);

@@ -64,6 +64,13 @@ public:
     int SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);
 
+    // Command group 0x23: CO line items, PGM 141-143 (groups/ColReceiver.cpp).
+    int SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    // On a write the first 14 values (13 below MPB "2.2Fb") take two bytes, the rest
+    // their low byte.
+    int SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values);
+    int SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+
     // Command group 0x31: board attributes, PGM 155 (groups/BoardReceiver.cpp).
     int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray& data);
 };

@@ -1,6 +1,7 @@
 // The one list of what the simulated system answers: console words and the
 // handler of each command group. A new group's handler is one line here.
 #include "core/SimBoardHandler.h"
+#include "core/SimColHandler.h"
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
 #include "core/SimPpiHandler.h"
@@ -18,6 +19,7 @@ void InstallSimHandlers(SimSystem& system) {
     system.SetGroupHandler(0x20, SimLogHandler::Handle);
     system.SetGroupHandler(0x21, SimPpiHandler::Handle);
     system.SetGroupHandler(0x22, SimStnHandler::Handle);
+    system.SetGroupHandler(0x23, SimColHandler::Handle);
     system.SetGroupHandler(0x24, SimSysHandler::Handle);
     system.SetGroupHandler(0x31, SimBoardHandler::Handle);
 }
@@ -27,6 +29,7 @@ std::optional<SimForm> SimRequestFormOf(WORD code) {
     case 0x20: return code == 0x2015 ? std::optional(SimForm::Counted) : std::nullopt;
     case 0x21: return SimPpiHandler::FormOf(code);
     case 0x22: return SimStnHandler::FormOf(code);
+    case 0x23: return SimColHandler::FormOf(code);
     case 0x24: return SimSysHandler::FormOf(code);
     case 0x31: return code == 0x3101 ? std::optional(SimForm::Counted) : std::nullopt;
     default: return std::nullopt;

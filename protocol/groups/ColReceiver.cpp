@@ -1,0 +1,108 @@
+#include "ColReceiver.h"
+
+#include <memory>
+
+#include "engine/MpbVersion.h"
+#include "engine/PacketBuffer.h"
+#include "engine/Protocol.h"
+#include "engine/ProtocolMessages.h"
+#include "engine/RequestLayout.h"
+
+namespace {
+constexpr BYTE kGroup = 0x23;
+
+// Every row: length, item, op, the first and last CO line, then the data; 0x2307 picks
+// its data by operation in its builder, and sends the code alone for any other op.
+using enum RequestSends;
+constexpr RequestLayout kColRequests[] = {
+    {0x2305, "141 Col Attri1 Req", true, Data, Data, Data},
+    {0x2307, "142 Col Attri2 Req", true, Data, Data, CodeOnly},
+    {0x2309, "143 Col Isdn Attri Req", true, Data, Data, Data},
+};
+
+// From "2.2Fb" on the system keeps fourteen of the attribute II values as 16-bit
+// values, before it thirteen; the rest (the name's characters) are single bytes.
+// The version is asked at every record: a log-on to another system may change it.
+int WordValuesOfAttribute2() { return IsMpbVersionAtLeast("2.2Fb") ? 14 : 13; }
+
+// Attribute II: the range, 16-bit values from 9 while the offset is below 9 plus two
+// per word value, then one element per byte.
+void DecodeAttribute2(CReplyArray& array, const BYTE* record, int length) {
+    for (int at : {5, 7})
+        if (at + 1 < length) array.Add(WORD(record[at] << 8 | record[at + 1]));
+    const int wordsEnd = 9 + 2 * WordValuesOfAttribute2();
+    int at = 9;
+    for (; at < wordsEnd && at + 1 < length; at += 2) array.Add(WORD(record[at] << 8 | record[at + 1]));
+    // A value cut by the record's end is not taken, nor read as a byte.
+    if (at < wordsEnd) return;
+    for (; at < length; ++at) array.Add(record[at]);
+}
+
+// Replies: counted, at least 9 bytes; data from 9 after the two CO line numbers; a
+// write's result at 9, answered with item, status, the CO line numbers and the result.
+using namespace reply;
+constexpr ReplyElements kRangeData = List(Item, Status, Value(5), Value(7), Bytes(9));
+constexpr ReplyElements kRangeAnswer = List(Item, Status, Value(5), Value(7), Result);
+constexpr ReplyShape kColReplies[] = {
+    {.code = 0x2306, .label = "141 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x2308, .label = "142 RECEIVE", .least = 9, .resultAt = 9, .answer = kRangeAnswer,
+     .decode = DecodeAttribute2},
+    {.code = 0x230A, .label = "143 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+};
+
+const bool registered = RegisterReplyReceiver(
+    kGroup, [](CWinApp* app, CWnd* mainWnd) -> std::unique_ptr<CReplyReceiver> {
+        return std::make_unique<CColReceiver>(app, mainWnd);
+    });
+
+int SendCol(CPacketBuffer& buffer, WORD code, BYTE item, BYTE op, const CByteArray& data) {
+    return buffer.SendRecord(*FindRequestLayout(kColRequests, code), item, op, data);
+}
+
+CByteArray RangeBytes(WORD from, WORD to) { return CByteArray{HIBYTE(from), LOBYTE(from), HIBYTE(to), LOBYTE(to)}; }
+
+CByteArray RangeAndBytes(WORD from, WORD to, const CByteArray& bytes) {
+    CByteArray data = RangeBytes(from, to);
+    data.Append(bytes);
+    return data;
+}
+}  // namespace
+
+// Builders.
+
+int CPacketBuffer::SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendCol(*this, 0x2305, item, op, RangeAndBytes(from, to, data));
+}
+int CPacketBuffer::SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values) {
+    CByteArray data = RangeBytes(from, to);
+    if (op == kOperationWrite) {
+        const int words = WordValuesOfAttribute2();
+        for (int i = 0; i < values.GetSize(); ++i) {
+            if (i < words) data.Add(HIBYTE(values[i]));
+            data.Add(LOBYTE(values[i]));
+        }
+    }
+    // A read carries the range alone, whatever values come with it.
+    return SendCol(*this, 0x2307, item, op, data);
+}
+int CPacketBuffer::SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendCol(*this, 0x2309, item, op, RangeAndBytes(from, to, data));
+}
+
+// Exports.
+
+int CProtocol::SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendCOLAttribute1Req(item, op, from, to, data);
+}
+int CProtocol::SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
+    return CPacketBuffer().SendCOLAttribute2Req(item, op, from, to, values);
+}
+int CProtocol::SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendCOLISDNAttributeReq(item, op, from, to, data);
+}
+
+// Receiver.
+
+int CColReceiver::Receive(WORD code, const CByteArray& payload, int pos) {
+    return ReceiveFrom(kColReplies, code, payload, pos);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Command group 0x23, the CO line items: CO line attributes I and II and the ISDN CO
+// line attributes (PGM 141 to 143) so far. The requests' layouts and the replies'
+// shapes are the two tables in ColReceiver.cpp.
+#include "groups/ReplyReceiver.h"
+
+class CColReceiver : public CReplyReceiver {
+public:
+    using CReplyReceiver::CReplyReceiver;
+
+    int Receive(WORD code, const CByteArray& payload, int pos) override;
+};

@@ -1,0 +1,186 @@
+// Command group 0x23, the CO line attribute rows: every request's bytes and label,
+// attribute II on both sides of MPB "2.2Fb", every reply code's array, each record
+// judged by its own status.
+#include "GroupFixture.h"
+
+#include <string>
+
+#include "engine/MpbVersion.h"
+
+namespace {
+constexpr UINT kReply = WM_PROTOCOL_REPLY;
+constexpr UINT kAck = WM_PROTOCOL_WRITE_ACK;
+
+using Bytes = GroupFixture::Bytes;
+
+// The MPB version a test runs under, dropped again after it.
+struct ColFixture : GroupFixture {
+    void UseVersion(const std::string& version) {
+        const std::string text = "MP 9000" + version;
+        SetMpbVersionBuffer(CByteArray(std::vector<BYTE>(text.begin(), text.end())));
+    }
+    void TearDown() override { SetMpbVersionBuffer(CByteArray()); }
+};
+
+// A counted reply record: code, count, item, status, CO lines 3 to 0x0105, data.
+Bytes RangeRecord(BYTE code, BYTE status, const Bytes& data) {
+    Bytes r{0x23, code, BYTE(data.size() + 6), 0x00, status, 0x00, 0x03, 0x01, 0x05};
+    r.insert(r.end(), data.begin(), data.end());
+    return r;
+}
+Bytes Join(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+// Sixteen attribute II values: fourteen words, then the name "AB" as characters.
+CWordArray SixteenValues() {
+    return CWordArray{0x0102, 1, 0, 0x0304, 2, 0, 1, 0, 1, 0, 0x0A0B, 7, 1, 0x0C0D, 'A', 'B'};
+}
+}  // namespace
+
+TEST_F(ColFixture, AttributeIAndIsdnRequestsAreSentByteExactForEveryOperation) {
+    CByteArray none;
+    CByteArray three{1, 0, 3};
+    CheckRequests({
+        {"141 Col Attri1 Req", [&](CProtocol& p) { return p.SendCOLAttribute1Req(0, 0x00, 1, 8, none); },
+         {0x23, 0x05, 0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08}},
+        {"141 Col Attri1 Req", [&](CProtocol& p) { return p.SendCOLAttribute1Req(0, 0x10, 3, 0x0105, three); },
+         {0x23, 0x05, 0x09, 0x00, 0x10, 0x00, 0x03, 0x01, 0x05, 1, 0, 3}},
+        // Every operation carries the length, item, op, range and data.
+        {"141 Col Attri1 Req", [&](CProtocol& p) { return p.SendCOLAttribute1Req(2, 0x11, 1, 8, three); },
+         {0x23, 0x05, 0x09, 0x02, 0x11, 0x00, 0x01, 0x00, 0x08, 1, 0, 3}},
+        {"143 Col Isdn Attri Req", [&](CProtocol& p) { return p.SendCOLISDNAttributeReq(0, 0x00, 1, 8, none); },
+         {0x23, 0x09, 0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08}},
+        {"143 Col Isdn Attri Req", [&](CProtocol& p) { return p.SendCOLISDNAttributeReq(0, 0x10, 1, 8, three); },
+         {0x23, 0x09, 0x09, 0x00, 0x10, 0x00, 0x01, 0x00, 0x08, 1, 0, 3}},
+        {"143 Col Isdn Attri Req", [&](CProtocol& p) { return p.SendCOLISDNAttributeReq(0, 0x1F, 1, 8, three); },
+         {0x23, 0x09, 0x09, 0x00, 0x1F, 0x00, 0x01, 0x00, 0x08, 1, 0, 3}},
+    });
+}
+
+TEST_F(ColFixture, AttributeIIWriteTakesFourteenWordsFromTwoTwoFbAndThirteenBelow) {
+    CWordArray sixteen = SixteenValues();
+    CWordArray none;
+    const Bytes read{0x23, 0x07, 0x06, 0x00, 0x00, 0x00, 0x03, 0x01, 0x05};
+    const Bytes head{0x00, 0x10, 0x00, 0x03, 0x01, 0x05};
+    const Bytes thirteenWords{0x01, 0x02, 0, 1, 0, 0, 0x03, 0x04, 0, 2, 0, 0, 0, 1,
+                              0,    0,    0, 1, 0, 0, 0x0A, 0x0B, 0, 7, 0, 1};
+    // From "2.2Fb": length 36, fourteen words, then two bytes.
+    UseVersion("2.2Fb");
+    CheckRequests({
+        {"142 Col Attri2 Req", [&](CProtocol& p) { return p.SendCOLAttribute2Req(0, 0x00, 3, 0x0105, sixteen); },
+         read},
+        {"142 Col Attri2 Req", [&](CProtocol& p) { return p.SendCOLAttribute2Req(0, 0x10, 3, 0x0105, sixteen); },
+         Join(Join(Join({0x23, 0x07, 36}, head), thirteenWords), {0x0C, 0x0D, 'A', 'B'})},
+        // Fewer values than words: the length counts the bytes sent, never bytes that
+        // are not there.
+        {"142 Col Attri2 Req", [&](CProtocol& p) { return p.SendCOLAttribute2Req(0, 0x10, 3, 0x0105, none); },
+         Join({0x23, 0x07, 6}, head)},
+        {"142 Col Attri2 Req", [&](CProtocol& p) { return p.SendCOLAttribute2Req(0, 0x01, 3, 0x0105, sixteen); },
+         {0x23, 0x07}},
+    });
+    // Below: length 35, thirteen words, then three bytes (the fourteenth value's low
+    // byte first).
+    UseVersion("2.2Fa");
+    CheckRequests({
+        {"142 Col Attri2 Req", [&](CProtocol& p) { return p.SendCOLAttribute2Req(0, 0x10, 3, 0x0105, sixteen); },
+         Join(Join(Join({0x23, 0x07, 35}, head), thirteenWords), {0x0D, 'A', 'B'})},
+        {"142 Col Attri2 Req", [&](CProtocol& p) { return p.SendCOLAttribute2Req(0, 0x00, 3, 0x0105, sixteen); },
+         read},
+    });
+}
+
+TEST_F(ColFixture, AFailedSendReportsTheLostLineAndReturnsZero) {
+    lan->sendResult = 0;
+    CByteArray none;
+    EXPECT_EQ(host.protocol.SendCOLAttribute1Req(0, 0, 1, 8, none), 0);
+    PumpFor(30);
+    ASSERT_EQ(host.mainWnd.Take(WM_PROTOCOL_LINE_LOST).size(), 1u);
+}
+
+TEST_F(ColFixture, DataRepliesOfAttributeIAndIsdn) {
+    CheckReplies({
+        {"141", RangeRecord(0x06, 0x00, {1, 0, 3}), kReply, 0, {0, 0, 3, 0x0105, 1, 0, 3}, "141 RECEIVE"},
+        {"143", RangeRecord(0x0A, 0x00, {255, 9}), kReply, 0, {0, 0, 3, 0x0105, 255, 9}, "143 RECEIVE"},
+        {"141 no values", RangeRecord(0x06, 0x00, {}), kReply, 0, {0, 0, 3, 0x0105}, "141 RECEIVE"},
+        // The bytes after the record belong to no element.
+        {"143 count shorter than the payload", Join({0x23, 0x0A, 0x07, 0x00, 0x00, 0, 3, 1, 5, 4}, {9, 9}), kReply, 0,
+         {0, 0, 3, 0x0105, 4}, "143 RECEIVE"},
+    });
+}
+
+TEST_F(ColFixture, AttributeIIReplyTakesWordsThenBytesByTheVersionOfEachRecord) {
+    // Fourteen words, then the name's characters.
+    Bytes words;
+    for (int i = 0; i < 14; ++i) words.insert(words.end(), {BYTE(i), BYTE(i + 1)});
+    const Bytes record = RangeRecord(0x08, 0x00, Join(words, {'A', 'B'}));
+    std::vector<DWORD> fromFb{0, 0, 3, 0x0105};
+    for (int i = 0; i < 14; ++i) fromFb.push_back(DWORD(i << 8 | (i + 1)));
+    fromFb.insert(fromFb.end(), {'A', 'B'});
+    // Below "2.2Fb" the fourteenth value's two bytes are two elements.
+    std::vector<DWORD> below(fromFb.begin(), fromFb.begin() + 4 + 13);
+    below.insert(below.end(), {13, 14, 'A', 'B'});
+    UseVersion("2.2Fb");
+    CheckReplies({
+        {"142 from 2.2Fb", record, kReply, 0, fromFb, "142 RECEIVE"},
+        // A word cut by the record's end is not taken, nor anything after it.
+        {"142 ends inside a word", RangeRecord(0x08, 0x00, {0, 1, 2}), kReply, 0, {0, 0, 3, 0x0105, 1},
+         "142 RECEIVE"},
+        {"142 words only", RangeRecord(0x08, 0x00, {0, 1, 2, 3}), kReply, 0, {0, 0, 3, 0x0105, 1, 0x0203},
+         "142 RECEIVE"},
+    });
+    UseVersion("2.0As");
+    CheckReplies({{"142 below 2.2Fb", record, kReply, 0, below, "142 RECEIVE"}});
+}
+
+TEST_F(ColFixture, EachRecordIsJudgedByItsOwnStatus) {
+    CheckReplies({
+        {"refusal 2", RangeRecord(0x06, 0x02, {}), kReply, 2, {}, "141 RECEIVE"},
+        {"refusal 3", RangeRecord(0x08, 0x03, {}), kReply, 3, {}, "142 RECEIVE"},
+        {"refusal 4", RangeRecord(0x0A, 0x04, {}), kReply, 4, {}, "143 RECEIVE"},
+        {"refusal 5", RangeRecord(0x06, 0x05, {}), kReply, 5, {}, "141 RECEIVE"},
+        {"141 written", RangeRecord(0x06, 0x10, {0, 0}), kAck, 0, {}, "141 RECEIVE"},
+        {"142 written", RangeRecord(0x08, 0x10, {0, 0}), kAck, 0, {}, "142 RECEIVE"},
+        {"143 written", RangeRecord(0x0A, 0x10, {0, 0}), kAck, 0, {}, "143 RECEIVE"},
+        {"141 write refused", RangeRecord(0x06, 0x10, {0, 1}), kAck, 18, {0, 0x10, 3, 0x0105, 1}, "141 RECEIVE"},
+        // The 142 answer's result is one 16-bit value, whatever the version.
+        {"142 write refused", RangeRecord(0x08, 0x10, {0x01, 0x00}), kAck, 18, {0, 0x10, 3, 0x0105, 0x100},
+         "142 RECEIVE"},
+        {"143 write refused", RangeRecord(0x0A, 0x10, {0, 2}), kAck, 18, {0, 0x10, 3, 0x0105, 2}, "143 RECEIVE"},
+        // None of these replies comes in parts: status 1 and 0x0F mean nothing here.
+        {"status 1", RangeRecord(0x06, 0x01, {1}), 0, 0, {}, "141 RECEIVE"},
+        {"status 0x0F", RangeRecord(0x08, 0x0F, {1}), 0, 0, {}, "142 RECEIVE"},
+        {"status 7", RangeRecord(0x0A, 0x07, {1}), 0, 0, {}, "143 RECEIVE"},
+    });
+}
+
+TEST_F(ColFixture, ShortRecordsAreSkippedUntracedAndTheWalkGoesOn) {
+    const Bytes next = RangeRecord(0x0A, 0x00, {5});
+    const std::vector<DWORD> nextValues{0, 0, 3, 0x0105, 5};
+    CheckReplies({
+        {"count 5", {0x23, 0x06, 0x05, 0x00, 0x00, 0x00, 0x03, 0x01}, 0, 0, {}, nullptr},
+        {"count beyond the payload", {0x23, 0x08, 0x09, 0x00, 0x00, 0x00, 0x03, 0x01, 0x05, 1}, 0, 0, {}, nullptr},
+        {"under three bytes", {0x23, 0x0A}, 0, 0, {}, nullptr},
+        // A write answer that ends before its result is skipped, never read into the
+        // next record.
+        {"answer without its result", Join({0x23, 0x06, 0x06, 0x00, 0x10, 0x00, 0x03, 0x01, 0x05}, next), kReply, 0,
+         nextValues, "143 RECEIVE"},
+        {"answer with half its result", Join({0x23, 0x08, 0x07, 0x00, 0x10, 0x00, 0x03, 0x01, 0x05, 0x00}, next),
+         kReply, 0, nextValues, "143 RECEIVE"},
+    });
+}
+
+TEST_F(ColFixture, SeveralAttributeIRecordsInOnePayloadAreEachJudgedByTheirOwnStatus) {
+    auto messages = Dispatch(Join(Join(RangeRecord(0x06, 0x00, {1, 0}), RangeRecord(0x06, 0x03, {})),
+                                  RangeRecord(0x06, 0x10, {0, 1})));
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].message, kReply);
+    EXPECT_EQ(messages[0].wParam, 0u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{0, 0, 3, 0x0105, 1, 0}));
+    EXPECT_EQ(messages[1].message, kReply);
+    EXPECT_EQ(messages[1].wParam, 3u);
+    EXPECT_EQ(messages[1].lParam, 0);
+    EXPECT_EQ(messages[2].message, kAck);
+    EXPECT_EQ(messages[2].wParam, 18u);
+    EXPECT_EQ(messages[2].Values(), (std::vector<DWORD>{0, 0x10, 3, 0x0105, 1}));
+}

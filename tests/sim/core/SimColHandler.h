@@ -1,0 +1,31 @@
+#pragma once
+// Command group 0x23 as the system answers it: CO line attributes I and II (with the
+// CO line's name) and the ISDN CO line attributes, kept per CO line in the keyed
+// store. A request names a CO line range; a write sets every line of the range, a
+// read answers with the values of the range's first line. What a line holds depends
+// on the MPB version.
+#include <optional>
+#include <string>
+
+#include "core/SimModel.h"
+#include "core/SimRecord.h"
+
+namespace SimColHandler {
+inline constexpr WORD kResultOk = 0;
+inline constexpr WORD kResultBadValue = 1;
+// Status of a read whose range holds no CO line of the model.
+inline constexpr BYTE kStatusNoSuchLine = 2;
+// The most characters of a CO line's name.
+inline constexpr size_t kNameLength = 12;
+
+// The CO lines of the model, numbered from 1: 40 on VARO-S, 400 on VARO-L, else 200.
+int CoLinesOf(const SimModel& model);
+// The fixed values one line holds for request code under the MPB version text given
+// (its last five characters, as "2.2Ah"): bytes for attributes I and ISDN, 16-bit
+// values for attributes II (whose name follows them).
+size_t ValueCount(WORD code, const std::string& versionText);
+
+void Handle(SimRequestContext& ctx);
+// The form of the request record of code; none for a code the group does not have.
+std::optional<SimForm> FormOf(WORD code);
+}  // namespace SimColHandler
