@@ -31,6 +31,7 @@
 #include "Edit.h"
 #include "IPAddressCtrl.h"
 #include "ListCtrl.h"
+#include "PercentBar.h"
 #include "ProgressCtrl.h"
 #include "SpinButtonCtrl.h"
 #include "Static.h"
@@ -136,6 +137,7 @@ std::unique_ptr<CUiWnd> MakeWrapper(CtlKind kind) {
     case CtlKind::TabControl: return std::make_unique<CTabCtrl>();
     case CtlKind::Progress: return std::make_unique<CProgressCtrl>();
     case CtlKind::Animate: return std::make_unique<CAnimateCtrl>();
+    case CtlKind::PercentBar: return std::make_unique<CPercentBar>();
     case CtlKind::Spin: return std::make_unique<CSpinButtonCtrl>();
     case CtlKind::IPAddress: return std::make_unique<CIPAddressCtrl>();
     case CtlKind::DateTime: return std::make_unique<CDateTimeCtrl>();
@@ -251,6 +253,7 @@ QWidget* MakeWidget(const ControlTemplate& c, QWidget* parent) {
         return p;
     }
     case CtlKind::Animate: return new BusyAnimation(parent);
+    case CtlKind::PercentBar: return new PercentBarWidget(parent);
     case CtlKind::Spin: {
         auto* s = new SpinArrows(parent);
         s->style = c.style;
@@ -448,6 +451,7 @@ bool IsField(CtlKind k, const ControlTemplate& c) {
     case CtlKind::ComboBox:
     case CtlKind::DropList:
     case CtlKind::Progress:
+    case CtlKind::PercentBar:
     case CtlKind::IPAddress:
     case CtlKind::DateTime:
     case CtlKind::Row: return true;
@@ -508,7 +512,8 @@ private:
             if (c.cx) w->setFixedWidth(m_du.X(c.cx));
             else w->setMinimumWidth(m_du.X(60));
             return;
-        case CtlKind::Progress: w->setMinimumWidth(c.cx ? m_du.X(c.cx) : 200); return;
+        case CtlKind::Progress:
+        case CtlKind::PercentBar: w->setMinimumWidth(c.cx ? m_du.X(c.cx) : 200); return;
         case CtlKind::Static:
             if (!(c.style & SS_SUNKEN)) static_cast<QLabel*>(w)->setWordWrap(c.text.size() > 60);
             if (c.cx) w->setMinimumWidth(m_du.X(c.cx));

@@ -1,5 +1,7 @@
 #include "ControlWidgets.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -28,6 +30,57 @@ void BusyAnimation::Play() {
 void BusyAnimation::Stop() { m_timer.stop(); }
 
 QSize BusyAnimation::sizeHint() const { return QSize(240, 48); }
+
+PercentBarWidget::PercentBarWidget(QWidget* parent) : QWidget(parent) {}
+
+QSize PercentBarWidget::sizeHint() const { return QSize(200, fontMetrics().height() + 6); }
+
+int PercentBarWidget::Percent() const { return m_range > 0 ? int(qint64(m_pos) * 100 / m_range) : 0; }
+
+void PercentBarWidget::SetRange(int range) {
+    m_range = range;
+    m_pos = m_last = 0;
+    RepaintNow();
+}
+
+void PercentBarWidget::SetPos(int value) {
+    if (value == m_last) return;
+    m_last = value;
+    m_pos = std::min(value, m_range);
+    RepaintNow();
+}
+
+void PercentBarWidget::RepaintNow() {
+    if (isVisible())
+        repaint();
+    else
+        update();
+}
+
+void PercentBarWidget::paintEvent(QPaintEvent*) {
+    ++m_paints;
+    QPainter p(this);
+    const QRect r = rect().adjusted(1, 1, -1, -1);
+    // The system's window and window-text colours.
+    const QColor window = Qt::white;
+    const QColor windowText = Qt::black;
+    const QString text = QString("%1%").arg(Percent());
+    const int filled = m_range > 0 ? int(qint64(r.width()) * std::max(m_pos, 0) / m_range) : 0;
+    const QRect done(r.left(), r.top(), filled, r.height());
+    const QRect rest(r.left() + filled, r.top(), r.width() - filled, r.height());
+    // The filled part in the text colour with the text in the window colour, the rest the other way.
+    p.fillRect(rest, window);
+    p.fillRect(done, windowText);
+    p.setPen(windowText);
+    p.setClipRect(rest);
+    p.drawText(r, Qt::AlignCenter, text);
+    p.setPen(window);
+    p.setClipRect(done);
+    p.drawText(r, Qt::AlignCenter, text);
+    p.setClipping(false);
+    p.setPen(QColor(Qt::gray));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 void BusyAnimation::paintEvent(QPaintEvent*) {
     QPainter p(this);

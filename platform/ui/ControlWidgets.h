@@ -30,6 +30,31 @@ private:
     int m_frame = 0;
 };
 
+// A bar filled to position / range with "n%" centred over it, the text inverted where
+// the bar lies under it. A range of 0 shows an empty bar and 0%.
+class PercentBarWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit PercentBarWidget(QWidget* parent = nullptr);
+    void SetRange(int range);
+    void SetPos(int value);
+    int Range() const { return m_range; }
+    int Pos() const { return m_pos; }
+    int Percent() const;
+    int Paints() const { return m_paints; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void RepaintNow();
+    int m_range = 100;
+    int m_pos = 0;
+    int m_last = 0;
+    int m_paints = 0;
+};
+
 // Up-down arrows that step a number in the edit beside them.
 class SpinArrows : public QWidget {
     Q_OBJECT

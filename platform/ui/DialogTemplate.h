@@ -36,6 +36,7 @@ enum class CtlKind {
     TabControl,
     Progress,
     Animate,       // looping busy animation
+    PercentBar,    // a bar with its percentage centred over it
     Spin,          // up-down buttons for the edit before it (its buddy)
     IPAddress,
     DateTime,
@@ -134,6 +135,7 @@ inline ControlTemplate Tree(int id, DWORD style = 0) { return {CtlKind::TreeView
 inline ControlTemplate Tab(int id, DWORD style = 0) { return {CtlKind::TabControl, id, "", style}; }
 inline ControlTemplate Progress(int id, DWORD style = 0) { return {CtlKind::Progress, id, "", style}; }
 inline ControlTemplate Animate(int id, DWORD style = 0) { return {CtlKind::Animate, id, "", style}; }
+inline ControlTemplate PercentBar(int id, DWORD style = 0) { return {CtlKind::PercentBar, id, "", style}; }
 inline ControlTemplate Spin(int id, DWORD style = UDS_AUTOBUDDY | UDS_SETBUDDYINT) {
     return {CtlKind::Spin, id, "", style};
 }

@@ -19,6 +19,9 @@ extern std::atomic<int> DataSentFlag;
 // being placed and waited for. Written on the user-interface thread, read by the sessions.
 extern std::atomic<int> ModemLineUp;
 extern std::atomic<int> ModemCallPending;
+// Mertok: 1 while a ZMODEM data phase runs on a serial, modem or LAN link; received
+// bytes then go through the ring buffer.
+extern std::atomic<int> DataPhaseFlag;
 
 // What the operator chose for the transfer, filled by the user information step.
 struct SessionSettings {

@@ -5,13 +5,15 @@
 void RegisterWizardDialogTemplates();
 void RegisterSessionDialogTemplates();
 void RegisterModemDialogTemplates();
+void RegisterZmodemDialogTemplates();
 
 void RegisterTransferTemplates(const char* captionSuffix, void (*registerOwn)()) {
     RegisterWizardDialogTemplates();
     RegisterSessionDialogTemplates();
     RegisterModemDialogTemplates();
+    RegisterZmodemDialogTemplates();
     if (registerOwn) registerOwn();
-    for (const UINT id : {129u, 133u, 136u, 137u, 140u, 155u, 159u, 161u, 162u}) {
+    for (const UINT id : {129u, 133u, 136u, 137u, 140u, 155u, 156u, 159u, 161u, 162u}) {
         const platform::DialogTemplate* t = platform::FindDialogTemplate(id);
         if (!t) continue;
         platform::DialogTemplate withSuffix = *t;

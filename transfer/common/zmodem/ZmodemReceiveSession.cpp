@@ -286,6 +286,10 @@ void CZmodemReceiveSession::ReceiveData() {
             End(ZMODEM_FILE_ERROR, true);
             return;
         }
+        if (r == kBeyondBlock) {
+            End(ZMODEM_FAILED, true);
+            return;
+        }
         if (r == ZM_CANCELLED) {
             End(ZMODEM_ABORTED, true);
             return;
@@ -319,6 +323,11 @@ int CZmodemReceiveSession::ReceiveFileData() {
     if (!IsFrameEnd(r)) return r;
     const std::int32_t count = m_zs.dataCount;
     const std::int32_t began = m_zs.receivePosition;
+    // The block is all the sender may fill: bytes past it belong to the next part of the file.
+    if (m_t.BlockSize() >= 0 && began + count > m_t.BlockSize()) {
+        m_t.LogLine(CString::Formatted("  Data beyond the block : %d(size:%d)...", began, count));
+        return kBeyondBlock;
+    }
     if (count > 0) {
         std::FILE* file = m_t.DataFile();
         if (!file) return '@';
@@ -349,10 +358,14 @@ void CZmodemReceiveSession::StepZeof() {
         const std::int32_t position = CZmodemEngine::HeaderToPosition(m_header);
         m_t.LogLine(CString::Formatted("  Received ZEOF with (%d)", position));
         m_t.Trace(CString::Formatted("  lRxFileOffset = %d, m_dwDBSize = %d", m_zs.receivePosition, m_t.BlockSize()));
-        if (m_zs.receivePosition != m_t.BlockSize()) {
+        // A file that ends anywhere but at the block's size is not the block.
+        const bool wholeFile = m_t.BlockSize() < 0;
+        if (!wholeFile && (m_zs.receivePosition != m_t.BlockSize() || position != m_t.BlockSize())) {
             m_t.LogLine("  Bad filesize...");
             m_t.Trace(CString::Formatted("  Received Header of ZEOF : %02x %02x %02x %02x", m_header[0], m_header[1],
                                          m_header[2], m_header[3]));
+            End(ZMODEM_FAILED, true);
+            return;
         }
         m_t.LogLine("  Send final ZRINIT");
         m_t.SendZrinit();

@@ -26,6 +26,8 @@ public:
     static constexpr int kWaitZfile = 203;
     static constexpr int kWaitZdata = 204;
     static constexpr int kReceiving = 207;
+    // ReceiveFileData: the sub-packet would reach past the block.
+    static constexpr int kBeyondBlock = 'B';
     static constexpr int kWaitZeof = 290;
     static constexpr int kWaitZfin = 291;
     static constexpr int kFinished = 292;

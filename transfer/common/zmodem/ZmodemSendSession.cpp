@@ -6,6 +6,7 @@
 
 #include "Zmodem.h"
 #include "ZmodemTransfer.h"
+#include "common/control/ControlLog.h"
 
 namespace {
 bool IsAbort(int h) { return h == ZABORT || h == GOTCAN; }
@@ -18,7 +19,14 @@ int Keep(int v, int a, int b) {
 }
 }  // namespace
 
-CZmodemSendSession::CZmodemSendSession(CZmodemTransfer& transfer) : m_t(transfer), m_zs(transfer.State()) {}
+CZmodemSendSession::CZmodemSendSession(CZmodemTransfer& transfer)
+    : m_t(transfer), m_zs(transfer.State()), m_paced(transfer.Tuning().sender == ZmodemTuning::Sender::Pellan) {}
+
+// Mertok ends an aborted or failing send with -13; Pellan knows only -4 for it.
+int CZmodemSendSession::AbortCode() const { return m_paced ? ZMODEM_FAILED : ZMODEM_SEND_ABORTED; }
+
+// Mertok's text, or Pellan's where it differs.
+const char* CZmodemSendSession::Text(const char* mertok, const char* pellan) const { return m_paced ? pellan : mertok; }
 
 void CZmodemSendSession::SetState(int state) {
     m_state = state;
@@ -62,10 +70,16 @@ void CZmodemSendSession::TracePacing() {
 }
 
 void CZmodemSendSession::Run() {
+    if (m_paced) ControlLog("START OF ZMODEM SENDING");
+    RunSession();
+    if (m_paced) ControlLog("WaitCount in readline() is %d", m_t.MaxReadWaits());
+}
+
+void CZmodemSendSession::RunSession() {
     switch (m_t.Transport() >> 8) {
-    case TRANSPORT_LAN >> 8: m_t.ShowProtocol("DB Uploading through LAN"); break;
-    case TRANSPORT_MODEM >> 8: m_t.ShowProtocol("DB Uploading through MODEM"); break;
-    default: m_t.ShowProtocol("DB Uploading through SERIAL Port"); break;
+    case TRANSPORT_LAN >> 8: m_t.ShowProtocol(Text("DB Uploading through LAN", "Sending through LAN")); break;
+    case TRANSPORT_MODEM >> 8: m_t.ShowProtocol(Text("DB Uploading through MODEM", "Sending through MODEM")); break;
+    default: m_t.ShowProtocol(Text("DB Uploading through SERIAL Port", "Sending through SERIAL Port")); break;
     }
     const ZmodemTuning& tuning = m_t.Tuning();
     m_delay = tuning.packetDelay;
@@ -134,7 +148,7 @@ void CZmodemSendSession::StepZrinit() {
         return;
     }
     if (IsAbort(h)) {
-        End(ZMODEM_SEND_ABORTED, true);
+        End(AbortCode(), true);
         return;
     }
     if (h == ZM_TIMEOUT) {
@@ -166,21 +180,23 @@ void CZmodemSendSession::StepZsinitAck() {
         return;
     }
     if (IsAbort(h)) {
-        End(ZMODEM_SEND_ABORTED, true);
+        End(AbortCode(), true);
         return;
     }
-    if (h == ZM_TIMEOUT) {
+    if (h == ZM_TIMEOUT && !m_paced) {
         if (EndIfLinkLost()) return;
     } else {
         m_t.LogLine(CString::Formatted("  Bad ZACK -- Frame Type %d : %02x %02x %02x %02x...", h, m_header[0],
                                        m_header[1], m_header[2], m_header[3]));
+        if (m_paced && EndIfLinkLost()) return;
     }
     if (CountError()) {
-        End(ZMODEM_SEND_ABORTED, false);
+        End(AbortCode(), false);
         return;
     }
     m_t.ClearRxBuffer();
     m_t.PurgeTx();
+    if (m_paced) m_t.Trace("TxBuffer is cleared.");
     m_t.LogLine("  Sending ZSINIT...");
     m_t.SendZsinit();
 }
@@ -193,14 +209,15 @@ void CZmodemSendSession::StepZrpos() {
         return;
     }
     if (IsAbort(h)) {
-        End(ZMODEM_SEND_ABORTED, true);
+        End(AbortCode(), true);
         return;
     }
-    if (h == ZM_TIMEOUT) {
+    if (h == ZM_TIMEOUT && !m_paced) {
         if (EndIfLinkLost()) return;
     } else {
         m_t.LogLine(CString::Formatted("  Bad ZRPOS -- Frame Type %d : %02x %02x %02x %02x...", h, m_header[0],
                                        m_header[1], m_header[2], m_header[3]));
+        if (m_paced && EndIfLinkLost()) return;
     }
     // No retry limit here: the operator's cancel or a lost link ends the wait.
     m_t.SendFileInfo(m_t.SendPath());
@@ -212,7 +229,9 @@ void CZmodemSendSession::StartData(std::int32_t position) {
     m_t.MarkStartTime();
     m_t.SendZdata(m_zs.sendPosition);
     Seek(m_zs.sendPosition);
+    if (m_paced) m_t.Trace("SendDataSubPacket(1st packet) is called.");
     int r = SendDataSubPacket(1, ZCRCG);
+    if (r == kReadFailed) return;
     SetState(r == kRegionEnded ? kAllSent : kSending);
     m_t.ClearRxBuffer();
     m_sinceChange = 0;
@@ -260,7 +279,9 @@ void CZmodemSendSession::SendingLoop() {
         const int frameEnd = (m_sinceChange % m_interval == 0) ? ZCRCQ : ZCRCG;
         if ((m_t.Transport() >> 8) == (TRANSPORT_LAN >> 8)) m_t.Link()->WaitSent(10000);
         m_t.Trace("SendDataSubPacket(NEXT) is called.");
-        if (SendDataSubPacket(1, frameEnd) == kRegionEnded) {
+        const int sent = SendDataSubPacket(1, frameEnd);
+        if (sent == kReadFailed) return;
+        if (sent == kRegionEnded) {
             SetState(kAllSent);
             return;
         }
@@ -275,25 +296,27 @@ void CZmodemSendSession::SendingLoop() {
         int h = m_t.ReceiveHeader(m_header);
         if (EndIfStopped()) return;
         if (h == ZACK) {
-            m_t.LogLine("  ZACK received...");
+            m_t.LogLine(Text("  ZACK received...", "  (Check RX) ZACK received..."));
+            if (m_paced) m_t.Trace(CString::Formatted(" Time : %d", m_ackTime));
             m_t.ClearRxBuffer();
             SpeedUp();
         } else if (IsAbort(h)) {
-            m_t.LogLine("  ZABORT received...");
-            End(ZMODEM_SEND_ABORTED, false);
+            m_t.LogLine(Text("  ZABORT received...", "  (Check RX) ZABORT received..."));
+            End(AbortCode(), false);
         } else if (h == ZRPOS) {
             m_zs.sendPosition = std::clamp(CZmodemEngine::HeaderToPosition(m_header), 0, m_regionSize);
             Seek(m_zs.sendPosition);
-            m_t.LogLine(CString::Formatted("  Retry at = %ld...", long(m_zs.sendPosition)));
+            m_t.LogLine(CString::Formatted(Text("  Retry at = %ld...", "  (Check RX) Retry at = %ld..."),
+                                           long(m_zs.sendPosition)));
             if (CountError()) {
-                End(ZMODEM_SEND_ABORTED, false);
+                End(AbortCode(), false);
                 return;
             }
             m_t.ClearRxBuffer();
             m_t.SendZdata(m_zs.sendPosition);
             SlowDown();
         } else {
-            m_t.LogLine(CString::Formatted("  Bad ZRPOS : Got Frame #%d...", h));
+            m_t.LogLine(CString::Formatted(Text("  Bad ZRPOS : Got Frame #%d...", "  (Check RX) Bad ZRPOS : Got Frame #%d..."), h));
         }
     }
 }
@@ -301,29 +324,36 @@ void CZmodemSendSession::SendingLoop() {
 // After a ZCRCQ sub-packet: false when the session ended or the region ended meanwhile.
 bool CZmodemSendSession::WaitForAck() {
     int timeouts = 0;
+    // The millisecond part of the time the ZCRCQ went, as the paced sender reports it.
+    const std::int64_t sentMs = platform::GetClock().NowMs() % 1000;
     for (;;) {
         int h = m_t.ReceiveHeader(m_header);
         if (EndIfStopped()) return false;
         if (h == ZACK) {
             m_t.ClearRxBuffer();
-            m_t.Trace(" ZACK Received :");
+            m_ackTime = int(sentMs - platform::GetClock().NowMs() % 1000);
+            if (m_paced)
+                m_t.Trace(CString::Formatted(" (CRCQ) ZACK Received - Time : %d", m_ackTime));
+            else
+                m_t.Trace(" ZACK Received :");
             if (timeouts == 0) SpeedUp();
             return true;
         }
         if (IsAbort(h)) {
             m_t.SendZabort();
             m_t.ClearRxBuffer();
-            m_t.LogLine("  ZABORT received...");
-            End(ZMODEM_SEND_ABORTED, false);
+            m_t.LogLine(Text("  ZABORT received...", "  (CRCQ) ZABORT received..."));
+            End(AbortCode(), false);
             return false;
         }
         if (h == ZRPOS) {
             m_t.ClearRxBuffer();
             m_zs.sendPosition = std::clamp(CZmodemEngine::HeaderToPosition(m_header), 0, m_regionSize);
             Seek(m_zs.sendPosition);
-            m_t.LogLine(CString::Formatted("  Retry at = %ld...", long(m_zs.sendPosition)));
+            m_t.LogLine(CString::Formatted(Text("  Retry at = %ld...", "  (CRCQ) ZRPOS Retry at = %ld..."),
+                                           long(m_zs.sendPosition)));
             if (CountError()) {
-                End(ZMODEM_SEND_ABORTED, false);
+                End(AbortCode(), false);
                 return false;
             }
             m_t.SendZdata(m_zs.sendPosition);
@@ -333,22 +363,26 @@ bool CZmodemSendSession::WaitForAck() {
         if (h == ZM_TIMEOUT) {
             if (EndIfLinkLost()) return false;
             ++timeouts;
-            m_t.LogLine(CString::Formatted(" Timeout occurred...%d", timeouts));
+            m_t.LogLine(CString::Formatted(Text(" Timeout occurred...%d", " (CRCQ) Timeout occurred...%d"), timeouts));
             if (timeouts > 10) {
-                End(ZMODEM_SEND_ABORTED, false);
+                End(AbortCode(), false);
                 return false;
             }
             if (timeouts == 1) SlowDown();
             m_zs.sendPosition = std::max(0, m_zs.sendPosition - m_zs.subPacketLength);
             Seek(m_zs.sendPosition);
-            m_t.LogLine(CString::Formatted("  > Timeout Retry at = %ld...", long(m_zs.sendPosition)));
+            m_t.LogLine(CString::Formatted(Text("  > Timeout Retry at = %ld...", "  > (CRCQ) Timeout Retry at = %ld..."),
+                                           long(m_zs.sendPosition)));
             if (CountError()) {
-                End(ZMODEM_SEND_ABORTED, false);
+                End(AbortCode(), false);
                 return false;
             }
+            if (m_paced) m_t.Trace(CString::Formatted("  (CRCQ) Zmodem Retry = %d", m_zs.errorCount));
             m_t.SendZdata(m_zs.sendPosition);
             m_t.Pause(10);
-            if (SendDataSubPacket(1, ZCRCQ) == kRegionEnded) {
+            const int resent = SendDataSubPacket(1, ZCRCQ);
+            if (resent == kReadFailed) return false;
+            if (resent == kRegionEnded) {
                 // The resent sub-packet was the last: no ZACK follows a ZCRCE.
                 SetState(kAllSent);
                 return false;
@@ -365,15 +399,27 @@ int CZmodemSendSession::SendDataSubPacket(int count, int frameEnd) {
     for (int i = 0; i < count; ++i) {
         std::FILE* file = m_t.DataFile();
         const long at = file ? std::ftell(file) : 0;
+        const std::int32_t want = std::min<std::int32_t>(length, std::max(0, m_regionSize - m_zs.sendPosition));
         const std::size_t got = file ? std::fread(m_data.data(), 1, std::size_t(length), file) : 0;
-        CString line = CString::Formatted("> Curr[0x%08X] ", unsigned(at));
-        for (std::size_t j = 0; j < got && j < 10; ++j) line.AppendFormat(" %02X", m_data[j]);
-        m_t.Trace(line);
+        if (!m_paced) {
+            CString line = CString::Formatted("> Curr[0x%08X] ", unsigned(at));
+            for (std::size_t j = 0; j < got && j < 10; ++j) line.AppendFormat(" %02X", m_data[j]);
+            m_t.Trace(line);
+        }
         ++m_zs.subPacketNumber;
 
+        // The file must hold the whole region: a read that falls short of it is a failure,
+        // never an early end of the region.
+        if (std::int32_t(got) < want) {
+            m_t.LogLine("  Cannot read the file to send...");
+            End(AbortCode(), true);
+            return kReadFailed;
+        }
         const std::int32_t began = m_zs.sendPosition;
-        const bool last = m_zs.sendPosition + std::int32_t(got) >= m_regionSize;
-        if (!last && std::int32_t(got) == length) {
+        // Mertok ends at the region's size; Pellan's region is the whole file and ends with
+        // the first sub-packet shorter than L, an empty one when the size is a multiple of L.
+        const bool last = m_paced ? want < length : m_zs.sendPosition + length >= m_regionSize;
+        if (!last) {
             m_zs.sendPosition += length;
             m_t.SetCurrentBytes(m_zs.sendPosition);
             m_zs.bytesTransferred += length;
@@ -387,9 +433,7 @@ int CZmodemSendSession::SendDataSubPacket(int count, int frameEnd) {
             m_t.ShowPosition(m_zs.sendPosition);
             return 1;
         }
-        // The last sub-packet of the region, or what a short read gave.
-        std::int32_t n = last ? m_regionSize - m_zs.sendPosition : std::int32_t(got);
-        n = std::clamp(n, 0, std::int32_t(got));
+        const std::int32_t n = want;
         m_zs.sendPosition += n;
         m_zs.bytesTransferred += n;
         m_t.SetCurrentBytes(m_zs.sendPosition);
@@ -399,6 +443,14 @@ int CZmodemSendSession::SendDataSubPacket(int count, int frameEnd) {
         m_t.SendBinaryHeader(4, ZEOF, header);
         m_t.LogLine(CString::Formatted("  Send Sub Packet #%d (Last)...", m_zs.subPacketNumber));
         m_t.LogLine("  Send ZEOF...");
+        if (m_paced) {
+            CString dump = CString::Formatted("Last sent %d bytes :", n);
+            for (std::int32_t j = 0; j < n; ++j) {
+                if (j % 16 == 0) dump += "\n";
+                dump.AppendFormat(" %02x", m_data[size_t(j)]);
+            }
+            m_t.Trace(dump);
+        }
         m_t.ShowSubPacketLength(n);
         m_t.ShowBytesTried(m_zs.bytesTransferred);
         m_t.ShowPosition(m_zs.sendPosition);
@@ -427,7 +479,7 @@ void CZmodemSendSession::FinalPhase() {
             return;
         }
         if (IsAbort(h)) {
-            End(ZMODEM_SEND_ABORTED, true);
+            End(AbortCode(), true);
             return;
         }
         if (h == ZRPOS) {

@@ -27,12 +27,17 @@ public:
     static constexpr int kZfinSent = 191;
     static constexpr int kEnded = 0;
     static constexpr int kRegionEnded = -99;
+    // The file held less than the region: the session ended as failed.
+    static constexpr int kReadFailed = -98;
 
     // The packet delay and ZCRCQ interval as they are now.
     int PacketDelay() const { return m_delay; }
     int ZcrcqInterval() const { return m_interval; }
 
 private:
+    void RunSession();
+    int AbortCode() const;
+    const char* Text(const char* mertok, const char* pellan) const;
     void SetState(int state);
     bool CountError();
     void End(int result, bool cancel);
@@ -52,6 +57,8 @@ private:
 
     CZmodemTransfer& m_t;
     ZmodemState& m_zs;
+    const bool m_paced;  // Pellan's PacedZmodemSendThread
+    int m_ackTime = 0;   // of the last ZCRCQ acknowledgement
     int m_state = kWaitZrinit;
     int m_delay = 0;
     int m_interval = 1;

@@ -1,0 +1,206 @@
+// The ZMODEM transfer window: it starts the transfer by itself, shows its progress,
+// closes when the transfer ends, and the operator's Cancel sends the cancel sequence.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../app/ToolFixture.h"
+#include "LinkPair.h"
+#include "common/session/SessionContext.h"
+#include "common/zmodem/FdTransport.h"
+#include "common/zmodem/Zmodem.h"
+#include "common/zmodem/ZmodemDlg.h"
+#include "ui/DialogDriver.h"
+#include "ui/PercentBar.h"
+#include "ui/RenderWidget.h"
+#include "ui/Ui.h"
+
+namespace {
+
+using platform::DialogDriver;
+
+class ZmodemDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MertokTool().registerTemplates();
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, m_fds), 0);
+    }
+    void TearDown() override {
+        ::close(m_fds[0]);
+        ::close(m_fds[1]);
+    }
+    // Runs a dialog's modal loop here, as the session thread's call would on the UI thread.
+    CSessionContext Context() {
+        return CSessionContext(SessionSettings{}, m_stop, [](const std::function<int()>& dialog) { return dialog(); });
+    }
+
+    ToolFixture m_tool{MertokTool()};
+    zmtest::ScratchDir m_dir;
+    std::atomic<bool> m_stop{false};
+    int m_fds[2] = {-1, -1};
+};
+
+TEST_F(ZmodemDlgTest, ASendShowsItsProgressAndTheWindowClosesAtTheEnd) {
+    const auto data = zmtest::RandomBytes(300000, 3);
+    const auto source = m_dir.Path() / "db.usr";
+    const auto target = m_dir.Path() / "received.usr";
+    zmtest::WriteFile(source, data);
+    zmtest::WriteFile(target, {});
+    CFdTransport ours(m_fds[0]);
+    CFdTransport theirs(m_fds[1]);
+    CZmodemTransfer peer;
+    peer.SetBlock(0, std::int32_t(data.size()));
+    peer.StartReceive(&theirs, target.c_str(), TRANSPORT_SERIAL);
+
+    CZmodemDlg dlg;
+    dlg.SetLink(&ours, TRANSPORT_SERIAL);
+    dlg.SetDirection(ZMODEM_DIRECTION_SEND, source.c_str());
+    dlg.SetRegion({0, std::int32_t(data.size())});
+    std::vector<int> percents;
+    CString caption, protocol;
+    bool rendered = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!dlg.GetSafeHwnd()) return;
+        DialogDriver driver(dlg);
+        caption = driver.Caption();
+        protocol = driver.Text(1000);
+        if (CPercentBar* bar = dlg.Bar()) {
+            if (percents.empty() || percents.back() != bar->GetPercent()) percents.push_back(bar->GetPercent());
+            // A picture of the window mid-transfer, for a look when asked for.
+            const char* png = std::getenv("VARO_ZMODEM_DIALOG_PNG");
+            if (png && !rendered && bar->GetPercent() >= 40) rendered = platform::RenderWindowToPng(dlg.GetWidget(), png);
+        }
+    });
+    watch.start(2);
+    EXPECT_EQ(dlg.DoModal(), IDOK) << "the transfer's end closes the window";
+    watch.stop();
+    ASSERT_TRUE(peer.WaitForEnd(60000));
+
+    EXPECT_EQ(dlg.Transfer().Result(), ZMODEM_SUCCESS);
+    EXPECT_EQ(zmtest::ReadFile(target), data);
+    EXPECT_EQ(caption.str(), std::string(" Zmodem File Transferring") + MertokTool().captionSuffix);
+    EXPECT_EQ(protocol.str(), "DB Uploading through SERIAL Port");
+    ASSERT_FALSE(percents.empty());
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << "the bar went backwards on a clean line";
+}
+
+TEST_F(ZmodemDlgTest, CancelSendsTheCancelSequenceAndTheTransferFails) {
+    const auto source = m_dir.Path() / "db.usr";
+    zmtest::WriteFile(source, zmtest::RandomBytes(4096, 4));
+    CFdTransport ours(m_fds[0]);
+    // The far end never answers: the sender keeps asking for a ZRINIT.
+    std::string heard;
+    std::atomic<bool> listening{true};
+    std::thread ear([&] {
+        CFdTransport theirs(m_fds[1]);
+        BYTE buffer[512];
+        while (listening) {
+            const int n = theirs.Read(buffer, sizeof buffer, 10);
+            if (n > 0) heard.append(reinterpret_cast<char*>(buffer), size_t(n));
+            if (n < 0) break;
+        }
+    });
+
+    CZmodemDlg* shown = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (shown && shown->GetSafeHwnd() && shown->Transfer().StateNumber() == 102) {
+            poll.stop();
+            DialogDriver(*shown).Click(IDCANCEL);
+        }
+    });
+    poll.start(5);
+    CZmodemDlg dlg;
+    shown = &dlg;
+    dlg.SetLink(&ours, TRANSPORT_SERIAL);
+    dlg.SetDirection(ZMODEM_DIRECTION_SEND, source.c_str());
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    dlg.Transfer().ShutdownTransfer();
+    const ZmodemResult result = dlg.Transfer().GetResult();
+    QThread::msleep(50);
+    listening = false;
+    ear.join();
+    EXPECT_NE(result.result, ZMODEM_SUCCESS);
+    ASSERT_GE(heard.size(), 20u);
+    EXPECT_EQ(heard.substr(heard.size() - 20), std::string(20, char(CAN))) << "the cancel sequence ends what was sent";
+}
+
+TEST_F(ZmodemDlgTest, RunZmodemReceiveFillsTheResultFromTheTransfer) {
+    const auto data = zmtest::RandomBytes(5000, 9);
+    const auto source = m_dir.Path() / "from.usr";
+    const auto target = m_dir.Path() / "to.usr";
+    zmtest::WriteFile(source, data);
+    zmtest::WriteFile(target, {});
+    CFdTransport ours(m_fds[0]);
+    CFdTransport theirs(m_fds[1]);
+    CZmodemTransfer peer;
+    peer.SetTuning(LookUpZmodemTuning(ZmodemTuning::Sender::Mertok, 0, TRANSPORT_SERIAL, 6));
+    peer.SetBlock(0, std::int32_t(data.size()));
+    peer.StartSend(&theirs, source.c_str(), TRANSPORT_SERIAL);
+
+    ZmodemResult result;
+    result.result = 99;
+    EXPECT_EQ(RunZmodemReceive(Context(), &ours, target.c_str(), TRANSPORT_SERIAL, result,
+                               {0, std::int32_t(data.size())}),
+              0);
+    ASSERT_TRUE(peer.WaitForEnd(60000));
+    EXPECT_EQ(result.result, 0);
+    EXPECT_EQ(result.bytesTransferred, std::int32_t(data.size()));
+    EXPECT_EQ(result.fileName.str(), target.string());
+    EXPECT_EQ(zmtest::ReadFile(target), data);
+}
+
+TEST_F(ZmodemDlgTest, ElapsedTimeStartsAtZeroAndCountsSeconds) {
+    CZmodemDlg dlg;  // no link: the start fails and nothing runs
+    dlg.SetDirection(ZMODEM_DIRECTION_RECEIVE, "/nonexistent/x");
+    ASSERT_TRUE(dlg.Create(IDD_ZMODEM));
+    DialogDriver driver(dlg);
+    const char* expected[] = {"00:00.00", "00:00.01", "00:00.02"};
+    for (const char* text : expected) {
+        dlg.OnTimer(CZmodemDlg::kElapsedTimer);
+        EXPECT_EQ(driver.Text(1009).str(), text);
+    }
+    dlg.DestroyWindow();
+}
+
+TEST_F(ZmodemDlgTest, PercentBarShowsItsShareAndSurvivesAnEmptyRange) {
+    CZmodemDlg dlg;
+    dlg.SetDirection(ZMODEM_DIRECTION_RECEIVE, "/nonexistent/x");
+    ASSERT_TRUE(dlg.Create(IDD_ZMODEM));
+    CPercentBar* bar = dlg.Bar();
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        int range, pos, percent;
+    };
+    for (const Case c : {Case{200, 50, 25}, Case{100, 250, 100}, Case{0, 10, 0}, Case{0, 0, 0}, Case{7, 7, 100}}) {
+        bar->SetRange(c.range);
+        bar->SetPos(c.pos);
+        EXPECT_EQ(bar->GetPercent(), c.percent) << c.pos << " of " << c.range;
+        EXPECT_LE(bar->GetPos(), std::max(c.range, 0)) << "the position stays within the range";
+    }
+    dlg.ShowWindow(SW_SHOW);
+    bar->SetRange(100);
+    bar->SetPos(30);
+    const int paints = bar->PaintCount();
+    bar->SetPos(30);
+    EXPECT_EQ(bar->PaintCount(), paints) << "the same value again does not repaint";
+    bar->SetRange(0);
+    bar->SetPos(5);  // paints with an empty range: must not divide by zero
+    EXPECT_EQ(bar->GetPercent(), 0);
+    dlg.DestroyWindow();
+}
+
+}  // namespace
