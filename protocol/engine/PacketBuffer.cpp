@@ -4,6 +4,14 @@
 #include "engine/PacketTrace.h"
 #include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
+#include "engine/RequestLayout.h"
+#include "link/LinkFrame.h"
+
+const RequestLayout* FindRequestLayout(std::span<const RequestLayout> layouts, WORD code) {
+    for (const RequestLayout& layout : layouts)
+        if (layout.code == code) return &layout;
+    return nullptr;
+}
 
 void CPacketBuffer::AppendWord(WORD value) {
     Add(HIBYTE(value));
@@ -14,7 +22,29 @@ void CPacketBuffer::AppendBytes(const CByteArray& bytes) {
     for (BYTE b : bytes) Add(b);
 }
 
+int CPacketBuffer::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data) {
+    AppendWord(layout.code);
+    const RequestSends sends = op == kOperationRead ? layout.read : op == kOperationWrite ? layout.write : layout.other;
+    if (sends != RequestSends::CodeOnly) {
+        const bool withData = sends == RequestSends::Data;
+        if (layout.counted) Add(BYTE((withData ? data.GetSize() : 0) + 2));
+        Add(sends == RequestSends::HeaderNoItem ? BYTE(0) : item);
+        Add(op);
+        if (withData) AppendBytes(data);
+        else if (!layout.counted)
+            for (int i = 0; i < layout.fixedWidth; ++i) Add(0);
+    }
+    return SendRequest(layout.label);
+}
+
 int CPacketBuffer::SendRequest(CString label) {
+    // Sent, it would reach the link manager only to be refused, and the host would
+    // take a request too long for a frame for a lost line.
+    if (GetSize() > LinkFrame::kMaxPayload) {
+        SendTraceLine(CString::Formatted("[PROGRAM Number %s]==> not sent: %d bytes, a frame holds %d", label.c_str(),
+                                         GetSize(), LinkFrame::kMaxPayload));
+        return 0;
+    }
     TraceRequest(label, *this);
     return SendPayloadOrReportLost(*this);
 }

@@ -4,14 +4,20 @@
 #include "core/Collections.h"
 #include "core/CString.h"
 
+struct RequestLayout;
+
 class CPacketBuffer : public CByteArray {
 public:
     // Most significant byte first.
     void AppendWord(WORD value);
     void AppendBytes(const CByteArray& bytes);
     // Traces the record under label and sends it; on failure the host gets
-    // WM_PROTOCOL_LINE_LOST. Non-zero when the frame was written to a link.
+    // WM_PROTOCOL_LINE_LOST. Non-zero when the frame was written to a link. A record
+    // longer than a frame's payload is not sent: its refusal is traced, 0 returned.
     int SendRequest(CString label);
+    // Appends the record of layout for the operation op (item and data as its row
+    // says) and sends it with the row's label.
+    int SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data);
 
     // Builders, one per exported request, in the file of their command group.
 

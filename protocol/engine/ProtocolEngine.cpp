@@ -100,6 +100,11 @@ void CProtocolEngine::SetReceiver(BYTE group, std::unique_ptr<CReplyReceiver> re
         m_receivers[size_t(group - kFirstCommandGroup)] = std::move(receiver);
 }
 
+void CProtocolEngine::ResetReplyAssembly() {
+    for (auto& receiver : m_receivers)
+        if (receiver) receiver->ResetAssembly();
+}
+
 void CProtocolEngine::DispatchReplies(const CByteArray& payload) {
     int p = 0;
     while (p + 1 < payload.GetSize()) {

@@ -38,6 +38,9 @@ public:
     int SendPacket(const CByteArray& payload);
     void OnFrameReceived(const BYTE* payload, int length);
     void DispatchReplies(const CByteArray& payload);
+    // Every receiver drops the reply it is assembling (the link's receive side holds
+    // its lock around this, as around the dispatch).
+    void ResetReplyAssembly();
 
     int GetConnectType();
     void SetConnectType(int kind);

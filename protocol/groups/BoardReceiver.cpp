@@ -4,19 +4,21 @@
 
 #include "engine/PacketBuffer.h"
 #include "engine/Protocol.h"
+#include "engine/RequestLayout.h"
 
 namespace {
 constexpr BYTE kGroup = 0x31;
 
 // Request 0x3101, alike for every operation: code, length (bytes after it), first
-// byte, operation, board, attribute bytes.
-constexpr WORD kAttributeRequest = 0x3101;
-constexpr const char* kAttributeLabel = "155 BRD Attribute Req";
+// byte, operation, then board and attribute bytes as the record's data.
+constexpr RequestLayout kAttributeRequest{0x3101, "155 BRD Attribute Req", true, RequestSends::Data,
+                                          RequestSends::Data, RequestSends::Data};
 
 // Reply 0x3102: count, first byte, status, board, then the attribute bytes, or the
 // write answer's result after the board.
+using namespace reply;
 constexpr ReplyShape kBoardReplies[] = {
-    {0x3102, "155 RECEIVE", nullptr, 6},
+    {.code = 0x3102, .label = "155 RECEIVE", .resultAt = 6, .answer = List(Item, Status, Byte(5), Result)},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -26,13 +28,9 @@ const bool registered = RegisterReplyReceiver(
 }  // namespace
 
 int CPacketBuffer::SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, const CByteArray& data) {
-    AppendWord(kAttributeRequest);
-    Add(BYTE(data.GetSize() + 3));
-    Add(first);
-    Add(op);
-    Add(board);
-    AppendBytes(data);
-    return SendRequest(kAttributeLabel);
+    CByteArray record{board};
+    record.Append(data);
+    return SendRecord(kAttributeRequest, first, op, record);
 }
 
 int CProtocol::SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray& data) {
@@ -40,6 +38,5 @@ int CProtocol::SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray
 }
 
 int CBoardReceiver::Receive(WORD code, const CByteArray& payload, int pos) {
-    const ReplyShape* shape = FindShape(kBoardReplies, code);
-    return shape ? ReceiveRecord(*shape, payload, pos) : kEndOfWalk;
+    return ReceiveFrom(kBoardReplies, code, payload, pos);
 }

@@ -6,7 +6,9 @@
 #include "engine/PacketBuffer.h"
 #include "engine/PacketTrace.h"
 #include "engine/Protocol.h"
+#include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
+#include "engine/RequestLayout.h"
 
 namespace {
 constexpr BYTE kGroup = 0x20;
@@ -23,7 +25,9 @@ constexpr LogRequest kLogStateReq{0x2009, "LOG ON State Request"};
 constexpr LogRequest kLogVersionReq{0x200C, "Log Version Request"};
 constexpr LogRequest kLogOnCommand{0x2010, "Log On Command"};
 constexpr LogRequest kMpbVersionReq{0x2013, "Log MPB Version Request"};
-constexpr LogRequest kSpecialCommand{0x2015, "Special CMD Attribute Req"};
+// The special command has the counted record of the other groups.
+constexpr RequestLayout kSpecialCommand{0x2015, "Special CMD Attribute Req", true, RequestSends::Data,
+                                        RequestSends::Data, RequestSends::Data};
 
 // Replies, by code. Event: 2 bytes, posted as a log-on event without an array.
 // Refused: 3 bytes with a reason. Version: counted text. Special: counted answer.
@@ -72,18 +76,18 @@ int CPacketBuffer::LogOnCommand() { return SendCode(*this, kLogOnCommand); }
 int CPacketBuffer::SendSysiMpbverLReq() { return SendCode(*this, kMpbVersionReq); }
 
 int CPacketBuffer::SendSpecialCommand(BYTE first, BYTE op, int value, const CByteArray& data) {
-    AppendWord(kSpecialCommand.code);
-    Add(BYTE(data.GetSize() + 3));
-    Add(first);
-    Add(op);
-    Add(BYTE(value & 0xFF));
-    AppendBytes(data);
-    return SendRequest(kSpecialCommand.label);
+    CByteArray record{BYTE(value & 0xFF)};
+    record.Append(data);
+    return SendRecord(kSpecialCommand, first, op, record);
 }
 
 // Exports.
 
-int CProtocol::LogOnReq(CByteArray& keys) { return CPacketBuffer().LogOnReq(keys); }
+int CProtocol::LogOnReq(CByteArray& keys) {
+    // Nothing of the session before this log-on may complete a reply of the new one.
+    if (CProtocolEngine* engine = CProtocolEngine::Get()) engine->GetLinkManager().ResetReplyAssembly();
+    return CPacketBuffer().LogOnReq(keys);
+}
 int CProtocol::LogOffReq() { return CPacketBuffer().LogOffReq(); }
 int CProtocol::LogStateReq() { return CPacketBuffer().LogStateReq(); }
 int CProtocol::SendLogVersionReq() { return CPacketBuffer().SendLogVersionReq(); }

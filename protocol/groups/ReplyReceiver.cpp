@@ -1,5 +1,6 @@
 #include "ReplyReceiver.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -70,47 +71,117 @@ const ReplyShape* CReplyReceiver::FindShape(std::span<const ReplyShape> shapes, 
 
 void CReplyReceiver::OnOtherStatus(const ReplyShape&, const CByteArray&, const BYTE*, int, BYTE) {}
 
+void CReplyReceiver::ResetAssembly() {
+    m_assembly.reset();
+    m_assemblyCode = 0;
+}
+
+int CReplyReceiver::ReceiveFrom(std::span<const ReplyShape> shapes, WORD code, const CByteArray& payload, int pos) {
+    const ReplyShape* shape = FindShape(shapes, code);
+    return shape ? ReceiveRecord(*shape, payload, pos) : kEndOfWalk;
+}
+
+namespace {
+// Code, count, item and status: what a counted record needs before its data.
+constexpr int kCountedHeader = 5;
+
+WORD WordAt(const BYTE* record, int at) { return WORD(record[at] << 8 | record[at + 1]); }
+}  // namespace
+
+void CReplyReceiver::Fill(CReplyArray& array, const ReplyShape& shape, const ReplyElements& elements,
+                          const BYTE* record, int length) const {
+    const int itemAt = shape.form == ReplyForm::Fixed ? 2 : 3;
+    for (const ReplyElement& e : elements) {
+        switch (e.take) {
+        case ReplyTake::End: return;
+        case ReplyTake::Item: array.Add(record[itemAt]); break;
+        case ReplyTake::Status: array.Add(record[itemAt + 1]); break;
+        case ReplyTake::Count: array.Add(record[2]); break;
+        case ReplyTake::Byte:
+            if (e.at < length) array.Add(record[e.at]);
+            break;
+        case ReplyTake::Value:
+            if (e.at + 1 < length) array.Add(WordAt(record, e.at));
+            break;
+        case ReplyTake::Bytes:
+            for (int i = e.at; i < length; ++i) array.Add(record[i]);
+            break;
+        case ReplyTake::Values:
+            for (int i = e.at; i + 1 < length; i += 2) array.Add(WordAt(record, i));
+            break;
+        case ReplyTake::Zero: array.Add(0); break;
+        case ReplyTake::Result:
+            if (shape.resultAt + 1 < length) array.Add(WordAt(record, shape.resultAt));
+            break;
+        }
+    }
+}
+
 int CReplyReceiver::ReceiveRecord(const ReplyShape& shape, const CByteArray& payload, int pos) {
     const int remaining = payload.GetSize() - pos;
-    if (remaining < 3) return kEndOfWalk;
-    const int n = payload[pos + 2];
-    const int length = n + 3;
-    // Short counts still need the item, status and a result's room in the payload.
-    if (remaining < length || (n < 4 && remaining < 7)) return length;
+    int length = shape.least;
+    if (shape.form == ReplyForm::Fixed) {
+        if (remaining < length) return length;
+    } else {
+        if (remaining < 3) return kEndOfWalk;
+        length = payload[pos + 2] + 3;
+        // A count below 2 leaves no room for item and status: they would be read from
+        // the bytes of the next record.
+        if (length < kCountedHeader || remaining < std::max(length, shape.least)) return length;
+    }
     const BYTE* record = payload.GetData() + pos;
-    const BYTE status = record[4];
+    const BYTE status = record[shape.form == ReplyForm::Fixed ? 3 : 4];
     // A write answer's result must lie inside its own record.
-    if (status == kStatusWriteAnswer && length < shape.resultOffset + 2) return length;
+    if (!shape.tracedOnly && status == kStatusWriteAnswer && length < shape.resultAt + 2) return length;
 
     TraceReply(shape.label, payload);
+    if (shape.tracedOnly) return length;
 
-    if (status == kStatusData) {
+    const bool lastWithoutFirst = status == kStatusLastPart && shape.parts && !m_assembly;
+    if (status == kStatusData || lastWithoutFirst) {
         auto array = std::make_unique<CReplyArray>();
-        array->AddByte(0, record[3]);
-        array->AddByte(1, status);
-        if (shape.decodeData) {
-            shape.decodeData(*array, record, length);
+        if (shape.decode) {
+            Fill(*array, shape, reply::List(reply::Item, reply::Status), record, length);
+            shape.decode(*array, record, length);
         } else {
-            for (int i = 5; i < length; ++i) array->Add(record[i]);
+            Fill(*array, shape, shape.data, record, length);
         }
         Post(WM_PROTOCOL_REPLY, 0, std::move(array));
     } else if (IsRefusalStatus(status)) {
         Post(WM_PROTOCOL_REPLY, status, nullptr);
     } else if (status == kStatusWriteAnswer) {
-        const int at = shape.resultOffset;
-        const WORD result = WORD(record[at] << 8 | record[at + 1]);
+        const WORD result = WordAt(record, shape.resultAt);
         if (result == 0) {
             Post(WM_PROTOCOL_WRITE_ACK, 0, nullptr);
         } else {
             auto array = std::make_unique<CReplyArray>();
-            array->AddByte(0, record[3]);
-            array->AddByte(1, status);
-            for (int i = 5; i < at; ++i) array->Add(record[i]);
-            array->Add(result);
+            Fill(*array, shape, shape.answer, record, length);
             Post(WM_PROTOCOL_WRITE_ACK, kWriteRefused, std::move(array));
         }
+    } else if (shape.parts && (status == kStatusFirstPart || status == kStatusLastPart)) {
+        ReceivePart(shape, record, length, status);
     } else {
         OnOtherStatus(shape, payload, record, length, status);
     }
     return length;
+}
+
+void CReplyReceiver::ReceivePart(const ReplyShape& shape, const BYTE* record, int length, BYTE status) {
+    if (!m_assembly) {
+        // Only a first part opens an assembly (a last part alone is a whole reply).
+        m_assembly = std::make_unique<CReplyArray>();
+        m_assemblyCode = shape.code;
+        Fill(*m_assembly, shape, shape.parts->first, record, length);
+        return;
+    }
+    // A part of another reply than the one open belongs to no assembly: dropped.
+    if (m_assemblyCode != shape.code) return;
+    if (status == kStatusFirstPart) {
+        Fill(*m_assembly, shape, shape.parts->more, record, length);
+        return;
+    }
+    Fill(*m_assembly, shape, shape.parts->last, record, length);
+    std::unique_ptr<CReplyArray> whole = std::move(m_assembly);
+    ResetAssembly();
+    Post(WM_PROTOCOL_REPLY, 0, std::move(whole));
 }

@@ -94,6 +94,7 @@ void CLinkManager::Close(int kind) {
     CLink* link = GetLink(kind);
     if (!link) return;
     link->Close();
+    ResetReplyAssembly();
     // The LAN socket is made anew for the next connection.
     if (kind == kLinkLan) SetLink(kLinkLan, nullptr);
 }
@@ -193,7 +194,13 @@ void CLinkManager::OnLineLost(CLink* from) {
     CLink* isdn = GetLink(kLinkIsdn);
     if (!IsKnownSource(from) && !(isdn && isdn->IsSourceOf(from))) return;
     // A line that ends while the console is awaited is no answer from the console.
+    ResetReplyAssembly();
     if (m_rawConsole.exchange(0)) ::PostMessage(MainWindow(), WM_PROTOCOL_LINE_LOST, 0, 0);
+}
+
+void CLinkManager::ResetReplyAssembly() {
+    CSingleLock lock(m_receiveLock);
+    if (m_pEngine) m_pEngine->ResetReplyAssembly();
 }
 
 void CLinkManager::ParseFrameByte(BYTE b) {

@@ -56,6 +56,9 @@ public:
 
     void ParseFrameByte(BYTE b);
     void ResetReceiveState();
+    // A reply cut off by a closed or lost line, or left from before a log-on, must
+    // never absorb the parts of the next one.
+    void ResetReplyAssembly();
     void ComputeTiming();
 
     CLink* GetLink(int kind) const;

@@ -52,15 +52,7 @@ protected:
     }
 
     // Writes of the system set-up group (0x21) with this request code sent since the log-on.
-    size_t WritesSent(BYTE code) const {
-        size_t n = 0;
-        for (const auto& r : SetupRequests())
-            if (r.size() > 1 && r[1] == code) {
-                const size_t op = code == 0x03 || code == 0x05 ? 3 : 4;  // fixed or counted record
-                n += r.size() > op && r[op] == kOperationWrite;
-            }
-        return n;
-    }
+    size_t WritesSent(BYTE code) const { return WritesOf(WORD(0x2100 | code)); }
 
     static std::vector<CString> Rows(platform::DialogDriver& d, int id) {
         std::vector<CString> rows;

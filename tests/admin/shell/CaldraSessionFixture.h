@@ -5,6 +5,7 @@
 
 #include "CaldraAppFixture.h"
 #include "core/SimPpiHandler.h"
+#include "core/SimRecord.h"
 #include "core/Sync.h"
 #include "core/SimSystem.h"
 #include "link/Link.h"
@@ -99,6 +100,16 @@ protected:
     }
 
     SimSetupItems& Stored() { return system.GroupStore<SimSetupItems>(); }
+
+    // Every request of code (any group) that reached the system since the log-on,
+    // read as the system reads it: item, operation, data.
+    std::vector<SimRequest> Sent(WORD code) const { return SimRequestsOf(system, code, m_requestsOfLogOn); }
+    // Writes of code since the log-on, one per record whether fixed or counted.
+    size_t WritesOf(WORD code) const {
+        size_t n = 0;
+        for (const SimRequest& r : Sent(code)) n += r.op == kSimWrite;
+        return n;
+    }
 
     platform::FakeClock clock;
     SimSystem system;

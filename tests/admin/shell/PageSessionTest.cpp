@@ -111,6 +111,8 @@ TEST_F(PageSessionTest, APageIsLoadedOnFirstDisplayAndAppliesWhatWasTyped) {
     dialogs.Expect(IDD_COMMUNICATING, nullptr);  // the write waits in it for the answer
     EXPECT_EQ(page.ApplyData(), 0);
     EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
+    // A fixed record (no length byte) counts as one write, like a counted one.
+    EXPECT_EQ(WritesOf(0x2109), 1u);
     std::lock_guard lock(Stored().mutex);
     EXPECT_EQ(Stored().planType, 2);
 }

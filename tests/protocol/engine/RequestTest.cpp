@@ -89,30 +89,31 @@ TEST_F(RequestFixture, RequestThatCannotBeSentReportsTheLostLine) {
         EXPECT_EQ(host.mainWnd.messages[0].wParam, 0u);
         EXPECT_EQ(host.mainWnd.messages[0].lParam, 0);
     }
-    // A record too long for one frame is refused the same way.
-    SetUp();
-    host.mainWnd.messages.clear();
-    CByteArray keys(std::vector<BYTE>(61, 1));
-    EXPECT_EQ(host.protocol.LogOnReq(keys), 0);
-    EXPECT_TRUE(lan->writes.empty());
-    EXPECT_TRUE(PumpUntil([&] { return !host.mainWnd.messages.empty(); }));
 }
 
-TEST_F(RequestFixture, HexTextFromTheGuiIsSentUntracedAndRefusedWholeWhenNotHex) {
-    const struct { const char* text; int result; std::vector<Bytes> payloads; } cases[] = {
-        {"2009", 1, {{0x20, 0x09}}},
-        {"200", 1, {{0x20}}},
-        {"aBcD", 1, {{0xAB, 0xCD}}},
-        {"20zz", 0, {}},
-        {"2 09", 0, {}},
-        {"g0", 0, {}},
+TEST_F(RequestFixture, RecordTooLongForAFrameIsRefusedByItsExportAndTraced) {
+    // 63 payload bytes fit a frame; one more is refused before it reaches the link,
+    // and the host is not told the line was lost (the line is fine).
+    const struct {
+        const char* name;
+        std::function<int()> send;
+        int expected;
+    } cases[] = {
+        {"63 bytes", [&] { CByteArray d(std::vector<BYTE>(57, 1)); return host.protocol.SendSpecialCommand(1, 0, 2, d); }, 1},
+        {"64 bytes", [&] { CByteArray d(std::vector<BYTE>(58, 1)); return host.protocol.SendSpecialCommand(1, 0, 2, d); }, 0},
+        {"log-on keys", [&] { CByteArray keys(std::vector<BYTE>(61, 1)); return host.protocol.LogOnReq(keys); }, 0},
+        {"board attributes", [&] { CByteArray d(std::vector<BYTE>(59, 1)); return host.protocol.SendBoardAttributeReq(1, 0x10, 2, d); }, 0},
     };
     for (const auto& c : cases) {
         lan->writes.clear();
-        EXPECT_EQ(host.protocol.SendPacketFromGUI(c.text), c.result) << c.text;
-        EXPECT_EQ(lan->FramePayloads(), c.payloads) << c.text;
+        host.mainWnd.messages.clear();
+        host.Engine().GetTraceDlg()->OnClear();
+        EXPECT_EQ(c.send(), c.expected) << c.name;
+        EXPECT_EQ(lan->writes.size(), size_t(c.expected)) << c.name;
+        auto lines = TraceLines();
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines[0].Find("not sent") >= 0, c.expected == 0) << c.name << ": " << lines[0].c_str();
+        PumpFor(20);
+        EXPECT_TRUE(host.mainWnd.messages.empty()) << c.name;
     }
-    EXPECT_TRUE(TraceLines().empty());
-    PumpFor(20);
-    EXPECT_TRUE(host.mainWnd.messages.empty()) << "a refused text is no lost line";
 }

@@ -2,7 +2,9 @@
 
 #include <QLocalServer>
 #include <chrono>
+#include <functional>
 
+#include "../support/FakeLink.h"
 #include "../support/ProtocolTestHost.h"
 #include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
@@ -11,18 +13,38 @@
 namespace {
 using Bytes = std::vector<BYTE>;
 
-// A receiver of the common shape, for a code of its own.
+namespace r = reply;
+
+// Parts: the first gives item, status, the 16-bit value at 5 and the bytes from 7;
+// a middle part its bytes from 5, the last its bytes from 7.
+constexpr ReplyParts kParts{r::List(r::Item, r::Status, r::Value(5), r::Bytes(7)), r::List(r::Bytes(5)), r::List(r::Bytes(7))};
+
+// The byte at 5 picks how the rest is read: 1 as 16-bit values, else as bytes.
+void DecodeBySelector(CReplyArray& array, const BYTE* record, int length) {
+    if (length < 6) return;
+    array.Add(record[5]);
+    for (int i = 6; i < length; i += record[5] == 1 ? 2 : 1)
+        array.Add(record[5] == 1 ? (i + 1 < length ? DWORD(record[i] << 8 | record[i + 1]) : 0) : record[i]);
+}
+
+// A receiver of test shapes, for codes of its own.
 constexpr ReplyShape kShapes[] = {
-    {0x2102, "TEST RECEIVE"},
-    {0x2104, "WIDE RECEIVE", nullptr, 7},
+    {.code = 0x2102, .label = "TEST RECEIVE"},
+    {.code = 0x2104, .label = "WIDE RECEIVE", .resultAt = 7, .answer = r::List(r::Item, r::Status, r::Byte(5), r::Byte(6), r::Result)},
+    {.code = 0x2110, .label = "PARTS RECEIVE", .least = 7, .data = kParts.first, .parts = &kParts},
+    {.code = 0x2112, .label = "OTHER PARTS RECEIVE", .least = 7, .data = kParts.first, .parts = &kParts},
+    {.code = 0x2114, .label = "TRACED RECEIVE", .least = 9, .tracedOnly = true},
+    {.code = 0x2116, .label = "FIXED RECEIVE", .form = ReplyForm::Fixed, .least = 8,
+     .data = r::List(r::Item, r::Status, r::Value(4), r::Byte(6), r::Byte(7)), .resultAt = 6,
+     .answer = r::List(r::Item, r::Status, r::Value(4), r::Result)},
+    {.code = 0x2118, .label = "DECODED RECEIVE", .decode = DecodeBySelector},
 };
 
 class TestReceiver : public CReplyReceiver {
 public:
     using CReplyReceiver::CReplyReceiver;
     int Receive(WORD code, const CByteArray& payload, int pos) override {
-        const ReplyShape* shape = FindShape(kShapes, code);
-        return shape ? ReceiveRecord(*shape, payload, pos) : kEndOfWalk;
+        return ReceiveFrom(kShapes, code, payload, pos);
     }
 };
 
@@ -87,6 +109,10 @@ TEST_F(ReplyReceiverFixture, RecordsThatCannotBeReadWholeAreSkippedSilently) {
         {"write answer too short for its result", {0x21, 0x02, 0x03, 0x07, 0x10, 0x00, 0x99}, 6},
         {"wide write answer too short", {0x21, 0x04, 0x05, 0x07, 0x10, 0x00, 0x00, 0x00, 0x01}, 8},
         {"unknown status", {0x21, 0x02, 0x04, 0x07, 0x07, 0x00, 0x00}, 7},
+        // Item and status would be the next record's bytes.
+        {"count 1", {0x21, 0x02, 0x01, 0x07, 0x00, 0x00, 0x00, 0x00}, 4},
+        {"count 0", {0x21, 0x02, 0x00, 0x21, 0x02, 0x04, 0x07, 0x00}, 3},
+        {"fixed record cut short", {0x21, 0x16, 0x07, 0x00, 0x00, 0x01, 0x02}, 8},
     };
     for (const auto& c : cases) EXPECT_EQ(Receive(c.payload), c.used) << c.name;
     EXPECT_TRUE(Messages().empty());
@@ -141,4 +167,102 @@ TEST_F(ReplyReceiverFixture, MonitorThatNeverAnswersDoesNotHoldTheReceiver) {
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_LT(elapsed.count(), 2500) << "each reply waited on the monitor for too long";
     EXPECT_EQ(Messages().size(), 3u);
+}
+
+TEST_F(ReplyReceiverFixture, RowsDescribeFixedRecordsDecodersAndTracedOnlyCodes) {
+    const struct {
+        const char* name;
+        Bytes record;
+        UINT message;  // 0: nothing posted
+        WPARAM wParam;
+        std::vector<DWORD> values;
+    } cases[] = {
+        {"fixed data", {0x21, 0x16, 0x07, 0x00, 0x12, 0x34, 0x05, 0x06}, WM_PROTOCOL_REPLY, 0, {7, 0, 0x1234, 5, 6}},
+        {"fixed refused write", {0x21, 0x16, 0x07, 0x10, 0x12, 0x34, 0x00, 0x02}, WM_PROTOCOL_WRITE_ACK, 18,
+         {7, 0x10, 0x1234, 2}},
+        {"fixed refusal", {0x21, 0x16, 0x07, 0x04, 0x00, 0x00, 0x00, 0x00}, WM_PROTOCOL_REPLY, 4, {}},
+        {"decoder reads values", {0x21, 0x18, 0x07, 0x07, 0x00, 0x01, 0x12, 0x34, 0x56, 0x78}, WM_PROTOCOL_REPLY, 0,
+         {7, 0, 1, 0x1234, 0x5678}},
+        {"decoder reads bytes", {0x21, 0x18, 0x05, 0x07, 0x00, 0x02, 0x12, 0x34}, WM_PROTOCOL_REPLY, 0,
+         {7, 0, 2, 0x12, 0x34}},
+        {"traced only", {0x21, 0x14, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x04}, 0, 0, {}},
+        {"traced only write answer", {0x21, 0x14, 0x06, 0x07, 0x10, 0x00, 0x00, 0x00, 0x01}, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        host.mainWnd.messages.clear();
+        host.Engine().GetTraceDlg()->OnClear();
+        EXPECT_EQ(Receive(c.record), int(c.record.size())) << c.name;
+        auto messages = Messages();
+        auto lines = TraceLines();
+        ASSERT_FALSE(lines.empty()) << c.name << ": every one of these is traced";
+        if (c.message == 0) {
+            EXPECT_TRUE(messages.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].message, c.message) << c.name;
+        EXPECT_EQ(messages[0].wParam, c.wParam) << c.name;
+        EXPECT_EQ(messages[0].Values(), c.values) << c.name;
+    }
+}
+
+TEST_F(ReplyReceiverFixture, ReplyInPartsIsPostedOnceWhole) {
+    const Bytes first{0x21, 0x10, 0x06, 0x07, 0x01, 0x00, 0x03, 0xA1, 0xA2};
+    const Bytes middle{0x21, 0x10, 0x04, 0x07, 0x01, 0xB1, 0xB2};
+    const Bytes last{0x21, 0x10, 0x06, 0x07, 0x0F, 0x00, 0x03, 0xC1, 0xC2};
+    const Bytes otherCode{0x21, 0x12, 0x04, 0x07, 0x01, 0xEE, 0xEE};
+    const Bytes whole{0x21, 0x02, 0x04, 0x09, 0x00, 0xAA, 0xBB};
+    for (const Bytes& record : {first, middle, otherCode, whole, last}) Receive(record);
+    auto messages = Messages();
+    // The whole reply of another code is posted on its own; the part of another code
+    // belongs to no open assembly and is dropped.
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{9, 0, 0xAA, 0xBB}));
+    EXPECT_EQ(messages[1].message, WM_PROTOCOL_REPLY);
+    EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{7, 1, 3, 0xA1, 0xA2, 0xB1, 0xB2, 0xC1, 0xC2}));
+    EXPECT_FALSE(host.Engine().GetReceiver(0x21)->IsAssembling());
+
+    // A last part with none open is a whole reply of its own.
+    host.mainWnd.messages.clear();
+    Receive(last);
+    messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{7, 0x0F, 3, 0xC1, 0xC2}));
+
+    // A refusal between the parts leaves the assembly as it was.
+    host.mainWnd.messages.clear();
+    for (const Bytes& record : {first, Bytes{0x21, 0x10, 0x04, 0x07, 0x03, 0x00, 0x00}, last}) Receive(record);
+    messages = Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].wParam, 3u);
+    EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{7, 1, 3, 0xA1, 0xA2, 0xC1, 0xC2}));
+}
+
+TEST_F(ReplyReceiverFixture, AssemblyCutOffByTheLineOrALogOnNeverAbsorbsTheNextReply) {
+    auto link = std::make_unique<FakeLink>();
+    host.Engine().GetLinkManager().SetLink(kLinkLan, std::move(link));
+    CByteArray keys{1, 2, 3, 4};
+    const struct {
+        const char* name;
+        std::function<void()> cut;
+    } cases[] = {
+        {"link closed", [&] { host.Engine().GetLinkManager().Close(kLinkLan); }},
+        {"log-on starts", [&] { host.protocol.LogOnReq(keys); }},
+    };
+    const Bytes first{0x21, 0x10, 0x06, 0x07, 0x01, 0x00, 0x03, 0xA1, 0xA2};
+    const Bytes last{0x21, 0x10, 0x06, 0x08, 0x0F, 0x00, 0x04, 0xC1, 0xC2};
+    for (const auto& c : cases) {
+        host.mainWnd.messages.clear();
+        Receive(first);
+        ASSERT_TRUE(host.Engine().GetReceiver(0x21)->IsAssembling()) << c.name;
+        c.cut();
+        EXPECT_FALSE(host.Engine().GetReceiver(0x21)->IsAssembling()) << c.name;
+        Receive(last);
+        auto messages = Messages();
+        std::vector<PostedMessage> replies;
+        for (const auto& m : messages)
+            if (m.message == WM_PROTOCOL_REPLY) replies.push_back(m);
+        ASSERT_EQ(replies.size(), 1u) << c.name;
+        EXPECT_EQ(replies[0].Values(), (std::vector<DWORD>{8, 0x0F, 4, 0xC1, 0xC2})) << c.name;
+    }
 }

@@ -5,6 +5,7 @@
 #include "SimSessionFixture.h"
 #include "core/SimBoardHandler.h"
 #include "core/SimPpiHandler.h"
+#include "core/SimRecord.h"
 
 namespace {
 // A logged-in link to a system of the given model; Ask sends one request and returns
@@ -145,5 +146,63 @@ TEST(SimBoardAttributes, SlotsOutsideTheRackAreRefused) {
     EXPECT_EQ(s.Ask({0x31, 0x01, 0x04, 0x00, 0x10, 0x0D, 0x01}),
               (std::vector<Bytes>{{0x31, 0x02, 0x05, 0x00, 0x10, 0x0D, 0x00, 0x01}}));
     EXPECT_EQ(s.Ask({0x31, 0x01, 0x03, 0x00, 0x10, 0x01})[0][7], 0x01) << "a write without attributes";
+}
+TEST(SimFaultsOfItems, RefusedReadsAndWritesChangeNothingInEveryGroup) {
+    // Each case: the request, the answer the fault gives, a read that shows nothing changed.
+    constexpr auto kWrite = &SimFaults::refuseWrite;
+    constexpr auto kRead = &SimFaults::refuseRead;
+    const struct {
+        const char* name;
+        std::set<WORD> SimFaults::*fault;
+        Bytes request;
+        Bytes refusedAnswer;
+        Bytes readBack;
+        Bytes unchanged;
+    } cases[] = {
+        {"counted write", kWrite, {0x21, 0x11, 0x06, 0x02, 0x10, 10, 0, 0, 1}, {0x21, 0x12, 0x04, 0x02, 0x10, 0x00, 0x01},
+         {0x21, 0x11, 0x02, 0x02, 0x00}, {0x21, 0x12, 0x06, 0x02, 0x00, 192, 168, 0, 10}},
+        {"fixed write", kWrite, {0x21, 0x05, 0x00, 0x10, 0x00, 0x10}, {0x21, 0x06, 0x00, 0x10, 0x00, 0x01},
+         {0x21, 0x05, 0x00, 0x00, 0x00, 0x00}, {0x21, 0x06, 0x00, 0x00, 0x00, 0x08}},
+        {"board write", kWrite, {0x31, 0x01, 0x04, 0x00, 0x10, 0x02, 0x01}, {0x31, 0x02, 0x05, 0x00, 0x10, 0x02, 0x00, 0x01},
+         {0x31, 0x01, 0x03, 0x00, 0x00, 0x02}, {0x31, 0x02, 0x04, 0x00, 0x00, 0x02, 0x00}},
+        {"counted read", kRead, {0x21, 0x11, 0x02, 0x02, 0x00}, {0x21, 0x12, 0x02, 0x02, kSimStatusRefused}, {}, {}},
+        {"fixed read", kRead, {0x21, 0x05, 0x00, 0x00, 0x00, 0x00}, {0x21, 0x06, 0x00, kSimStatusRefused, 0x00, 0x00}, {},
+         {}},
+        {"board read", kRead, {0x31, 0x01, 0x03, 0x00, 0x00, 0x02}, {0x31, 0x02, 0x04, 0x00, kSimStatusRefused, 0x02, 0x00},
+         {}, {}},
+    };
+    for (const auto& c : cases) {
+        SetupSession s;
+        SimFaults faults;
+        faults.*c.fault = {WORD(c.request[0] << 8 | c.request[1])};
+        s.system.SetFaults(faults);
+        EXPECT_EQ(s.Ask(c.request), (std::vector<Bytes>{c.refusedAnswer})) << c.name;
+        if (c.readBack.empty()) continue;
+        s.system.SetFaults(SimFaults{});
+        EXPECT_EQ(s.Ask(c.readBack), (std::vector<Bytes>{c.unchanged})) << c.name;
+    }
+}
+
+TEST(SimModels, HotelSystemsAreModelsWithTheirCategoryAndModelCodes) {
+    const struct {
+        const char* name;
+        const char* office;
+        BYTE category;
+        const char* modelCode;
+    } cases[] = {
+        {"VARO-S-Hotel", "VARO-S", 64, "9200"},
+        {"VARO-M-Hotel", "VARO-M", 48, "8000"},
+        {"VARO-L-Hotel", "VARO-L", 112, "6200"},
+    };
+    for (const auto& c : cases) {
+        const SimModel* hotel = FindSimModel(c.name);
+        ASSERT_NE(hotel, nullptr) << c.name;
+        EXPECT_EQ(hotel->VersionText(), std::string("MP") + char(c.category) + c.modelCode + "2.2Ah") << c.name;
+        // The same hardware as the office model.
+        EXPECT_EQ(hotel->rackSlots, FindSimModel(c.office)->rackSlots) << c.name;
+        EXPECT_EQ(hotel->stations, FindSimModel(c.office)->stations) << c.name;
+        SetupSession s(*hotel);
+        EXPECT_EQ(s.Ask({0x21, 0x03, 0x01, 0x00, 0x00, 0x00}).size(), size_t(hotel->rackSlots)) << c.name;
+    }
 }
 }  // namespace

@@ -1,12 +1,10 @@
 #include "SimBoardHandler.h"
 
+#include "core/SimRecord.h"
+
 namespace {
-constexpr BYTE kGroup = 0x31;
 constexpr WORD kAttributeRequest = 0x3101;
-constexpr BYTE kAttributeReply = 0x02;
-constexpr BYTE kRead = 0x00;
-constexpr BYTE kWrite = 0x10;
-constexpr BYTE kStatusWriteAnswer = 0x10;
+constexpr WORD kAttributeReply = 0x3102;
 // One attribute byte today; room for a few more without outgrowing a frame.
 constexpr size_t kMaxAttributes = 8;
 }  // namespace
@@ -17,29 +15,30 @@ namespace SimBoardHandler {
 // 31 01 length first op slot attributes...; answered 31 02 count first status slot
 // and the attributes, or the 16-bit result of a write.
 void Handle(SimRequestContext& ctx) {
-    const std::vector<BYTE>& p = ctx.payload;
-    if (ctx.Code() != kAttributeRequest || p.size() < 6 || size_t(p[2]) != p.size() - 3) return;
-    const BYTE first = p[3], op = p[4], slot = p[5];
+    if (ctx.Code() != kAttributeRequest) return;
+    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+    if (!request || request->data.empty()) return;
+    const BYTE first = request->item, op = request->op, slot = request->data[0];
     SimBoardAttributes& boards = ctx.system.GroupStore<SimBoardAttributes>();
     std::lock_guard lock(boards.mutex);
     const bool known = slot >= 1 && slot <= boards.rack.size();
+    const bool refused = SimRefuses(ctx.system, ctx.Code(), op);
+    SimAnswer answer(ctx, kAttributeReply, SimForm::Counted);
 
-    if (op == kRead) {
-        if (!known) {
-            // Padded to the least record the host takes.
-            ctx.Reply({kGroup, kAttributeReply, 4, first, kStatusNoSuchSlot, slot, 0});
-            return;
+    if (op == kSimRead) {
+        // Padded to the least record the host takes.
+        if (refused) answer.Refuse(first, kSimStatusRefused, {slot, 0});
+        else if (!known) answer.Refuse(first, kStatusNoSuchSlot, {slot, 0});
+        else {
+            std::vector<BYTE> data{slot};
+            data.insert(data.end(), boards.rack[slot - 1].begin(), boards.rack[slot - 1].end());
+            answer.Data(first, data);
         }
-        const std::vector<BYTE>& attributes = boards.rack[slot - 1];
-        std::vector<BYTE> record{kGroup, kAttributeReply, BYTE(attributes.size() + 3), first, 0x00, slot};
-        record.insert(record.end(), attributes.begin(), attributes.end());
-        ctx.Reply(std::move(record));
-    } else if (op == kWrite) {
-        const std::vector<BYTE> attributes(p.begin() + 6, p.end());
-        const bool valid = known && !attributes.empty() && attributes.size() <= kMaxAttributes;
+    } else if (op == kSimWrite) {
+        const std::vector<BYTE> attributes(request->data.begin() + 1, request->data.end());
+        const bool valid = !refused && known && !attributes.empty() && attributes.size() <= kMaxAttributes;
         if (valid) boards.rack[slot - 1] = attributes;
-        const WORD result = valid ? kResultOk : kResultBadValue;
-        ctx.Reply({kGroup, kAttributeReply, 5, first, kStatusWriteAnswer, slot, BYTE(result >> 8), BYTE(result)});
+        answer.Result(first, valid ? kResultOk : kResultBadValue, {slot});
     }
 }
 }  // namespace SimBoardHandler

@@ -15,8 +15,10 @@ struct SimFaults {
     bool twoRecordsPerFrame = false;
     // Requests with these command codes get no answer.
     std::set<WORD> withholdAnswer;
-    // Writes with these command codes are answered as refused and change nothing.
+    // Writes with these command codes are answered as refused (result 1) and change
+    // nothing; reads of these are refused with status 3.
     std::set<WORD> refuseWrite;
+    std::set<WORD> refuseRead;
     // A request with one of these command codes drops the connection instead.
     std::set<WORD> dropOnRequest;
     // The address the system answers from: 31 or 64.

@@ -4,6 +4,7 @@
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
 #include "core/SimPpiHandler.h"
+#include "core/SimRecord.h"
 #include "core/SimSystem.h"
 #include "transfer/SimTransferStream.h"
 
@@ -15,4 +16,13 @@ void InstallSimHandlers(SimSystem& system) {
     system.SetGroupHandler(0x20, SimLogHandler::Handle);
     system.SetGroupHandler(0x21, SimPpiHandler::Handle);
     system.SetGroupHandler(0x31, SimBoardHandler::Handle);
+}
+
+std::optional<SimForm> SimRequestFormOf(WORD code) {
+    switch (code >> 8) {
+    case 0x20: return code == 0x2015 ? std::optional(SimForm::Counted) : std::nullopt;
+    case 0x21: return SimPpiHandler::FormOf(code);
+    case 0x31: return code == 0x3101 ? std::optional(SimForm::Counted) : std::nullopt;
+    default: return std::nullopt;
+    }
 }

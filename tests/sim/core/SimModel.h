@@ -6,7 +6,7 @@
 #include "core/WinTypes.h"
 
 struct SimModel {
-    const char* name;      // "VARO-S", "VARO-M", "VARO-L"
+    const char* name;      // "VARO-S", "VARO-M", "VARO-L", and each with "-Hotel"
     BYTE categoryCode;     // raw system category, third character of the version text
     const char* modelCode; // four characters; the first two give the system category
     const char* version;   // digit, point, digit, upper-case letter, lower-case letter

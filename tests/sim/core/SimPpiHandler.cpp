@@ -2,66 +2,13 @@
 
 #include <algorithm>
 
+#include "core/SimRecord.h"
+
 namespace {
 using Bytes = std::vector<BYTE>;
 
-constexpr BYTE kGroup = 0x21;
-constexpr BYTE kRead = 0x00;
-constexpr BYTE kWrite = 0x10;
-constexpr BYTE kStatusData = 0x00;
-constexpr BYTE kStatusWriteAnswer = 0x10;
-
-// One request as it arrived. Fixed records are item, operation and two bytes; the
-// others a length, item, operation and the data the length covers.
-struct Request {
-    BYTE item = 0;
-    BYTE op = 0;
-    Bytes data;
-};
-
-bool ParseFixed(const Bytes& p, Request& r) {
-    if (p.size() != 6) return false;
-    r = {p[2], p[3], Bytes(p.begin() + 4, p.end())};
-    return true;
-}
-
-bool ParseCounted(const Bytes& p, Request& r) {
-    if (p.size() < 5 || size_t(p[2]) != p.size() - 3) return false;
-    r = {p[3], p[4], Bytes(p.begin() + 5, p.end())};
-    return true;
-}
-
-// The answers to one request: counted records (count, item, status, data) or the
-// six-byte records of the rack slot, WTIB port and plan type items.
-class Answer {
-public:
-    Answer(SimRequestContext& ctx, BYTE code, bool shortForm) : m_ctx(ctx), m_code(code), m_short(shortForm) {}
-
-    void Data(BYTE item, const Bytes& data) {
-        if (m_short) {
-            m_ctx.Reply({kGroup, m_code, item, kStatusData, data.size() > 0 ? data[0] : BYTE(0),
-                         data.size() > 1 ? data[1] : BYTE(0)});
-            return;
-        }
-        Bytes record{kGroup, m_code, BYTE(data.size() + 2), item, kStatusData};
-        record.insert(record.end(), data.begin(), data.end());
-        m_ctx.Reply(std::move(record));
-    }
-    void Refuse(BYTE item, BYTE status) {
-        if (m_short) m_ctx.Reply({kGroup, m_code, item, status, 0, 0});
-        else m_ctx.Reply({kGroup, m_code, 2, item, status});
-    }
-    void Result(BYTE item, WORD result) {
-        const BYTE hi = BYTE(result >> 8), lo = BYTE(result);
-        if (m_short) m_ctx.Reply({kGroup, m_code, item, kStatusWriteAnswer, hi, lo});
-        else m_ctx.Reply({kGroup, m_code, 4, item, kStatusWriteAnswer, hi, lo});
-    }
-
-private:
-    SimRequestContext& m_ctx;
-    BYTE m_code;
-    bool m_short;
-};
+using Request = SimRequest;
+using Answer = SimAnswer;
 
 WORD Word(const Bytes& data, size_t at) { return WORD(data[at] << 8 | data[at + 1]); }
 void PutWord(Bytes& out, WORD value) {
@@ -211,25 +158,26 @@ bool WriteNetwork(SimSetupItems& s, const Request& r) {
     return true;
 }
 
+// Requests of the rack slot, WTIB port and plan type items are fixed records (item,
+// operation, two bytes), answered by six-byte records without a count.
 struct Item {
     BYTE requestCode;
-    bool fixedRecord;  // item, operation, two bytes
-    bool shortReply;   // six-byte answers without a count
+    SimForm form;
     void (*read)(Answer&, SimSetupItems&, const Request&);
     bool (*write)(SimSetupItems&, const Request&);
 };
 
 constexpr Item kItems[] = {
-    {0x01, false, false, ReadLocation, WriteLocation},
-    {0x03, true, true, ReadSlots, WriteSlot},
-    {0x05, true, true, ReadWtib, WriteWtib},
-    {0x07, false, false, ReadLogicalGroup, WriteLogicalGroup},
-    {0x09, true, true, ReadPlanType, WritePlanType},
-    {0x0B, false, false, ReadStations, WriteStations},
-    {0x0D, false, false, ReadPlan<&SimSetupItems::planA, 24>, WritePlan<&SimSetupItems::planA, 24>},
-    {0x0F, false, false, ReadPlan<&SimSetupItems::planB, 22>, WritePlan<&SimSetupItems::planB, 22>},
-    {0x11, false, false, ReadNetwork, WriteNetwork},
-    {0x13, false, false, ReadPlan<&SimSetupItems::planC, 1>, WritePlan<&SimSetupItems::planC, 1>},
+    {0x01, SimForm::Counted, ReadLocation, WriteLocation},
+    {0x03, SimForm::Fixed, ReadSlots, WriteSlot},
+    {0x05, SimForm::Fixed, ReadWtib, WriteWtib},
+    {0x07, SimForm::Counted, ReadLogicalGroup, WriteLogicalGroup},
+    {0x09, SimForm::Fixed, ReadPlanType, WritePlanType},
+    {0x0B, SimForm::Counted, ReadStations, WriteStations},
+    {0x0D, SimForm::Counted, ReadPlan<&SimSetupItems::planA, 24>, WritePlan<&SimSetupItems::planA, 24>},
+    {0x0F, SimForm::Counted, ReadPlan<&SimSetupItems::planB, 22>, WritePlan<&SimSetupItems::planB, 22>},
+    {0x11, SimForm::Counted, ReadNetwork, WriteNetwork},
+    {0x13, SimForm::Counted, ReadPlan<&SimSetupItems::planC, 1>, WritePlan<&SimSetupItems::planC, 1>},
 };
 
 // A small rack: a board with a logical port, a DCOB and an STIB (in both groups).
@@ -261,6 +209,13 @@ SimSetupItems::SimSetupItems(const SimModel& m)
 }
 
 namespace SimPpiHandler {
+std::optional<SimForm> FormOf(WORD code) {
+    if (code >> 8 != 0x21) return std::nullopt;
+    for (const Item& i : kItems)
+        if (i.requestCode == (code & 0xFF)) return i.form;
+    return std::nullopt;
+}
+
 void Handle(SimRequestContext& ctx) {
     const Bytes& p = ctx.payload;
     if (p.size() < 2) return;
@@ -268,16 +223,18 @@ void Handle(SimRequestContext& ctx) {
     for (const Item& i : kItems)
         if (i.requestCode == p[1]) item = &i;
     if (!item) return;
-    Request request;
-    if (!(item->fixedRecord ? ParseFixed(p, request) : ParseCounted(p, request))) return;
+    const std::optional<Request> request = ParseSimRequest(p, item->form);
+    if (!request) return;
 
     SimSetupItems& items = ctx.system.GroupStore<SimSetupItems>();
     std::lock_guard lock(items.mutex);
-    Answer answer(ctx, BYTE(item->requestCode + 1), item->shortReply);
-    if (request.op == kRead) item->read(answer, items, request);
-    else if (request.op == kWrite) {
-        const bool refused = ctx.system.Faults().refuseWrite.count(ctx.Code()) != 0;
-        answer.Result(request.item, !refused && item->write(items, request) ? kResultOk : kResultBadValue);
+    Answer answer(ctx, WORD(0x2100 | (item->requestCode + 1)), item->form);
+    const bool refused = SimRefuses(ctx.system, ctx.Code(), request->op);
+    if (request->op == kSimRead) {
+        if (refused) answer.Refuse(request->item, kSimStatusRefused);
+        else item->read(answer, items, *request);
+    } else if (request->op == kSimWrite) {
+        answer.Result(request->item, !refused && item->write(items, *request) ? kResultOk : kResultBadValue);
     }
     // Parts of split writes are not used by these items: no answer.
 }

@@ -5,10 +5,12 @@
 // answered as read or written.
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/SimModel.h"
+#include "core/SimRecord.h"
 #include "core/SimSystem.h"
 
 // The set-up items the system keeps (SimSystem::GroupStore<SimSetupItems>()). Hold
@@ -45,4 +47,6 @@ inline constexpr WORD kResultBadValue = 1;
 inline constexpr BYTE kStatusNoSuchItem = 2;
 
 void Handle(SimRequestContext& ctx);
+// The form of the request record of code; none for a code the group does not have.
+std::optional<SimForm> FormOf(WORD code);
 }  // namespace SimPpiHandler

@@ -1,5 +1,5 @@
 // varo-sim: the simulated VARO system on a TCP port, for trying the programs by hand.
-//   varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any]
+//   varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L[-Hotel]] [--password XXXX] [--any]
 //            [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N]
 // --pty serves the console and frames on a serial line at PATH (a link to a
 // pseudo-terminal) as on TCP; --modem puts a Hayes modem in front of them there.
@@ -27,7 +27,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
-    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L] [--password XXXX] [--any] [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N]\n");
+    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L[-Hotel]] [--password XXXX] [--any] [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N]\n");
     return 2;
 }
 }  // namespace

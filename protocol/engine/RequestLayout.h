@@ -1,0 +1,30 @@
+#pragma once
+// How a command group's request records are laid out, one row per request code, for
+// the one encoder CPacketBuffer::SendRecord.
+//
+// A counted record is code, length (the bytes after it), item, operation, data; a
+// fixed record is code, item, operation and fixedWidth data bytes, with no length.
+// What goes out depends on the operation: read (0), write (0x10) or any other.
+#include <span>
+
+#include "core/WinTypes.h"
+
+enum class RequestSends : BYTE {
+    CodeOnly,      // the command code alone
+    Header,        // counted: length 2, item, op; fixed: item, op, fixedWidth zero bytes
+    HeaderNoItem,  // as Header with 0 in place of the item
+    Data,          // counted: length, item, op, data; fixed: item, op, data
+};
+
+struct RequestLayout {
+    WORD code;
+    const char* label;  // the request trace's label
+    bool counted;
+    RequestSends read;
+    RequestSends write;
+    RequestSends other;
+    int fixedWidth = 2;  // data bytes of a fixed record's header
+};
+
+// The row of code; null when the table has none.
+const RequestLayout* FindRequestLayout(std::span<const RequestLayout> layouts, WORD code);
