@@ -97,7 +97,9 @@ TEST_F(SessionThreadTest, TheSessionOfTheLinkRunsAfterTheStartEventAndItsResultP
 
 TEST_F(SessionThreadTest, ALinkWithoutASessionSaysSoAndLeavesTheResultAlone) {
     DoneCollector dialog;
-    const TransferTool& tool = MertokTool();
+    // A tool whose links have no sessions yet.
+    TransferTool tool = MertokTool();
+    for (SessionFunction& session : tool.sessions) session = nullptr;
     for (int link : {0, 1, 2, 3, 4}) {
         CSessionThread thread;
         SessionSettings settings;

@@ -1,5 +1,7 @@
 #include "MertokTool.h"
 
+#include "lan/TcpSession.h"
+
 #include "common/files/DbFile.h"
 #include "common/modem/Modem.h"
 #include "common/session/SessionLog.h"
@@ -59,7 +61,7 @@ const TransferTool& MertokTool() {
         .registerTemplates = &RegisterTemplates,
         .makeModem = &MakeModem,
         // The sessions of each link come with their links.
-        .sessions = {},
+        .sessions = {nullptr, &RunTcpSession, nullptr, nullptr},
     };
     return tool;
 }

@@ -1,6 +1,7 @@
 #include "PellanTool.h"
 
 #include "UpgradeWaitDlg.h"
+#include "lan/TcpUpgrade.h"
 #include "common/modem/Modem.h"
 #include "common/session/SessionState.h"
 #include "common/wizard/TransferTemplates.h"
@@ -61,7 +62,7 @@ const TransferTool& PellanTool() {
         .registerTemplates = &RegisterTemplates,
         .makeModem = &MakeModem,
         // The sessions of each link come with their links.
-        .sessions = {},
+        .sessions = {nullptr, &RunTcpUpgrade, nullptr, nullptr},
     };
     return tool;
 }
