@@ -6,6 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-run}
 
+# Caldra is a desktop program: without a display, say so before anything is installed or built.
+if [ "$what" = run ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "build.sh: Caldra needs a graphical desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set); for a window-less trial run QT_QPA_PLATFORM=offscreen ./build.sh run." >&2
+  exit 1
+fi
+
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libcapi20-dev lrzsz socat ccache fonts-dejavu-core fonts-nanum)
 missing=()
@@ -22,12 +28,13 @@ fi
 jobs=$(nproc)
 case "$what" in
   run)
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARO_BUILD_TESTS=OFF
+    # A configured tree reconfigures itself when a CMake file changes.
+    [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARO_BUILD_TESTS=OFF
     cmake --build build -j "$jobs"
     exec build/bin/run-caldra.sh
     ;;
   test)
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
+    [ -f build-test/build.ninja ] || cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
     cmake --build build-test -j "$jobs"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"

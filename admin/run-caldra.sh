@@ -6,17 +6,25 @@
 # link and the server history pointing at the simulated system; your own settings
 # (~/.config/varo) are neither read nor changed. VARO_NO_SIM=1 starts Caldra alone
 # with your own settings, to reach a real system (see README).
-#   VARO_SIM_MODEL   VARO-S, VARO-M (default) or VARO-L
-#   VARO_SIM_PORT    the simulated system's TCP port (default: any free port)
+#   VARO_SIM_MODEL     VARO-S, VARO-M (default) or VARO-L
+#   VARO_SIM_PASSWORD  the administration password the simulated system accepts (default 1234)
+#   VARO_SIM_PORT      the simulated system's TCP port (default: any free port)
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+
+# Without a display Qt would abort with a long note; say plainly what is missing instead.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run-caldra: Caldra needs a graphical desktop session (neither DISPLAY nor WAYLAND_DISPLAY is set); for a window-less trial start it with QT_QPA_PLATFORM=offscreen." >&2
+  exit 1
+fi
 
 if [ -n "${VARO_NO_SIM:-}" ] || [ ! -x "$here/varo-sim" ]; then
   exec "$here/caldra" "$@"
 fi
 
 sim_log="$(mktemp)"
-"$here/varo-sim" --model "${VARO_SIM_MODEL:-VARO-M}" --port "${VARO_SIM_PORT:-0}" >"$sim_log" 2>&1 &
+"$here/varo-sim" --model "${VARO_SIM_MODEL:-VARO-M}" --password "${VARO_SIM_PASSWORD:-1234}" \
+  --port "${VARO_SIM_PORT:-0}" >"$sim_log" 2>&1 &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null; rm -f "$sim_log"' EXIT
 

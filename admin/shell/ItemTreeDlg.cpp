@@ -1,14 +1,24 @@
 #include "ItemTreeDlg.h"
 
+#include <QWidget>
 #include <algorithm>
 
 #include "CategoryPages.h"
 #include "MainFrame.h"
 #include "resources/ResourceIds.h"
 
+namespace {
+// Posted to itself: the tree takes the keys back once an opened window has settled.
+constexpr UINT kRefocusTree = WM_USER + 1;
+}  // namespace
+
 CItemTreeDlg::CItemTreeDlg() : CDialog(IDD_ITEM_TREE) {
     MapNotify(IDC_ITEM_TREE, TVN_SELCHANGING, [this](NMHDR* h, LRESULT* r) { OnSelChanging(h, r); });
     MapNotify(IDC_ITEM_TREE, NM_CLICK, [this](NMHDR* h, LRESULT* r) { OnClick(h, r); });
+    MapMessage(kRefocusTree, [this](WPARAM, LPARAM) -> LRESULT {
+        if (CTreeCtrl* tree = GetTree()) tree->SetFocus();
+        return 0;
+    });
 }
 
 CTreeCtrl* CItemTreeDlg::GetTree() const { return dynamic_cast<CTreeCtrl*>(GetDlgItem(IDC_ITEM_TREE)); }
@@ -48,16 +58,21 @@ int CItemTreeDlg::CategoryOfRoot(HTREEITEM root) const {
     return 0;
 }
 
-void CItemTreeDlg::OpenItem(HTREEITEM item) {
+void CItemTreeDlg::OpenItem(HTREEITEM item, bool clicked) {
     CTreeCtrl* tree = GetTree();
     if (!tree || !item || !m_mainFrame) return;
+    // The window that opens takes the focus, now and as its activation settles; an operator
+    // working in the tree (a click, the arrow keys) keeps the keys there.
+    const bool inTree = clicked || (tree->GetWidget() && tree->GetWidget()->hasFocus());
     if (const int category = CategoryOfRoot(item)) {
         m_mainFrame->OpenPgmWindow(tree->GetItemText(item), category, -1);
-        return;
+    } else if (const int category = CategoryOfRoot(tree->GetParentItem(item))) {
+        m_mainFrame->OpenPgmWindow(tree->GetItemText(tree->GetParentItem(item)), category,
+                                   int(tree->GetItemData(item)));
     }
-    HTREEITEM root = tree->GetParentItem(item);
-    if (const int category = CategoryOfRoot(root))
-        m_mainFrame->OpenPgmWindow(tree->GetItemText(root), category, int(tree->GetItemData(item)));
+    if (!inTree) return;
+    tree->SetFocus();
+    PostMessage(kRefocusTree);
 }
 
 void CItemTreeDlg::OnSelChanging(NMHDR* hdr, LRESULT* result) {
@@ -70,7 +85,7 @@ void CItemTreeDlg::OnClick(NMHDR*, LRESULT*) {
     CTreeCtrl* tree = GetTree();
     HTREEITEM item = tree ? tree->GetClickedItem() : nullptr;
     // A root opens on selection only.
-    if (item && !CategoryOfRoot(item)) OpenItem(item);
+    if (item && !CategoryOfRoot(item)) OpenItem(item, true);
 }
 
 void CItemTreeDlg::SelectPgm(int pgm) {

@@ -29,7 +29,8 @@ private:
     void OnSelChanging(NMHDR* hdr, LRESULT* result);
     void OnClick(NMHDR* hdr, LRESULT* result);
     // A root opens its category without an item, a leaf its category at the item.
-    void OpenItem(HTREEITEM item);
+    // clicked: the operator clicked the item, so the keys stay in the tree.
+    void OpenItem(HTREEITEM item, bool clicked = false);
     int CategoryOfRoot(HTREEITEM root) const;
 
     CMainFrame* m_mainFrame = nullptr;

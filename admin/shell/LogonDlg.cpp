@@ -1,5 +1,7 @@
 #include "LogonDlg.h"
 
+#include <QWidget>
+
 #include "CaldraApp.h"
 #include "DefaultPassword.h"
 #include "MainFrame.h"
@@ -58,7 +60,27 @@ BOOL CLogonDlg::OnInitDialog() {
         const CString translated = texts.Translate(text.key);
         if (!translated.IsEmpty()) SetDlgItemText(text.id, translated);
     }
-    return TRUE;
+    FocusPassword();
+    return FALSE;  // the focus is set
+}
+
+void CLogonDlg::FocusPassword() {
+    GotoDlgCtrl(GetDlgItem(IDC_LOGON_PASSWORD));
+    // A button that had the focus (Cancel, after a failed attempt) would answer Enter otherwise.
+    SetDefID(IDOK);
+}
+
+void CLogonDlg::ActivatePassword() {
+    if (QWidget* window = GetWidget()) {
+        window->raise();
+        window->activateWindow();
+    }
+    FocusPassword();
+}
+
+void CLogonDlg::EmptyPassword() {
+    m_password.Empty();
+    SetDlgItemText(IDC_LOGON_PASSWORD, "");
 }
 
 void CLogonDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_LOGON_PASSWORD, m_password); }
@@ -66,6 +88,8 @@ void CLogonDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_LOGON_PAS
 void CLogonDlg::EnableLogonControls(BOOL enable) {
     for (int id : {IDC_LOGON_PASSWORD, IDOK, IDC_LOGON_SETTING})
         if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enable);
+    // Disabling the field handed its focus on to Cancel.
+    if (enable) FocusPassword();
 }
 
 void CLogonDlg::OnOK() {
@@ -79,10 +103,23 @@ void CLogonDlg::OnOK() {
     frame->OpenConnectingWindow();
     frame->StartSessionTimer(kOpenWatchdogTimer);
 
-    if (!app.m_protocol.Open()) {
+    // The link's own report of a failure (the reason of a refused connection) joins ours in one box.
+    CString linkReport;
+    int opened = 0;
+    {
+        platform::HeldMessageBoxes held;
+        opened = app.m_protocol.Open();
+        if (opened)
+            held.Release();
+        else
+            linkReport = held.Text();
+    }
+    if (!opened) {
         // Nothing will answer this attempt: its watchdog has nothing left to guard.
         frame->StopSessionTimer(kOpenWatchdogTimer);
-        AfxMessageBox("Can't open connection. Please check your connection type");
+        CString message = "Can't open connection. Please check your connection type";
+        if (!linkReport.IsEmpty()) message += "\n\n" + linkReport;
+        AfxMessageBox(message);
         app.m_protocol.Close();
         EnableLogonControls(TRUE);
         frame->DestroyConnectingWindow();

@@ -16,12 +16,18 @@ public:
     void OnOK() override;
     // The password field, OK and Setting: off while a log-on is under way.
     void EnableLogonControls(BOOL enable);
+    // Brings the dialog forward with the focus in the password field and OK answering Enter.
+    void ActivatePassword();
+    void EmptyPassword();
 
     CString m_password;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void FocusPassword();
 };
 
 // The password as log-on keys: 1 when done; 0 with the message shown and keys untouched.

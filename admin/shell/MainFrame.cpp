@@ -1,7 +1,10 @@
 #include "MainFrame.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "CaldraApp.h"
 #include "CategoryWindow.h"
@@ -96,9 +99,19 @@ void CMainFrame::MapCommands() {
 
 // ---- creation ----
 
+MainFrameSize FirstMainFrameSize(int screenWidth, int screenHeight) {
+    // Room for the largest category window beside the Item Window on a 1366 x 768 screen,
+    // with the desktop's panel and the window's title bar; a smaller screen bounds it.
+    constexpr int kWidth = 1280, kHeight = 680, kTitleBar = 40;
+    return {std::min(kWidth, screenWidth), std::min(kHeight, screenHeight - kTitleBar)};
+}
+
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
-    cs.cx = 800;
-    cs.cy = 600;
+    MainFrameSize size = FirstMainFrameSize(1366, 728);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = FirstMainFrameSize(screen->availableGeometry().width(), screen->availableGeometry().height());
+    cs.cx = size.width;
+    cs.cy = size.height;
     cs.style |= WS_HSCROLL | WS_VSCROLL;
     return TRUE;
 }
@@ -130,8 +143,13 @@ bool CMainFrame::CreateSearchField() {
     m_toolBar.SetButtonInfo(index, IDC_SEARCH_EDIT, TBBS_SEPARATOR, 100);
     RECT rect;
     m_toolBar.GetItemRect(index, &rect);
-    return m_toolBar.m_searchEdit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, rect, &m_toolBar,
-                                IDC_SEARCH_EDIT) != FALSE;
+    if (!m_toolBar.m_searchEdit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, rect, &m_toolBar,
+                                       IDC_SEARCH_EDIT))
+        return false;
+    // A field of the toolbar is taken by a click: the keys of a main window that becomes
+    // active (after the log-on, after a message) land in the Item Window instead.
+    if (QWidget* field = m_toolBar.m_searchEdit.GetWidget()) field->setFocusPolicy(Qt::ClickFocus);
+    return true;
 }
 
 bool CMainFrame::CreateItemWindow(bool dock) {
@@ -400,9 +418,12 @@ void CMainFrame::ShowLogonDialog() {
         auto dialog = std::make_unique<CLogonDlg>();
         if (!dialog->Create(IDD_LOGON, nullptr)) return;
         app.m_logonDlg = std::move(dialog);
+    } else if (!app.m_logonDlg->IsWindowVisible()) {
+        // Hidden by Cancel: it comes back empty, as it first opened.
+        app.m_logonDlg->EmptyPassword();
     }
     app.m_logonDlg->ShowWindow(SW_SHOW);
-    app.m_logonDlg->SetFocus();
+    app.m_logonDlg->ActivatePassword();
 }
 
 void CMainFrame::StoreServerHistory(const CString& address) {

@@ -37,6 +37,13 @@ inline constexpr WPARAM kLogOffRefused = 0x2008;
 inline constexpr WPARAM kLogStateAsked = 0x200A;
 inline constexpr WPARAM kConnectionFailed = 0x200B;
 
+// The main window's first size on a screen whose free area is that large.
+struct MainFrameSize {
+    int width;
+    int height;
+};
+MainFrameSize FirstMainFrameSize(int screenWidth, int screenHeight);
+
 class CMainFrame : public CMDIFrameWnd {
 public:
     CMainFrame();

@@ -53,8 +53,15 @@ void CPropertyBaseSheet::SelectPgmPage(int pgm) {
     for (const PageEntry& entry : m_pageList) {
         if (entry.programming->GetPgmNumber() != pgm) continue;
         SetActivePage(entry.page.get());
-        return;
+        break;
     }
+    LoadShownPageAgain();
+}
+
+void CPropertyBaseSheet::LoadShownPageAgain() {
+    // A page shown for the first time posts its own notice when its dialog is made.
+    PageEntry* entry = GetSafeHwnd() ? EntryAt(GetActiveIndex()) : nullptr;
+    if (entry && !entry->activated && entry->page->IsInitialized()) PostMessage(WM_PAGE_READY);
 }
 
 ProgrammingPage* CPropertyBaseSheet::FindPgmPage(int pgm) const {
@@ -133,7 +140,11 @@ void CPropertyBaseSheet::ReloadActivePage() {
 
 void CPropertyBaseSheet::OnTabChanged() {
     CTabCtrl* tabs = GetTabControl();
-    if (PageEntry* entry = tabs ? EntryAt(tabs->GetCurSel()) : nullptr) MakeCurrent(*entry->programming);
+    PageEntry* entry = tabs ? EntryAt(tabs->GetCurSel()) : nullptr;
+    if (!entry) return;
+    MakeCurrent(*entry->programming);
+    // Shown before the window was closed: what it shows may be an edit never applied.
+    if (!entry->activated && entry->page->IsInitialized()) PostMessage(WM_PAGE_READY);
 }
 
 void CPropertyBaseSheet::ShowHelp() {
@@ -148,6 +159,8 @@ void CPropertyBaseSheet::OnCloseCommand() {
     // The window stays among the open categories and is shown again when its category is chosen.
     if (auto* view = dynamic_cast<CView*>(GetParent()))
         if (CFrameWnd* frame = view->GetParentFrame()) frame->ShowWindow(SW_HIDE);
+    // Edits not applied go with the window: each page reads the system again when next shown.
+    for (PageEntry& entry : m_pageList) entry.activated = false;
 }
 
 BOOL CPropertyBaseSheet::OnInitDialog() {

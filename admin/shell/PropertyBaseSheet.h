@@ -34,11 +34,13 @@ private:
     struct PageEntry {
         std::unique_ptr<CPropertyPage> page;
         ProgrammingPage* programming = nullptr;
-        // Its first display has been handled (loaded or refused).
+        // Its display has been handled (loaded or refused) since the window was last opened.
         bool activated = false;
     };
     PageEntry* EntryAt(int index);
     void OnTabChanged();
+    // The active page, shown before its window was closed, is loaded as on its first display.
+    void LoadShownPageAgain();
     // Replies go to the page that asked last.
     void MakeCurrent(const ProgrammingPage& page) const;
     void EnableApply();

@@ -29,7 +29,10 @@ BOOL CSearchResultDlg::OnInitDialog() {
         const int row = list->InsertItem(i, titles[i]);
         list->SetItemText(row, kPgmColumn, CString::Formatted("%d", int(pgms[i])));
     }
-    return TRUE;
+    // The first match is chosen and the list has the keys: Enter views it, arrows move on.
+    if (list->GetItemCount() > 0) list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    GotoDlgCtrl(list);
+    return FALSE;  // the focus is set
 }
 
 void CSearchResultDlg::OnOK() {

@@ -60,7 +60,10 @@ int ShowReal(QWidget* parent, const MessageBoxRecord& r) {
     }
 }
 
+thread_local HeldMessageBoxes* t_held = nullptr;
+
 int Show(CWnd* parent, const char* text, const char* caption, UINT type) {
+    if (HeldMessageBoxes::HoldIfHolding(text, type)) return IDOK;
     MessageBoxRecord r{CString(text), CString(caption ? caption : ""), type};
     Script& s = S();
     {
@@ -132,6 +135,34 @@ int ScriptedMessageBoxes::Count() const {
 void ScriptedMessageBoxes::Clear() {
     std::lock_guard lock(S().mutex);
     S().records.clear();
+}
+
+HeldMessageBoxes::HeldMessageBoxes() : m_outer(t_held) { t_held = this; }
+
+bool HeldMessageBoxes::HoldIfHolding(const char* text, UINT type) {
+    if (!t_held || (type & MB_TYPEMASK) != MB_OK) return false;
+    t_held->m_texts.emplace_back(text ? text : "");
+    return true;
+}
+
+HeldMessageBoxes::~HeldMessageBoxes() {
+    if (t_held == this) t_held = m_outer;
+}
+
+CString HeldMessageBoxes::Text() const {
+    CString text;
+    for (const CString& held : m_texts) {
+        if (!text.IsEmpty()) text += "\n";
+        text += held;
+    }
+    return text;
+}
+
+void HeldMessageBoxes::Release() {
+    if (t_held == this) t_held = m_outer;
+    auto texts = std::move(m_texts);
+    m_texts.clear();
+    for (const CString& held : texts) AfxMessageBox(held);
 }
 
 void SetDefaultMessageBoxCaption(const char* caption) {

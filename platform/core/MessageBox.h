@@ -37,6 +37,28 @@ public:
     void Clear();
 };
 
+// While alive, plain information boxes (MB_OK) shown on the thread that made it are held
+// instead of shown, so that the caller can report one failure in one box of its own.
+class HeldMessageBoxes {
+public:
+    HeldMessageBoxes();
+    ~HeldMessageBoxes();
+    HeldMessageBoxes(const HeldMessageBoxes&) = delete;
+    HeldMessageBoxes& operator=(const HeldMessageBoxes&) = delete;
+
+    // The held texts, one after the other on lines of their own; empty when none was held.
+    CString Text() const;
+    // Shows what was held as it would have been shown, and holds nothing more.
+    void Release();
+
+    // The message layer's question: true when a box of that type is held by this thread.
+    static bool HoldIfHolding(const char* text, UINT type);
+
+private:
+    HeldMessageBoxes* m_outer;
+    std::vector<CString> m_texts;
+};
+
 // The caption used when none is given (the application's name).
 void SetDefaultMessageBoxCaption(const char* caption);
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "Dialog.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include "ControlFactory.h"
@@ -129,6 +130,11 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
     if (control) control->SetFocus();
+}
+
+void CDialog::SetDefID(UINT id) {
+    CWnd* control = GetDlgItem(int(id));
+    if (auto* button = qobject_cast<QPushButton*>(control ? control->GetWidget() : nullptr)) button->setDefault(true);
 }
 
 void CDialog::MapDialogRect(RECT* rect) const {

@@ -40,6 +40,8 @@ public:
     // The result given to EndDialog; -1 while none.
     int GetModalResult() const { return m_nModalResult; }
     void GotoDlgCtrl(CWnd* control);
+    // Makes the push button of that id the one Enter presses.
+    void SetDefID(UINT id);
     // Dialog units to pixels, in place.
     void MapDialogRect(RECT* rect) const;
 

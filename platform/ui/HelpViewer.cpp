@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QApplication>
@@ -107,10 +108,15 @@ void CHelpViewer::Open(CWnd* owner, const char* file, const char* keyword) {
         AttachWidget(w, true);
         CreateHandle();
         QObject::connect(list, &QListWidget::currentRowChanged, Life(), [this](int r) { ShowTopic(r); });
-        QObject::connect(buttons, &QDialogButtonBox::rejected, Life(), [w] {
+        auto close = [w] {
             w->hide();
             QTimer::singleShot(0, qApp, [] { CHelpViewer::CloseCurrent(); });
-        });
+        };
+        QObject::connect(buttons, &QDialogButtonBox::rejected, Life(), close);
+        // Escape closes the help as it closes a dialog, wherever the focus is in it.
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+        escape->setContext(Qt::WindowShortcut);
+        QObject::connect(escape, &QShortcut::activated, Life(), close);
     }
     QWidget* w = GetWidget();
     w->setWindowTitle("Help - " + QFileInfo(QString::fromUtf8(file ? file : "")).fileName());

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <system_error>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -82,7 +83,8 @@ void CLanSocket::Close() {
 
 int CLanSocket::Setting() {
     CLanSettingDlg dlg(m_pApp, m_pApp ? m_pApp->m_pMainWnd : nullptr);
-    return dlg.DoModal() == IDOK ? 1 : 0;
+    // Cancel is the operator's choice, not a failure, as in the other links' settings.
+    return dlg.DoModal() == -1 ? 0 : 1;
 }
 
 int CLanSocket::Connect() {
@@ -105,7 +107,8 @@ int CLanSocket::Connect() {
         return 1;
     }
     CString text = SabrelText(langkey::ErrorFailedErrorCode);
-    text.AppendFormat("%d)", error);
+    // The number alone tells the operator little: the system's words for it follow.
+    text.AppendFormat("%d) %s", error, std::generic_category().message(error).c_str());
     AfxMessageBox(text);
     m_connected = 0;
     return 0;

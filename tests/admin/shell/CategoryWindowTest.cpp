@@ -1,8 +1,16 @@
 // The category windows as the operator uses them against the simulated system: opened
 // from the Item Window and by search, their sheets loading each page once, refusing the
 // pages the system has no use for, and going away safely when the session ends.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <map>
 
@@ -60,6 +68,7 @@ public:
     }
     int OnReceiveData() override {
         ++replies;
+        if (receive) receive();
         return TRUE;
     }
 
@@ -67,6 +76,7 @@ public:
 
     std::function<int()> read;
     std::function<void()> apply;
+    std::function<void()> receive;
     std::vector<CallRecord> reads;
     std::vector<CallRecord> applies;
     int replies = 0;
@@ -127,6 +137,20 @@ protected:
     }
 
     size_t RequestsSent() const { return system.RequestCount(); }
+
+    QTreeWidget* TreeWidget() { return qobject_cast<QTreeWidget*>(frame->m_itemTree.GetTree()->GetWidget()); }
+    // A click of the mouse on the item of the tree with that text, as a person makes it.
+    void ClickInTree(const char* text) {
+        QTreeWidget* tree = TreeWidget();
+        ASSERT_NE(tree, nullptr);
+        const auto items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1) << text;
+        tree->scrollToItem(items.front());
+        const QPoint at = tree->visualItemRect(items.front()).center();
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        PumpEvents();
+    }
 };
 
 TEST_F(CategoryWindowTest, AnItemChosenInTheTreeOpensItsCategoryOnThatPageAndLoadsItOnce) {
@@ -213,18 +237,15 @@ TEST_F(CategoryWindowTest, SearchListsTheMatchingItemsAndViewOpensTheChosenOne) 
     EXPECT_EQ(window->GetSheet()->GetActivePgm(), 104);
     ExpectReadAnswered(Page(104), 1);
 
-    // View with no row chosen opens nothing; Cancel neither.
+    // Cancel opens nothing (View at once, below, views the first match, chosen as the list opens).
     window->SendMessage(WM_CLOSE);
     PumpEvents();
-    dialogs.Expect(IDD_SEARCH_RESULT, [](platform::DialogDriver& results) { results.Click(IDOK); });
     dialogs.Expect(IDD_SEARCH_RESULT, [](platform::DialogDriver& results) {
         results.SelectListRow(IDC_SEARCH_RESULTS, 0);
         results.Cancel();
     });
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
-        PumpEvents();
-    }
+    ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
+    PumpEvents();
     EXPECT_EQ(Window(1), nullptr);
 
     // Searching for the item already chosen in the tree opens it again.
@@ -235,6 +256,11 @@ TEST_F(CategoryWindowTest, SearchListsTheMatchingItemsAndViewOpensTheChosenOne) 
     PumpEvents();
     ASSERT_NE(Window(1), nullptr) << "a double click on a row is View";
     ExpectReadAnswered(Page(104), 1);
+
+    dialogs.Expect(IDD_SEARCH_RESULT, [](platform::DialogDriver& results) { results.Click(IDOK); });
+    ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
+    PumpEvents();
+    EXPECT_EQ(Sheet(1)->GetActivePgm(), 100) << "View at once did not view the first match";
 }
 
 TEST_F(CategoryWindowTest, HotelPagesOnAnOfficeSystemAreRefusedAndSendNothing) {
@@ -373,6 +399,124 @@ TEST_F(CategoryWindowTest, ClosedWindowsOpenAnewAndHiddenOnesComeBack) {
     EXPECT_EQ(Page(104)->reads.size(), 1u) << "the new window's page";
 }
 
+TEST_F(CategoryWindowTest, AWindowClosedWithEditsNotAppliedShowsWhatTheSystemHoldsWhenReopened) {
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 104), 1);
+    StandInPage* page = Page(104);
+    ASSERT_NE(page, nullptr);
+    // The page shows what it read: the plan type the system answered.
+    page->receive = [page] {
+        page->SetDlgItemText(1000, CString::Formatted("%u", unsigned(GetApp()->m_replyBuffer.GetElements()[0])));
+    };
+    ExpectReadAnswered(page, 1);
+    const CString read = platform::DialogDriver(*page).Text(1000);
+    ASSERT_FALSE(read.IsEmpty());
+    CPropertyBaseSheet* sheet = Sheet(1);
+    platform::DialogDriver tabs(*sheet);
+    ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 0));
+    PumpEvents();
+    ASSERT_EQ(Page(100)->reads.size(), 1u);
+    ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 4));
+    PumpEvents();
+
+    // An edit, then Close without Apply.
+    ASSERT_TRUE(platform::DialogDriver(*page).SetText(1000, "77"));
+    ASSERT_TRUE(tabs.Click(IDCANCEL));
+    PumpEvents();
+    ASSERT_FALSE(Window(1)->IsWindowVisible());
+
+    // Chosen again: the page reads the system again and shows its answer, not the edit.
+    ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, "Numbering Plan Type(PGM 104)"));
+    PumpEvents();
+    EXPECT_TRUE(Window(1)->IsWindowVisible());
+    ExpectReadAnswered(page, 2);
+    EXPECT_EQ(page->reads.size(), 2u);
+    EXPECT_EQ(platform::DialogDriver(*page).Text(1000), read) << "the edit never written is shown as the system's";
+    // A tab shown before the Close reads again when chosen; once read, it is not read again.
+    ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 0));
+    PumpEvents();
+    EXPECT_EQ(Page(100)->reads.size(), 2u);
+    ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 4));
+    PumpFor(100);
+    EXPECT_EQ(page->reads.size(), 2u);
+    ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 0));
+    PumpEvents();
+    EXPECT_EQ(Page(100)->reads.size(), 2u);
+
+    // A refused page stays refused when its window comes back.
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 230), 1);
+    PumpEvents();
+    ASSERT_TRUE(platform::DialogDriver(*Sheet(7)).Click(IDCANCEL));
+    boxes.Clear();
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, -1), 1);
+    PumpEvents();
+    EXPECT_EQ(boxes.LastText(), " Check PGM146! \n This feature is not available in this MPB version.");
+    EXPECT_TRUE(Page(230)->reads.empty());
+}
+
+TEST_F(CategoryWindowTest, AClickInTheItemTreeLeavesTheKeysInTheTree) {
+    // The control of the main window that has the keys whenever the main window is active
+    // (a wait window may be active for a moment while a page reads).
+    auto keys = [this] { return frame->GetWidget()->focusWidget(); };
+    frame->GetWidget()->activateWindow();
+    PumpEvents();
+    ClickInTree("Tables");
+    ASSERT_NE(Window(7), nullptr) << "the click opened no window";
+    QTreeWidget* tree = TreeWidget();
+    EXPECT_EQ(keys(), tree) << "the new window took the keys from the tree";
+
+    // A page that reads shows the wait window meanwhile; the main window, active again, has
+    // the keys in the tree.
+    ClickInTree("Numbering Plan Type(PGM 104)");
+    ExpectReadAnswered(Page(104), 1);
+    EXPECT_EQ(Sheet(1)->GetActivePgm(), 104);
+    frame->GetWidget()->activateWindow();
+    PumpEvents();
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+    // The arrow keys move in the tree, and each item they reach is shown.
+    QTest::keyClick(keys(), Qt::Key_Down);
+    PumpEvents();
+    EXPECT_EQ(tree->currentItem()->text(0), "Flexible Number Plan - Station Number(PGM 105)");
+    QTest::keyClick(keys(), Qt::Key_Down);
+    PumpEvents();
+    EXPECT_EQ(tree->currentItem()->text(0), GetItemTitle(1, 106).c_str());
+    EXPECT_EQ(Sheet(1)->GetActivePgm(), 106);
+    EXPECT_EQ(keys(), tree);
+}
+
+TEST_F(CategoryWindowTest, TheSearchResultsOpenWithTheFirstMatchChosenAndEnterViewsIt) {
+    platform::DialogDriver toolbar(frame->m_toolBar);
+    int selected = -2;
+    dialogs.Expect(IDD_SEARCH_RESULT, [&](platform::DialogDriver& results) {
+        selected = results.SelectedListRow(IDC_SEARCH_RESULTS);
+        // The keys go to the control the dialog gives the focus to as it comes up.
+        QWidget* list = results.Window().GetDlgItem(IDC_SEARCH_RESULTS)->GetWidget();
+        QWidget* focus = results.Window().GetWidget()->focusWidget();
+        ASSERT_EQ(focus, list) << "the keys are not in the list";
+        QTest::keyClick(focus, Qt::Key_Down);
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    ASSERT_TRUE(toolbar.SetText(IDC_SEARCH_EDIT, "pgm 10"));
+    ASSERT_TRUE(toolbar.PressKey(VK_RETURN, IDC_SEARCH_EDIT));
+    PumpEvents();
+    EXPECT_TRUE(dialogs.Pending().empty());
+    EXPECT_EQ(selected, 0) << "no match was chosen";
+    ASSERT_NE(Window(1), nullptr) << "Enter did not view the chosen match";
+    EXPECT_EQ(Sheet(1)->GetActivePgm(), 101) << "the second match, reached by one arrow key";
+}
+
+TEST_F(CategoryWindowTest, EscapeClosesTheHelpViewer) {
+    ASSERT_EQ(frame->OpenPgmWindow("CO Line Base Program", 3, 141), 1);
+    PumpEvents();
+    frame->Command(ID_HELP);
+    CHelpViewer* viewer = CHelpViewer::Current();
+    ASSERT_NE(viewer, nullptr);
+    viewer->GetWidget()->activateWindow();
+    PumpEvents();
+    ASSERT_TRUE(platform::DialogDriver(*viewer).PressKey(VK_ESCAPE));
+    PumpEvents();
+    EXPECT_EQ(CHelpViewer::Current(), nullptr) << "Escape left the help open";
+}
+
 TEST_F(CategoryWindowTest, TheSessionEndingWhileAWriteWaitsDestroysTheWindowsSafely) {
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 100), 1);
     ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1);
@@ -447,6 +591,66 @@ TEST_F(CategoryWindowTest, AnUnknownCategoryEndsTheProgramWithItsMessage) {
     EXPECT_EQ(boxes.LastText(), "내부 오류 : 프로그램을 종료합니다.");
     EXPECT_EQ(quits.size(), 1u);
     SetQuitHandler(nullptr);
+}
+
+// The program's own pages, as the operator sees them in the main window at its first size.
+class FirstSizeTest : public CaldraSessionFixture {
+protected:
+    void SetUp() override {
+        CaldraSessionFixture::SetUp();
+        if (HasFatalFailure()) return;
+        app->SetCategoryWindowFactory(nullptr);
+    }
+};
+
+TEST_F(FirstSizeTest, EveryCategoryWindowFitsBesideTheItemWindowWithApplyAndCloseInSight) {
+    QWidget* main = frame->GetWidget();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const MainFrameSize started = FirstMainFrameSize(screen.width(), screen.height());
+    EXPECT_EQ(main->size(), QSize(started.width, started.height)) << "the first size is not the one the screen allows";
+    const struct {
+        QSize screen;
+        QSize first;
+    } screens[] = {{{1366, 728}, {1280, 680}}, {{1920, 1040}, {1280, 680}}, {{1024, 728}, {1024, 680}},
+                   {{800, 560}, {800, 520}}};
+    for (const auto& c : screens) {
+        const MainFrameSize first = FirstMainFrameSize(c.screen.width(), c.screen.height());
+        EXPECT_EQ(QSize(first.width, first.height), c.first) << c.screen.width() << " x " << c.screen.height();
+    }
+    // The operator's 1366 x 768 screen, with a panel of 40 pixels.
+    const MainFrameSize first = FirstMainFrameSize(1366, 728);
+    main->resize(first.width, first.height);
+    PumpEvents();
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    for (const CategoryPagesRow& row : CategoryPages) {
+        SCOPED_TRACE(row.label);
+        ASSERT_EQ(frame->OpenPgmWindow(row.label, row.category, -1), 1);
+        PumpEvents();
+        CChildFrame* window = dynamic_cast<CChildFrame*>(frame->FindCategoryWindow(row.category));
+        ASSERT_NE(window, nullptr);
+        QWidget* child = window->GetWidget();
+        const QRect inArea(child->mapTo(area->viewport(), QPoint(0, 0)), child->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inArea))
+            << "a " << child->width() << " x " << child->height() << " window at (" << inArea.x() << ", "
+            << inArea.y() << ") in a " << area->viewport()->width() << " x " << area->viewport()->height()
+            << " area";
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+        for (int button : {ID_APPLY_NOW, IDCANCEL}) {
+            QWidget* w = window->GetSheet()->GetDlgItem(button)->GetWidget();
+            ASSERT_TRUE(w->isVisible());
+            const QRect shown(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "button " << button << " out of sight";
+        }
+        if (row.category == 1) {
+            frame->UpdateCommandUI();
+            PumpFor(50);
+            EXPECT_TRUE(platform::RenderWindowToPng(main, platform::ArtefactsDir() + "/caldra-first-size.png"));
+        }
+        window->SendMessage(WM_CLOSE);
+        PumpEvents();
+    }
 }
 
 TEST_F(CategoryWindowTest, PictureOfTheMainWindowWithTheItemWindowAndACategoryWindow) {

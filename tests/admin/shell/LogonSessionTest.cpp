@@ -1,7 +1,10 @@
 // The session as Caldra drives it: the password dialog, the console, the log-on,
 // the load chain that describes the system, the timers and the ways a session ends.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -9,6 +12,9 @@
 #include "../../protocol/support/LoopbackListener.h"
 #include "CaldraSessionFixture.h"
 #include "core/WindowDirectory.h"
+#include "dialogs/TraceDlg.h"
+#include "engine/SabrelText.h"
+#include "text/LanguageKeys.h"
 #include "link/LinkProfile.h"
 #include "shell/CommunicatingDlg.h"
 #include "ui/RenderWidget.h"
@@ -50,6 +56,29 @@ private:
     std::vector<std::int64_t> m_sleeps;
 };
 
+// What a person's keys reach in the password dialog: the control it gives the focus to
+// (the keyboard focus itself while the dialog is the active window).
+QWidget* Focused() {
+    CCaldraApp* app = GetApp();
+    QWidget* dialog = app && app->m_logonDlg ? app->m_logonDlg->GetWidget() : nullptr;
+    return dialog && dialog->isVisible() ? dialog->focusWidget() : nullptr;
+}
+
+QWidget* PasswordField(CCaldraApp& app) {
+    CWnd* field = app.m_logonDlg ? app.m_logonDlg->GetDlgItem(IDC_LOGON_PASSWORD) : nullptr;
+    return field ? field->GetWidget() : nullptr;
+}
+
+void Type(const char* keys) {
+    ASSERT_NE(Focused(), nullptr) << "nothing has the keyboard focus";
+    QTest::keyClicks(Focused(), keys);
+}
+
+void PressKey(Qt::Key key) {
+    ASSERT_NE(Focused(), nullptr) << "nothing has the keyboard focus";
+    QTest::keyClick(Focused(), key);
+}
+
 CString History0(CCaldraApp& app) {
     return app.GetProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(0));
 }
@@ -86,6 +115,11 @@ TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
     if (std::string(c.model) == "VARO-M") logon.SavePng(platform::ArtefactsDir() + "/caldra-logon-dialog.png");
 
     LogOn();
+    PumpEvents();
+    // The main window, active again, has the keys in the Item Window, not in the search field.
+    frame->GetWidget()->activateWindow();
+    PumpEvents();
+    EXPECT_EQ(QApplication::focusWidget(), frame->m_itemTree.GetTree()->GetWidget());
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{});
     EXPECT_EQ(app->m_loggedOn, 1);
     EXPECT_EQ(app->m_logonDlg, nullptr) << "the password dialog goes once the system accepts";
@@ -167,6 +201,74 @@ TEST_F(LogonFixture, ARefusedPasswordEndsTheAttemptAndTheDialog) {
     boxes.Clear();
     LogOn();
     EXPECT_EQ(app->m_loggedOn, 1);
+}
+
+TEST_F(LogonFixture, DigitsTypedAtOnceGoIntoThePasswordAndEnterLogsOnWithThem) {
+    ASSERT_NE(app->m_logonDlg, nullptr);
+    PumpEvents();
+    ASSERT_EQ(QApplication::focusWidget(), PasswordField(*app))
+        << "the password field has no keyboard focus when the dialog opens";
+    Type("4321");
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; })) << "Enter started no log-on";
+    ASSERT_FALSE(system.Requests().empty());
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 4, 3, 2, 1})) << "the digits typed, not the default";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't login to VARO System"});
+}
+
+TEST_F(LogonFixture, ShownAgainAfterCancelTheDialogIsEmptyAndEnterLogsOn) {
+    ASSERT_NE(app->m_logonDlg, nullptr);
+    PumpEvents();
+    CLogonDlg* dialog = app->m_logonDlg.get();
+    // Two digits, then the keyboard moves on to Cancel (the field, OK, Cancel) and presses it.
+    Type("98");
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Return);
+    PumpEvents();
+    ASSERT_FALSE(dialog->IsWindowVisible()) << "Enter on the focused Cancel did not cancel";
+    EXPECT_EQ(system.RequestCount(), 0u);
+
+    frame->Command(ID_CONNECT);
+    PumpEvents();
+    ASSERT_EQ(app->m_logonDlg.get(), dialog);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(platform::DialogDriver(*dialog).Text(IDC_LOGON_PASSWORD), "") << "the old password is still there";
+    EXPECT_EQ(Focused(), PasswordField(*app)) << "the focus did not come back to the password field";
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000))
+        << "Enter did not log on with the empty field";
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 1, 2, 3, 4})) << "the default password";
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(LogonFixture, TheLogOnPasswordIsMaskedInTheTraceWindowAndItsFile) {
+    LogOnWithPassword("1234");
+    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000));
+    frame->Command(ID_DEBUG_WINDOW);
+    PumpEvents();
+    CTraceDlg* trace = CProtocolEngine::Get()->GetTraceDlg();
+    ASSERT_NE(trace, nullptr);
+    ASSERT_TRUE(trace->IsShown());
+    const std::vector<CString> lines = trace->GetLines();
+    auto header = std::find(lines.begin(), lines.end(), CString("[PROGRAM Number LogOn Request]==>"));
+    ASSERT_NE(header, lines.end()) << "the log-on request was not traced";
+    ASSERT_NE(header + 1, lines.end());
+    EXPECT_EQ(header[1], "20  01  04  **  **  **  **  ") << "the password's keys must not be readable";
+    // The other requests keep their bytes.
+    auto planType = std::find(lines.begin(), lines.end(), CString("[PROGRAM Number 104 No Play Req]==>"));
+    ASSERT_NE(planType, lines.end());
+    ASSERT_NE(planType + 1, lines.end());
+    EXPECT_EQ(planType[1].Left(8), "21  09  ");
+    EXPECT_EQ(planType[1].Find('*'), -1);
+
+    ASSERT_TRUE(platform::DialogDriver(*trace).Click(CTraceDlg::IDC_TRACE_CLOSE));
+    QFile file(workDir.filePath(CTraceDlg::kCloseFileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "Close wrote no trace file";
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("[PROGRAM Number LogOn Request]==>\r\n20  01  04  **  **  **  **  \r\n"))
+        << written.left(200).toStdString();
+    EXPECT_FALSE(written.contains("20  01  04  01  02  03  04")) << "the password reached the trace file";
 }
 
 TEST_F(LogonFixture, APeerThatStopsAnsweringMidChainIsLeftByTheWatchdog) {
@@ -348,16 +450,28 @@ TEST_F(SilentPeerFixture, AFailedNegotiationClosesTheLinkForTheNextTry) {
     EXPECT_NE(app->m_connectingDlg, nullptr);
 }
 
-TEST_F(SilentPeerFixture, ALinkThatCannotOpenStopsItsWatchdogAtOnce) {
+TEST_F(SilentPeerFixture, ARefusedConnectionIsOneMessageWithItsReasonAndEnterTriesAgain) {
     ::close(listener);
     listener = -1;  // nothing listens on the port any more
-    PressOk();
     PumpEvents();
-    ASSERT_FALSE(Texts(boxes).empty());
-    EXPECT_EQ(Texts(boxes).back(), "Can't open connection. Please check your connection type");
+    Type("1234");
+    PressKey(Qt::Key_Return);
+    PumpEvents();
+    const std::string expected = std::string("Can't open connection. Please check your connection type\n\n") +
+                                 SabrelText(langkey::ErrorFailedErrorCode).c_str() + "111) Connection refused";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{expected}) << "one box, the reason beside the number";
     EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "nothing is left for the watchdog to guard";
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     ExpectControlsEnabled(true);
+
+    // The keys are back in the password field, and Enter is OK again, not Cancel.
+    EXPECT_EQ(Focused(), PasswordField(*app));
+    boxes.Clear();
+    PressKey(Qt::Key_Return);
+    PumpEvents();
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{expected}) << "Enter did not try again";
+    ASSERT_NE(app->m_logonDlg, nullptr);
+    EXPECT_TRUE(app->m_logonDlg->IsWindowVisible());
 }
 
 // ---- the password dialog and the session events, without a system ----

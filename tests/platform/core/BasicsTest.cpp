@@ -79,3 +79,34 @@ TEST(MessageBoxes, ScriptAnswersAndRecords) {
     EXPECT_EQ(r[1].caption, "VARO Caldra");
     EXPECT_EQ(boxes.LastText(), "Retry?");
 }
+
+TEST(MessageBoxes, HeldInformationBoxesAreShownOnlyWhenReleased) {
+    platform::ScriptedMessageBoxes boxes;
+    boxes.QueueAnswer(IDNO);
+    {
+        platform::HeldMessageBoxes held;
+        EXPECT_EQ(AfxMessageBox("The connection failed."), IDOK);
+        EXPECT_EQ(AfxMessageBox("Really?", MB_YESNO), IDNO) << "a question is asked at once";
+        {
+            platform::HeldMessageBoxes inner;
+            AfxMessageBox("Inner one.");
+            EXPECT_EQ(inner.Text(), "Inner one.");
+        }
+        AfxMessageBox("Second line.");
+        EXPECT_EQ(held.Text(), "The connection failed.\nSecond line.") << "the inner holder kept its own";
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    EXPECT_EQ(boxes.Count(), 1) << "what was held and not released is not shown";
+    AfxMessageBox("Shown.");
+    EXPECT_EQ(boxes.LastText(), "Shown.");
+
+    boxes.Clear();
+    platform::HeldMessageBoxes released;
+    AfxMessageBox("Kept for later.");
+    released.Release();
+    AfxMessageBox("After the release.");
+    const auto records = boxes.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].text, "Kept for later.");
+    EXPECT_EQ(records[1].text, "After the release.");
+}

@@ -174,13 +174,13 @@ TEST_F(ConnectTypeFixture, FailedSettingsShowTheFailureTextAndTheDialogStaysOpen
 }
 
 TEST_F(ConnectTypeFixture, EachKindsSettingButtonOpensThatLinksOwnSettingsDialog) {
-    // Cancelled, only the LAN settings count as failed.
+    // Cancelled, no link's settings count as failed.
     const struct {
         int kind;
         UINT dialog;
         int failureTexts;
     } cases[] = {
-        {kLinkLan, IDD_SABREL_LAN_SETTING, 1},
+        {kLinkLan, IDD_SABREL_LAN_SETTING, 0},
         {kLinkCom, IDD_SABREL_COM_SETTING, 0},
         {kLinkIsdn, IDD_SABREL_ISDN_SETTING, 0},
         {kLinkModem, IDD_SABREL_MODEM_CONFIG, 0},

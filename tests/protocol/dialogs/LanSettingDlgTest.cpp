@@ -93,17 +93,20 @@ TEST_F(LanSettingFixture, NewAddressWithSixStoredWritesSevenAndTheNextDialogShow
     });
 }
 
-TEST_F(LanSettingFixture, CancelWritesNothingAndReportsFailureToTheCaller) {
+TEST_F(LanSettingFixture, CancelWritesNothingAndIsNoFailure) {
     StoreHistory({"keep.example"});
     EXPECT_EQ(OpenSettings([](DialogDriver& d) {
                   d.SetText(CLanSettingDlg::IDC_LAN_ADDRESS, "other.example");
                   d.Cancel();
               }),
-              0);
+              1);
     EXPECT_EQ(History(2), (std::vector<CString>{"keep.example", ""}));
-    // Through the engine, a cancelled LAN setting is reported as a failed one.
-    platform::ScriptedDialogs dialogs;
-    dialogs.Expect(IDD_SABREL_LAN_SETTING, [](DialogDriver& d) { d.Cancel(); });
-    host.Engine().OpenLinkSetting(kLinkLan);
-    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_setting_fail"));
+    // Through the engine, the operator's Cancel brings no failure message.
+    for (auto close : {&DialogDriver::Cancel, &DialogDriver::CloseBox}) {
+        platform::ScriptedDialogs dialogs;
+        dialogs.Expect(IDD_SABREL_LAN_SETTING, [close](DialogDriver& d) { (d.*close)(); });
+        host.Engine().OpenLinkSetting(kLinkLan);
+        EXPECT_TRUE(dialogs.Pending().empty());
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().c_str();
 }

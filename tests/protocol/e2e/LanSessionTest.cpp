@@ -188,10 +188,11 @@ TEST_F(LanSessionFixture, SecondOpenWhileConnectedIsRefused) {
     EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_lan_already_connected"));
 }
 
-TEST_F(LanSessionFixture, RefusedConnectionShowsTheErrorNumber) {
+TEST_F(LanSessionFixture, RefusedConnectionShowsTheErrorNumberAndItsReason) {
     server.Stop();  // nothing listens on the port now
     EXPECT_EQ(host.protocol.Open(), 0);
-    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_failed_error_code") + CString::Formatted("%d)", ECONNREFUSED));
+    EXPECT_EQ(boxes.LastText(),
+              SabrelText("#:error_message_failed_error_code") + CString::Formatted("%d) Connection refused", ECONNREFUSED));
 }
 
 TEST_F(LanSessionFixture, ConnectThatNeverCompletesGivesUpAfterItsTimeOut) {
@@ -215,7 +216,8 @@ TEST_F(LanSessionFixture, ConnectThatNeverCompletesGivesUpAfterItsTimeOut) {
     ::close(fd);
     if (opened) GTEST_SKIP() << "this kernel completed the connect despite the full backlog";
     EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 5);
-    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_failed_error_code") + CString::Formatted("%d)", ETIMEDOUT));
+    EXPECT_EQ(boxes.LastText(),
+              SabrelText("#:error_message_failed_error_code") + CString::Formatted("%d) Connection timed out", ETIMEDOUT));
 }
 
 TEST_F(LanSessionFixture, LineEndingWhileTheConsoleIsAwaitedIsALostLine) {
@@ -285,7 +287,8 @@ TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {
     // Four headers and their byte lines; the 15-byte version reply ends with an empty line.
     ASSERT_EQ(rows, 9);
     EXPECT_EQ(driver.ListCell(CTraceDlg::IDC_TRACE_LIST, 0, 0), "[PROGRAM Number LogOn Request]==>");
-    EXPECT_EQ(driver.ListCell(CTraceDlg::IDC_TRACE_LIST, 1, 0), "20  01  04  01  02  03  04  ");
+    EXPECT_EQ(driver.ListCell(CTraceDlg::IDC_TRACE_LIST, 1, 0), "20  01  04  **  **  **  **  ")
+        << "the password's keys are masked";
     EXPECT_EQ(driver.ListCell(CTraceDlg::IDC_TRACE_LIST, 2, 0), "[PROGRAM Number LOG ON ACK RECEIVE]<<");
     QImage picture = platform::RenderWindow(dlg.GetWidget());
     ASSERT_FALSE(picture.isNull());
@@ -300,4 +303,7 @@ TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {
     QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_EQ(lines.size(), rows + 1);
     EXPECT_EQ(lines[0], "[PROGRAM Number LogOn Request]==>\r");
+    EXPECT_EQ(lines[1], "20  01  04  **  **  **  **  \r");
+    // The keys went to the system as they are.
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 0x04, 1, 2, 3, 4}));
 }

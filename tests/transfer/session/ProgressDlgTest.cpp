@@ -81,6 +81,12 @@ QString ShownBanner() { return QString(CSessionLog::MonitorBanner()).replace("\r
 
 // Walks the first three steps to the progress step on a link.
 void ToProgress(WizardRun& run, int linkRadio, const QString& file) {
+    // An upload refuses a database file that is not there.
+    if (file.endsWith(".USR") && !QFile::exists(file)) {
+        QFile db(file);
+        EXPECT_TRUE(db.open(QIODevice::WriteOnly));
+        db.write(QByteArray(1024, 'D'));
+    }
     run.Expect(kSystem, [](DialogDriver& d) { d.Ok(); });
     run.Expect(kLink, [linkRadio](DialogDriver& d) {
         d.Click(linkRadio);

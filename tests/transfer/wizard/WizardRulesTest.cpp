@@ -92,13 +92,39 @@ TEST(WizardRules, NextRefusesAMissingModelAMissingFileAndAPasswordOtherThanFourO
         // The model is checked before the file, the file before the password.
         {PellanTool(), {"", "", "1"}, "System Name is not specified !"},
         {PellanTool(), {"VARO-S", "", "1"}, noFile},
+        // The TCP link's address, after the password; the other links' numbers are not addresses.
+        {MertokTool(), {"VARO-M", "a.usr", "", LINK_TCP, "192.168.0.10"}, nullptr},
+        {PellanTool(), {"VARO-S", "a.bin", "", LINK_TCP, ""}, NO_IP_ADDRESS},
+        {MertokTool(), {"VARO-M", "a.usr", "", LINK_TCP, "192.168.0"}, BAD_IP_ADDRESS},
+        {MertokTool(), {"VARO-M", "a.usr", "", LINK_TCP, "192.168.0.300"}, BAD_IP_ADDRESS},
+        {MertokTool(), {"VARO-M", "a.usr", "", LINK_TCP, "192.168.0.10.1"}, BAD_IP_ADDRESS},
+        {MertokTool(), {"VARO-M", "a.usr", "", LINK_TCP, " 192.168.0.10"}, BAD_IP_ADDRESS},
+        {PellanTool(), {"VARO-S", "a.bin", "", LINK_TCP, "varo-system"}, BAD_IP_ADDRESS},
+        {MertokTool(), {"VARO-M", "a.usr", "12", LINK_TCP, ""}, badPassword},
+        {MertokTool(), {"VARO-M", "a.usr", "", LINK_ISDN, ""}, nullptr},
+        {MertokTool(), {"VARO-M", "a.usr", "", LINK_MODEM, "0212345678"}, nullptr},
+        {PellanTool(), {"VARO-S", "a.bin", "", LINK_SERIAL, ""}, nullptr},
     };
     for (const Case& c : cases) {
         const char* refusal = CheckUserInfoEntries(c.tool, c.entries);
         EXPECT_STREQ(refusal ? refusal : "(passes)", c.refusal ? c.refusal : "(passes)")
             << c.tool.name << " system \"" << c.entries.systemName << "\" file \"" << c.entries.fileName
-            << "\" password \"" << c.entries.password << "\"";
+            << "\" password \"" << c.entries.password << "\" link " << c.entries.connectionType << " address \""
+            << c.entries.address << "\"";
     }
+}
+
+TEST(WizardRules, AnUploadNeedsADatabaseFileThatCanBeRead) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/SITE.USR";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, 'D'));
+    file.close();
+    EXPECT_TRUE(DatabaseFileReadable(path.toLocal8Bit().constData()));
+    EXPECT_FALSE(DatabaseFileReadable((dir.path() + "/missing.usr").toLocal8Bit().constData()));
+    EXPECT_FALSE(DatabaseFileReadable(dir.path().toLocal8Bit().constData())) << "a folder is no database";
+    EXPECT_FALSE(DatabaseFileReadable(""));
 }
 
 TEST(WizardRules, TheImageLengthIsReadOnlyFromAFileThatOpens) {

@@ -98,6 +98,16 @@ TEST(WizardWalk, MertokWalksToALanDownloadRefusingWhatNextRefuses) {
         }
         EXPECT_EQ(run.boxes.Count(), 6) << "every refusal showed its box";
         d.SetText(1003, "4321");
+        // The address is checked as the other entries are.
+        d.SetText(1073, "");
+        d.Ok();
+        EXPECT_EQ(run.boxes.LastText(), "IP Address is not specified !");
+        Picture(d, "mertok-user-information-no-address.png");
+        for (const char* address : {"10.0.0", "10.0.0.256", "10.0.0.7 ", "ten.0.0.7"}) {
+            d.SetText(1073, address);
+            d.Ok();
+            EXPECT_EQ(run.boxes.LastText(), "IP Address is not valid !") << address;
+        }
         d.SetText(1073, "127.0.0.1");
         Picture(d, "mertok-user-information.png");
         d.Ok();
@@ -123,7 +133,7 @@ TEST(WizardWalk, MertokWalksToALanDownloadRefusingWhatNextRefuses) {
     });
     run.Expect(kAgain, [&](DialogDriver& d) {
         EXPECT_EQ(d.Caption(), CString("Again") + suffix);
-        EXPECT_EQ(d.Text(1040), "Database up/download has been finished !");
+        EXPECT_EQ(d.Text(1040), "Fail to up/download DB !") << "a failed session has finished nothing";
         EXPECT_EQ(d.Text(1041), "Do you want to up/download another DB?");
         Picture(d, "mertok-again.png");
         d.Cancel();
@@ -134,7 +144,9 @@ TEST(WizardWalk, MertokWalksToALanDownloadRefusingWhatNextRefuses) {
         "First binary file name is not specified !",    "First binary file name is not specified !",
         "The length of ADMIN PASSWORD must be 4 or 0!", "The length of ADMIN PASSWORD must be 4 or 0!",
         "The length of ADMIN PASSWORD must be 4 or 0!", "The length of ADMIN PASSWORD must be 4 or 0!",
-        "Fail to up/download DB !\nSee Monitor dialog or trace file"};
+        "IP Address is not specified !",                "IP Address is not valid !",
+        "IP Address is not valid !",                    "IP Address is not valid !",
+        "IP Address is not valid !",                    "Fail to up/download DB !\nSee Monitor dialog or trace file"};
     EXPECT_EQ(run.BoxTexts(), expectedBoxes);
     EXPECT_EQ(ProgramStep, STEP_QUIT);
 
@@ -203,7 +215,7 @@ TEST(WizardWalk, PellanWalksASerialUpgradeAndGoesRoundAgain) {
         d.Click(1012);
     });
     run.Expect(kAgain, [&](DialogDriver& d) {
-        EXPECT_EQ(d.Text(1040), "SW Transferring has been finished !");
+        EXPECT_EQ(d.Text(1040), "Fail to upgrade MP S/W !") << "a failed session has finished nothing";
         EXPECT_EQ(d.Text(1041), "Do you want to upgrade another system ?");
         Picture(d, "pellan-again.png");
         d.Ok();
@@ -240,6 +252,10 @@ TEST(WizardWalk, AnUploadWithResetWarnsOfTheResetAndQuitEndsTheProgram) {
         d.SetText(1002, run.Path("SITE.USR").toLocal8Bit().constData());
         d.SetText(1073, "0212345678");
         d.SetCheck(1069, true);
+        // An upload sends the file: one that is not there is refused before any call.
+        d.Ok();
+        EXPECT_EQ(run.boxes.LastText(), "Database file does not exist !");
+        WriteFile(run.Path("SITE.USR"), 1024);
         d.Ok();
     });
     run.Expect(kProgress, [](DialogDriver& d) {
@@ -251,6 +267,7 @@ TEST(WizardWalk, AnUploadWithResetWarnsOfTheResetAndQuitEndsTheProgram) {
         d.Click(1020);
     });
     EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(run.BoxTexts(), std::vector<CString>{"Database file does not exist !"});
     EXPECT_EQ(ProgramStep, STEP_QUIT);
     EXPECT_EQ(Get(ResetCheck), 1);
     EXPECT_EQ(GetSessionSettings().resetAfterUpload, 1);
@@ -270,6 +287,7 @@ void ToAddress(WizardRun& run, const char* address) {
 
 TEST(WizardWalk, TheAddressHistoryKeepsFiveAndTheNextStartShowsTheLastSettings) {
     WizardRun run(MertokTool());
+    WriteFile(run.Path("SITE.USR"), 1024);
     run.Expect(kSystem, [](DialogDriver& d) {
         d.Click(1045);  // VARO-MX
         d.Ok();
@@ -333,6 +351,36 @@ TEST(WizardWalk, EveryCancelTypeButtonEndsTheProgram) {
         });
         EXPECT_EQ(run.Run(), 0);
         EXPECT_EQ(ProgramStep, STEP_QUIT) << "step " << c.confirmed << " closed by " << c.closeHow;
+    }
+}
+
+TEST(WizardWalk, TheAgainDialogSaysTheWorkHasBeenFinishedOnlyAfterASessionThatSucceeded) {
+    struct Case {
+        const TransferTool& tool;
+        int dataSent;
+        const char* first;
+    };
+    for (const Case& c : {Case{MertokTool(), 1, "Database up/download has been finished !"},
+                          Case{MertokTool(), 0, "Fail to up/download DB !"},
+                          Case{PellanTool(), 1, "SW Transferring has been finished !"},
+                          Case{PellanTool(), 0, "Fail to upgrade MP S/W !"}}) {
+        ToolFixture tool(c.tool);
+        c.tool.registerTemplates();
+        platform::ScriptedDialogs dialogs;
+        CString shown;
+        dialogs.Expect(kAgain, [&](DialogDriver& d) {
+            shown = d.Text(1040);
+            d.Click(IDCANCEL);
+        });
+        DataSentFlag = c.dataSent;
+        SessionResult = 1;
+        ProgramStep = STEP_RESULT;
+        ShowTransferResult(c.tool, [] {
+            CAgainDlg again;
+            again.DoModal();
+        });
+        EXPECT_EQ(shown, c.first) << c.tool.name << " data sent " << c.dataSent;
+        DataSentFlag = 0;
     }
 }
 

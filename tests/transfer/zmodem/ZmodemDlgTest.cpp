@@ -19,6 +19,7 @@
 #include "LinkPair.h"
 #include "common/session/SessionContext.h"
 #include "common/zmodem/FdTransport.h"
+#include "common/zmodem/ModemTransport.h"
 #include "common/zmodem/Zmodem.h"
 #include "common/zmodem/ZmodemDlg.h"
 #include "ui/DialogDriver.h"
@@ -63,15 +64,22 @@ TEST_F(ZmodemDlgTest, ASendShowsItsProgressAndTheWindowClosesAtTheEnd) {
     peer.SetBlock(0, std::int32_t(data.size()));
     peer.StartReceive(&theirs, target.c_str(), TRANSPORT_SERIAL);
 
-    CZmodemDlg dlg;
+    // Looks at the window once more as the transfer's end closes it.
+    struct WatchedDlg : CZmodemDlg {
+        std::function<void()> beforeClose;
+        void OnOK() override {
+            if (beforeClose) beforeClose();
+            CZmodemDlg::OnOK();
+        }
+    } dlg;
     dlg.SetLink(&ours, TRANSPORT_SERIAL);
     dlg.SetDirection(ZMODEM_DIRECTION_SEND, source.c_str());
     dlg.SetRegion({0, std::int32_t(data.size())});
     std::vector<int> percents;
-    CString caption, protocol;
+    CString caption, protocol, position;
     bool rendered = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto look = [&] {
         if (!dlg.GetSafeHwnd()) return;
         DialogDriver driver(dlg);
         caption = driver.Caption();
@@ -82,7 +90,10 @@ TEST_F(ZmodemDlgTest, ASendShowsItsProgressAndTheWindowClosesAtTheEnd) {
             const char* png = std::getenv("VARO_ZMODEM_DIALOG_PNG");
             if (png && !rendered && bar->GetPercent() >= 40) rendered = platform::RenderWindowToPng(dlg.GetWidget(), png);
         }
-    });
+        position = driver.Text(1012);
+    };
+    dlg.beforeClose = look;
+    QObject::connect(&watch, &QTimer::timeout, look);
     watch.start(2);
     EXPECT_EQ(dlg.DoModal(), IDOK) << "the transfer's end closes the window";
     watch.stop();
@@ -94,6 +105,7 @@ TEST_F(ZmodemDlgTest, ASendShowsItsProgressAndTheWindowClosesAtTheEnd) {
     EXPECT_EQ(protocol.str(), "DB Uploading through SERIAL Port");
     ASSERT_FALSE(percents.empty());
     EXPECT_EQ(percents.back(), 100);
+    EXPECT_EQ(position.str(), std::to_string(data.size()) + " bytes");
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << "the bar went backwards on a clean line";
 }
 
@@ -136,6 +148,28 @@ TEST_F(ZmodemDlgTest, CancelSendsTheCancelSequenceAndTheTransferFails) {
     EXPECT_NE(result.result, ZMODEM_SUCCESS);
     ASSERT_GE(heard.size(), 20u);
     EXPECT_EQ(heard.substr(heard.size() - 20), std::string(20, char(CAN))) << "the cancel sequence ends what was sent";
+}
+
+TEST_F(ZmodemDlgTest, CancelOnADroppedModemLineLeavesTheClosingToTheWorker) {
+    const auto source = m_dir.Path() / "db.usr";
+    zmtest::WriteFile(source, zmtest::RandomBytes(4096, 4));
+    CFdTransport line(m_fds[0]);
+    std::atomic<bool> lineUp{true};
+    CModemTransport modem(line, [&] { return lineUp.load(); });
+    CZmodemDlg dlg;
+    dlg.SetLink(&modem, TRANSPORT_MODEM);
+    dlg.SetDirection(ZMODEM_DIRECTION_SEND, source.c_str());
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (dlg.GetSafeHwnd() && dlg.Transfer().StateNumber() == 102) {
+            poll.stop();
+            lineUp = false;
+            DialogDriver(dlg).Click(IDCANCEL);
+        }
+    });
+    poll.start(5);
+    EXPECT_EQ(dlg.DoModal(), IDOK) << "the operator's Cancel closed the window while the line was down";
+    EXPECT_EQ(dlg.Transfer().Result(), ZMODEM_LINK_LOST);
 }
 
 TEST_F(ZmodemDlgTest, RunZmodemReceiveFillsTheResultFromTheTransfer) {

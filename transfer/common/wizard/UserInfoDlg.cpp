@@ -94,8 +94,13 @@ void CUserInfoDlg::Browse() {
 void CUserInfoDlg::OnOK() {
     const TransferTool& tool = Tool();
     if (!UpdateData(TRUE)) return;
-    if (const char* refusal = CheckUserInfoEntries(tool, {m_systemName, m_fileName, m_password})) {
+    if (const char* refusal =
+            CheckUserInfoEntries(tool, {m_systemName, m_fileName, m_password, m_connectionType, m_address})) {
         AfxMessageBox(refusal, MB_OK);
+        return;
+    }
+    if (tool.hasDirection && Get(UpDownSelect) == 0 && !DatabaseFileReadable(m_fileName)) {
+        AfxMessageBox(NO_DATABASE_FILE, MB_OK);
         return;
     }
     const bool resetChosen = tool.hasDirection && IsDlgButtonChecked(IDC_RESET_CHECK) == BST_CHECKED;

@@ -1,5 +1,7 @@
 #include "WizardRules.h"
 
+#include <arpa/inet.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -67,7 +69,19 @@ const char* CheckUserInfoEntries(const TransferTool& tool, const UserInfoEntries
         return "First binary file name is not specified !";
     const int length = entries.password.GetLength();
     if (length != 0 && length != 4) return "The length of ADMIN PASSWORD must be 4 or 0!";
+    if (entries.connectionType == LINK_TCP) {
+        if (entries.address.IsEmpty()) return NO_IP_ADDRESS;
+        in_addr parsed{};
+        if (::inet_pton(AF_INET, entries.address.c_str(), &parsed) != 1) return BAD_IP_ADDRESS;
+    }
     return nullptr;
+}
+
+bool DatabaseFileReadable(const char* fileName) {
+    std::error_code error;
+    if (!fileName || !*fileName || !std::filesystem::is_regular_file(fileName, error)) return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName, "rb"), &std::fclose);
+    return file != nullptr;
 }
 
 bool ReadImageFileLength(const char* fileName, int& length) {

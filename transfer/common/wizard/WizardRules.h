@@ -42,13 +42,22 @@ struct UserInfoEntries {
     CString systemName;
     CString fileName;
     CString password;
+    // The TCP link's address is checked; other links (and -1, none) leave it alone.
+    int connectionType = -1;
+    CString address;
 };
+inline constexpr char NO_IP_ADDRESS[] = "IP Address is not specified !";
+inline constexpr char BAD_IP_ADDRESS[] = "IP Address is not valid !";
 // The message of the first refused entry, or null when all pass.
 const char* CheckUserInfoEntries(const TransferTool& tool, const UserInfoEntries& entries);
 // Pellan reads the image's length on "&Next"; false (shown as BINARY_FILE_ERROR) when
 // the file cannot be opened.
 bool ReadImageFileLength(const char* fileName, int& length);
 inline constexpr char BINARY_FILE_ERROR[] = "Binary File Error!";
+// Mertok's upload sends the file: a file that cannot be read is refused on "&Next" with
+// NO_DATABASE_FILE instead of failing after the connection. A download creates it.
+bool DatabaseFileReadable(const char* fileName);
+inline constexpr char NO_DATABASE_FILE[] = "Database file does not exist !";
 
 // The progress step's address label and what its address field shows.
 const char* ProgressAddressLabel(int connectionType);

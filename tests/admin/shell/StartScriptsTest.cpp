@@ -1,0 +1,113 @@
+// The scripts a newcomer starts Caldra with: without a display they say so in one
+// sentence, and the demo hands its password and model to the simulated system.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+QString BinDir() { return QCoreApplication::applicationDirPath(); }
+
+// The environment of a shell on a machine without a desktop.
+QProcessEnvironment WithoutDisplay() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    return env;
+}
+
+struct ScriptRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ScriptRun RunScript(const QString& script, const QStringList& args, const QProcessEnvironment& env,
+              const QString& workDir = QString()) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    if (!workDir.isEmpty()) process.setWorkingDirectory(workDir);
+    process.start("/bin/bash", QStringList{script} + args);
+    ScriptRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+bool WriteExecutable(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(text);
+    file.close();
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(StartScripts, WithoutADisplayEachSaysSoInOneSentenceAndFails) {
+    const struct {
+        const char* name;
+        QString script;
+        QStringList args;
+    } cases[] = {
+        {"run-caldra.sh", BinDir() + "/run-caldra.sh", {}},
+        {"build.sh run", QString::fromUtf8(VARO_SOURCE_DIR) + "/build.sh", {"run"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::exists(c.script));
+        const ScriptRun run = RunScript(c.script, c.args, WithoutDisplay());
+        EXPECT_NE(run.exitCode, 0) << "a start without a display must fail";
+        EXPECT_NE(run.exitCode, -1) << "the script did not end by itself";
+        const QStringList lines = run.err.trimmed().split('\n');
+        EXPECT_EQ(lines.size(), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("graphical desktop session")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("QT_QPA_PLATFORM=offscreen")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+}
+
+// run-caldra.sh beside stand-ins for the two programs: the simulated system records its
+// arguments, Caldra only ends.
+TEST(StartScripts, TheDemoHandsThePasswordAndTheModelToTheSimulatedSystem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(BinDir() + "/run-caldra.sh", dir.filePath("run-caldra.sh")));
+    const QString argsFile = dir.filePath("sim-args");
+    ASSERT_TRUE(WriteExecutable(dir.filePath("varo-sim"),
+                                "#!/bin/sh\necho \"$@\" > '" + argsFile.toUtf8() +
+                                    "'\necho 'varo-sim: VARO-S listening on 127.0.0.1:5999'\nexec sleep 30\n"));
+    ASSERT_TRUE(WriteExecutable(dir.filePath("caldra"), "#!/bin/sh\necho \"caldra port $VARO_LAN_PORT\"\n"));
+
+    struct Case {
+        const char* password;  // null: not set
+        const char* model;
+        const char* expectedArgs;
+    };
+    for (const Case& c : {Case{"4321", "VARO-S", "--model VARO-S --password 4321 --port 0"},
+                          Case{nullptr, nullptr, "--model VARO-M --password 1234 --port 0"}}) {
+        SCOPED_TRACE(c.expectedArgs);
+        QFile::remove(argsFile);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const char* name : {"VARO_SIM_PASSWORD", "VARO_SIM_MODEL", "VARO_SIM_PORT", "VARO_NO_SIM"})
+            env.remove(name);
+        if (c.password) env.insert("VARO_SIM_PASSWORD", c.password);
+        if (c.model) env.insert("VARO_SIM_MODEL", c.model);
+        const ScriptRun run = RunScript(dir.filePath("run-caldra.sh"), {}, env, dir.path());
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains("caldra port 5999")) << run.out.toStdString();
+        QFile args(argsFile);
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << "the simulated system was not started";
+        EXPECT_EQ(QString::fromUtf8(args.readAll()).trimmed(), c.expectedArgs);
+    }
+}
+
+}  // namespace
