@@ -27,6 +27,32 @@ long ProcessClockMs() {
 }
 
 WORD MessageWord(const BYTE* m, int at) { return WORD(m[at] | (m[at + 1] << 8)); }
+
+// DisconnectAll's wait for the driver when nothing is queued.
+constexpr DWORD kDisconnectPollMs = 5;
+
+// libcapi20's printout of a message without its own first line, which repeats the header.
+std::string ParameterDump(const BYTE* message) {
+    _cmsg decoded;
+    std::vector<BYTE> buffer;
+    std::size_t copied = 0;
+    if (!DecodeCapiMessage(message, decoded, buffer, copied)) return {};
+    const char* printed = capi_cmsg2str(&decoded);
+    if (!printed) return {};
+    const char* body = std::strchr(printed, '\n');
+    return body ? std::string(body + 1) : std::string();
+}
+
+// The digits of a calling party number: after the type byte, and the presentation byte
+// when the type byte's extension bit leaves room for one.
+std::string CallingNumberDigits(const CapiStruct& number) {
+    if (number.size() < 2) return {};
+    std::size_t at = (number[1] & 0x80) ? 2 : 3;
+    std::string digits;
+    for (; at < number.size(); ++at)
+        if (number[at] >= 0x20 && number[at] < 0x7F) digits += char(number[at]);
+    return digits;
+}
 }  // namespace
 
 CCapiApplication::CCapiApplication(ICapiEvents* events)
@@ -96,6 +122,13 @@ DWORD CCapiApplication::GetCapiProfile(DWORD controller, BYTE* profile) {
     return result;
 }
 
+bool CCapiApplication::GetCapiVersion(CapiVersion& version) {
+    CSingleLock lock(m_lock);
+    version = {};
+    return CAPI_GET_VERSION(&version.capiMajor, &version.capiMinor, &version.manufacturerMajor,
+                            &version.manufacturerMinor) == CAPI_NO_ERROR;
+}
+
 int CCapiApplication::BChannels(int controller) {
     BYTE profile[64];
     if (GetCapiProfile(DWORD(controller), profile) != CAPI_NO_ERROR) return 0;
@@ -105,6 +138,7 @@ int CCapiApplication::BChannels(int controller) {
 DWORD CCapiApplication::PutCapiMessage(BYTE* message) {
     CSingleLock lock(m_lock);
     const DWORD result = CAPI_PUT_MESSAGE(m_applId, message);
+    if (!m_switches.messages) return result;
     if (result != CAPI_NO_ERROR)
         TracePrintf("CAPI_PUT_MESSAGE error 0x%04x\n", unsigned(result));
     else
@@ -117,6 +151,7 @@ DWORD CCapiApplication::GetCapiMessage(BYTE** message) {
     void* received = nullptr;
     const DWORD result = CAPI_GET_MESSAGE(m_applId, &received);
     *message = static_cast<BYTE*>(received);
+    if (!m_switches.messages) return result;
     if (result == CAPI_NO_ERROR && received)
         CapiTraceMessage(*message);
     else if (result != CAPI_RECEIVE_QUEUE_EMPTY)
@@ -126,6 +161,8 @@ DWORD CCapiApplication::GetCapiMessage(BYTE** message) {
 
 DWORD CCapiApplication::PutCapiCmsgTraced(_cmsg& message) {
     CSingleLock lock(m_lock);
+    if (m_switches.nameLines)
+        TracePrintf("\nPut CAPI message : %s.%s\n", Decode_Command(message.Command), Decode_Sub(message.Subcommand));
     std::fill(m_outBytes.begin(), m_outBytes.end(), 0);
     capi_cmsg2message(&message, m_outBytes.data());
     return PutCapiMessage(m_outBytes.data());
@@ -231,6 +268,54 @@ DWORD CCapiApplication::SendDataB3(int slot, const BYTE* data, WORD length, WORD
     return PutCapiCmsgTraced(m_out);
 }
 
+DWORD CCapiApplication::Connect_h(int sessionIndex, const char* calledNumber, const char* callingNumber,
+                                  DWORD cipMask, WORD b1, WORD b2, WORD b3, const BYTE* b3Configuration) {
+    CSingleLock lock(m_lock);
+    if (SessionSlot(sessionIndex) != -1) {
+        TracePrintf("Connect_h: Connection is already in use\n");
+        return CAPI_CONNECTION_REFUSED;
+    }
+    int slot = -1;
+    const DWORD result = Connect(slot, calledNumber, callingNumber, cipMask, b1, b2, b3, b3Configuration);
+    SetSessionSlot(sessionIndex, slot);
+    return result;
+}
+
+DWORD CCapiApplication::SendData_h(int slot, const BYTE* data, int length, WORD dataHandle) {
+    CSingleLock lock(m_lock);
+    if (slot == -1) {
+        TracePrintf("SendData_h: ConnectionID is invalid\n");
+        return CAPI_CONNECTION_REFUSED;
+    }
+    if (GetConnectionState(slot) != CONNECTION_B3_CONNECTED) {
+        TracePrintf("SendData_h: slot %d ID %d is not connected\n", FindSessionSlot(slot), slot);
+        return CAPI_CONNECTION_REFUSED;
+    }
+    if (length < 0 || length > 0xFFFF) return CAPI_CONNECTION_REFUSED;
+    return SendDataB3(slot, data, WORD(length), dataHandle);
+}
+
+void CCapiApplication::DisconnectAll(std::int64_t waitMs, int extraPumps) {
+    for (int i = 0; i < kSessionSlots; ++i) {
+        const int slot = SessionSlot(i);
+        if (slot == -1) continue;
+        const int state = GetConnectionState(slot);
+        if (state < 0) {
+            // Its connection is gone already: nothing will ever free the id.
+            ClearSessionSlot(i);
+            continue;
+        }
+        if (state != CONNECTION_DISCONNECTED && state != CONNECTION_D_DISCONNECT_PENDING) DisconnectSlot(slot);
+    }
+    platform::Clock& clock = platform::GetClock();
+    const std::int64_t start = clock.NowMs();
+    int pumpsAfterWait = 0;
+    while (SessionSlot(0) != -1 || SessionSlot(1) != -1) {
+        if (clock.NowMs() - start >= waitMs && ++pumpsAfterWait > extraPumps) break;
+        if (!Handle_CAPI_Msg()) WaitForMessage(kDisconnectPollMs);
+    }
+}
+
 bool CCapiApplication::Handle_CAPI_Msg() {
     CSingleLock lock(m_lock);
     if (!m_applId) return false;
@@ -238,10 +323,12 @@ bool CCapiApplication::Handle_CAPI_Msg() {
     const DWORD result = GetCapiMessage(&message);
     if (result == CAPI_RECEIVE_QUEUE_EMPTY) return false;
     if (result != CAPI_NO_ERROR || !message) {
-        TracePrintf("Error: CAPI_GET_CMSG returns Info != 0 in function Handle_CAPI_Msg");
+        if (m_switches.messages) TracePrintf("Error: CAPI_GET_CMSG returns Info != 0 in function Handle_CAPI_Msg");
         return false;
     }
     DecodeCapiMessage(message, m_in, m_inBytes, m_inLength);
+    if (m_switches.nameLines)
+        TracePrintf("\nGet CAPI message : %s.%s\n", Decode_Command(m_in.Command), Decode_Sub(m_in.Subcommand));
     if (m_in.Subcommand == CAPI_CONF) {
         if (m_in.Command == CAPI_LISTEN) m_events->OnListenConf();
         if (m_in.Command == CAPI_DATA_B3) m_events->OnDataB3Conf(m_in.DataHandle, m_in.Info);
@@ -309,8 +396,10 @@ void CCapiApplication::Handle_Confirmation() {
         return;
     }
 
-    TracePrintf("Error: Info value 0x%x indicates error, function Handle_Confirmation\n", unsigned(m_in.Info));
-    TracePrintf(" ..... %s .....\n", capi_info2str(m_in.Info));
+    if (m_switches.confirmationErrors) {
+        TracePrintf("Error: Info value 0x%x indicates error, function Handle_Confirmation\n", unsigned(m_in.Info));
+        TracePrintf(" ..... %s .....\n", capi_info2str(m_in.Info));
+    }
     switch (m_in.Command) {
     case CAPI_ALERT:
         TracePrintf("Error: Info != 0 in ALERT_CONF in function Handle_Confirmation");
@@ -385,8 +474,7 @@ void CCapiApplication::Handle_Indication() {
         PutCapiCmsgTraced(m_out);
         SetConnectionState(slot, CONNECTION_D_CONNECT_PENDING);
         m_events->OnIncomingCall(slot, m_table.Slot(slot).callingPartyNumber);
-        // The call is never accepted; it is only taken note of while a session slot is free.
-        if (StoreSessionSlot(slot) < 0) RespondToCallOnPlci(address, 2, 0, 0, 0, nullptr);
+        OnIncomingCall(slot, m_table.Slot(slot).callingPartyNumber);
         break;
     }
     case CAPI_CONNECT_ACTIVE: {
@@ -457,6 +545,15 @@ void CCapiApplication::Handle_Indication() {
     }
 }
 
+int CCapiApplication::OnIncomingCall(int slot, const CapiStruct& caller) {
+    TracePrintf("***** incoming call ,ID %d, caller: \"%s\" *****\n", slot, CallingNumberDigits(caller).c_str());
+    // The call is never accepted; it is only taken note of while a session id is free.
+    const int index = StoreSessionSlot(slot);
+    if (index >= 0) return index;
+    TracePrintf("***** no free slot available, rejecting call... *****\n");
+    return int(RespondToCallOnPlci(m_table.Plci(slot), 2, 0, 0, 0, nullptr));
+}
+
 void CCapiApplication::ClearConnectionTable() {
     CSingleLock lock(m_lock);
     m_table.Clear();
@@ -513,6 +610,16 @@ void CCapiApplication::SetTraceCallback(TraceCallback callback) {
     m_trace = std::move(callback);
 }
 
+void CCapiApplication::SetTraceSwitches(const CapiTraceSwitches& switches) {
+    CSingleLock lock(m_lock);
+    m_switches = switches;
+}
+
+CapiTraceSwitches CCapiApplication::TraceSwitches() {
+    CSingleLock lock(m_lock);
+    return m_switches;
+}
+
 void CCapiApplication::Trace(const std::string& text) {
     if (m_trace) m_trace(text.c_str(), CAPI_TRACE_TEXT, nullptr);
 }
@@ -537,5 +644,7 @@ void CCapiApplication::CapiTraceMessage(const BYTE* message) {
                   CapiMessageName(message[4], message[5]).c_str(), int(MessageWord(message, 2)),
                   unsigned(MessageWord(message, 6)), int(MessageWord(message, 0)), ms / 3600000,
                   ms / 60000 % 60, ms / 1000 % 60, ms / 10 % 100);
-    m_trace(header, CAPI_TRACE_MESSAGE, message);
+    std::string text = header;
+    if (m_switches.parameterDump) text += ParameterDump(message);
+    m_trace(text.c_str(), CAPI_TRACE_MESSAGE, message);
 }

@@ -9,6 +9,7 @@
 //
 // Free of the protocol engine: the transfer tools compile these sources in as they stand.
 #include <array>
+#include <cstdint>
 #include <capi20.h>
 #include <functional>
 #include <string>
@@ -27,6 +28,30 @@ inline constexpr DWORD kCapiB3BlockSize = 2048;
 // Trace callback kinds.
 inline constexpr int CAPI_TRACE_MESSAGE = 1;
 inline constexpr int CAPI_TRACE_TEXT = 2;
+
+// The answer of SendData_h and Connect_h when they refuse a connection id.
+inline constexpr DWORD CAPI_CONNECTION_REFUSED = 0xFFFF;
+
+// What the trace writes. The protocol library traces every message's header line and
+// every error; the transfer tools set these from their trace level.
+struct CapiTraceSwitches {
+    // Every message that crosses the driver, and the put and get errors.
+    bool messages = true;
+    // Under each message header, libcapi20's dump of its parameters.
+    bool parameterDump = false;
+    // "Get/Put CAPI message : name.sub" before each message is handled or put.
+    bool nameLines = false;
+    // The texts of a confirmation whose Info reports an error.
+    bool confirmationErrors = true;
+};
+
+// The four numbers of CAPI_GET_VERSION.
+struct CapiVersion {
+    DWORD capiMajor = 0;
+    DWORD capiMinor = 0;
+    DWORD manufacturerMajor = 0;
+    DWORD manufacturerMinor = 0;
+};
 
 class CCapiApplication {
 public:
@@ -51,6 +76,8 @@ public:
     DWORD GetCapiProfile(DWORD controller, BYTE* profile);
     // The second word of the controller's profile; 0 when it cannot be read.
     int BChannels(int controller);
+    // CAPI_GET_VERSION; false (and all zeros) when the driver does not answer.
+    bool GetCapiVersion(CapiVersion& version);
 
     // The traced way across the driver interface; every message this layer sends or
     // receives passes here.
@@ -68,11 +95,27 @@ public:
     // The data must stay untouched until its DATA_B3_CONF has come.
     DWORD SendDataB3(int slot, const BYTE* data, WORD length, WORD dataHandle);
 
+    // The session's own forms of the calls above, on the two session connection ids.
+    // Places a call to calledNumber from the free session id sessionIndex; on success the
+    // id holds the call's slot. CAPI_CONNECTION_REFUSED when the id is taken.
+    DWORD Connect_h(int sessionIndex, const char* calledNumber, const char* callingNumber, DWORD cipMask,
+                    WORD b1, WORD b2, WORD b3, const BYTE* b3Configuration);
+    // A block on a B3-connected slot; CAPI_CONNECTION_REFUSED for id -1 or a slot that is
+    // not connected.
+    DWORD SendData_h(int slot, const BYTE* data, int length, WORD dataHandle);
+    // Clears every call of the session ids and pumps until both ids are free; once waitMs
+    // have passed, at most extraPumps more pumps are made.
+    void DisconnectAll(std::int64_t waitMs, int extraPumps);
+
     // Takes at most one message from the driver and handles it; true when one was taken.
     bool Handle_CAPI_Msg();
     // Waits at most timeoutMs of real time for a message, without holding the lock; after a
     // driver error the whole time is waited, so a poller that calls this never spins.
     void WaitForMessage(DWORD timeoutMs);
+
+    // A CONNECT_IND's call takes a free session id (its index is the result) and stays
+    // alerting; with both ids in use it is rejected (the result of the answer's put).
+    int OnIncomingCall(int slot, const CapiStruct& caller);
 
     void ClearConnectionTable();
     int GetConnectionState(int slot);
@@ -93,6 +136,8 @@ public:
 
     // A null callback silences the trace.
     void SetTraceCallback(TraceCallback callback);
+    void SetTraceSwitches(const CapiTraceSwitches& switches);
+    CapiTraceSwitches TraceSwitches();
     void TracePrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void CapiTraceMessage(const BYTE* message);
 
@@ -119,6 +164,7 @@ private:
     std::array<int, kSessionSlots> m_sessionSlots = {-1, -1};
     WORD m_messageNumber = 0;
     TraceCallback m_trace;
+    CapiTraceSwitches m_switches;
 
     // The message being handled, decoded, and the bounded copy of it that the decoded
     // struct fields point into.

@@ -169,26 +169,7 @@ int CIsdnSession::CloseIsdnSession() {
     return 0;
 }
 
-void CIsdnSession::ClearCall() {
-    bool inUse = false;
-    for (int i = 0; i < CCapiApplication::kSessionSlots; ++i) {
-        const int slot = m_capi.SessionSlot(i);
-        if (slot == -1) continue;
-        const int state = m_capi.GetConnectionState(slot);
-        if (state < 0) {
-            m_capi.ClearSessionSlot(i);  // its connection is gone already
-            continue;
-        }
-        inUse = true;
-        if (state != CONNECTION_DISCONNECTED && state != CONNECTION_D_DISCONNECT_PENDING)
-            m_capi.DisconnectSlot(slot);
-    }
-    if (!inUse) return;
-    const long long start = NowMs();
-    while ((m_capi.SessionSlot(0) != -1 || m_capi.SessionSlot(1) != -1) && NowMs() - start < kCloseWaitMs) {
-        if (!m_capi.Handle_CAPI_Msg()) m_capi.WaitForMessage(kPollMs);
-    }
-}
+void CIsdnSession::ClearCall() { m_capi.DisconnectAll(kCloseWaitMs, 0); }
 
 void CIsdnSession::WriteStartBlock() {
     CSingleLock lock(m_capi.Lock());
@@ -260,31 +241,17 @@ void CIsdnSession::ResetState() {
 
 DWORD CIsdnSession::Connect_h(int sessionSlot, const char* callingNumber, DWORD cipMask, WORD b1, WORD b2,
                               WORD b3, const BYTE* b3Configuration) {
-    CSingleLock lock(m_capi.Lock());
-    if (m_capi.SessionSlot(sessionSlot) != -1) {
-        TracePrintf("Connect_h: Connection is already in use\n");
-        return ISDN_SEND_REFUSED;
-    }
-    int slot = -1;
-    const DWORD result = m_capi.Connect(slot, m_calledNumber.c_str(), callingNumber, cipMask, b1, b2, b3,
-                                        b3Configuration);
-    m_capi.SetSessionSlot(sessionSlot, slot);
-    return result;
+    return m_capi.Connect_h(sessionSlot, m_calledNumber.c_str(), callingNumber, cipMask, b1, b2, b3,
+                            b3Configuration);
 }
 
 DWORD CIsdnSession::SendData_h(int connection, const BYTE* data, int length) {
     CSingleLock lock(m_capi.Lock());
-    if (connection == -1) {
-        TracePrintf("SendData_h: ConnectionID is invalid\n");
-        return ISDN_SEND_REFUSED;
-    }
-    if (m_capi.GetConnectionState(connection) != CONNECTION_B3_CONNECTED) {
-        TracePrintf("SendData_h: slot %d ID %d is not connected\n", m_capi.FindSessionSlot(connection),
-                    connection);
-        return ISDN_SEND_REFUSED;
-    }
+    // Only a block the layer takes uses up a handle.
+    if (connection == -1 || m_capi.GetConnectionState(connection) != CONNECTION_B3_CONNECTED)
+        return m_capi.SendData_h(connection, data, length, 0);
     ++m_blockCounter;
-    return m_capi.SendDataB3(connection, data, WORD(length), m_blockCounter);
+    return m_capi.SendData_h(connection, data, length, m_blockCounter);
 }
 
 bool CIsdnSession::EventCame(int state) const {

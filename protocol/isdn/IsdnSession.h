@@ -59,7 +59,7 @@ inline constexpr int ISDN_OPEN_CALL_LOST = -9;
 inline constexpr int ISDN_OPEN_LINE_LOST = -10;
 
 // SendData_h's refusal.
-inline constexpr DWORD ISDN_SEND_REFUSED = 0xFFFF;
+inline constexpr DWORD ISDN_SEND_REFUSED = CAPI_CONNECTION_REFUSED;
 
 class CIsdnSession : private ICapiEvents {
 public:

@@ -237,6 +237,11 @@ TEST_F(CapiApplicationTest, IncomingCallsAreAlertedAndNeverAccepted) {
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->message[12] | refusal->message[13] << 8, 2) << "Reject";
     EXPECT_NE(m_capi->SessionSlot(1), -1);
+    const std::string trace = Trace();
+    EXPECT_NE(trace.find("***** incoming call ,ID " + std::to_string(first) + ", caller: \"5551234\" *****\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("***** no free slot available, rejecting call... *****\n"), std::string::npos);
 }
 
 TEST_F(CapiApplicationTest, DisconnectSlotInStateZeroOrSixPutsNothing) {

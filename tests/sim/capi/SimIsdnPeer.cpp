@@ -1,5 +1,6 @@
 #include "SimIsdnPeer.h"
 
+#include "SimIsdnDataPhase.h"
 #include "transfer/SimTransferStream.h"
 
 #include <algorithm>
@@ -53,7 +54,8 @@ void SimIsdnPeer::OnBlock(IBChannelLink& link, const std::vector<BYTE>& block) {
     m_link = &link;
     if (!m_transfer && OpensTransferService(block)) {
         m_transfer = std::make_unique<TransferCall>(*this, m_session.System());
-        m_transfer->session.Enter(std::make_unique<SimTransferStream>(m_session.System(), false));
+        m_transfer->session.Enter(
+            std::make_unique<SimTransferStream>(m_session.System(), false, SimIsdnDataPhase::Factory()));
     }
     if (m_transfer) {
         m_transfer->session.Receive(block.data(), int(block.size()));

@@ -3,7 +3,8 @@
 // answers the administration service's handshake, then carries a SimSession inside the
 // service's data frames (DATA_PC in, DATA_MPB out). A call whose first request is the
 // transfer tools' PASSWORD_REQ, or a SERVICE_REQ of their services (0x11 to 0x13),
-// goes to the transfer service instead, one message per block. Give CRemoteCapiServer a factory
+// goes to the transfer service instead, one message per block, its data in DATA_PC packets
+// (SimIsdnDataPhase). Give CRemoteCapiServer a factory
 // of these and Sabrel's ISDN link reaches the whole simulated system.
 //
 // The session answers on the network's thread, inside the peer callbacks, which run

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "core/WinTypes.h"
+
 enum class SimTransferStep {
     NegoStart,     // the greeting when the service comes up
     Password,      // PASSWORD_REQ
@@ -21,6 +23,12 @@ enum class SimTransferStep {
     ServiceEnd,    // SERVICE_END_INF
 };
 
+// What the system does wrong once with one ISDN data packet (by its number). In an
+// upload or an upgrade the system answers the tool's packet with PACKET_FAIL or DATA_NACK;
+// in a download it sends the packet before instead (Duplicate), the packet after
+// (OutOfOrder), or the packet with a wrong sum.
+enum class SimPacketFault { PacketFail, Nack, Duplicate, OutOfOrder, BadSum };
+
 struct SimTransferFaults {
     static constexpr int kAlways = INT_MAX;
 
@@ -32,6 +40,8 @@ struct SimTransferFaults {
     std::map<SimTransferStep, int> silent;
     // The line drops when the step comes, instead of an answer.
     std::set<SimTransferStep> dropAt;
+    // ISDN data packets, each fault taken once when its packet comes due.
+    std::map<DWORD, SimPacketFault> packetFaults;
     // VERSION_INF carries this text instead of the model's (a system of another model).
     std::string versionText;
 };

@@ -27,6 +27,15 @@ bool SimTransferStore::TakeNack(SimTransferStep step) {
     return TakeCount(m_faults.nack, step);
 }
 
+bool SimTransferStore::TakePacketFault(DWORD number, SimPacketFault& fault) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_faults.packetFaults.find(number);
+    if (it == m_faults.packetFaults.end()) return false;
+    fault = it->second;
+    m_faults.packetFaults.erase(it);
+    return true;
+}
+
 bool SimTransferStore::TakeSilence(SimTransferStep step) {
     std::lock_guard lock(m_mutex);
     return TakeCount(m_faults.silent, step);

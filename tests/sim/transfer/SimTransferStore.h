@@ -53,6 +53,8 @@ public:
     bool TakeNack(SimTransferStep step);
     bool TakeSilence(SimTransferStep step);
     bool DropsAt(SimTransferStep step) const;
+    // Removes and gives the fault set for the ISDN data packet of that number.
+    bool TakePacketFault(DWORD number, SimPacketFault& fault);
 
     // VERSION_INF's text: the model's, or the fault's.
     std::string VersionText() const;

@@ -14,8 +14,11 @@ bool IsDatabaseService(BYTE service) { return service == UPLOAD || service == DO
 
 }  // namespace
 
-SimTransferStream::SimTransferStream(SimSystem& system, bool greet)
-    : m_system(system), m_store(system.GroupStore<SimTransferStore>()), m_greet(greet) {}
+SimTransferStream::SimTransferStream(SimSystem& system, bool greet, SimTransferDataPhaseFactory dataPhase)
+    : m_system(system),
+      m_store(system.GroupStore<SimTransferStore>()),
+      m_greet(greet),
+      m_ownDataPhase(std::move(dataPhase)) {}
 
 SimTransferStream::~SimTransferStream() = default;
 
@@ -112,7 +115,7 @@ void SimTransferStream::DataDue(SimSession& session, const SimTransferBlock& blo
         Drop(session);
         return;
     }
-    if (SimTransferDataPhaseFactory factory = m_store.DataPhase()) {
+    if (SimTransferDataPhaseFactory factory = m_ownDataPhase ? m_ownDataPhase : m_store.DataPhase()) {
         m_dataPhase = factory(block, m_store);
         if (m_dataPhase) m_dataPhase->Start(session);
     }

@@ -19,7 +19,8 @@ public:
 
     // greet false: the call was greeted with NEGO_START before the service was chosen
     // (an ISDN call, which also carries the administration service).
-    explicit SimTransferStream(SimSystem& system, bool greet = true);
+    // dataPhase, when set, carries the data instead of the store's (the ISDN call's packets).
+    explicit SimTransferStream(SimSystem& system, bool greet = true, SimTransferDataPhaseFactory dataPhase = {});
     ~SimTransferStream() override;
     // For a port that serves the transfer service alone (SimTcpServer's service).
     static SimSystem::StreamFactory Factory();
@@ -60,4 +61,5 @@ private:
     bool m_bootRomOk = false;
     bool m_verified = false;
     std::unique_ptr<SimTransferDataPhase> m_dataPhase;
+    SimTransferDataPhaseFactory m_ownDataPhase;
 };

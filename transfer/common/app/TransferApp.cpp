@@ -3,6 +3,7 @@
 #include "ProgramSteps.h"
 #include "TransferResult.h"
 #include "TransferRun.h"
+#include "common/isdn/IsdnTimingDlg.h"
 #include "common/session/ProgressDlg.h"
 #include "common/wizard/AgainDlg.h"
 #include "common/wizard/LinkTypeDlg.h"
@@ -16,7 +17,10 @@ CTransferApp::CTransferApp(const TransferTool& tool)
       m_systemSelect(std::make_unique<CSystemSelectDlg>()),
       m_linkType(std::make_unique<CLinkTypeDlg>()),
       m_userInfo(std::make_unique<CUserInfoDlg>()),
-      m_progress(std::make_unique<CProgressDlg>()) {}
+      m_progress(std::make_unique<CProgressDlg>()),
+      m_isdnTiming(std::make_unique<CIsdnTimingDlg>()) {
+    m_userInfo->SetSettingsDialog([this](CWnd*) { m_isdnTiming->DoModal(); });
+}
 
 CTransferApp::~CTransferApp() = default;
 
@@ -25,6 +29,8 @@ BOOL CTransferApp::InitInstance() {
     platform::SetDefaultMessageBoxCaption(m_tool.name);
     if (m_tool.registerTemplates) m_tool.registerTemplates();
     BeginTransferRun(m_tool);
+    // The ISDN settings start at their defaults with every start of the program.
+    SetIsdnTimingTable(IsdnTimingTable{});
 
     // A dialog that cannot be shown has set no next step; the program ends instead of
     // asking for it for ever.

@@ -11,6 +11,7 @@ class CSystemSelectDlg;
 class CLinkTypeDlg;
 class CUserInfoDlg;
 class CProgressDlg;
+class CIsdnTimingDlg;
 
 class CTransferApp : public CWinApp {
 public:
@@ -25,6 +26,7 @@ public:
     CLinkTypeDlg& LinkTypeDialog() { return *m_linkType; }
     CUserInfoDlg& UserInfoDialog() { return *m_userInfo; }
     CProgressDlg& ProgressDialog() { return *m_progress; }
+    CIsdnTimingDlg& IsdnTimingDialog() { return *m_isdnTiming; }
 
 private:
     const TransferTool& m_tool;
@@ -32,4 +34,5 @@ private:
     std::unique_ptr<CLinkTypeDlg> m_linkType;
     std::unique_ptr<CUserInfoDlg> m_userInfo;
     std::unique_ptr<CProgressDlg> m_progress;
+    std::unique_ptr<CIsdnTimingDlg> m_isdnTiming;
 };
