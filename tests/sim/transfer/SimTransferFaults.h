@@ -44,4 +44,10 @@ struct SimTransferFaults {
     std::map<DWORD, SimPacketFault> packetFaults;
     // VERSION_INF carries this text instead of the model's (a system of another model).
     std::string versionText;
+    // The data phase: the line drops once this many data bytes have passed, either
+    // way, repeats included (-1: never).
+    long long dropAfterData = -1;
+    // The data phase: every N-th data byte moved arrives altered (0: none). With N above
+    // the sub-packet length every repeat gets through.
+    int corruptEvery = 0;
 };

@@ -250,6 +250,14 @@ bool ScriptedTool::ReadRaw(std::vector<BYTE>& bytes, size_t count) {
     return true;
 }
 
+std::vector<BYTE> ScriptedTool::TakeHeld() {
+    std::vector<BYTE> bytes;
+    BYTE held[1024];
+    int n;
+    while ((n = SessionReceiveBuffer().Take(held, int(sizeof held))) > 0) bytes.insert(bytes.end(), held, held + n);
+    return bytes;
+}
+
 RunOutcome ScriptedTool::RunDatabase(BYTE service, int systemType, const std::string& fileName, BYTE resetFlag) {
     RunOutcome outcome;
     if (!Negotiate(service, outcome)) return outcome;
@@ -277,7 +285,21 @@ RunOutcome ScriptedTool::RunDatabase(BYTE service, int systemType, const std::st
         return Fail(outcome, SimTransferStep::Start, r);
 
     const long offset = long(db.FileOffsetOf(address));
-    if (download) {
+    if (m_dataPhase) {
+        DataPhaseCall call;
+        call.kind = download ? DataPhaseCall::Download : DataPhaseCall::Upload;
+        call.path = download ? db.GetWorkingFileName().str() : fileName;
+        call.offset = std::int32_t(offset);
+        call.size = std::int32_t(size);
+        call.held = TakeHeld();
+        if (!m_dataPhase(call)) {
+            // A failed download leaves no file under the chosen name.
+            if (download) db.AbandonDownload();
+            return Fail(outcome, SimTransferStep::DataPhase, Result::HungUp);
+        }
+        if (download && (!db.SetFlag1Bits(CDbFile::RangeFlag1Bits(DB_RANGE_WHOLE)) || !db.CommitDownload()))
+            return outcome;
+    } else if (download) {
         std::vector<BYTE> block;
         if (!ReadRaw(block, size)) return Fail(outcome, SimTransferStep::DataPhase, Result::HungUp);
         if (!WriteFileBytes(db.GetWorkingFileName().str(), offset, block) ||
@@ -318,7 +340,17 @@ RunOutcome ScriptedTool::RunUpgrade(const std::string& imageFile, int maxRestart
     }
     for (int restarts = 0;; ++restarts) {
         ++outcome.imageSends;
-        if (!WriteRaw(image)) return Fail(outcome, SimTransferStep::DataPhase, Result::HungUp);
+        if (m_dataPhase) {
+            DataPhaseCall call;
+            call.kind = DataPhaseCall::Image;
+            call.path = imageFile;
+            call.held = TakeHeld();
+            if (!m_dataPhase(call)) {
+                return Fail(outcome, SimTransferStep::DataPhase, Result::HungUp);
+            }
+        } else if (!WriteRaw(image)) {
+            return Fail(outcome, SimTransferStep::DataPhase, Result::HungUp);
+        }
         const Result verified =
             Exchange(SimTransferStep::ImageCheck, ControlFrame::BuildChecksumInf(ControlFrame::CHECKSUM_IMAGE, sum),
                      Message::ChecksumAck);

@@ -3,7 +3,10 @@
 // (ControlFrame, the session buffers, CDbFile, ImageChecksum) driven over a real line
 // to varo-sim's transfer service, step by step as the sessions run it, with three tries
 // per answer. The data phase is a plain copy of the block's bytes, since the tests
-// plug a raw data phase into the simulated system.
+// plug a raw data phase into the simulated system, unless a test hands it one of its own
+// (ZMODEM over the tools' transports).
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +42,17 @@ struct RunOutcome {
     int imageSends = 0;
 };
 
+// One data phase as the sessions reach it.
+struct DataPhaseCall {
+    enum Kind { Download, Upload, Image } kind = Download;
+    std::string path;          // the file written (a download's working file) or sent
+    std::int32_t offset = 0;   // the block in that file; size -1: the whole file
+    std::int32_t size = -1;
+    std::vector<BYTE> held;    // bytes the frame reader had already taken from the line
+};
+// True when the data went through.
+using DataPhase = std::function<bool(const DataPhaseCall&)>;
+
 class ScriptedTool {
 public:
     ScriptedTool(ToolLine& line, ControlFrame::Tool tool);
@@ -54,6 +68,8 @@ public:
     // Pellan: negotiates the upgrade and the boot ROM check, sends the image, has it
     // verified (restarting and sending again after a NACK, at most maxRestarts times) and flashed.
     RunOutcome RunUpgrade(const std::string& imageFile, int maxRestarts = 7);
+
+    void SetDataPhase(DataPhase phase) { m_dataPhase = std::move(phase); }
 
     // The frames the tool wrote, in order.
     const std::vector<std::vector<BYTE>>& Sent() const { return m_sent; }
@@ -81,6 +97,7 @@ private:
     RunOutcome Fail(RunOutcome& outcome, SimTransferStep step, Result result);
     bool WriteRaw(const std::vector<BYTE>& bytes);
     bool ReadRaw(std::vector<BYTE>& bytes, size_t count);
+    std::vector<BYTE> TakeHeld();
 
     ToolLine& m_line;
     ControlFrame::Tool m_tool;
@@ -88,6 +105,7 @@ private:
     std::optional<SimTransferStep> m_lossy;
     bool m_lossAlways = false;
     std::vector<std::vector<BYTE>> m_sent;
+    DataPhase m_dataPhase;
 };
 
 }  // namespace negotiation

@@ -1,0 +1,317 @@
+// varo-sim's ZMODEM data phase on its transfer port, against lrzsz (an independent
+// peer) and against the tools' own transfer object: the block or image arrives whole, the
+// control frames go on after the exchange, corrupted data is repeated, and a dropped
+// line leaves the database as it was.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "LinkPair.h"
+#include "common/zmodem/FdTransport.h"
+#include "common/zmodem/ZmodemTransfer.h"
+#include "core/SimSystem.h"
+#include "tcp/SimTcpServer.h"
+#include "transfer/SimTransferStore.h"
+#include "transfer/SimTransferStream.h"
+#include "transfer/SimZmodem.h"
+
+namespace {
+
+using namespace zmtest;
+using Bytes = std::vector<BYTE>;
+namespace fs = std::filesystem;
+
+constexpr int kTransferLimitMs = 60000;
+constexpr BYTE kUpgrade = 0x11, kUpload = 0x12, kDownload = 0x13;
+
+int Connect(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(std::uint16_t(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return -1;
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+// Exactly count bytes within a few seconds, or what came.
+Bytes ReadExactly(int fd, size_t count) {
+    Bytes bytes;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        BYTE b;
+        if (::recv(fd, &b, 1, 0) != 1) break;
+        bytes.push_back(b);
+    }
+    return bytes;
+}
+
+Bytes Frame(BYTE frameClass, BYTE command, const Bytes& payload, bool withLength = true) {
+    Bytes frame = {0x02, frameClass, command};
+    if (withLength) frame.push_back(BYTE(payload.size()));
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    frame.push_back(0x03);
+    return frame;
+}
+
+Bytes Be32(DWORD a, DWORD b) {
+    return {BYTE(a >> 24), BYTE(a >> 16), BYTE(a >> 8), BYTE(a), BYTE(b >> 24), BYTE(b >> 16), BYTE(b >> 8), BYTE(b)};
+}
+
+struct Block {
+    DWORD address;
+    DWORD size;
+};
+
+class SimDataPhaseTest : public testing::Test {
+protected:
+    void Start(const char* model) {
+        m_system = std::make_unique<SimSystem>(*FindSimModel(model));
+        m_server = std::make_unique<SimTcpServer>(*m_system, SimTransferStream::Factory());
+        ASSERT_TRUE(m_server->Start(0));
+        Store().SetDataPhase(SimZmodemDataPhase::Factory());
+    }
+    void TearDown() override {
+        if (m_fd >= 0) ::close(m_fd);
+        m_server.reset();
+    }
+    SimTransferStore& Store() { return m_system->GroupStore<SimTransferStore>(); }
+
+    // Sends a frame and checks the answer that comes back.
+    void Exchange(const Bytes& request, const Bytes& answer) {
+        ASSERT_EQ(::send(m_fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+        ASSERT_EQ(ReadExactly(m_fd, answer.size()), answer);
+    }
+
+    // Logs on and starts the service up to where the data flows.
+    void StartService(BYTE service, Block block = {}) {
+        m_fd = Connect(m_server->Port());
+        ASSERT_GE(m_fd, 0);
+        ASSERT_EQ(ReadExactly(m_fd, 4), (Bytes{2, 0x10, 0x10, 3}));
+        ASSERT_NO_FATAL_FAILURE(Exchange(Frame(0x10, 0x18, {'1', '2', '3', '4'}), Frame(0x10, 0x19, {}, false)));
+        ASSERT_NO_FATAL_FAILURE(Exchange(Frame(0x10, 0x11, {service}), Frame(0x10, 0x12, {service})));
+        if (service != kUpgrade) {
+            const Bytes info = Be32(block.address, block.size);
+            ASSERT_NO_FATAL_FAILURE(Exchange(Frame(0x10, 0x21, info), Frame(0x10, 0x22, info)));
+        }
+        ASSERT_NO_FATAL_FAILURE(Exchange(Frame(0x10, 0x16, {service}), Frame(0x10, 0x17, {service})));
+        if (service == kUpgrade) {
+            ASSERT_NO_FATAL_FAILURE(Exchange(Frame(0x11, 0x10, {0x10, 0, 0}), Frame(0x11, 0x11, {0x10})));
+        }
+    }
+
+    // After the data phase the service takes control frames again: its end is recorded.
+    void ExpectServiceEndTaken(BYTE service) {
+        const Bytes end = Frame(0xFF, 0x10, {service, 0});
+        ASSERT_EQ(::send(m_fd, end.data(), end.size(), MSG_NOSIGNAL), ssize_t(end.size()));
+        for (int i = 0; i < 300 && Store().ServiceEnds().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(Store().ServiceEnds().size(), 1u);
+        EXPECT_EQ(Store().ServiceEnds()[0].service, service);
+    }
+
+    // A block in the middle of the database, a few sub-packets long with a short tail.
+    Block MidBlock(DWORD size = 5 * 1024 + 77) { return {Store().DbBase() + 0x300, size}; }
+
+    // The tools' transfer object on the connection.
+    int RunOurs(bool sending, const fs::path& path, std::int32_t size) {
+        CFdTransport link(m_fd);
+        CZmodemTransfer transfer;
+        ZmodemTuning tuning;
+        tuning.zcrcqInterval = 25;
+        tuning.subPacketLength = 1024;
+        transfer.SetTuning(tuning);
+        transfer.SetBlock(0, size);
+        if (sending)
+            transfer.StartSend(&link, path.c_str(), TRANSPORT_LAN);
+        else
+            transfer.StartReceive(&link, path.c_str(), TRANSPORT_LAN);
+        if (!transfer.WaitForEnd(kTransferLimitMs)) {
+            transfer.Cancel();
+            transfer.WaitForEnd();
+            ADD_FAILURE() << "the transfer did not end";
+        }
+        return transfer.Result();
+    }
+
+    std::unique_ptr<SimSystem> m_system;
+    std::unique_ptr<SimTcpServer> m_server;
+    int m_fd = -1;
+    ScratchDir m_scratch;
+};
+
+TEST_F(SimDataPhaseTest, LrzszReceivesTheDatabaseBlock) {
+    Start("VARO-S");
+    const Block block = MidBlock();
+    ASSERT_NO_FATAL_FAILURE(StartService(kDownload, block));
+    Child rz;
+    ASSERT_TRUE(rz.Start({"rz", "-q", "-b", "-y"}, m_fd, m_scratch.Path(), m_scratch.Path() / "rz.log"));
+    EXPECT_EQ(rz.Wait(kTransferLimitMs), 0) << ReadText(m_scratch.Path() / "rz.log");
+    EXPECT_EQ(ReadFile(m_scratch.Path() / "mpb.db"), Store().ReadDatabase(block.address, block.size));
+    ExpectServiceEndTaken(kDownload);
+}
+
+TEST_F(SimDataPhaseTest, LrzszUploadBecomesTheDatabaseBlock) {
+    Start("VARO-M");
+    const Block block = MidBlock();
+    const Bytes before = Store().ReadDatabase(Store().DbBase(), Store().DbSize());
+    const Bytes upload = RandomBytes(block.size, 7);
+    ASSERT_TRUE(WriteFile(m_scratch.Path() / "site.bin", upload));
+    ASSERT_NO_FATAL_FAILURE(StartService(kUpload, block));
+    Child sz;
+    ASSERT_TRUE(sz.Start({"sz", "-q", "-e", "-b", (m_scratch.Path() / "site.bin").string()}, m_fd, m_scratch.Path(),
+                         m_scratch.Path() / "sz.log"));
+    EXPECT_EQ(sz.Wait(kTransferLimitMs), 0) << ReadText(m_scratch.Path() / "sz.log");
+    EXPECT_EQ(Store().ReadDatabase(block.address, block.size), upload);
+    // Nothing around the block changed.
+    Bytes expected = before;
+    std::copy(upload.begin(), upload.end(), expected.begin() + (block.address - Store().DbBase()));
+    EXPECT_TRUE(Store().ReadDatabase(Store().DbBase(), Store().DbSize()) == expected);
+    ExpectServiceEndTaken(kUpload);
+}
+
+TEST_F(SimDataPhaseTest, LrzszSendsTheImage) {
+    Start("VARO-L");
+    const Bytes image = RandomBytes(40000, 11);
+    ASSERT_TRUE(WriteFile(m_scratch.Path() / "mpb.bin", image));
+    ASSERT_NO_FATAL_FAILURE(StartService(kUpgrade));
+    Child sz;
+    ASSERT_TRUE(sz.Start({"sz", "-q", "-e", "-b", (m_scratch.Path() / "mpb.bin").string()}, m_fd, m_scratch.Path(),
+                         m_scratch.Path() / "sz.log"));
+    EXPECT_EQ(sz.Wait(kTransferLimitMs), 0) << ReadText(m_scratch.Path() / "sz.log");
+    EXPECT_EQ(Store().ReceivedImage(), image);
+    ExpectServiceEndTaken(kUpgrade);
+}
+
+// The line's faults against the tools' transfer object: corruption in either direction
+// is repeated until the data arrive whole.
+struct FaultCase {
+    const char* what;
+    BYTE service;
+    int corruptEvery;
+};
+
+class SimDataPhaseFaults : public SimDataPhaseTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SimDataPhaseFaults, DataArriveWhole) {
+    const FaultCase& c = GetParam();
+    Start("VARO-M");
+    SimTransferFaults faults;
+    faults.corruptEvery = c.corruptEvery;
+    Store().SetFaults(faults);
+    const Block block = MidBlock(40 * 1024 + 5);
+    const fs::path file = m_scratch.Path() / "data.bin";
+    const Bytes data = RandomBytes(block.size, 3);
+    ASSERT_TRUE(WriteFile(file, c.service == kDownload ? Bytes() : data));
+    ASSERT_NO_FATAL_FAILURE(StartService(c.service, block));
+    EXPECT_EQ(RunOurs(c.service != kDownload, file, std::int32_t(block.size)), ZMODEM_SUCCESS);
+    if (c.service == kDownload)
+        EXPECT_EQ(ReadFile(file), Store().ReadDatabase(block.address, block.size));
+    else if (c.service == kUpload)
+        EXPECT_EQ(Store().ReadDatabase(block.address, block.size), data);
+    else
+        EXPECT_EQ(Store().ReceivedImage(), data);
+    ExpectServiceEndTaken(c.service);
+}
+
+const FaultCase kFaultCases[] = {
+    {"Download", kDownload, 0},
+    {"Upload", kUpload, 0},
+    {"Image", kUpgrade, 0},
+    {"DownloadCorrupted", kDownload, 3001},
+    {"UploadCorrupted", kUpload, 3001},
+    {"ImageCorrupted", kUpgrade, 3001},
+};
+
+INSTANTIATE_TEST_SUITE_P(Line, SimDataPhaseFaults, testing::ValuesIn(kFaultCases),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.what); });
+
+// A line that drops in the middle of the data fails the transfer and leaves the
+// database as it was.
+TEST_F(SimDataPhaseTest, DroppedLineFailsAndKeepsTheDatabase) {
+    // The descriptor transport writes a socket with write(): a peer that is gone would
+    // end the whole test program with SIGPIPE instead of failing the transfer.
+    std::signal(SIGPIPE, SIG_IGN);
+    for (BYTE service : {kDownload, kUpload}) {
+        SCOPED_TRACE(service == kDownload ? "download" : "upload");
+        Start("VARO-S");
+        SimTransferFaults faults;
+        faults.dropAfterData = 9000;
+        Store().SetFaults(faults);
+        const Bytes before = Store().ReadDatabase(Store().DbBase(), Store().DbSize());
+        const Block block = MidBlock(40 * 1024);
+        const fs::path file = m_scratch.Path() / "data.bin";
+        ASSERT_TRUE(WriteFile(file, service == kDownload ? Bytes() : RandomBytes(block.size, 5)));
+        ASSERT_NO_FATAL_FAILURE(StartService(service, block));
+        EXPECT_NE(RunOurs(service == kUpload, file, std::int32_t(block.size)), ZMODEM_SUCCESS);
+        EXPECT_TRUE(Store().ReadDatabase(Store().DbBase(), Store().DbSize()) == before);
+        ::close(m_fd);
+        m_fd = -1;
+        m_server.reset();
+    }
+}
+
+// The frame reader on its own: pieces of any size, and sub-packets only after a header
+// that carries them.
+TEST(SimZmodemReader, CutsHeadersAndSubPacketsFromPieces) {
+    using namespace SimZmodem;
+    const Bytes payload = RandomBytes(700, 9);
+    Bytes stream = {'x', 'y', 0x11};  // noise first
+    for (const Bytes& part : {HexHeader(Header::At(ZRPOS, 0x1234)), BinaryHeader(Header::At(ZDATA, 0x40)),
+                              SubPacket(payload.data(), payload.size(), ZCRCG),
+                              SubPacket(payload.data(), 3, ZCRCE), BinaryHeader(Header::At(ZEOF, 0x40 + 703))})
+        stream.insert(stream.end(), part.begin(), part.end());
+    for (size_t piece : {size_t(1), size_t(7), stream.size()}) {
+        SCOPED_TRACE(piece);
+        Reader reader;
+        std::vector<Token> tokens;
+        for (size_t at = 0; at < stream.size(); at += piece) {
+            reader.Add(stream.data() + at, int(std::min(piece, stream.size() - at)));
+            for (Token t = reader.Next(); t.kind != Token::None; t = reader.Next()) tokens.push_back(t);
+        }
+        ASSERT_EQ(tokens.size(), 5u);
+        EXPECT_EQ(tokens[0].header.type, ZRPOS);
+        EXPECT_EQ(tokens[0].header.Position(), 0x1234u);
+        EXPECT_EQ(tokens[1].header.type, ZDATA);
+        EXPECT_EQ(tokens[2].kind, Token::SubPacketToken);
+        EXPECT_EQ(tokens[2].data, payload);
+        EXPECT_EQ(tokens[3].frameEnd, ZCRCE);
+        EXPECT_EQ(tokens[3].data, Bytes(payload.begin(), payload.begin() + 3));
+        EXPECT_EQ(tokens[4].header.type, ZEOF);
+        EXPECT_EQ(tokens[4].header.Position(), 0x40u + 703);
+    }
+}
+
+TEST(SimZmodemReader, RefusesBadCrcsAndTakesFiveCansAsCancel) {
+    using namespace SimZmodem;
+    const Bytes payload = {1, 2, 3, 0x18, 0x11, 0xFF};
+    Bytes stream = BinaryHeader(Header::At(ZDATA, 0));
+    Bytes sub = SubPacket(payload.data(), payload.size(), ZCRCG);
+    sub[0] ^= 0x04;  // a data byte changed on the line
+    stream.insert(stream.end(), sub.begin(), sub.end());
+    Bytes hex = HexHeader(Header::At(ZACK, 5));
+    hex[6] = hex[6] == '0' ? '1' : '0';  // a digit of the header changed
+    stream.insert(stream.end(), hex.begin(), hex.end());
+    stream.insert(stream.end(), {0x18, 0x18, 0x18, 0x18, 0x18});
+    Reader reader;
+    reader.Add(stream.data(), int(stream.size()));
+    EXPECT_EQ(reader.Next().kind, Token::HeaderToken);
+    EXPECT_EQ(reader.Next().kind, Token::BadSubPacket);
+    EXPECT_EQ(reader.Next().kind, Token::Cancelled);  // the broken header is skipped
+    EXPECT_EQ(reader.Next().kind, Token::None);
+}
+
+}  // namespace
