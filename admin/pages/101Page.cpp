@@ -6,7 +6,7 @@
 #include "resources/ResourceIds.h"
 #include "shell/CaldraApp.h"
 #include "shell/DataTable.h"
-#include "shell/MainFrame.h"
+#include "shell/BoardSlotTable.h"
 #include "ui/ComboBox.h"
 #include "ui/ListBox.h"
 
@@ -23,13 +23,6 @@ constexpr const char* kNewerMpbVersion = "2.0Bb";
 bool NeedsNewerMpb(int boardType) {
     return std::ranges::find(kBoardsOfNewerMpb, boardType) != std::end(kBoardsOfNewerMpb);
 }
-
-constexpr PageText kTexts[] = {
-    {IDC_STATIC_SLOT_NUMBER, "#:idd101_static_slot_number"},
-    {IDC_STATIC_BOARD_TYPE_SETTING, "#:idd101_static_board_type_setting"},
-    {IDC_STATIC_BOARD_TYPE, "#:idd101_static_board_type"},
-    {IDC_STATIC_LOGICAL_PORT, "#:idd101_static_logical_port_number"},
-};
 }  // namespace
 
 C101Page::C101Page() : CPropertyBasePage(IDD_PGM101) {
@@ -43,13 +36,12 @@ C101Page::~C101Page() = default;
 
 BOOL C101Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    TranslatePageTexts(*this, kTexts);
     m_boardTypes = std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), "101"));
-    if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_BOARD_TYPE))) {
+    if (auto* combo = GetControl<CComboBox>(IDC_BOARD_TYPE)) {
         m_boardTypes->FillComboBox(*combo);
         combo->EnableWindow(FALSE);  // until the system has said what is in the rack
     }
-    if (auto* slotList = dynamic_cast<CListBox*>(GetDlgItem(IDC_SLOT_LIST)))
+    if (auto* slotList = GetControl<CListBox>(IDC_SLOT_LIST))
         for (int slot = 1; slot <= GetRackSlotCount(); ++slot) slotList->AddString(FormatInt(slot));
     if (CWnd* port = GetDlgItem(IDC_LOGICAL_PORT)) port->EnableWindow(FALSE);
     return TRUE;
@@ -81,13 +73,13 @@ int C101Page::OnReceiveData() {
     m_port[size_t(slot - 1)] = port;
     if (CWnd* combo = GetDlgItem(IDC_BOARD_TYPE)) combo->EnableWindow(TRUE);
     // A reload refreshes the slot the operator is looking at.
-    if (auto* slotList = dynamic_cast<CListBox*>(GetDlgItem(IDC_SLOT_LIST)); slotList && slotList->GetCurSel() == slot - 1)
+    if (auto* slotList = GetControl<CListBox>(IDC_SLOT_LIST); slotList && slotList->GetCurSel() == slot - 1)
         ShowSlot(slot - 1);
     return TRUE;
 }
 
 void C101Page::OnSlotSelected() {
-    auto* slotList = dynamic_cast<CListBox*>(GetDlgItem(IDC_SLOT_LIST));
+    auto* slotList = GetControl<CListBox>(IDC_SLOT_LIST);
     const int index = slotList ? slotList->GetCurSel() : -1;
     if (index >= 0 && index < GetRackSlotCount()) ShowSlot(index);
 }
@@ -95,7 +87,7 @@ void C101Page::OnSlotSelected() {
 void C101Page::ShowSlot(int index) {
     const int boardType = m_boardType[size_t(index)];
     if (CWnd* port = GetDlgItem(IDC_LOGICAL_PORT)) port->EnableWindow(HasLogicalPort(boardType));
-    if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_BOARD_TYPE)))
+    if (auto* combo = GetControl<CComboBox>(IDC_BOARD_TYPE))
         combo->SetCurSel(m_boardTypes ? m_boardTypes->IndexOfValue(boardType) : -1);
     // An unknown port leaves whatever the field holds.
     if (m_port[size_t(index)] != -1) {
@@ -109,7 +101,7 @@ void C101Page::OnBoardTypeChosen() {
 }
 
 int C101Page::ChosenBoardType() const {
-    auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_BOARD_TYPE));
+    auto* combo = GetControl<CComboBox>(IDC_BOARD_TYPE);
     return combo && m_boardTypes ? m_boardTypes->ValueAt(combo->GetCurSel()) : -1;
 }
 
@@ -130,6 +122,6 @@ int C101Page::ApplyData() {
     if (app.RequestPPISlotAssignment(kOperationWrite, slot, boardType, m_portField) == -1) return FALSE;
     m_boardType[index] = boardType;
     m_port[index] = m_portField;
-    if (CMainFrame* frame = app.GetMainFrame()) frame->m_boardSlots.SetSlot(slot, boardType, m_portField);
+    if (BoardSlotTable* rack = GetBoardSlots()) rack->SetSlot(slot, boardType, m_portField);
     return TRUE;
 }

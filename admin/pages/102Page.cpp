@@ -7,10 +7,6 @@
 
 namespace {
 constexpr int kPortStep = 8;
-
-constexpr PageText kTexts[] = {
-    {IDC_STATIC_WTIB_PORT, "#:idd102_static_wtib_port_number"},
-};
 }  // namespace
 
 C102Page::C102Page() : CPropertyBasePage(IDD_PGM102) {}
@@ -23,8 +19,7 @@ int C102Page::PortChoiceCount() {
 
 BOOL C102Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    TranslatePageTexts(*this, kTexts);
-    if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_WTIB_PORT)))
+    if (auto* combo = GetControl<CComboBox>(IDC_WTIB_PORT))
         for (int i = 0; i < PortChoiceCount(); ++i) combo->AddString(FormatInt(kPortStep * (i + 1)));
     return TRUE;
 }
@@ -46,7 +41,7 @@ int C102Page::OnReceiveData() {
     // A count that no entry stands for shows no selection rather than a neighbour's.
     const bool listed = ports > 0 && ports % kPortStep == 0 && ports / kPortStep <= PortChoiceCount();
     m_portIndex = listed ? ports / kPortStep - 1 : -1;
-    if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_WTIB_PORT))) combo->SetCurSel(m_portIndex);
+    if (auto* combo = GetControl<CComboBox>(IDC_WTIB_PORT)) combo->SetCurSel(m_portIndex);
     return TRUE;
 }
 

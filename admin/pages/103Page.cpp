@@ -6,7 +6,6 @@
 #include "resources/ResourceIds.h"
 #include "shell/BoardSlotTable.h"
 #include "shell/CaldraApp.h"
-#include "shell/MainFrame.h"
 #include "ui/ListBox.h"
 
 struct C103Page::SlotGroup {
@@ -35,16 +34,9 @@ constexpr C103Page::SlotGroup kGroups[] = {
     {8, IDC_VMIB_SLOTS, IDC_VMIB_ADD, IDC_VMIB_REMOVE, IDC_VMIB_UP, IDC_VMIB_DOWN, nullptr, nullptr, 0, nullptr},
 };
 
-constexpr PageText kTexts[] = {
-    {IDC_STATIC_UNASSIGNED_SLOTS, "#:idd103_static_unassigned_slots"},
-    {IDC_STATIC_COL_BOARD, "#:idd103_static_col_board"},
-    {IDC_STATIC_STA_BOARD, "#:idd103_static_sta_board"},
-    {IDC_STATIC_VMIB, "#:idd103_static_vmib"},
-};
-
 bool HoldsStib(int slot) {
-    CMainFrame* frame = GetApp()->GetMainFrame();
-    return frame && frame->m_boardSlots.GetBoardType(slot) == BoardSlotTable::kBoardSTIB;
+    const BoardSlotTable* rack = GetBoardSlots();
+    return rack && rack->GetBoardType(slot) == BoardSlotTable::kBoardSTIB;
 }
 
 void AppendOnce(CListBox& list, int slot) {
@@ -65,11 +57,10 @@ C103Page::C103Page() : CPropertyBasePage(IDD_PGM103) {
     }
 }
 
-CListBox* C103Page::List(int id) const { return dynamic_cast<CListBox*>(GetDlgItem(id)); }
+CListBox* C103Page::List(int id) const { return GetControl<CListBox>(id); }
 
 BOOL C103Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    TranslatePageTexts(*this, kTexts);
     if (CListBox* unassigned = List(IDC_UNASSIGNED_SLOTS))
         for (int slot = 1; slot <= GetRackSlotCount(); ++slot) unassigned->AddString(FormatInt(slot));
     return TRUE;

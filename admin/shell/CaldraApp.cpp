@@ -19,6 +19,7 @@
 #include "resources/CaldraResources.h"
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
+#include "ui/DialogTemplate.h"
 #include "ui/MultiDocTemplate.h"
 
 int g_languageSelect = kLanguageEnglish;
@@ -103,6 +104,10 @@ BOOL CCaldraApp::InitInstance() {
 
     SetRegistryKey(kProfileKey);
     RegisterCaldraResources();
+    // Template entries with a language key take their text in the chosen language.
+    platform::SetTemplateTextSource([](const std::string& key) {
+        return std::string(CLanguageText(g_languageSelect).Translate(key.c_str()).c_str());
+    });
 
     m_mainFrame = std::make_unique<CMainFrame>();
     if (!m_mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
@@ -126,6 +131,7 @@ BOOL CCaldraApp::InitInstance() {
 
 int CCaldraApp::ExitInstance() {
     RemoveFatalExceptionFilter();
+    platform::SetTemplateTextSource(nullptr);
     if (m_instanceEvent) {
         platform::CloseNamedEvent(kInstanceEventName);
         m_instanceEvent = false;
@@ -135,7 +141,7 @@ int CCaldraApp::ExitInstance() {
 
 BOOL CCaldraApp::OpenLogonDialog() {
     // Shown even when no link can open: nothing is sent before the operator presses OK.
-    m_mainFrame->ShowLogonDialog();
+    m_logonSession.ShowLogonDialog();
     return TRUE;
 }
 
@@ -238,145 +244,4 @@ int CCaldraApp::CloseWaitDialog() {
     m_modelessWait->DestroyWindow();
     m_modelessWait.reset();
     return 1;
-}
-
-// ---- request gateway ----
-
-bool CCaldraApp::ReadyForWriteWait() {
-    if (!m_waitDlg) return true;
-    // A write sent now could not wait for its answer: refuse it while other replies
-    // are still due; a wait window nothing waits for any more is closed first.
-    if (m_waitDlg->IsModal() || m_pendingReplies > 0) {
-        AfxMessageBox("Can't update VARO System successfully");
-        return false;
-    }
-    CloseWaitDialog();
-    return true;
-}
-
-int CCaldraApp::SendRequest(int expectedReplies, bool waitForAnswer, const std::function<int()>& send) {
-    if (waitForAnswer && !ReadyForWriteWait()) return -1;
-    AddPendingReplies(expectedReplies);
-    if (!send()) {
-        ClearPendingReplies();
-        return -1;
-    }
-    if (!waitForAnswer) return 0;
-    return WaitForReplies() == 1 ? 0 : -1;
-}
-
-int CCaldraApp::RequestSysiMpbverL() {
-    return SendRequest(1, false, [this] { return m_protocol.SendSysiMpbverLReq(); });
-}
-
-namespace {
-// The set-up items send any operation but a read as a write; only a write asked as
-// such (16) waits for its answer.
-BYTE SetupOperation(int op) { return op ? kOperationWrite : kOperationRead; }
-bool WaitsForAnswer(int op) { return op == kOperationWrite; }
-}  // namespace
-
-int CCaldraApp::RequestPPILocationInfo(int op, WORD nationCode, const CString& siteName) {
-    const BYTE sent = SetupOperation(op);
-    return SendRequest(1, WaitsForAnswer(op), [&] {
-        return sent ? m_protocol.SendPPILocationInfoReq(0, sent, nationCode, siteName)
-                    : m_protocol.SendPPILocationInfoReq(0, sent, 0, CString());
-    });
-}
-
-int CCaldraApp::RequestPPISlotAssignment(int op, int item, int boardType, int port) {
-    const BYTE sent = SetupOperation(op);
-    const int replies = sent ? 1 : GetModelCapacity(GetSystemCategory()).rackSlotReplies;
-    return SendRequest(replies, WaitsForAnswer(op), [&] {
-        return sent ? m_protocol.SendPPISlotAssignment(BYTE(item), sent, BYTE(boardType), BYTE(port))
-                    : m_protocol.SendPPISlotAssignment(BYTE(item), sent, 0, 0);
-    });
-}
-
-int CCaldraApp::RequestPPIWTIBPortNumAssign(int op, int port) {
-    const BYTE sent = SetupOperation(op);
-    return SendRequest(1, WaitsForAnswer(op),
-                       [&] { return m_protocol.SendPPIWTIBPortNumAssign(0, sent, sent ? WORD(port & 0xFF) : 0); });
-}
-
-int CCaldraApp::RequestPPILogicSlotAssign(int op, CByteArray& colSlots, CByteArray& staSlots, CByteArray& vmibSlots) {
-    struct Group {
-        BYTE item;
-        CByteArray& members;
-    };
-    const Group groups[] = {{2, colSlots}, {4, staSlots}, {8, vmibSlots}};
-    if (!op) {
-        // A read asks for the three groups at once.
-        AddPendingReplies(int(std::size(groups)));
-        for (const Group& group : groups) {
-            if (!m_protocol.SendPPILogicSlotAssignReq(group.item, kOperationRead, colSlots)) {
-                ClearPendingReplies();
-                return -1;
-            }
-        }
-        return 0;
-    }
-    const bool wait = WaitsForAnswer(op);
-    if (wait && !ReadyForWriteWait()) return -1;
-    int sentFrames = 0;
-    for (const Group& group : groups) {
-        if (group.members.IsEmpty()) continue;
-        AddPendingReplies(1);
-        // The frames sent so far stay counted: their answers are still due.
-        if (!m_protocol.SendPPILogicSlotAssignReq(group.item, kOperationWrite, group.members)) return -1;
-        ++sentFrames;
-    }
-    // Nothing was written, so no answer will come to end a wait.
-    if (!wait || sentFrames == 0) return 0;
-    return WaitForReplies() == 1 ? 0 : -1;
-}
-
-int CCaldraApp::RequestPPINOPlanType(int op, int item) {
-    const BYTE sent = SetupOperation(op);
-    return SendRequest(1, WaitsForAnswer(op),
-                       [&] { return m_protocol.SendPPINOPlanType(sent ? BYTE(item) : 0, sent); });
-}
-
-int CCaldraApp::RequestPPIFlexNumberPlan(int op, CWordArray& values) {
-    const BYTE sent = SetupOperation(op);
-    // A range (five values) goes as item 1, a single port as item 0.
-    const BYTE item = sent && values.GetSize() > 3 ? 1 : 0;
-    const int replies = sent ? 1 : GetModelCapacity(GetSystemCategory()).flexPlanReplies;
-    return SendRequest(replies, WaitsForAnswer(op),
-                       [&] { return m_protocol.SendPPIFlexNumberPlan(item, sent, values); });
-}
-
-int CCaldraApp::RequestPPIFlexNumberA(int op, int item, CByteArray& data) {
-    return SendRequest(1, WaitsForAnswer(op),
-                       [&] { return m_protocol.SendPPIFlexNumberAReq(BYTE(item), BYTE(op), data); });
-}
-
-int CCaldraApp::RequestPPIFlexNumberB(int op, int item, CByteArray& data) {
-    return SendRequest(1, WaitsForAnswer(op),
-                       [&] { return m_protocol.SendPPIFlexNumberBReq(BYTE(item), BYTE(op), data); });
-}
-
-int CCaldraApp::RequestPPIFlexNumberC(int op, int item, CByteArray& data) {
-    return SendRequest(1, WaitsForAnswer(op),
-                       [&] { return m_protocol.SendPPIFlexNumberCReq(BYTE(item), BYTE(op), data); });
-}
-
-int CCaldraApp::RequestPPINetworkSet(int op, CByteArray& name, CByteArray& address2, CByteArray& address3,
-                                     CByteArray& address4, CByteArray& address5) {
-    CByteArray* items[] = {&name, &address2, &address3, &address4, &address5};
-    const bool wait = WaitsForAnswer(op);
-    if (wait && !ReadyForWriteWait()) return -1;
-    for (int i = 0; i < int(std::size(items)); ++i) {
-        AddPendingReplies(1);
-        // The frames sent so far stay counted: their answers are still due.
-        if (!m_protocol.SendPPINetworkSetReq(BYTE(i + 1), BYTE(op), *items[i])) return -1;
-    }
-    if (!wait) return 0;
-    return WaitForReplies() == 1 ? 0 : -1;
-}
-
-int CCaldraApp::RequestBoardAttribute(int op, int slot, CByteArray& attributes) {
-    CByteArray copy(attributes);
-    return SendRequest(1, WaitsForAnswer(op),
-                       [&] { return m_protocol.SendBoardAttributeReq(0, BYTE(op), BYTE(slot), copy); });
 }

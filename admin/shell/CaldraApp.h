@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ConnectedSystem.h"
+#include "LogonSession.h"
 #include "ReplyBuffer.h"
 #include "StationNumberTable.h"
 #include "Validators.h"
@@ -140,6 +141,8 @@ public:
     int m_planType = 1;
     int m_loggedOn = 0;
     std::unique_ptr<CLogonDlg> m_logonDlg;
+    // The session with the system: log-on, load chain, session timers.
+    CLogonSession m_logonSession;
     std::unique_ptr<CMpbVersionDlg> m_versionDlg;
     int m_pendingReplies = 0;
     ReplyBuffer m_replyBuffer;
@@ -153,6 +156,8 @@ private:
     void EndWait(int result);
     // The common shape of a request: count, send, and for a write wait for the answer.
     int SendRequest(int expectedReplies, bool waitForAnswer, const std::function<int()>& send);
+    // The common shape: one reply expected, and only a write (16) waits for its answer.
+    int SendCommon(int op, const std::function<int()>& send);
     // Before a write that will wait: false refuses it, nothing is sent.
     bool ReadyForWriteWait();
 

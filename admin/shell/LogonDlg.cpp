@@ -4,14 +4,12 @@
 
 #include "CaldraApp.h"
 #include "DefaultPassword.h"
-#include "MainFrame.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
 #include "core/Sync.h"
 #include "ui/Edit.h"
 
-CByteArray g_logonPassword;
 
 namespace {
 constexpr int kPasswordLength = 4;
@@ -93,46 +91,6 @@ void CLogonDlg::EnableLogonControls(BOOL enable) {
 }
 
 void CLogonDlg::OnOK() {
-    CCaldraApp& app = *GetApp();
-    CMainFrame* frame = app.GetMainFrame();
-    if (!frame || !UpdateData(TRUE)) return;
-    g_logonPassword.RemoveAll();
-    if (!EncodeLogonPassword(m_password, g_logonPassword)) return;
-
-    EnableLogonControls(FALSE);
-    frame->OpenConnectingWindow();
-    frame->StartSessionTimer(kOpenWatchdogTimer);
-
-    // The link's own report of a failure (the reason of a refused connection) joins ours in one box.
-    CString linkReport;
-    int opened = 0;
-    {
-        platform::HeldMessageBoxes held;
-        opened = app.m_protocol.Open();
-        if (opened)
-            held.Release();
-        else
-            linkReport = held.Text();
-    }
-    if (!opened) {
-        // Nothing will answer this attempt: its watchdog has nothing left to guard.
-        frame->StopSessionTimer(kOpenWatchdogTimer);
-        CString message = "Can't open connection. Please check your connection type";
-        if (!linkReport.IsEmpty()) message += "\n\n" + linkReport;
-        AfxMessageBox(message);
-        app.m_protocol.Close();
-        EnableLogonControls(TRUE);
-        frame->DestroyConnectingWindow();
-        return;
-    }
-    // The link needs a moment before the console listens; what Sabrel posts meanwhile waits.
-    Sleep(100);
-    if (!app.m_protocol.InternalNegoStart()) {
-        frame->StopSessionTimer(kOpenWatchdogTimer);
-        AfxMessageBox("Negotiation is failed!!");
-        // A link left open here would make the operator's next OK fail as "already open".
-        app.m_protocol.Close();
-        EnableLogonControls(TRUE);
-        frame->DestroyConnectingWindow();
-    }
+    if (!GetApp()->GetMainFrame() || !UpdateData(TRUE)) return;
+    GetApp()->m_logonSession.BeginLogon(*this);
 }

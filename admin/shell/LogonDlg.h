@@ -1,12 +1,8 @@
 #pragma once
-// The password dialog that starts a session: it turns the password into the keys of
-// the log-on request, opens the link and asks the console for its prompt. The rest
-// of the log-on happens in the main frame as Sabrel reports each step.
+// The password dialog that starts a session: its OK hands the password to the log-on
+// session (CLogonSession), which does the log-on as Sabrel reports each step.
 #include "core/Collections.h"
 #include "ui/Dialog.h"
-
-// The four DigitCode keys of the log-on under way; emptied whenever a session ends.
-extern CByteArray g_logonPassword;
 
 class CLogonDlg : public CDialog {
 public:

@@ -27,6 +27,7 @@
 
 namespace {
 CCaldraApp& App() { return *GetApp(); }
+CLogonSession& Session() { return GetApp()->m_logonSession; }
 
 const char* const kAppTitle = "VARO-Series Caldra Software";
 
@@ -54,7 +55,7 @@ constexpr LanguageChoice kLanguages[] = {
 CMainFrame::CMainFrame() {
     MapMessage(WM_PROTOCOL_REPLY, [this](WPARAM w, LPARAM l) { return OnReplyData(w, l); });
     MapMessage(WM_PROTOCOL_WRITE_ACK, [this](WPARAM w, LPARAM l) { return OnUpdateResult(w, l); });
-    MapMessage(WM_PROTOCOL_LOGON_EVENT, [this](WPARAM w, LPARAM l) { return OnSessionEvent(w, l); });
+    MapMessage(WM_PROTOCOL_LOGON_EVENT, [](WPARAM w, LPARAM l) { return Session().OnSessionEvent(w, l); });
     MapMessage(WM_PROTOCOL_LINE_LOST, [this](WPARAM w, LPARAM l) { return OnLineDisconnected(w, l); });
     MapMessage(WM_SEARCH_ITEM, [this](WPARAM w, LPARAM l) { return OnSearchItem(w, l); });
     MapMessage(WM_COPYDATA, [this](WPARAM w, LPARAM l) { return OnCopyData(w, l); });
@@ -253,10 +254,6 @@ void CMainFrame::DisposeRetiredWindows() {
 
 // ---- replies ----
 
-bool CMainFrame::IsLoadChainRunning() const {
-    return m_waitPlanType || m_waitMpbVersion || m_waitFlexPlan || m_waitFlexPlanA || m_waitSlots;
-}
-
 void CMainFrame::CountReplyReceived() {
     CCaldraApp& app = App();
     app.DecrementPendingReplies();
@@ -269,7 +266,7 @@ void CMainFrame::CountReplyReceived() {
 LRESULT CMainFrame::OnReplyData(WPARAM wParam, LPARAM lParam) {
     // The console's answer carries nothing to read.
     if (wParam == kConsoleAnswer) {
-        OnConsolePrompt();
+        Session().OnConsolePrompt();
         return 0;
     }
     std::unique_ptr<CReplyArray> reply(reinterpret_cast<CReplyArray*>(lParam));
@@ -286,8 +283,8 @@ LRESULT CMainFrame::OnReplyData(WPARAM wParam, LPARAM lParam) {
         app.ResetReplyCursor();
         return 0;
     }
-    if (IsLoadChainRunning()) {
-        OnLoadChainReply();
+    if (Session().IsLoadChainRunning()) {
+        Session().OnLoadChainReply();
         return 0;
     }
     DeliverReplyToPage();
@@ -341,90 +338,11 @@ LRESULT CMainFrame::OnUpdateResult(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-// ---- the session ----
-// Log-on, load chain, timers and the ways a session ends. Everything runs on the
-// user-interface thread; the fixed waits block it, so what Sabrel posts meanwhile
-// is handled afterwards in posting order.
+// ---- the session: CLogonSession, to which Sabrel's session messages are forwarded ----
 
-namespace {
-struct SessionTimer {
-    UINT_PTR id;
-    UINT periodMs;
-};
-constexpr SessionTimer kSessionTimers[] = {
-    {kReplyWatchdogTimer, kReplyWatchdogMs},
-    {kLogonRetryTimer, kLogonRetryMs},
-    {kOpenWatchdogTimer, kOpenWatchdogMs},
-};
+LRESULT CMainFrame::OnSessionEvent(WPARAM wParam, LPARAM lParam) { return Session().OnSessionEvent(wParam, lParam); }
 
-// The pause before each further step of the log-on and of the load chain.
-constexpr DWORD kStepPauseMs = 300;
-
-// The leading decimal digits of a text; 0 when it starts with none.
-int LeadingNumber(const CString& text) {
-    int value = 0;
-    for (int i = 0; i < text.GetLength() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    return value;
-}
-}  // namespace
-
-void CMainFrame::StartSessionTimer(UINT_PTR id) {
-    for (const SessionTimer& timer : kSessionTimers) {
-        if (timer.id != id) continue;
-        SetTimer(id, timer.periodMs);
-        m_runningTimers[id] = timer.periodMs;
-    }
-}
-
-void CMainFrame::StopSessionTimer(UINT_PTR id) {
-    KillTimer(id);
-    m_runningTimers.erase(id);
-}
-
-UINT CMainFrame::SessionTimerPeriod(UINT_PTR id) const {
-    auto it = m_runningTimers.find(id);
-    return it == m_runningTimers.end() ? 0 : it->second;
-}
-
-void CMainFrame::OpenConnectingWindow() {
-    CCaldraApp& app = App();
-    DestroyConnectingWindow();
-    auto connecting = std::make_unique<CCommunicatingDlg>(this);
-    connecting->m_text = "Now open connection";
-    connecting->m_caption = "Connecting Status";
-    if (!connecting->Create(IDD_COMMUNICATING, this)) return;
-    connecting->ShowWindow(SW_SHOW);
-    app.m_connectingDlg = std::move(connecting);
-}
-
-void CMainFrame::DestroyConnectingWindow() {
-    CCaldraApp& app = App();
-    if (!app.m_connectingDlg) return;
-    app.m_connectingDlg->DestroyWindow();
-    // A message box of the log-on may still run inside one of its handlers.
-    platform::DeleteLater(std::move(app.m_connectingDlg));
-}
-
-void CMainFrame::DestroyLogonDialog() {
-    CCaldraApp& app = App();
-    if (!app.m_logonDlg) return;
-    app.m_logonDlg->DestroyWindow();
-    platform::DeleteLater(std::move(app.m_logonDlg));
-}
-
-void CMainFrame::ShowLogonDialog() {
-    CCaldraApp& app = App();
-    if (!app.m_logonDlg) {
-        auto dialog = std::make_unique<CLogonDlg>();
-        if (!dialog->Create(IDD_LOGON, nullptr)) return;
-        app.m_logonDlg = std::move(dialog);
-    } else if (!app.m_logonDlg->IsWindowVisible()) {
-        // Hidden by Cancel: it comes back empty, as it first opened.
-        app.m_logonDlg->EmptyPassword();
-    }
-    app.m_logonDlg->ShowWindow(SW_SHOW);
-    app.m_logonDlg->ActivatePassword();
-}
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) { Session().OnTimer(nIDEvent); }
 
 void CMainFrame::StoreServerHistory(const CString& address) {
     CCaldraApp& app = App();
@@ -436,298 +354,11 @@ void CMainFrame::StoreServerHistory(const CString& address) {
     if (!everyEntrySame) app.WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(0), address);
 }
 
-void CMainFrame::OnConsolePrompt() {
-    CCaldraApp& app = App();
-    StopSessionTimer(kOpenWatchdogTimer);
-    app.m_protocol.InternalNegoPassword();
-    Sleep(kStepPauseMs);
-    if (!app.m_protocol.GetConnected()) {
-        AfxMessageBox("Negotiation is failed!!");
-        // Closed, so the operator's next OK opens the link afresh.
-        app.m_protocol.Close();
-        if (app.m_logonDlg) app.m_logonDlg->EnableLogonControls(TRUE);
-        DestroyConnectingWindow();
-        return;
-    }
-    if (app.m_connectingDlg) {
-        app.m_connectingDlg->SetText("Now sending log-in command");
-        app.m_connectingDlg->ShowWindow(SW_SHOW);
-    }
-    if (app.m_protocol.LogOnReq(g_logonPassword)) {
-        CountReplyReceived();
-        app.ResetReplyCursor();
-        return;
-    }
-    DestroyConnectingWindow();
-    PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogonRefused, 0);
-    app.m_loggedOn = 0;
-    StartSessionTimer(kLogonRetryTimer);
-}
-
-// ---- the load chain: five reads that describe the connected system ----
-
-void CMainFrame::OnLoadChainReply() {
-    using Step = void (CMainFrame::*)();
-    struct ChainStep {
-        int CMainFrame::*waiting;
-        Step onReply;
-    };
-    static constexpr ChainStep kChain[] = {
-        {&CMainFrame::m_waitPlanType, &CMainFrame::OnPlanTypeReply},
-        {&CMainFrame::m_waitMpbVersion, &CMainFrame::OnMpbVersionReply},
-        {&CMainFrame::m_waitFlexPlan, &CMainFrame::OnFlexPlanReply},
-        {&CMainFrame::m_waitFlexPlanA, &CMainFrame::OnFlexPlanAReply},
-        {&CMainFrame::m_waitSlots, &CMainFrame::OnSlotReply},
-    };
-    for (const ChainStep& step : kChain) {
-        if (this->*step.waiting) {
-            (this->*step.onReply)();
-            return;
-        }
-    }
-}
-
-void CMainFrame::OnPlanTypeReply() {
-    CCaldraApp& app = App();
-    app.ResetReplyCursor();
-    app.m_planType = int(app.ReadReplyByte());
-    app.ResetReplyCursor();
-    EnableWindow(TRUE);
-    m_waitPlanType = 0;
-    app.ClearPendingReplies();
-    Sleep(kStepPauseMs);
-    m_waitMpbVersion = 1;
-    app.ShowWaitDialog();
-    app.RequestSysiMpbverL();
-}
-
-void CMainFrame::OnMpbVersionReply() {
-    CCaldraApp& app = App();
-    app.ResetReplyCursor();
-    const CString text = app.ReadReplyText();
-    // Two characters, the raw category code, then the model code and the version.
-    app.SetSystemCategoryCode(text.GetLength() > 2 ? BYTE(text[2]) : 0);
-    app.m_mpbVersion = text.GetLength() > 3 ? text.Mid(3) : CString();
-    m_waitMpbVersion = 0;
-    app.DecrementPendingReplies();
-    if (app.GetPendingReplies() <= 0) {
-        app.ClearPendingReplies();
-        app.CloseWaitDialog();
-        Sleep(kStepPauseMs);
-        m_waitFlexPlan = 1;
-        app.m_stationTable.SetPlanType(app.m_planType);
-        app.m_stationTable.Clear();
-        app.ShowWaitDialog();
-        CWordArray none;
-        app.RequestPPIFlexNumberPlan(kOperationRead, none);
-    }
-    EnableWindow(TRUE);
-    app.ResetReplyCursor();
-}
-
-void CMainFrame::OnFlexPlanReply() {
-    CCaldraApp& app = App();
-    app.ReadReplyByte();
-    app.ReadReplyByte();
-    const int port = int(app.ReadReplyByte());
-    const int number = app.ReadReplyBcd();
-    if (number != 0) app.m_stationTable.SetEntry(port + 1, number);
-    app.DecrementPendingReplies();
-    if (app.GetPendingReplies() <= 0) {
-        app.ClearPendingReplies();
-        app.CloseWaitDialog();
-        m_waitFlexPlan = 0;
-        Sleep(kStepPauseMs);
-        m_waitFlexPlanA = 1;
-        app.ShowWaitDialog();
-        CByteArray none;
-        app.RequestPPIFlexNumberA(kOperationRead, 1, none);
-    }
-    app.ResetReplyCursor();
-}
-
-void CMainFrame::OnFlexPlanAReply() {
-    CCaldraApp& app = App();
-    app.ReadReplyByte();
-    app.ReadReplyByte();
-    CString digits = app.ReadReplyDigitsN(app.GetReplyLength() / 2);
-    if (!digits.IsEmpty() && (digits[0] == '*' || digits[0] == '#')) digits = digits.Mid(1);
-    app.m_firstStationGroup = LeadingNumber(digits);
-    app.DecrementPendingReplies();
-    if (app.GetPendingReplies() <= 0) {
-        app.ClearPendingReplies();
-        app.CloseWaitDialog();
-        m_waitFlexPlanA = 0;
-        m_waitSlots = 1;
-        app.ShowWaitDialog();
-        app.RequestPPISlotAssignment(kOperationRead, 1, 0, 0);
-    }
-    app.ResetReplyCursor();
-}
-
-void CMainFrame::OnSlotReply() {
-    CCaldraApp& app = App();
-    const int slot = int(app.ReadReplyByte());
-    app.ReadReplyByte();
-    const int boardType = int(app.ReadReplyByte());
-    const int port = int(app.ReadReplyByte());
-    m_boardSlots.SetSlot(slot, boardType, port);
-    app.DecrementPendingReplies();
-    if (app.GetPendingReplies() <= 0) {
-        app.ClearPendingReplies();
-        app.CloseWaitDialog();
-        m_waitSlots = 0;
-    }
-    app.ResetReplyCursor();
-}
-
-// ---- session events ----
-
-LRESULT CMainFrame::OnSessionEvent(WPARAM wParam, LPARAM lParam) {
-    // The refusal's reason and the special command's answer are read by nobody.
-    std::unique_ptr<CReplyArray> data(reinterpret_cast<CReplyArray*>(lParam));
-    using Handler = bool (CMainFrame::*)();
-    struct SessionEvent {
-        WPARAM code;
-        Handler handle;
-    };
-    static constexpr SessionEvent kEvents[] = {
-        {kLogonAccepted, &CMainFrame::OnLogonAccepted},     {kLogonRefused, &CMainFrame::OnLogonRefused},
-        {kLogOffAccepted, &CMainFrame::OnLogOffAccepted},   {kLogOffRefused, &CMainFrame::OnLogOffRefused},
-        {kLogStateAsked, &CMainFrame::OnLogStateAsked},     {kConnectionFailed, &CMainFrame::OnConnectionFailed},
-    };
-    bool resetCursor = true;
-    for (const SessionEvent& event : kEvents)
-        if (event.code == wParam) resetCursor = (this->*event.handle)();
-    if (resetCursor) App().ResetReplyCursor();
-    return 0;
-}
-
-bool CMainFrame::OnLogonAccepted() {
-    CCaldraApp& app = App();
-    DestroyConnectingWindow();
-    EnableWindow(TRUE);
-    // An acceptance nobody is waiting for (the retry guard gave up) logs nothing on.
-    if (!app.m_logonDlg) return false;
-    DestroyLogonDialog();
-    app.m_loggedOn = 1;
-    StartSessionTimer(kReplyWatchdogTimer);
-    DestroyAllCategoryWindows();
-    m_waitMpbVersion = m_waitFlexPlan = m_waitFlexPlanA = m_waitSlots = 0;
-    m_waitPlanType = 1;
-    if (app.RequestPPINOPlanType(kOperationRead, 0) == -1) {
-        // Nothing will answer: end the session rather than leave a disabled window waiting.
-        AfxMessageBox("Can't Get Numbering Plan Data");
-        m_waitPlanType = 0;
-        ForceLogOff();
-        return true;
-    }
-    EnableWindow(FALSE);
-    return true;
-}
-
-bool CMainFrame::OnLogonRefused() {
-    CCaldraApp& app = App();
-    g_logonPassword.RemoveAll();
-    DestroyConnectingWindow();
-    EnableWindow(TRUE);
-    if (!app.m_logonDlg) return false;
-    DestroyLogonDialog();
-    app.m_protocol.Close();
-    AfxMessageBox("Can't login to VARO System");
-    return true;
-}
-
-bool CMainFrame::OnLogOffAccepted() {
-    CCaldraApp& app = App();
-    app.m_protocol.Close();
-    app.m_loggedOn = 0;
-    g_logonPassword.RemoveAll();
-    StopSessionTimer(kLogonRetryTimer);
-    // With the link closed no reply can come, so there is nothing left to watch.
-    StopSessionTimer(kReplyWatchdogTimer);
-    m_waitPlanType = m_waitMpbVersion = m_waitFlexPlan = m_waitFlexPlanA = m_waitSlots = 0;
-    DestroyAllCategoryWindows();
-    return true;
-}
-
-bool CMainFrame::OnLogOffRefused() {
-    AfxMessageBox("Log Off Failed");
-    return true;
-}
-
-bool CMainFrame::OnLogStateAsked() {
-    App().m_protocol.LogStateReq();
-    return true;
-}
-
-bool CMainFrame::OnConnectionFailed() {
-    if (MessageBox(this, "Connection is faied, Do you wish to reconnect?", "VARO Caldra", MB_YESNO) != IDYES)
-        App().m_loggedOn = 0;
-    return true;
-}
-
-// ---- timers ----
-
-void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
-    switch (nIDEvent) {
-    case kReplyWatchdogTimer: OnReplyWatchdogTick(); break;
-    case kLogonRetryTimer: OnLogonRetryTick(); break;
-    case kOpenWatchdogTimer: OnOpenWatchdogTick(); break;
-    default: break;
-    }
-}
-
-void CMainFrame::OnReplyWatchdogTick() {
-    CCaldraApp& app = App();
-    const int pending = app.GetPendingReplies();
-    if (pending != m_lastPending) {
-        m_lastPending = pending;
-        return;
-    }
-    if (pending == 0) return;
-    // Stopped first: the message below runs a loop of its own, in which it must not tick again.
-    StopSessionTimer(kReplyWatchdogTimer);
-    app.EndWaitCancel();
-    AfxMessageBox("VARO system doesn't reply. Disconnect from VARO system");
-    ResetSession();
-    app.ClearPendingReplies();
-    PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffAccepted, 0);
-}
-
-void CMainFrame::OnLogonRetryTick() {
-    CCaldraApp& app = App();
-    if (app.m_loggedOn) {
-        StopSessionTimer(kLogonRetryTimer);
-        return;
-    }
-    EnableWindow(TRUE);
-    if (!app.m_logonDlg) {
-        StopSessionTimer(kLogonRetryTimer);
-        return;
-    }
-    if (!app.m_connectingDlg) return;
-    StopSessionTimer(kLogonRetryTimer);
-    DestroyConnectingWindow();
-    DestroyLogonDialog();
-    AfxMessageBox("Can't connect the VARO system!!!");
-    app.m_protocol.Close();
-}
-
-void CMainFrame::OnOpenWatchdogTick() {
-    CCaldraApp& app = App();
-    StopSessionTimer(kOpenWatchdogTimer);
-    AfxMessageBox("Can't open connection. Please check your connection type");
-    if (app.m_logonDlg) app.m_logonDlg->EnableLogonControls(TRUE);
-    app.m_protocol.Close();
-    DestroyConnectingWindow();
-}
-
 // ---- starting and ending a session ----
 
 LRESULT CMainFrame::OnLineDisconnected(WPARAM, LPARAM) {
     AfxMessageBox("Physical Line is disconnected");
-    ForceLogOff();
+    Session().ForceLogOff();
     return 0;
 }
 
@@ -747,7 +378,7 @@ LRESULT CMainFrame::OnCopyData(WPARAM, LPARAM lParam) {
         return 0;
     }
     app.CloseWaitDialog();
-    ShowLogonDialog();
+    Session().ShowLogonDialog();
     StoreServerHistory(address);
     if (app.m_logonDlg) app.m_logonDlg->OnOK();
     return 0;
@@ -755,25 +386,12 @@ LRESULT CMainFrame::OnCopyData(WPARAM, LPARAM lParam) {
 
 void CMainFrame::OnConnect() {
     App().CloseWaitDialog();
-    ShowLogonDialog();
+    Session().ShowLogonDialog();
 }
 
 void CMainFrame::OnDisconnect() {
     App().m_protocol.LogOffReq();
-    ResetSession();
-}
-
-void CMainFrame::ResetSession() {
-    g_logonPassword.RemoveAll();
-    StationGroupsRead = 0;
-}
-
-void CMainFrame::ForceLogOff() {
-    CCaldraApp& app = App();
-    app.ClearPendingReplies();
-    app.CloseWaitDialog();
-    StationGroupsRead = 0;
-    PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffAccepted, 0);
+    Session().ResetSession();
 }
 
 // ---- commands ----
@@ -849,8 +467,8 @@ void CMainFrame::OnClose() {
     if (app.m_loggedOn) {
         OnDisconnect();
         app.m_protocol.Close();
-        StopSessionTimer(kReplyWatchdogTimer);
-        StopSessionTimer(kLogonRetryTimer);
+        Session().StopSessionTimer(kReplyWatchdogTimer);
+        Session().StopSessionTimer(kLogonRetryTimer);
     }
     CMDIFrameWnd::OnClose();
 }

@@ -8,13 +8,15 @@
 
 #include "CaldraApp.h"
 #include "ChoiceDlg.h"
+#include "CoLineRangeDlg.h"
 #include "ConnectedSystem.h"
 #include "DataTable.h"
 #include "LogicalSlotDlg.h"
+#include "MainFrame.h"
+#include "RangeDlg.h"
 #include "SetStatusDlg.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
-#include "text/LanguageText.h"
 #include "ui/ListBox.h"
 #include "ui/ListCtrl.h"
 
@@ -136,6 +138,11 @@ void ClearSubRequest() { GetApp()->m_subRequest = 0; }
 
 int GetRackSlotCount() { return GetModelCapacity(GetApp()->GetSystemCategory()).rackSlotReplies; }
 
+BoardSlotTable* GetBoardSlots() {
+    CMainFrame* frame = GetApp()->GetMainFrame();
+    return frame ? &frame->m_boardSlots : nullptr;
+}
+
 CString FormatInt(int v) { return CString::Formatted("%d", v); }
 
 int ToInt(const CString& text) {
@@ -148,6 +155,21 @@ int ToInt(const CString& text) {
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
         value = std::min(value * 10 + (s[i] - '0'), (long long)INT_MAX + 1);
     return int(std::clamp(negative ? -value : value, (long long)INT_MIN, (long long)INT_MAX));
+}
+
+bool ChooseRange(CWnd* parent, RangeKind kind, int& from, int& to) {
+    if (kind == RangeKind::Station) {
+        CRangeDlg dlg(parent);
+        dlg.SetStationMode();
+        dlg.m_caption = "Enter Station Range";
+        if (dlg.DoModal() != IDOK) return false;
+        from = dlg.m_from, to = dlg.m_to;
+        return true;
+    }
+    CCoLineRangeDlg dlg(parent);
+    if (dlg.DoModal() != IDOK) return false;
+    from = dlg.m_from, to = dlg.m_to;
+    return true;
 }
 
 int GetSelectedListItem(const CListCtrl& list) { return list.GetNextItem(-1, LVNI_SELECTED); }
@@ -183,14 +205,6 @@ int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column) {
         for (int i = length; i < kNameWords; ++i) words.Add(0);
     }
     return rows;
-}
-
-void TranslatePageTexts(CUiWnd& page, std::span<const PageText> texts) {
-    CLanguageText language(g_languageSelect);
-    for (const PageText& text : texts) {
-        const CString translated = language.Translate(text.key);
-        if (!translated.IsEmpty()) page.SetDlgItemText(text.id, translated);
-    }
 }
 
 int FindNumberRow(const CListBox& list, int number) {

@@ -8,10 +8,12 @@
 #include "core/CString.h"
 #include "core/Collections.h"
 
+class BoardSlotTable;
 class CDataTable;
 class CListBox;
 class CListCtrl;
 class CUiWnd;
+class CWnd;
 
 // Opens the modeless wait window before a read; 0 when one is already open.
 int BeginRequest();
@@ -23,10 +25,18 @@ void ClearSubRequest();
 
 // The rack slots of the connected model: 12, 27 or 54.
 int GetRackSlotCount();
+// The main frame's board slot table, filled at log-on and by the rack page; null
+// while there is no main frame.
+BoardSlotTable* GetBoardSlots();
 
 CString FormatInt(int v);
 // The decimal value of the leading digits (an optional sign first); 0 without any.
 int ToInt(const CString& text);
+
+// The range dialog of a station range (CRangeDlg in station mode, "Enter Station
+// Range") or of a CO line range (CCoLineRangeDlg); false when not left with OK.
+enum class RangeKind { Station, CoLine };
+bool ChooseRange(CWnd* parent, RangeKind kind, int& from, int& to);
 
 // The first selected row, -1 when none is.
 int GetSelectedListItem(const CListCtrl& list);
@@ -42,15 +52,6 @@ int ListColumnToBytes(CByteArray& bytes, const CListCtrl& list, int column);
 // As ListColumnToBytes with 16-bit codes; the nineteenth row is a name of at most
 // 12 characters, sent as one word per character and padded with zero words to 12.
 int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column);
-
-// A control whose template text is replaced by a Language.txt text.
-struct PageText {
-    int id;
-    const char* key;  // "#:idd101_static_slot_number"
-};
-// Gives the controls their texts in the language chosen at start-up; a key without a
-// text (or no Language.txt at all) leaves the template's English.
-void TranslatePageTexts(CUiWnd& page, std::span<const PageText> texts);
 
 // List boxes of numbers shown as decimal text: the row holding exactly that number
 // (1 never matches 12), -1 when none does; and the numbers top to bottom.

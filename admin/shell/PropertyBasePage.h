@@ -32,6 +32,12 @@ public:
     CStringArray m_refusedDigits;
     int m_received = 0;
 
+    // The control of that id as its class; null when the page has none of that class.
+    template <class Control>
+    Control* GetControl(int id) const {
+        return dynamic_cast<Control*>(GetDlgItem(id));
+    }
+
 protected:
     // A page that overrides this calls it first, so that its data are asked for once
     // its controls exist.

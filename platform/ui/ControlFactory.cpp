@@ -146,7 +146,7 @@ std::unique_ptr<CUiWnd> MakeWrapper(CtlKind kind) {
 }
 
 QWidget* MakeWidget(const ControlTemplate& c, QWidget* parent) {
-    const QString text = QString::fromStdString(c.text);
+    const QString text = QString::fromStdString(TemplateText(c));
     switch (c.kind) {
     case CtlKind::Static: {
         auto* l = new QLabel(text, parent);

@@ -22,6 +22,21 @@ const ControlTemplate* DialogTemplate::Find(int controlId) const {
     return it == controls.end() ? nullptr : &*it;
 }
 
+namespace {
+TemplateTextSource& TextSource() {
+    static TemplateTextSource source;
+    return source;
+}
+}  // namespace
+
+void SetTemplateTextSource(TemplateTextSource source) { TextSource() = std::move(source); }
+
+std::string TemplateText(const ControlTemplate& c) {
+    if (c.key.empty() || !TextSource()) return c.text;
+    std::string text = TextSource()(c.key);
+    return text.empty() ? c.text : text;
+}
+
 void RegisterDialogTemplate(DialogTemplate t) {
     std::lock_guard lock(R().mutex);
     UINT id = t.id;

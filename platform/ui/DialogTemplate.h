@@ -53,6 +53,9 @@ struct ControlTemplate {
     // Dialog units. Placed layout: position and size. Automatic layout: a preferred
     // size where not 0.
     int x = 0, y = 0, cx = 0, cy = 0;
+    // The program's key of this control's text in its language file; empty when the
+    // text is never translated. The template's text stands when the key has no text.
+    std::string key{};
 
     ControlTemplate At(int ax, int ay, int acx, int acy) const {
         ControlTemplate c = *this;
@@ -62,6 +65,11 @@ struct ControlTemplate {
     ControlTemplate Size(int acx, int acy) const {
         ControlTemplate c = *this;
         c.cx = acx; c.cy = acy;
+        return c;
+    }
+    ControlTemplate Key(std::string k) const {
+        ControlTemplate c = *this;
+        c.key = std::move(k);
         return c;
     }
     ControlTemplate Style(DWORD s) const {
@@ -84,6 +92,13 @@ struct DialogTemplate {
     bool IsPlaced() const { return cx > 0 && cy > 0; }
     const ControlTemplate* Find(int controlId) const;
 };
+
+// Where a program's texts of template keys come from (ControlTemplate::key): it gives
+// the text in the program's language, or an empty text to keep the template's own.
+using TemplateTextSource = std::function<std::string(const std::string& key)>;
+void SetTemplateTextSource(TemplateTextSource source);
+// The text a control is built with: its key's text when there is one, else its own.
+std::string TemplateText(const ControlTemplate& c);
 
 // Registers a template (replacing one of the same id) and finds one by id.
 void RegisterDialogTemplate(DialogTemplate t);

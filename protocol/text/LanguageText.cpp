@@ -84,11 +84,16 @@ int CLanguageText::LookupIn(const CString& key, int language, CString& text) con
     if (key.GetLength() < 4 || key.Left(2) != "#:") return 0;
 
     const std::string_view file(m_file);
-    size_t at = file.find(key.str());
-    if (at == std::string_view::npos) return 0;
-    size_t pos = at + key.str().size();
-    // Only the first occurrence counts; when it is the start of a longer key the lookup fails.
-    if (pos >= file.size() || !IsKeyEnd(file[pos])) return 0;
+    // The first occurrence that is the whole key: a longer key it begins may come first.
+    size_t pos = std::string_view::npos;
+    for (size_t at = file.find(key.str()); at != std::string_view::npos; at = file.find(key.str(), at + 1)) {
+        const size_t end = at + key.str().size();
+        if (end < file.size() && IsKeyEnd(file[end])) {
+            pos = end;
+            break;
+        }
+    }
+    if (pos == std::string_view::npos) return 0;
 
     // Quotes 1 and 2 enclose the English text, 3 and 4 the Korean one.
     const int openQuote = language == kLanguageKorean ? 3 : 1;

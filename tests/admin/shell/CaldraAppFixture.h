@@ -113,7 +113,7 @@ protected:
 
     // The session timers run on the test's clock: the test delivers each tick.
     void Tick(UINT_PTR timer) {
-        ASSERT_NE(frame->SessionTimerPeriod(timer), 0u) << "timer " << timer << " is not running";
+        ASSERT_NE(app->m_logonSession.SessionTimerPeriod(timer), 0u) << "timer " << timer << " is not running";
         frame->SendMessage(WM_TIMER, timer);
         PumpEvents();
     }

@@ -62,8 +62,8 @@ protected:
     }
 
     bool ChainRunning() const {
-        return frame->m_waitPlanType || frame->m_waitMpbVersion || frame->m_waitFlexPlan || frame->m_waitFlexPlanA ||
-               frame->m_waitSlots;
+        return app->m_logonSession.m_waitPlanType || app->m_logonSession.m_waitMpbVersion || app->m_logonSession.m_waitFlexPlan || app->m_logonSession.m_waitFlexPlanA ||
+               app->m_logonSession.m_waitSlots;
     }
 
     // Requests of the system set-up group that reached the system after the log-on.

@@ -125,8 +125,8 @@ TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
     EXPECT_EQ(app->m_logonDlg, nullptr) << "the password dialog goes once the system accepts";
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     EXPECT_EQ(frame->FindCategoryWindow(1), nullptr) << "every category window of before is closed";
-    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), kReplyWatchdogMs);
-    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "the console's answer stops the open watchdog";
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), kReplyWatchdogMs);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "the console's answer stops the open watchdog";
     EXPECT_FALSE(app->IsWaitDialogOpen());
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(app->GetPendingReplies(), 0);
@@ -167,9 +167,9 @@ TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
     ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn == 0; })) << "the log-off was never accepted";
     EXPECT_EQ(Commands(system).back(), 0x2006);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
-    EXPECT_EQ(g_logonPassword.GetSize(), 0);
+    EXPECT_EQ(app->m_logonSession.m_password.GetSize(), 0);
     EXPECT_TRUE(frame->IsCommandEnabled(ID_CONNECT));
-    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, LogonChainTest,
@@ -194,7 +194,7 @@ TEST_F(LogonFixture, ARefusedPasswordEndsTheAttemptAndTheDialog) {
     EXPECT_EQ(app->m_logonDlg, nullptr);
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0);
-    EXPECT_EQ(g_logonPassword.GetSize(), 0);
+    EXPECT_EQ(app->m_logonSession.m_password.GetSize(), 0);
     EXPECT_TRUE(frame->IsWindowEnabled());
     // Connect brings a new password dialog, and with the right password the log-on succeeds.
     frame->Command(ID_CONNECT);
@@ -276,7 +276,7 @@ TEST_F(LogonFixture, APeerThatStopsAnsweringMidChainIsLeftByTheWatchdog) {
     faults.withholdAnswer = {0x210B};  // the station numbers never come
     system.SetFaults(faults);
     LogOnWithPassword("");
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_waitFlexPlan != 0; })) << "the chain never reached the station numbers";
+    ASSERT_TRUE(PumpUntil([&] { return app->m_logonSession.m_waitFlexPlan != 0; })) << "the chain never reached the station numbers";
     PumpFor(100);
     EXPECT_TRUE(app->IsWaitDialogOpen());
     EXPECT_EQ(app->GetPendingReplies(), 300);
@@ -291,7 +291,7 @@ TEST_F(LogonFixture, APeerThatStopsAnsweringMidChainIsLeftByTheWatchdog) {
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(app->GetPendingReplies(), 0);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0);
-    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 }
 
 TEST_F(LogonFixture, TheWatchdogLeavesAQuietSessionAlone) {
@@ -319,7 +319,7 @@ TEST_F(LogonFixture, AnotherProgramHandsOverAnAddressAndCaldraLogsOnToIt) {
     app->WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(0), "10.20.30.40");
     app->WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(1), "10.0.0.9");
     // The password dialog was closed; the address brings a new one and presses its OK.
-    frame->DestroyLogonDialog();
+    app->m_logonSession.DestroyLogonDialog();
     QProcess sender;
     sender.start(QCoreApplication::applicationDirPath() + "/varo-test-peer",
                  {"send-copydata", "VARO-Series Caldra Software", "7", "127.0.0.1"});
@@ -396,7 +396,7 @@ TEST_F(SilentPeerFixture, NoConsolePromptWithinTheOpenWatchdogEndsTheAttempt) {
     EXPECT_EQ(connecting.Caption(), "Connecting Status");
     EXPECT_EQ(connecting.Text(IDC_WAIT_TEXT), "Now open connection");
     ExpectControlsEnabled(false);
-    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), kOpenWatchdogMs);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), kOpenWatchdogMs);
     EXPECT_EQ(app->m_protocol.IsConnected(), 1);
 
     Tick(kOpenWatchdogTimer);
@@ -404,7 +404,7 @@ TEST_F(SilentPeerFixture, NoConsolePromptWithinTheOpenWatchdogEndsTheAttempt) {
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     ExpectControlsEnabled(true);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
-    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u);
     EXPECT_EQ(app->m_loggedOn, 0);
 }
 
@@ -460,7 +460,7 @@ TEST_F(SilentPeerFixture, ARefusedConnectionIsOneMessageWithItsReasonAndEnterTri
     const std::string expected = std::string("Can't open connection. Please check your connection type\n\n") +
                                  SabrelText(langkey::ErrorFailedErrorCode).c_str() + "111) Connection refused";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{expected}) << "one box, the reason beside the number";
-    EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "nothing is left for the watchdog to guard";
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "nothing is left for the watchdog to guard";
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     ExpectControlsEnabled(true);
 
@@ -492,7 +492,7 @@ TEST_F(CaldraAppFixture, ThePasswordIsCheckedBeforeAnythingIsOpened) {
         EXPECT_EQ(Texts(boxes), std::vector<std::string>{c.message}) << c.typed;
         EXPECT_EQ(app->m_connectingDlg, nullptr) << c.typed;
         EXPECT_TRUE(logon.IsEnabled(IDOK)) << c.typed;
-        EXPECT_EQ(frame->SessionTimerPeriod(kOpenWatchdogTimer), 0u) << c.typed;
+        EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u) << c.typed;
     }
 }
 
@@ -521,7 +521,7 @@ TEST_F(CaldraAppFixture, ConnectRaisesThePasswordDialogThereIs) {
     frame->Command(ID_CONNECT);
     EXPECT_EQ(app->m_logonDlg.get(), dialog) << "the dialog there is comes back, no second one";
     EXPECT_TRUE(dialog->IsWindowVisible());
-    frame->DestroyLogonDialog();
+    app->m_logonSession.DestroyLogonDialog();
     frame->Command(ID_CONNECT);
     EXPECT_NE(app->m_logonDlg, nullptr) << "without one, Connect makes a new one";
 }
@@ -538,15 +538,15 @@ TEST_F(CaldraAppFixture, AFirstChainReadThatCannotBeSentEndsTheSession) {
     EXPECT_TRUE(frame->IsWindowEnabled()) << "no disabled window waits for a reply that never comes";
     EXPECT_FALSE(app->IsWaitDialogOpen());
     EXPECT_EQ(app->GetPendingReplies(), 0);
-    EXPECT_EQ(frame->m_waitPlanType, 0);
+    EXPECT_EQ(app->m_logonSession.m_waitPlanType, 0);
 }
 
 TEST_F(CaldraAppFixture, SessionEventsWithoutAPasswordDialogOrAfterTheLogOn) {
     // An acceptance nobody waits for logs nothing on.
-    frame->DestroyLogonDialog();
+    app->m_logonSession.DestroyLogonDialog();
     frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kLogonAccepted, 0);
     EXPECT_EQ(app->m_loggedOn, 0);
-    EXPECT_EQ(frame->SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 
     app->m_loggedOn = 1;
     frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffRefused, 0);
@@ -594,28 +594,28 @@ TEST_F(CaldraAppFixture, MessagesPostedDuringAWaitAreHandledAfterIt) {
 
 TEST_F(CaldraAppFixture, TheLogOnRetryGuardGivesUpOnlyWhileTheLinkStillOpens) {
     // With a connecting window: the attempt is given up.
-    frame->OpenConnectingWindow();
-    frame->StartSessionTimer(kLogonRetryTimer);
+    app->m_logonSession.OpenConnectingWindow();
+    app->m_logonSession.StartSessionTimer(kLogonRetryTimer);
     frame->EnableWindow(FALSE);
     Tick(kLogonRetryTimer);
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't connect the VARO system!!!"});
     EXPECT_EQ(app->m_logonDlg, nullptr);
     EXPECT_EQ(app->m_connectingDlg, nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(frame->SessionTimerPeriod(kLogonRetryTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kLogonRetryTimer), 0u);
 
     // Without a password dialog there is nothing to give up.
     boxes.Clear();
-    frame->StartSessionTimer(kLogonRetryTimer);
+    app->m_logonSession.StartSessionTimer(kLogonRetryTimer);
     Tick(kLogonRetryTimer);
-    EXPECT_EQ(frame->SessionTimerPeriod(kLogonRetryTimer), 0u);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kLogonRetryTimer), 0u);
     EXPECT_EQ(boxes.Count(), 0);
 
     // A password dialog without a connecting window: the guard keeps waiting.
     frame->Command(ID_CONNECT);
-    frame->StartSessionTimer(kLogonRetryTimer);
+    app->m_logonSession.StartSessionTimer(kLogonRetryTimer);
     Tick(kLogonRetryTimer);
-    EXPECT_EQ(frame->SessionTimerPeriod(kLogonRetryTimer), kLogonRetryMs);
+    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kLogonRetryTimer), kLogonRetryMs);
     EXPECT_NE(app->m_logonDlg, nullptr);
 }
 

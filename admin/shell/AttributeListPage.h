@@ -1,0 +1,84 @@
+#pragma once
+// The base of the attribute list pages: the attributes of a station or CO line range
+// as an Item/Status list. The item names are the records of the page's value table,
+// each status is one reply element shown by its row's coding, "Setting Status" edits
+// one cell (EditListCell) and Apply writes the whole column to the range shown. A page
+// is a table of StatusRow and one line that sends; docs/programming-pages.md shows one.
+#include <memory>
+#include <span>
+#include <string>
+
+#include "PropertyBasePage.h"
+#include "ui/DialogTemplate.h"
+
+class CDataTable;
+class CListCtrl;
+
+// The controls every attribute list page has, by the ids its templates give them.
+inline constexpr int kAttributeList = 1118;
+inline constexpr int kRangeSetting = 1122;
+inline constexpr int kStatusSetting = 1123;
+inline constexpr int kRangeFrom = 1257;
+inline constexpr int kRangeTo = 1258;
+
+enum class StatusCoding {
+    Pair,    // words "a|b": the element 0 shows a, any other value b
+    Words,   // words "w0|w1|...": the element i shows word i; a value without a word shows as a number
+    Number,  // the element in decimal
+    Bcd,     // the element's hexadecimal digits read as decimal (ReadReplyBcd)
+    Chars,   // width elements as characters
+};
+
+struct StatusRow {
+    StatusCoding coding;
+    const char* words = nullptr;
+    int rows = 1;                    // consecutive list rows of this shape
+    const char* since = nullptr;     // least MPB version; below it the row shows fallback and reads nothing
+    const char* fallback = nullptr;  // "N/A"
+    int width = 0;                   // Chars: element count
+};
+
+class CAttributeListPage : public CPropertyBasePage {
+public:
+    CAttributeListPage(UINT templateId, const char* valueTable, std::span<const StatusRow> rows, RangeKind range);
+    ~CAttributeListPage() override;
+
+    // A read of the range shown, when there is one.
+    int RequestData() override;
+    // Item and status skipped, From, To, then one status per row.
+    int OnReceiveData() override;
+    // The status column to the range shown.
+    int ApplyData() override;
+
+    int m_from = 0;
+    int m_to = 0;
+
+protected:
+    // The page's gateway method: operation, range and, for a write, the status column.
+    virtual int Send(int operation, int from, int to, const CListCtrl* statusList) = 0;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    CListCtrl* List() const;
+
+private:
+    void ChooseRange();
+    void EditStatus();
+    CString ReadStatus(const StatusRow& row);
+
+    const char* m_valueTable;
+    std::span<const StatusRow> m_rows;
+    RangeKind m_range;
+    std::unique_ptr<CDataTable> m_table;
+};
+
+// A language text of a template label: its control id and key.
+struct KeyedLabel {
+    int id;
+    const char* key;
+};
+// The template of an attribute list page, laid out automatically: the range group
+// ("Range", From, To, Setting), the list and "Setting Status". labels: the ids and keys
+// of "Range", "From", "To" and "Status", in this order.
+platform::DialogTemplate AttributeListTemplate(UINT id, std::string caption, const KeyedLabel (&labels)[4]);

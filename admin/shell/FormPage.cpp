@@ -1,0 +1,232 @@
+#include "FormPage.h"
+
+#include <string_view>
+
+#include "CaldraApp.h"
+#include "DataTable.h"
+#include "engine/ProtocolMessages.h"
+#include "ui/ComboBox.h"
+#include "ui/DataExchange.h"
+
+namespace {
+bool IsList(FieldCoding coding) { return coding != FieldCoding::Number && coding != FieldCoding::Check; }
+
+std::vector<std::string_view> SplitEntries(std::string_view entries) {
+    std::vector<std::string_view> words;
+    for (size_t start = 0;;) {
+        const size_t bar = entries.find('|', start);
+        words.push_back(entries.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) return words;
+        start = bar + 1;
+    }
+}
+}  // namespace
+
+CByteArray FormBytes(const std::vector<int>& values) {
+    CByteArray bytes;
+    for (int v : values) bytes.Add(BYTE(v));
+    return bytes;
+}
+
+CWordArray FormWords(const std::vector<int>& values) {
+    CWordArray words;
+    for (int v : values) words.Add(WORD(v));
+    return words;
+}
+
+CFormPage::CFormPage(UINT templateId, std::span<const FormRow> rows)
+    : CPropertyBasePage(templateId), m_rows(rows), m_fields(rows.size(), -1), m_tables(rows.size()) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!IsList(rows[i].coding)) m_fields[i] = 0;
+}
+
+bool CFormPage::IsPresent(const FormRow& row) const {
+    return !row.since || GetApp()->IsMpbVersionAtLeast(row.since);
+}
+
+BOOL CFormPage::OnInitDialog() {
+    CPropertyBasePage::OnInitDialog();
+    for (const FormRow& row : m_rows) {
+        if (IsList(row.coding)) FillList(row);
+        // A field the system has not reported yet, or never will, takes no input.
+        if (CWnd* control = GetDlgItem(row.id)) control->EnableWindow(FALSE);
+    }
+    return TRUE;
+}
+
+void CFormPage::FillList(const FormRow& row) {
+    auto* list = GetControl<CComboBox>(row.id);
+    if (!list) return;
+    list->ResetContent();
+    if (!IsPresent(row)) {
+        if (row.fallback) list->SetCurSel(list->AddString(row.fallback));
+        return;
+    }
+    if (row.coding == FieldCoding::TableValue) {
+        CDataTable table(CDataTable::PathFor(GetApp()->GetSystemCategory(), row.table));
+        table.FillComboBox(*list);
+        auto& values = m_tables[size_t(&row - m_rows.data())];
+        for (int i = 0; i < list->GetCount(); ++i) values.push_back(table.ValueAt(i));
+    } else if (row.entries) {
+        for (std::string_view word : SplitEntries(row.entries)) list->AddString(std::string(word).c_str());
+    } else {
+        for (int n = row.low; n <= row.high; ++n) list->AddString(FormatInt(n));
+    }
+}
+
+void CFormPage::DoDataExchange(CDataExchange* pDX) {
+    CPropertyBasePage::DoDataExchange(pDX);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const FormRow& row = m_rows[i];
+        if (!IsPresent(row) || !GetDlgItem(row.id)) continue;
+        switch (row.coding) {
+            case FieldCoding::Number:
+                DDX_Text(pDX, row.id, m_fields[i]);
+                if (row.low != row.high) DDV_MinMaxInt(pDX, m_fields[i], row.low, row.high);
+                break;
+            case FieldCoding::Check: DDX_Check(pDX, row.id, m_fields[i]); break;
+            default: DDX_CBIndex(pDX, row.id, m_fields[i]); break;
+        }
+    }
+}
+
+int CFormPage::RequestData() {
+    BeginRequest();
+    return Send(kOperationRead, {}) == -1 ? FALSE : TRUE;
+}
+
+int CFormPage::OnReceiveData() {
+    GetApp()->SkipReplyHeader();
+    ShowRows();
+    return TRUE;
+}
+
+void CFormPage::ShowRows() {
+    CCaldraApp& app = *GetApp();
+    int left = app.m_replyBuffer.GetElements().GetSize() - app.m_replyBuffer.GetReplyPos();
+    for (size_t i = 0; i < m_rows.size() && left > 0; ++i) {
+        if (!IsPresent(m_rows[i])) continue;
+        ShowValue(i, int(app.ReadReplyByte()));
+        --left;
+    }
+}
+
+void CFormPage::ShowValue(size_t index, int value) {
+    const FormRow& row = m_rows[index];
+    int& field = m_fields[index];
+    auto* list = GetControl<CComboBox>(row.id);
+    const int count = list ? list->GetCount() : 0;
+    switch (row.coding) {
+        case FieldCoding::Flag: field = value == 0 ? 1 : 0; break;
+        case FieldCoding::Index: field = value; break;
+        case FieldCoding::IndexPlus1: field = value - 1; break;
+        case FieldCoding::TableValue: {
+            const auto& values = m_tables[index];
+            field = -1;
+            for (size_t i = 0; i < values.size(); ++i)
+                if (values[i] == value) { field = int(i); break; }
+            break;
+        }
+        case FieldCoding::Number: field = value; break;
+        case FieldCoding::Check: field = value ? 1 : 0; break;
+    }
+    // A value no entry stands for shows no selection rather than a neighbour's.
+    if (IsList(row.coding) && (field < 0 || field >= count)) field = -1;
+    if (CWnd* control = GetDlgItem(row.id)) control->EnableWindow(TRUE);
+    if (list) list->SetCurSel(field);
+    else if (row.coding == FieldCoding::Number) SetDlgItemInt(row.id, UINT(field));
+    else if (row.coding == FieldCoding::Check) CheckDlgButton(row.id, UINT(field));
+}
+
+int CFormPage::ValueOf(size_t index) const {
+    const FormRow& row = m_rows[index];
+    const int field = m_fields[index];
+    switch (row.coding) {
+        case FieldCoding::Flag: return field == 0 ? 1 : 0;
+        case FieldCoding::Index: return field < 0 ? 0 : field;
+        case FieldCoding::IndexPlus1: return field < 0 ? 0 : field + 1;
+        case FieldCoding::TableValue: {
+            const auto& values = m_tables[index];
+            return field >= 0 && size_t(field) < values.size() ? values[size_t(field)] : 0;
+        }
+        case FieldCoding::Number:
+        case FieldCoding::Check: return field;
+    }
+    return 0;
+}
+
+std::vector<int> CFormPage::CollectValues() {
+    if (!UpdateData(TRUE)) return {};
+    std::vector<int> values;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (IsPresent(m_rows[i])) values.push_back(ValueOf(i));
+    return values;
+}
+
+int CFormPage::ApplyData() {
+    const std::vector<int> values = CollectValues();
+    if (values.empty()) return FALSE;
+    return Send(kOperationWrite, values) == -1 ? FALSE : TRUE;
+}
+
+platform::DialogTemplate FormTemplate(UINT id, std::string caption, std::span<const FormRow> rows,
+                                      std::vector<platform::ControlTemplate> extra) {
+    using namespace platform::dlg;
+    std::vector<platform::ControlTemplate> controls;
+    for (const FormRow& row : rows) {
+        const std::string key = row.key ? row.key : "";
+        switch (row.coding) {
+            case FieldCoding::Check: controls.push_back(Check(row.id, row.label).Key(key)); break;
+            case FieldCoding::Number:
+                controls.push_back(Label(row.label).Key(key));
+                controls.push_back(Edit(row.id, ES_NUMBER | ES_AUTOHSCROLL));
+                break;
+            default:
+                controls.push_back(Label(row.label).Key(key));
+                controls.push_back(DropList(row.id));
+                break;
+        }
+    }
+    for (auto& c : extra) controls.push_back(std::move(c));
+    return {id, std::move(caption), 0, 0, std::move(controls), platform::DS_CHILD_PAGE};
+}
+
+std::vector<FormRow> GainRows(int firstId, std::span<const GainLabel> labels) {
+    std::vector<FormRow> rows;
+    for (size_t i = 0; i < labels.size(); ++i)
+        rows.push_back({firstId + int(i), labels[i].label, labels[i].key, FieldCoding::Number, nullptr, 0, 63});
+    return rows;
+}
+
+CRangeFormPage::CRangeFormPage(UINT templateId, std::span<const FormRow> rows, RangeHeader header)
+    : CFormPage(templateId, rows), m_header(header) {
+    MapClicked(UINT(header.setting), [this] {
+        int from = 0, to = 0;
+        if (!ChooseRange(this, m_header.kind, from, to)) return;
+        BeginRequest();
+        SendRange(kOperationRead, from, to, {});
+    });
+}
+
+int CRangeFormPage::RequestData() {
+    // Only the range a reply has shown is read again; none is shown at first.
+    if (m_from == 0 || m_to == 0) return TRUE;
+    BeginRequest();
+    return SendRange(kOperationRead, m_from, m_to, {}) == -1 ? FALSE : TRUE;
+}
+
+int CRangeFormPage::OnReceiveData() {
+    CCaldraApp& app = *GetApp();
+    app.SkipReplyHeader();
+    if (app.GetReplyLength() < 2) return TRUE;
+    m_from = int(app.ReadReplyByte());
+    m_to = int(app.ReadReplyByte());
+    SetDlgItemInt(m_header.from, UINT(m_from));
+    SetDlgItemInt(m_header.to, UINT(m_to));
+    ShowRows();
+    return TRUE;
+}
+
+int CRangeFormPage::Send(int operation, const std::vector<int>& values) {
+    return SendRange(operation, m_from, m_to, values);
+}

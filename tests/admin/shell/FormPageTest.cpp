@@ -1,0 +1,268 @@
+// The form family: a page declared only as a table of rows shows a reply's elements
+// by each row's coding, leaves out the rows its MPB version lacks, writes the controls
+// back in the same order, and gets its template, texts included, from the same rows.
+#include <QTemporaryDir>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CaldraAppFixture.h"
+#include "core/Paths.h"
+#include "shell/FormPage.h"
+#include "text/LanguageText.h"
+#include "ui/ComboBox.h"
+#include "ui/DialogDriver.h"
+#include "ui/DialogTemplate.h"
+#include "ui/PropertySheet.h"
+
+namespace {
+
+using platform::DialogDriver;
+
+constexpr UINT kFormTemplate = 9310;
+constexpr UINT kGainTemplate = 9311;
+
+// Every coding once, two rows gated by version as the system attribute pages have them.
+constexpr FormRow kRows[] = {
+    {1163, "Ringback Tone", "#:test_form_ringback", FieldCoding::Flag, "RBT|MOH"},
+    {1166, "Retry Counter", nullptr, FieldCoding::Index, nullptr, 0, 9},
+    {1175, "Print Timer", nullptr, FieldCoding::IndexPlus1, nullptr, 1, 255},
+    {1167, "Prompt Gain", nullptr, FieldCoding::Number, nullptr, 0, 31},
+    {1168, "Auto Privacy", nullptr, FieldCoding::Check},
+    {1177, "Transfer Tone", nullptr, FieldCoding::Index, "RBT|MOH", 0, 0, nullptr, "2.2Be", "Not Available"},
+    {1178, "Toll Check", nullptr, FieldCoding::Flag, "ON|OFF", 0, 0, nullptr, "2.2Fb", "Not Available"},
+};
+
+// A form page as a real one is written: its rows and one line that sends.
+class CTestFormPage : public CFormPage {
+public:
+    CTestFormPage() : CFormPage(kFormTemplate, kRows) {}
+    int Send(int operation, const std::vector<int>& values) override {
+        sent.push_back({operation, values});
+        return 0;
+    }
+    std::vector<std::pair<int, std::vector<int>>> sent;
+};
+
+constexpr GainLabel kGainLabels[] = {{"DTIB/DKT", nullptr}, {"DTIB/SLT", nullptr}, {"DTIB/WTU", nullptr}};
+const std::vector<FormRow> kGainRows = GainRows(1119, kGainLabels);
+
+class CTestGainPage : public CFormPage {
+public:
+    CTestGainPage() : CFormPage(kGainTemplate, kGainRows) {}
+    int Send(int operation, const std::vector<int>& values) override {
+        words = FormWords(values);
+        sends.push_back(operation);
+        return 0;
+    }
+    CWordArray words;
+    std::vector<int> sends;
+};
+
+template <class Page>
+class CFormSheet : public CPropertySheet {
+public:
+    CFormSheet() : CPropertySheet("Form") { AddPage(&page); }
+    Page page;
+};
+
+class FormPageTest : public CaldraAppFixture {
+protected:
+    void SetUp() override {
+        CaldraAppFixture::SetUp();
+        if (HasFatalFailure()) return;
+        platform::RegisterDialogTemplate(FormTemplate(kFormTemplate, "System Attribute", kRows));
+        platform::RegisterDialogTemplate(FormTemplate(kGainTemplate, "DTIB Rx Gain Control", kGainRows));
+    }
+
+    // The reply: the echoed item and status, then the elements.
+    void Reply(std::vector<DWORD> elements) {
+        CDWordArray reply;
+        reply.Add(0);
+        reply.Add(0);
+        for (DWORD e : elements) reply.Add(e);
+        app->m_replyBuffer.Assign(reply);
+    }
+    template <class Page>
+    std::unique_ptr<CFormSheet<Page>> Open(const char* mpbVersion) {
+        app->m_mpbVersion = mpbVersion;
+        auto sheet = std::make_unique<CFormSheet<Page>>();
+        EXPECT_TRUE(sheet->Create());
+        PumpEvents();
+        return sheet;
+    }
+};
+
+TEST_F(FormPageTest, ReplyIsShownByEachRowsCodingAndWrittenBackInTheSameOrder) {
+    struct Case {
+        const char* name;
+        const char* mpb;
+        std::vector<DWORD> reply;
+        std::vector<CString> shown;  // per row: list text or edit text or check state, "" none
+        std::vector<int> written;
+    };
+    const Case cases[] = {
+        {"every version's fields",
+         "30002.2Fb",
+         {1, 7, 200, 30, 1, 1, 0},
+         {"RBT", "7", "200", "30", "1", "MOH", "OFF"},
+         {1, 7, 200, 30, 1, 1, 0}},
+        {"flag: any non-zero is the first entry", "30002.2Fb", {5, 0, 1, 0, 0, 0, 9},
+         {"RBT", "0", "1", "0", "0", "RBT", "ON"}, {1, 0, 1, 0, 0, 0, 1}},
+        // Below 2.2Fb the last element is neither read nor written.
+        {"older system", "30002.2Be", {0, 3, 1, 5, 0, 1}, {"MOH", "3", "1", "5", "0", "MOH", "Not Available"},
+         {0, 3, 1, 5, 0, 1}},
+        {"oldest system", "30002.0Aa", {0, 3, 1, 5, 0}, {"MOH", "3", "1", "5", "0", "Not Available", "Not Available"},
+         {0, 3, 1, 5, 0}},
+        // A value no entry stands for selects nothing, and nothing travels as 0.
+        {"values outside the lists", "30002.2Fb", {1, 12, 0, 7, 1, 2, 1}, {"RBT", "", "", "7", "1", "", "ON"},
+         {1, 0, 0, 7, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sheet = Open<CTestFormPage>(c.mpb);
+        CTestFormPage& page = sheet->page;
+        Reply(c.reply);
+        page.OnReceiveData();
+        DialogDriver d(page);
+        for (size_t i = 0; i < std::size(kRows); ++i) {
+            const FormRow& row = kRows[i];
+            const CString shown = row.coding == FieldCoding::Check ? FormatInt(d.IsChecked(row.id) ? 1 : 0)
+                                                                   : d.Text(row.id);
+            EXPECT_EQ(shown, c.shown[i]) << row.label;
+        }
+        EXPECT_EQ(page.ApplyData(), TRUE);
+        ASSERT_EQ(page.sent.size(), 1u);
+        EXPECT_EQ(page.sent[0].first, int(kOperationWrite));
+        EXPECT_EQ(page.sent[0].second, c.written);
+        sheet->DestroyWindow();
+    }
+}
+
+TEST_F(FormPageTest, ReadSendsNothingAndShortReplyLeavesTheRestAsItWas) {
+    auto sheet = Open<CTestFormPage>("30002.2Fb");
+    CTestFormPage& page = sheet->page;
+    EXPECT_EQ(page.RequestData(), TRUE);
+    ASSERT_EQ(page.sent.size(), 1u);
+    EXPECT_EQ(page.sent[0], (std::pair<int, std::vector<int>>{int(kOperationRead), {}}));
+    app->CloseWaitDialog();
+
+    Reply({1, 4, 10, 20, 1, 1, 1});
+    page.OnReceiveData();
+    Reply({0, 5});
+    page.OnReceiveData();
+    DialogDriver d(page);
+    EXPECT_EQ(d.Text(1163), "MOH");
+    EXPECT_EQ(d.Text(1166), "5");
+    EXPECT_EQ(d.Text(1175), "10") << "a row past the reply's end keeps what it showed";
+    EXPECT_EQ(d.Text(1167), "20");
+    sheet->DestroyWindow();
+}
+
+TEST_F(FormPageTest, NumberOutsideItsRangeStopsApplyBeforeAnythingIsSent) {
+    auto sheet = Open<CTestGainPage>("30002.2Fb");
+    CTestGainPage& page = sheet->page;
+    Reply({0x0102, 5, 63});
+    page.OnReceiveData();
+    DialogDriver d(page);
+    EXPECT_EQ(d.Text(1119), "258") << "a joined 16-bit element is shown whole";
+    ASSERT_TRUE(d.SetText(1119, "12"));
+    ASSERT_TRUE(d.SetText(1121, "64"));
+    boxes.Clear();
+    EXPECT_EQ(page.ApplyData(), FALSE);
+    EXPECT_TRUE(page.sends.empty()) << "a gain of 64 reached the system";
+    EXPECT_EQ(boxes.Count(), 1) << "the refusal was not told";
+
+    ASSERT_TRUE(d.SetText(1121, "63"));
+    EXPECT_EQ(page.ApplyData(), TRUE);
+    ASSERT_EQ(page.words.GetSize(), 3);
+    EXPECT_EQ(page.words[0], 12);
+    EXPECT_EQ(page.words[1], 5);
+    EXPECT_EQ(page.words[2], 63);
+    sheet->DestroyWindow();
+}
+
+TEST_F(FormPageTest, TemplateIsLaidOutFromTheRowsWithTheirLanguageKeys) {
+    const platform::DialogTemplate t = FormTemplate(kFormTemplate, "System Attribute", kRows);
+    EXPECT_FALSE(t.IsPlaced()) << "a form is laid out automatically";
+    for (const FormRow& row : kRows) {
+        const platform::ControlTemplate* control = t.Find(row.id);
+        ASSERT_NE(control, nullptr) << row.label;
+    }
+    EXPECT_EQ(t.controls[0].text, "Ringback Tone");
+    EXPECT_EQ(t.controls[0].key, "#:test_form_ringback");
+    EXPECT_EQ(t.Find(1168)->kind, platform::CtlKind::CheckBox);
+    EXPECT_EQ(t.Find(1168)->text, "Auto Privacy") << "a check box is its own label";
+
+    // Controls are built with their key's text in the language chosen at start-up.
+    QTemporaryDir program;
+    {
+        std::ofstream(program.filePath("Language.txt").toStdString())
+            << "LLS\n#:test_form_ringback_tone \"Longer\" \"L\"\n#:test_form_ringback \"Ringback\" \"RB-K\"\n";
+    }
+    platform::SetProgramDirForTesting(program.path().toUtf8().constData());
+    g_languageSelect = kLanguageKorean;
+    EXPECT_EQ(platform::TemplateText(t.controls[0]), "RB-K") << "a longer key first must not hide the key";
+    g_languageSelect = kLanguageEnglish;
+    EXPECT_EQ(platform::TemplateText(t.controls[0]), "Ringback");
+    EXPECT_EQ(platform::TemplateText(*t.Find(1168)), "Auto Privacy") << "no key: the template's text";
+    g_languageSelect = kLanguageEnglish;
+    platform::SetProgramDirForTesting(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kRangeTemplate = 9312;
+constexpr int kRangeSettingButton = 1122, kFrom = 1127, kTo = 1128;
+constexpr FormRow kCosRows[] = {
+    {1130, "day", nullptr, FieldCoding::IndexPlus1, "Station COS 1|Station COS 2|Station COS 3"},
+    {1131, "night", nullptr, FieldCoding::IndexPlus1, "Station COS 1|Station COS 2|Station COS 3"},
+};
+
+class CTestRangePage : public CRangeFormPage {
+public:
+    CTestRangePage()
+        : CRangeFormPage(kRangeTemplate, kCosRows, {RangeKind::Station, kRangeSettingButton, kFrom, kTo}) {}
+    int SendRange(int operation, int from, int to, const std::vector<int>& values) override {
+        sent.push_back({operation, from, to});
+        sent.back().insert(sent.back().end(), values.begin(), values.end());
+        return 0;
+    }
+    std::vector<std::vector<int>> sent;
+};
+
+TEST_F(FormPageTest, RangeFormReadsOnlyARangeAReplyShowedAndWritesToIt) {
+    using namespace platform::dlg;
+    platform::RegisterDialogTemplate(FormTemplate(
+        kRangeTemplate, "Station COS", kCosRows,
+        {Group("Station Range"), Row(), Label("From"), Value(kFrom), Label("To"), Value(kTo),
+         Button(kRangeSettingButton, "Setting"), End(), End()}));
+    auto sheet = Open<CTestRangePage>("30002.2Fb");
+    CTestRangePage& page = sheet->page;
+    EXPECT_EQ(page.RequestData(), TRUE);
+    EXPECT_TRUE(page.sent.empty()) << "no range shown yet, nothing to read";
+
+    Reply({});
+    page.OnReceiveData();
+    EXPECT_EQ(page.m_from, 0) << "a reply without its range changes nothing";
+
+    Reply({201, 205, 3, 1});
+    page.OnReceiveData();
+    DialogDriver d(page);
+    EXPECT_EQ(d.Text(kFrom), "201");
+    EXPECT_EQ(d.Text(kTo), "205");
+    EXPECT_EQ(d.Text(1130), "Station COS 3");
+    EXPECT_EQ(d.Text(1131), "Station COS 1");
+
+    ASSERT_TRUE(d.ChooseComboIndex(1131, 1));
+    EXPECT_EQ(page.ApplyData(), TRUE);
+    EXPECT_EQ(page.RequestData(), TRUE);
+    app->CloseWaitDialog();
+    EXPECT_EQ(page.sent, (std::vector<std::vector<int>>{{int(kOperationWrite), 201, 205, 3, 2},
+                                                        {int(kOperationRead), 201, 205}}));
+    sheet->DestroyWindow();
+}
+
+}  // namespace
