@@ -369,7 +369,8 @@ void SimZmodemDataPhase::OnHeader(SimSession& session, const Header& header) {
             if (header.Position() == m_position) {
                 m_accepting = true;
                 m_state = State::InData;
-            } else if (m_state != State::WaitData) {
+            } else {
+                // The sender may have lost the last ZRPOS (a receiver's purge takes it): ask again.
                 Write(session, HexHeader(Header::At(ZRPOS, m_position)));
                 m_state = State::WaitData;
             }
@@ -379,7 +380,7 @@ void SimZmodemDataPhase::OnHeader(SimSession& session, const Header& header) {
                 Write(session, HexHeader({ZRINIT, {0, 0, 0, 0x23}}));
             } else if (m_state == State::WaitEof || m_state == State::WaitData || m_state == State::InData) {
                 if (header.Position() != m_position) {
-                    if (m_state != State::WaitData) Write(session, HexHeader(Header::At(ZRPOS, m_position)));
+                    Write(session, HexHeader(Header::At(ZRPOS, m_position)));
                     m_state = State::WaitData;
                 } else if (m_block.service != 0x11 && m_position != m_block.size) {
                     Abort(session);  // a block of another size is not the database

@@ -100,7 +100,9 @@ private:
 // The data phase itself, one per started block or image.
 class SimZmodemDataPhase : public SimTransferDataPhase {
 public:
-    static constexpr int kWindow = 16;  // sub-packets sent before waiting for a ZACK
+    // Sub-packets sent before waiting for a ZACK: few, so that little of a broken window
+    // is still on its way when the receiver asks again.
+    static constexpr int kWindow = 4;
     static constexpr DWORD kImageLimit = 64u << 20;
 
     SimZmodemDataPhase(const SimTransferBlock& block, SimTransferStore& store);

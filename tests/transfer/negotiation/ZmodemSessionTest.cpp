@@ -70,6 +70,7 @@ class ZmodemSessionTest : public testing::Test {
 protected:
     // modem: the line is the system's modem, and each logon dials it first.
     void Start(const ModelCase& model, const TransferTool& tool, bool modem = false) {
+        m_port.reset();
         m_serial.reset();
         m_modem.reset();
         m_system = std::make_unique<SimSystem>(*FindSimModel(model.model));
@@ -92,6 +93,7 @@ protected:
         TransferProfile::Write(TransferProfile::BaudRate, 4);
     }
     void TearDown() override {
+        m_port.reset();
         m_serial.reset();
         m_modem.reset();
         m_tool.reset();
@@ -99,11 +101,10 @@ protected:
     SimTransferStore& Store() { return m_system->GroupStore<SimTransferStore>(); }
     std::string PathOf(const char* name) const { return (m_dir.path() + "/" + name).toStdString(); }
 
-    // The tools' data phase on a second handle of the same line, as the sessions run it.
+    // The tools' data phase on the session's CSerialPort, a second handle of the line.
     bool RunZmodem(const DataPhaseCall& call, bool pellan) {
-        const int fd = ::open(m_devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        CSerialPort port;
-        if (fd < 0 || port.Adopt(fd) != 1) return false;
+        if (!m_port) return false;
+        CSerialPort& port = *m_port;
         CSessionContext context(SessionSettings{}, m_stop, [](const std::function<int()>& dialog) { return dialog(); });
         const ZmodemRegion region{call.offset, call.size};
         ZmodemResult result;
@@ -132,8 +133,19 @@ protected:
     }
 
     std::unique_ptr<ScriptedTool> LogOn(std::unique_ptr<ToolLine>& line, ControlFrame::Tool tool) {
+        if (line) {
+            // The line closes, and the system ends the last session before the next opening.
+            m_port.reset();
+            line.reset();
+            for (int i = 0; i < 500 && m_serial && m_serial->HasPeer(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         line = OpenSerial(m_devicePath);
         if (!line) return nullptr;
+        // The session's port is opened once, before any byte flows: opening purges the line.
+        const int fd = ::open(m_devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        m_port = std::make_unique<CSerialPort>();
+        if (fd < 0 || m_port->Adopt(fd) != 1) return nullptr;
         if (m_modem && !Dial(*line)) return nullptr;
         auto scripted = std::make_unique<ScriptedTool>(*line, tool);
         if (!scripted->ConsoleLogon()) return nullptr;
@@ -160,6 +172,7 @@ protected:
     std::unique_ptr<SimSystem> m_system;
     std::unique_ptr<SimPtyServer> m_serial;
     std::unique_ptr<SimModem> m_modem;
+    std::unique_ptr<CSerialPort> m_port;
     std::string m_devicePath;
     std::unique_ptr<ToolFixture> m_tool;
     std::atomic<bool> m_stop{false};
@@ -186,7 +199,6 @@ TEST_F(ZmodemSessionTest, EachModelsDatabaseComesDownAndGoesBackUpByZmodem) {
         Bytes changed = file;
         for (size_t i = kHeaderSize; i < changed.size(); i += 997) changed[i] = BYTE(~changed[i]);
         WriteAll(path, changed);
-        line.reset();
         tool = LogOn(line, ControlFrame::Tool::Mertok);
         ASSERT_TRUE(tool);
         const RunOutcome up = tool->RunDatabase(SERVICE_DB_UPLOAD, c.mertokType, path, 1);
@@ -256,7 +268,6 @@ TEST_F(ZmodemSessionTest, CorruptedDataAreRepeatedUntilTheyArriveWhole) {
 
     for (size_t i = kHeaderSize; i < file.size(); i += 1231) file[i] = BYTE(file[i] + 1);
     WriteAll(path, file);
-    line.reset();
     tool = LogOn(line, ControlFrame::Tool::Mertok);
     ASSERT_TRUE(tool);
     ASSERT_TRUE(tool->RunDatabase(SERVICE_DB_UPLOAD, c.mertokType, path, 0).done) << "ZMODEM result " << m_lastResult;
