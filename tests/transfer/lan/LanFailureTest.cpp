@@ -18,8 +18,8 @@ struct DropCase {
 };
 
 const char* StepName(Step step) {
-    static const char* const names[] = {"NEGO_START", "password", "service",  "version", "database info", "start",
-                                        "boot ROM",   "data",     "image",    "restart", "flash",         "service end"};
+    static const char* const names[] = {"NEGO_START", "password", "service", "version", "database info", "start",
+                                        "boot ROM",   "data",     "image",   "restart", "flash",         "service end"};
     return names[int(step)];
 }
 
@@ -54,7 +54,8 @@ TEST_F(LanFailure, AMertokDownloadWhoseConnectionDropsFailsAndLeavesTheFileAsItW
         EXPECT_NE(trace.find("] \n"), std::string::npos) << trace;
         EXPECT_NE(trace.find("]\nSocket Closed...\n"), std::string::npos);
         EXPECT_EQ(trace.find("WSAECONNRESET") != std::string::npos, c.reset);
-        EXPECT_NE(trace.find("Erase up/downloading process...Success"), std::string::npos) << "every path ends the thread";
+        EXPECT_NE(trace.find("Erase up/downloading process...Success"), std::string::npos)
+            << "every path ends the thread";
         if (c.existingFile) EXPECT_EQ(ReadFileBytes(file), old) << "the existing file keeps its bytes";
         else EXPECT_FALSE(QFile::exists(file)) << "no partial database under the chosen name";
         EXPECT_EQ(FilesIn(run.Path("")), before) << "no working file is left behind";

@@ -77,7 +77,7 @@ protected:
     void PeerWrite(const Bytes& bytes) {
         ASSERT_EQ(::send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
     }
-    // What the peer received, waiting up to a second of real time for count bytes.
+    // What the peer received, waiting up to five seconds of real time for count bytes.
     Bytes PeerRead(size_t count) {
         Bytes got;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -132,10 +132,12 @@ TEST_F(LanPair, TheFrameReaderCutsWholeFramesOutOfWhatTheSegmentsBring) {
     const FrameCase cases[] = {
         {"two frames in one segment", {Join({nego, ack})}, {nego, ack}},
         {"garbage before the STX", {Join({{0x55, 0x03, 0xAA}, version})}, {version}},
-        {"a frame split over segments", {Bytes(version.begin(), version.begin() + 5), Bytes(version.begin() + 5, version.end())},
+        {"a frame split over segments",
+         {Bytes(version.begin(), version.begin() + 5), Bytes(version.begin() + 5, version.end())},
          {version}},
         {"an ETX inside the data", {withEtx}, {withEtx}},
-        {"a frame, then the next one split", {Join({ack, Bytes(nego.begin(), nego.begin() + 2)}), Bytes(nego.begin() + 2, nego.end())},
+        {"a frame, then the next one split",
+         {Join({ack, Bytes(nego.begin(), nego.begin() + 2)}), Bytes(nego.begin() + 2, nego.end())},
          {ack, nego}},
     };
     for (const FrameCase& c : cases) {
@@ -263,7 +265,8 @@ TEST_F(LanPair, ASendTheFarEndDoesNotTakeFailsAfterTenSecondsAndItsLateAnswerHar
     // The far end takes everything now; the send that was given up ends, answering no one.
     std::thread reader([&] { PeerRead(size_t(sends) * bytes.size()); });
     reader.join();
-    EXPECT_TRUE(WaitUntil([] { return SessionSendBuffer().Count() == 0; })) << "the given-up send still sends every byte";
+    EXPECT_TRUE(WaitUntil([] { return SessionSendBuffer().Count() == 0; }))
+        << "the given-up send still sends every byte";
     ASSERT_EQ(AppendSendBuffer(bytes.data(), 8), 1);
     EXPECT_EQ(TcpSend(m_thread.get()), 1) << "the thread takes commands again";
 }

@@ -80,6 +80,32 @@ TEST_F(LanTransfer, MertokDownloadsEachModelsDatabaseByteForByte) {
     }
 }
 
+TEST_F(LanTransfer, ADownloadIntoAFileWithAValidHeaderKeepsThatHeader) {
+    StartWithData("VARO-S");
+    WizardRun run(MertokTool());
+    const QString file = run.Path("SITE.USR");
+    Bytes old;
+    MakeDbFile(file, 2, old);
+    const Bytes before = ReadFileBytes(file);
+    // The header names another system than the one the data come from.
+    Bytes header(before.begin(), before.begin() + DbFileHeader::SIZE);
+    header[16 + 6] = 'X';
+    Bytes withOtherHeader = header;
+    withOtherHeader.insert(withOtherHeader.end(), before.begin() + DbFileHeader::SIZE, before.end());
+    WriteFileBytes(file, withOtherHeader);
+    WalkMertok(run, 2, 1, file);
+    EXPECT_EQ(run.Run(), 0);
+
+    EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess});
+    const Bytes after = ReadFileBytes(file);
+    ASSERT_EQ(after.size(), DbFileHeader::SIZE + Store().DbSize());
+    Bytes keptHeader(after.begin(), after.begin() + DbFileHeader::SIZE);
+    keptHeader[DbFileHeader::FLAG1.offset] = header[DbFileHeader::FLAG1.offset];
+    EXPECT_TRUE(keptHeader == header) << "the header stays, but for the range's done bits";
+    EXPECT_TRUE(Bytes(after.begin() + DbFileHeader::SIZE, after.end()) == SystemDatabase());
+    EXPECT_NE(TraceOf(run, "VIdErir_trace_").find("]Success to make DB header file\n"), std::string::npos);
+}
+
 TEST_F(LanTransfer, MertokUploadLeavesTheSystemsDatabaseEqualToTheFile) {
     for (const ModelCase& c : kModels) {
         SCOPED_TRACE(c.model);

@@ -107,10 +107,7 @@ bool CTCPThread::InitInstance() {
     return true;
 }
 
-void CTCPThread::ExitInstance() {
-    if (m_tool == ControlFrame::Tool::Pellan && m_socket->IsConnected()) LogStatus("OnSocketClose");
-    m_socket->Close();
-}
+void CTCPThread::ExitInstance() { m_socket->Close(); }
 
 bool CTCPThread::PopCommand(Command& command) {
     std::lock_guard lock(m_lock);
@@ -242,7 +239,8 @@ void CTCPThread::OnReceiveCommand(Command& command) {
         }
         if (!later.empty()) {
             std::lock_guard lock(m_lock);
-            m_queue.insert(m_queue.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(later.begin()),
+                           std::make_move_iterator(later.end()));
         }
     }
 }

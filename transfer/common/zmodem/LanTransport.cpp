@@ -4,6 +4,7 @@
 #include "common/lan/TcpLink.h"
 #include "common/serial/RingBuffer.h"
 #include "common/session/SessionState.h"
+#include "core/Sync.h"
 
 namespace {
 bool RingInUse(const CTCPThread& thread) {
@@ -36,4 +37,9 @@ void CLanTransport::PurgeRx() {
 
 bool CLanTransport::IsLost() { return IsTcpConnected(&m_thread) == 0; }
 
-void CLanTransport::WaitSent(int timeoutMs) { TcpSentEvent().Lock(timeoutMs); }
+void CLanTransport::WaitSent(int timeoutMs) {
+    auto& clock = platform::GetClock();
+    const std::int64_t until = clock.NowMs() + timeoutMs;
+    // A send that never succeeded is not waited for once the connection is gone.
+    while (!TcpSentEvent().Lock(0) && !IsLost() && clock.NowMs() < until) clock.SleepMs(1);
+}

@@ -21,7 +21,6 @@ namespace {
 using ControlFrame::Answer;
 using ControlFrame::Message;
 
-constexpr char kToolText[] = "WQMUD-1.0Ah";
 constexpr int kBeforeDataMs = 1000;
 constexpr int kAfterDataMs = 2000;
 
@@ -118,7 +117,8 @@ CTcpDbSession::Checked CTcpDbSession::PrepareDownloadFile() {
     bool made = m_db.BeginDownload() == 1;
     if (made) {
         made = hasHeader ? CopyHeader(m_db.GetFileName(), m_db.GetWorkingFileName())
-                         : m_db.MakeHeader(kToolText, m_systemVersion, m_db.GetDbBase(), m_db.GetDbSize()) == 1;
+                         : m_db.MakeHeader(DbFileHeader::CREATOR_NETWORK, m_systemVersion, m_db.GetDbBase(),
+                                           m_db.GetDbSize()) == 1;
     }
     LogStatus(made ? "Success to make DB header file" : "Fail to make DB header file");
     return made ? Checked::Done : Checked::Failed;

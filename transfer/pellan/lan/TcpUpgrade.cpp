@@ -50,8 +50,9 @@ int CTcpUpgrade::NegotiateTcpUpgrade() {
 
     // A missing boot ROM answer starts over from the service request; its third miss fails.
     for (int bootRomMisses = 0;;) {
-        const TcpExchange service{ControlFrame::BuildServiceReq(SERVICE_SW_UPGRADE), "..Upgrade Service is being requested",
-                                  Message::ServiceAck, " : Upgrade Service was confirmed", " : Service-confirming fail!"};
+        const TcpExchange service{ControlFrame::BuildServiceReq(SERVICE_SW_UPGRADE),
+                                  "..Upgrade Service is being requested", Message::ServiceAck,
+                                  " : Upgrade Service was confirmed", " : Service-confirming fail!"};
         if (RunTcpExchange(thread, service) != TcpExchangeResult::Answered) return 0;
 
         CByteArray frame;
