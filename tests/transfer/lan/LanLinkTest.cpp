@@ -15,12 +15,18 @@
 #include <thread>
 #include <vector>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "../app/ToolFixture.h"
 #include "QuickClock.h"
 #include "TraceCapture.h"
 #include "TransferPort.h"
 #include "common/control/SessionBuffer.h"
 #include "common/lan/TcpLink.h"
+#include "common/session/SessionContext.h"
 #include "common/session/SessionState.h"
+#include "common/zmodem/ZmodemDlg.h"
 
 namespace {
 
@@ -324,3 +330,59 @@ TEST(LanAddress, TheTransferPortIs5002UnlessTheEnvironmentNamesAnother) {
 }
 
 }  // namespace
+
+// ---- the sender's reads on the LAN -------------------------------------------------------
+
+namespace readtries {
+
+// A LAN that takes every byte and never answers.
+class SilentLan : public CZmodemTransport {
+public:
+    bool Write(const BYTE*, int) override { return true; }
+    int Read(BYTE*, int, int) override { return 0; }
+    int Pending() override { return 0; }
+    void PurgeRx() override {}
+    void PurgeTx() override {}
+};
+
+struct ReadTriesCase {
+    const TransferTool& (*tool)();
+    int waits;  // the most 5 ms waits of one readline, less one
+};
+
+TEST(LanZmodemReads, PellansSenderWaitsAHundredTimesForAByteOnTheLanMertoksFour) {
+    const ReadTriesCase cases[] = {{&MertokTool, 3}, {&PellanTool, 99}};
+    for (const ReadTriesCase& c : cases) {
+        SCOPED_TRACE(c.tool().name);
+        ToolFixture fixture(c.tool());
+        c.tool().registerTemplates();
+        platform::FakeClock clock;
+        platform::SetClock(&clock);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/image.bin";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        SilentLan lan;
+        std::atomic<bool> stop{false};
+        CSessionContext context(SessionSettings{}, stop, [](const std::function<int()>& dialog) { return dialog(); });
+        // The window is looked at as it closes: its transfer has given up on the silent line.
+        struct WatchedDlg : CZmodemDlg {
+            int waits = -1;
+            void OnOK() override {
+                waits = Transfer().MaxReadWaits();
+                CZmodemDlg::OnOK();
+            }
+        } dlg;
+        dlg.SetLink(&lan, TRANSPORT_LAN);
+        dlg.SetDirection(ZMODEM_DIRECTION_SEND, path.toLocal8Bit().constData());
+        context.RunOnGuiThread([&dlg] { return dlg.DoModal(); });
+        dlg.Transfer().ShutdownTransfer();
+        platform::SetClock(nullptr);
+        EXPECT_EQ(dlg.waits, c.waits);
+        EXPECT_NE(dlg.Transfer().Result(), 0) << "nobody answered";
+    }
+}
+
+}  // namespace readtries
