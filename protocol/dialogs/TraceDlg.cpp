@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
 #include <memory>
 #include <mutex>
 
@@ -68,7 +70,10 @@ BOOL CTraceDlg::DestroyWindow() {
     return CDialog::DestroyWindow();
 }
 
-void CTraceDlg::Show(bool show) { ShowWindow(show ? SW_SHOW : SW_HIDE); }
+void CTraceDlg::Show(bool show) {
+    ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (show) ScrollToEnd();
+}
 
 bool CTraceDlg::IsShown() const { return GetSafeHwnd() && IsWindowVisible(); }
 
@@ -86,8 +91,24 @@ LRESULT CTraceDlg::OnAddLine(WPARAM text, LPARAM) {
     if (!list) return 0;
     list->AddString(text ? reinterpret_cast<const char*>(text) : "");
     m_scrollPos = list->GetCount();
-    list->SetTopIndex(m_scrollPos - 1);
+    // A scroll lays the whole list out, which costs far more than the line: a hidden
+    // window scrolls when it is shown, a shown one once for the lines that come together.
+    if (IsShown()) ScheduleScroll();
     return 0;
+}
+
+void CTraceDlg::ScrollToEnd() {
+    if (auto* list = static_cast<CListBox*>(GetDlgItem(IDC_TRACE_LIST)))
+        if (m_scrollPos > 0) list->SetTopIndex(m_scrollPos - 1);
+}
+
+void CTraceDlg::ScheduleScroll() {
+    if (m_scrollScheduled || !GetWidget()) return;
+    m_scrollScheduled = true;
+    QTimer::singleShot(0, GetWidget(), [this] {
+        m_scrollScheduled = false;
+        ScrollToEnd();
+    });
 }
 
 void CTraceDlg::OnClear() {

@@ -51,7 +51,10 @@ public:
 
 private:
     void Hide();
+    void ScrollToEnd();
+    void ScheduleScroll();
 
     CProtocolEngine* m_pEngine;
     int m_scrollPos = 0;
+    bool m_scrollScheduled = false;
 };

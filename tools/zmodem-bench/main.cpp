@@ -1,10 +1,12 @@
 // zmodem-bench: moves one file of random bytes over a socket pair with our ZMODEM engine
-// and with lrzsz, and prints each pairing's throughput beside lrzsz's own sz -> rz.
+// and with lrzsz, and prints each pairing's throughput and CPU time per MB beside lrzsz's
+// own sz -> rz, measured side by side in the same run.
 //
-//   zmodem-bench [--size BYTES] [--rounds N] [--sz-opts "OPTS"] [--rz-opts "OPTS"]
+//   zmodem-bench [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts "OPTS"] [--rz-opts "OPTS"] [--only NAME]
 //
-// Every pairing runs N rounds on the same file; the best round counts, the received file
-// must be identical, and a pairing that fails is reported as such.
+// Every pairing runs N rounds on the same file, interleaved with the others; the received
+// file must be identical, and a pairing that fails is reported as such. CPU time is user
+// plus system time of both ends: our worker threads and the lrzsz children.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "LinkPair.h"
@@ -29,10 +32,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLimitMs = 120000;
 
 struct Options {
-    std::size_t size = 2 * 1024 * 1024;
-    int rounds = 5;
+    std::vector<std::size_t> sizes = {2 * 1024 * 1024, 32 * 1024 * 1024};
+    int rounds = 7;
     std::vector<std::string> szExtra;
     std::vector<std::string> rzExtra;
+    std::string only;  // runs only the pairings whose name contains it (and sz -> rz)
 };
 
 std::vector<std::string> Words(const char* text) {
@@ -48,11 +52,22 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 }
 
 // The pacing of a fast serial line, as the sessions use above 9600 baud.
-ZmodemTuning FastTuning() {
+ZmodemTuning FastSerialTuning() {
     ZmodemTuning t;
     t.packetDelay = 0;
     t.zcrcqInterval = 25;
     t.subPacketLength = 1024;
+    return t;
+}
+
+// The LAN pacing of a VARO-M upload: 256-byte sub-packets, 1 ms after each, a ZCRCQ
+// every 100, adapted on every acknowledgement.
+ZmodemTuning LanTuning() {
+    ZmodemTuning t;
+    t.packetDelay = 1;
+    t.zcrcqInterval = 100;
+    t.subPacketLength = 256;
+    t.adaptation = ZmodemTuning::Adaptation::Lan;
     return t;
 }
 
@@ -61,10 +76,23 @@ struct End {
     std::vector<std::string> lrzsz;  // empty: ours
 };
 
+double CpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+struct Round {
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
 // Sends source from one end to the other into folder "to"; the seconds it took, or
 // nothing when the transfer failed or the file arrived different.
-std::optional<double> RunOnce(const End& sender, const End& receiver, const fs::path& source,
-                              const std::vector<unsigned char>& data, const fs::path& work) {
+std::optional<Round> RunOnce(const End& sender, const End& receiver, const ZmodemTuning& tuning,
+                             TransportCode transport, const fs::path& source, const std::vector<unsigned char>& data,
+                             const fs::path& work) {
     const fs::path to = work / "to";
     fs::remove_all(to);
     fs::create_directories(to);
@@ -78,23 +106,24 @@ std::optional<double> RunOnce(const End& sender, const End& receiver, const fs::
     // The links outlive the transfers, whose ends stop a worker that still runs.
     std::optional<CFdTransport> sendLink, receiveLink;
     CZmodemTransfer ourSender, ourReceiver;
-    ourSender.SetTuning(FastTuning());
+    ourSender.SetTuning(tuning);
     Child sendChild, receiveChild;
 
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
     const auto started = Clock::now();
     // The receiver first, so that nothing the sender says is lost.
     if (receiver.lrzsz.empty()) {
         if (!WriteFile(target, {})) return std::nullopt;
         receiveLink.emplace(theirs);
         ourReceiver.SetBlock(0, std::int32_t(data.size()));
-        ourReceiver.StartReceive(&*receiveLink, target.c_str(), TRANSPORT_SERIAL);
+        ourReceiver.StartReceive(&*receiveLink, target.c_str(), transport);
     } else if (!receiveChild.Start(receiver.lrzsz, theirs, to, log)) {
         return std::nullopt;
     }
     if (sender.lrzsz.empty()) {
         sendLink.emplace(ours);
         ourSender.SetBlock(0, std::int32_t(data.size()));
-        ourSender.StartSend(&*sendLink, source.c_str(), TRANSPORT_SERIAL);
+        ourSender.StartSend(&*sendLink, source.c_str(), transport);
     } else if (!sendChild.Start(Join(sender.lrzsz, {source.string()}), ours, source.parent_path(),
                                 work / "lrzsz-send.log")) {
         return std::nullopt;
@@ -105,20 +134,122 @@ std::optional<double> RunOnce(const End& sender, const End& receiver, const fs::
     else ok &= sendChild.Wait(kLimitMs) == 0;
     if (receiver.lrzsz.empty()) ok &= ourReceiver.WaitForEnd(kLimitMs) && ourReceiver.Result() == ZMODEM_SUCCESS;
     else ok &= receiveChild.Wait(kLimitMs) == 0;
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    Round r;
+    r.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    r.cpuSeconds = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
 
     ourSender.Cancel();
     ourReceiver.Cancel();
     if (!ok || ReadFile(target) != data) return std::nullopt;
-    return seconds;
+    return r;
 }
 
 struct Pairing {
+    Pairing(const char* n, End s, End r, bool lan = false) : name(n), sender(std::move(s)), receiver(std::move(r)), lanPacing(lan) {}
     const char* name;
     End sender;
     End receiver;
-    std::optional<double> best;
+    bool lanPacing;
+    std::vector<Round> rounds;
+    int failures = 0;
 };
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Figures {
+    double mbs = 0, mbsLow = 0, mbsHigh = 0;  // median and spread of the throughput
+    double cpu = 0, cpuLow = 0, cpuHigh = 0;  // CPU milliseconds per MB
+};
+
+Figures Summarise(const std::vector<Round>& rounds, std::size_t size) {
+    const double mb = double(size) / 1e6;
+    std::vector<double> mbs, cpu;
+    for (const Round& r : rounds) {
+        mbs.push_back(mb / r.seconds);
+        cpu.push_back(1000 * r.cpuSeconds / mb);
+    }
+    Figures f;
+    f.mbs = Median(mbs);
+    f.mbsLow = *std::min_element(mbs.begin(), mbs.end());
+    f.mbsHigh = *std::max_element(mbs.begin(), mbs.end());
+    f.cpu = Median(cpu);
+    f.cpuLow = *std::min_element(cpu.begin(), cpu.end());
+    f.cpuHigh = *std::max_element(cpu.begin(), cpu.end());
+    return f;
+}
+
+// Runs every pairing on one file size and prints the table; the number of failed pairings.
+int RunSize(std::size_t size, const Options& o, const fs::path& work) {
+    const fs::path from = work / "from";
+    fs::create_directories(from);
+    const fs::path source = from / "payload.bin";
+    const std::vector<unsigned char> data = RandomBytes(size, 2024);
+    if (!WriteFile(source, data)) return 1;
+
+    const End ours;
+    const End sz{Join({"sz", "-q", "-b"}, o.szExtra)};
+    const End szEscaping{Join({"sz", "-q", "-e", "-b"}, o.szExtra)};
+    const End rz{Join({"rz", "-q", "-b", "-y"}, o.rzExtra)};
+    std::vector<Pairing> pairings = {
+        {"sz -> rz (lrzsz alone)", sz, rz},
+        {"sz -e -> rz (lrzsz alone)", szEscaping, rz},
+        {"ours -> ours", ours, ours},
+        {"ours -> rz", ours, rz},
+        {"sz -e -> ours", szEscaping, ours},
+    };
+    // The LAN pacing waits 1 ms per 256 bytes by design: only worth its time on small files.
+    if (size <= 4 * 1024 * 1024) {
+        pairings.push_back({"ours -> ours, LAN pacing", ours, ours, true});
+        pairings.push_back({"ours -> rz, LAN pacing", ours, rz, true});
+    }
+    if (!o.only.empty())
+        pairings.erase(std::remove_if(pairings.begin() + 1, pairings.end(),
+                                      [&](const Pairing& p) { return std::string(p.name).find(o.only) == std::string::npos; }),
+                       pairings.end());
+
+    // Rounds interleave the pairings, so that a busy moment of the machine hits them alike.
+    for (int round = 0; round < o.rounds; ++round)
+        for (Pairing& p : pairings) {
+            const ZmodemTuning tuning = p.lanPacing ? LanTuning() : FastSerialTuning();
+            const TransportCode transport = p.lanPacing ? TRANSPORT_LAN : TRANSPORT_SERIAL;
+            if (auto r = RunOnce(p.sender, p.receiver, tuning, transport, source, data, work))
+                p.rounds.push_back(*r);
+            else
+                ++p.failures;
+        }
+
+    std::printf("%zu bytes over a socket pair, %d rounds: median (lowest..highest)\n\n", size, o.rounds);
+    std::printf("%-26s %22s %9s %24s %9s\n", "pairing", "MB/s", "vs sz->rz", "CPU ms per MB", "vs sz->rz");
+    std::optional<Figures> reference;
+    if (!pairings.front().rounds.empty()) reference = Summarise(pairings.front().rounds, size);
+    int failures = 0;
+    for (const Pairing& p : pairings) {
+        if (p.rounds.empty()) {
+            std::printf("%-26s %22s\n", p.name, "FAILED");
+            ++failures;
+            continue;
+        }
+        const Figures f = Summarise(p.rounds, size);
+        char mbs[64], cpu[64], mbsRatio[16] = "-", cpuRatio[16] = "-";
+        std::snprintf(mbs, sizeof mbs, "%.1f (%.1f..%.1f)", f.mbs, f.mbsLow, f.mbsHigh);
+        std::snprintf(cpu, sizeof cpu, "%.2f (%.2f..%.2f)", f.cpu, f.cpuLow, f.cpuHigh);
+        if (reference) {
+            std::snprintf(mbsRatio, sizeof mbsRatio, "%.2f", f.mbs / reference->mbs);
+            std::snprintf(cpuRatio, sizeof cpuRatio, "%.2f", f.cpu / reference->cpu);
+        }
+        std::printf("%-26s %22s %9s %24s %9s", p.name, mbs, mbsRatio, cpu, cpuRatio);
+        if (p.failures) std::printf("  (%d rounds failed)", p.failures);
+        if (p.lanPacing) std::printf("  [pacing bound %.2f MB/s]", 256.0 / 1e3);
+        std::printf("\n");
+        if (p.failures) ++failures;
+    }
+    std::printf("\n");
+    return failures;
+}
 
 }  // namespace
 
@@ -127,12 +258,22 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (a == "--size" && hasValue) o.size = std::size_t(std::strtoull(argv[++i], nullptr, 10));
-        else if (a == "--rounds" && hasValue) o.rounds = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--sz-opts" && hasValue) o.szExtra = Words(argv[++i]);
-        else if (a == "--rz-opts" && hasValue) o.rzExtra = Words(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: %s [--size BYTES] [--rounds N] [--sz-opts \"OPTS\"] [--rz-opts \"OPTS\"]\n",
+        if ((a == "--sizes" || a == "--size") && hasValue) {
+            o.sizes.clear();
+            std::string list = argv[++i];
+            std::replace(list.begin(), list.end(), ',', ' ');
+            for (const std::string& w : Words(list.c_str())) o.sizes.push_back(std::size_t(std::strtoull(w.c_str(), nullptr, 10)));
+        } else if (a == "--rounds" && hasValue) {
+            o.rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--sz-opts" && hasValue) {
+            o.szExtra = Words(argv[++i]);
+        } else if (a == "--rz-opts" && hasValue) {
+            o.rzExtra = Words(argv[++i]);
+        } else if (a == "--only" && hasValue) {
+            o.only = argv[++i];
+        } else {
+            std::fprintf(stderr,
+                         "usage: %s [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts \"OPTS\"] [--rz-opts \"OPTS\"] [--only NAME]\n",
                          argv[0]);
             return 2;
         }
@@ -140,45 +281,7 @@ int main(int argc, char** argv) {
 
     ScratchDir scratch;
     if (scratch.Path().empty()) return 1;
-    const fs::path from = scratch.Path() / "from";
-    fs::create_directories(from);
-    const fs::path source = from / "payload.bin";
-    const std::vector<unsigned char> data = RandomBytes(o.size, 2024);
-    if (!WriteFile(source, data)) return 1;
-
-    const End ours;
-    const End sz{Join({"sz", "-q", "-b"}, o.szExtra)};
-    const End szEscaping{Join({"sz", "-q", "-e", "-b"}, o.szExtra)};
-    const End rz{Join({"rz", "-q", "-b", "-y"}, o.rzExtra)};
-    std::vector<Pairing> pairings = {
-        {"sz -> rz (lrzsz alone)", sz, rz, {}},
-        {"sz -e -> rz (lrzsz alone)", szEscaping, rz, {}},
-        {"ours -> ours", ours, ours, {}},
-        {"ours -> rz", ours, rz, {}},
-        {"sz -e -> ours", szEscaping, ours, {}},
-    };
-
-    // Rounds interleave the pairings, so that a busy moment of the machine hits them alike.
-    for (int round = 0; round < o.rounds; ++round)
-        for (Pairing& p : pairings)
-            if (auto s = RunOnce(p.sender, p.receiver, source, data, scratch.Path()))
-                p.best = p.best ? std::min(*p.best, *s) : *s;
-
-    std::printf("%zu bytes over a socket pair, best of %d rounds\n\n", o.size, o.rounds);
-    std::printf("%-28s %10s %10s %10s\n", "pairing", "seconds", "MB/s", "vs sz->rz");
-    const std::optional<double> reference = pairings.front().best;
     int failures = 0;
-    for (const Pairing& p : pairings) {
-        if (!p.best) {
-            std::printf("%-28s %10s\n", p.name, "FAILED");
-            ++failures;
-            continue;
-        }
-        const double mbs = double(o.size) / *p.best / 1e6;
-        if (reference)
-            std::printf("%-28s %10.3f %10.2f %10.2f\n", p.name, *p.best, mbs, *reference / *p.best);
-        else
-            std::printf("%-28s %10.3f %10.2f %10s\n", p.name, *p.best, mbs, "-");
-    }
+    for (std::size_t size : o.sizes) failures += RunSize(size, o, scratch.Path());
     return failures == 0 ? 0 : 1;
 }

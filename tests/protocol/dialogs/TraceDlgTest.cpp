@@ -9,6 +9,7 @@
 #include "dialogs/TraceDlg.h"
 #include "engine/PacketTrace.h"
 #include "engine/SabrelText.h"
+#include "ui/ListBox.h"
 
 namespace {
 struct TraceDlgFixture : ::testing::Test {
@@ -30,6 +31,23 @@ TEST_F(TraceDlgFixture, LinesCollectedWhileHiddenAreThereWhenShown) {
     host.protocol.SetTrace(1);
     EXPECT_EQ(Dlg().GetLines(), (std::vector<CString>{"one", "two"}));
     EXPECT_EQ(Dlg().GetScrollPosition(), 2);
+}
+
+// The list scrolls to its last line when shown, and follows new lines while shown.
+TEST_F(TraceDlgFixture, TheLastLineIsInViewWhenShownAndWhileLinesCome) {
+    for (int i = 0; i < 300; ++i) SendTraceLine(CString::Formatted("hidden %d", i));
+    PumpFor(50);
+    host.protocol.SetTrace(1);
+    PumpFor(20);
+    auto* list = static_cast<CListBox*>(Dlg().GetDlgItem(CTraceDlg::IDC_TRACE_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->GetTopIndex(), 200) << "the window opened far from its last line";
+    EXPECT_EQ(Dlg().GetScrollPosition(), 300);
+
+    for (int i = 0; i < 300; ++i) SendTraceLine(CString::Formatted("shown %d", i));
+    PumpFor(50);
+    EXPECT_GT(list->GetTopIndex(), 500) << "the shown window did not follow its lines";
+    EXPECT_EQ(Dlg().GetScrollPosition(), 600);
 }
 
 TEST_F(TraceDlgFixture, CloseHidesAndWritesTheCloseFileWindowMenuCloseWritesNothing) {

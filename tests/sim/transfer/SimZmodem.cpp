@@ -474,6 +474,7 @@ void SimZmodemDataPhase::OnSendHeader(SimSession& session, const Header& header)
             break;
         case ZRPOS:
             if (m_state == State::WaitRpos || m_state == State::Sending || m_state == State::EofSent) {
+                if (m_state != State::WaitRpos) m_window = 1;  // the line is not clean
                 m_position = std::min(header.Position(), DWORD(m_data.size()));
                 m_state = State::Sending;
                 SendWindow(session, true);
@@ -500,10 +501,10 @@ void SimZmodemDataPhase::SendWindow(SimSession& session, bool withHeader) {
     const size_t size = m_data.size();
     size_t at = m_position;
     const auto alter = [this](BYTE b) { return Alter(b); };
-    for (int k = 0; k < kWindow; ++k) {
+    for (int k = 0; k < m_window; ++k) {
         const size_t n = std::min(size_t(kSubPacketMax), size - at);
         const bool last = at + n >= size;
-        const BYTE end = last ? ZCRCW : k == kWindow - 1 ? ZCRCQ : ZCRCG;
+        const BYTE end = last ? ZCRCW : k == m_window - 1 ? ZCRCQ : ZCRCG;
         const std::vector<BYTE> sub = SubPacket(m_data.data() + at, n, end, alter);
         out.insert(out.end(), sub.begin(), sub.end());
         at += n;

@@ -100,9 +100,11 @@ private:
 // The data phase itself, one per started block or image.
 class SimZmodemDataPhase : public SimTransferDataPhase {
 public:
-    // Sub-packets sent before waiting for a ZACK: few, so that little of a broken window
-    // is still on its way when the receiver asks again.
-    static constexpr int kWindow = 4;
+    // Sub-packets sent before waiting for a ZACK. After the first ZRPOS it waits after
+    // every one: the receiver reads a sub-packet whole before it judges it, so nothing of
+    // a broken one is then on its way when it asks again, and no stray bytes of a long
+    // window make it ask twice.
+    static constexpr int kWindow = 16;
     static constexpr DWORD kImageLimit = 64u << 20;
 
     SimZmodemDataPhase(const SimTransferBlock& block, SimTransferStore& store);
@@ -147,6 +149,7 @@ private:
     long long m_moved = 0;     // data bytes moved, repeats included
     long long m_altered = 0;   // data bytes counted for the corruption fault
     int m_overSeen = 0;
+    int m_window = kWindow;
     BYTE m_lastHeader = 0xFF;  // receiving: the header the next sub-packets belong to
     bool m_accepting = false;  // receiving: that header was taken, so are its sub-packets
 };

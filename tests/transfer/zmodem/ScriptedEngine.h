@@ -22,8 +22,19 @@ public:
         input.pop_front();
         return b;
     }
+    // With block set, the link hands over up to that many bytes at a time, as a socket does.
+    int ReadBlock(BYTE* buffer, int capacity) override {
+        if (block <= 0) return CZmodemEngine::ReadBlock(buffer, capacity);
+        int n = 0;
+        while (n < capacity && n < block && !input.empty()) {
+            buffer[n++] = BYTE(input.front());
+            input.pop_front();
+        }
+        return n > 0 ? n : -1;
+    }
     int ClearRxBuffer() override {
         input.clear();
+        DropBuffered();
         return 0;
     }
     void LogLine(const CString& text) override { log.push_back(text.str()); }
@@ -45,6 +56,7 @@ public:
     std::deque<int> input;
     std::vector<std::string> log;
     bool sending = false;
+    int block = 0;
 };
 
 inline std::vector<BYTE> Bytes(const std::string& s) { return std::vector<BYTE>(s.begin(), s.end()); }

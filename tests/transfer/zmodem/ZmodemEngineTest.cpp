@@ -29,6 +29,18 @@ TEST(ZmodemCrc, MatchesTheStandardCheckValues) {
     EXPECT_EQ(~crc32, 0xCBF43926u) << "CRC-32 must be that of IEEE 802.3";
 }
 
+TEST(ZmodemCrc, BlockCrc32EqualsTheByteByByteRegister) {
+    std::mt19937 random(7);
+    std::vector<BYTE> data(300);
+    for (BYTE& b : data) b = BYTE(random());
+    for (std::size_t from : {0u, 1u, 3u, 7u})
+        for (std::size_t count : {0u, 1u, 7u, 8u, 9u, 64u, 250u}) {
+            DWORD one = 0xFFFFFFFF;
+            for (std::size_t i = 0; i < count; ++i) one = UpdateCrc32(one, data[from + i]);
+            EXPECT_EQ(UpdateCrc32Block(0xFFFFFFFF, data.data() + from, count), one) << count << " bytes at " << from;
+        }
+}
+
 TEST(ZmodemHexHeader, ReceiverZrinitIsByteExact) {
     ScriptedEngine e;
     EXPECT_EQ(e.SendZrinit(), 1);
@@ -287,6 +299,61 @@ TEST(ZmodemDecode, SubPacketsRoundTripEveryByteValueAndEveryEnd) {
             EXPECT_TRUE(std::equal(data.begin(), data.end(), buffer.begin()));
             EXPECT_EQ(receiver.ReceiveSubPacket(buffer.data(), 1024), GOTCRCE) << "an empty sub-packet";
             EXPECT_EQ(receiver.State().dataCount, 0);
+        }
+    }
+}
+
+// A link that hands over blocks: the sub-packet reader takes plain bytes in runs from its
+// buffer and must decode exactly what it decodes byte by byte, wherever a block ends.
+TEST(ZmodemDecode, BlockReadsDecodeAsByteReads) {
+    std::mt19937 random(43);
+    std::vector<BYTE> data(3 * 1024);
+    for (BYTE& b : data) b = BYTE(random());
+    for (int i = 0; i < 64; ++i) data[std::size_t(random() % data.size())] = BYTE(ZDLE);  // escapes in runs
+    for (bool escapeAll : {false, true}) {
+        ScriptedEngine sender;
+        sender.State().agreedCrc = 1;
+        sender.State().escapeAllControls = escapeAll;
+        sender.SendZdata(0);
+        sender.WriteSubPacket(data.data(), 1024, ZCRCG);
+        sender.WriteSubPacket(data.data() + 1024, 1024, ZCRCQ);
+        sender.WriteSubPacket(data.data() + 2048, 1000, ZCRCW);
+        sender.SendZfin();
+        const std::vector<BYTE> wire = sender.Take();
+        std::vector<BYTE> corrupt = wire;
+        corrupt[wire.size() / 2] ^= 0x04;
+        for (int block : {0, 1, 5, 1000, 16384}) {
+            const std::string what = "blocks of " + std::to_string(block) + (escapeAll ? ", escaping all" : "");
+            ScriptedEngine receiver;
+            receiver.block = block;
+            receiver.State().escapeAllControls = escapeAll;
+            receiver.Feed(wire);
+            BYTE header[4];
+            ASSERT_EQ(receiver.ReceiveHeader(header), ZDATA) << what;
+            std::vector<BYTE> got, buffer(1025);
+            for (int end : {GOTCRCG, GOTCRCQ, GOTCRCW}) {
+                EXPECT_EQ(receiver.ReceiveSubPacket(buffer.data(), 1024), end) << what;
+                got.insert(got.end(), buffer.begin(), buffer.begin() + receiver.State().dataCount);
+            }
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), data.begin()) && got.size() == 3048u) << what;
+            EXPECT_EQ(receiver.ReceiveHeader(header), ZFIN) << what << ": the header behind the data";
+
+            ScriptedEngine bad;
+            bad.block = block;
+            bad.State().escapeAllControls = escapeAll;
+            bad.Feed(corrupt);
+            ASSERT_EQ(bad.ReceiveHeader(header), ZDATA) << what;
+            int failed = 0;
+            for (int i = 0; i < 3; ++i)
+                if (bad.ReceiveSubPacket(buffer.data(), 1024) < GOTCRCE) ++failed;
+            EXPECT_GE(failed, 1) << what << ": a changed byte went unnoticed";
+
+            ScriptedEngine shortBuffer;
+            shortBuffer.block = block;
+            shortBuffer.State().escapeAllControls = escapeAll;
+            shortBuffer.Feed(wire);
+            ASSERT_EQ(shortBuffer.ReceiveHeader(header), ZDATA) << what;
+            EXPECT_EQ(shortBuffer.ReceiveSubPacket(buffer.data(), 1000), 0) << what << ": more data than the buffer takes";
         }
     }
 }

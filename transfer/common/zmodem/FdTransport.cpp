@@ -50,27 +50,32 @@ bool CFdTransport::Write(const BYTE* data, int count) {
 
 int CFdTransport::Read(BYTE* buffer, int count, int timeoutMs) {
     if (m_fd < 0 || m_lost) return -1;
-    pollfd p{m_fd, POLLIN, 0};
-    int r;
-    do {
-        r = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
-    } while (r < 0 && errno == EINTR);
-    if (r <= 0) return 0;
-    if (!(p.revents & POLLIN)) {
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) m_lost = true;
-        return m_lost ? -1 : 0;
+    if (count <= 0) return 0;
+    // Bytes that are there are taken at once; poll() only waits for the next ones.
+    for (bool waited = false;;) {
+        ssize_t n;
+        do {
+            n = ::read(m_fd, buffer, size_t(count));
+        } while (n < 0 && errno == EINTR);
+        if (n > 0) return int(n);
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            // End of file on a socket, EIO on a terminal whose other side closed.
+            m_lost = true;
+            return -1;
+        }
+        if (waited || timeoutMs <= 0) return 0;
+        pollfd p{m_fd, POLLIN, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, timeoutMs);
+        } while (r < 0 && errno == EINTR);
+        if (r <= 0) return 0;
+        if (!(p.revents & POLLIN)) {
+            if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) m_lost = true;
+            return m_lost ? -1 : 0;
+        }
+        waited = true;
     }
-    ssize_t n;
-    do {
-        n = ::read(m_fd, buffer, size_t(count));
-    } while (n < 0 && errno == EINTR);
-    if (n > 0) return int(n);
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-        // End of file on a socket, EIO on a terminal whose other side closed.
-        m_lost = true;
-        return -1;
-    }
-    return 0;
 }
 
 int CFdTransport::Pending() {

@@ -1,6 +1,7 @@
 #include "ZmodemEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/Sync.h"
@@ -10,9 +11,23 @@
 namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-bool IsFlowControl(int b) { return b == XON || b == XOFF || b == (XON | 0x80) || b == (XOFF | 0x80); }
-bool IsControl(int b) { return (b & 0x60) == 0; }
+constexpr bool IsFlowControl(int b) { return b == XON || b == XOFF || b == (XON | 0x80) || b == (XOFF | 0x80); }
+constexpr bool IsControl(int b) { return (b & 0x60) == 0; }
 bool IsFrameEnd(int v) { return v >= GOTCRCE && v <= GOTCRCW; }
+
+// How PutEscaped treats each byte value: as it is, always escaped, escaped after '@'
+// (a CR), or escaped only when all control bytes are.
+enum EscapeKind : BYTE { kPlain, kAlways, kAfterAt, kWhenAll };
+constexpr std::array<BYTE, 256> kEscapeKinds = [] {
+    std::array<BYTE, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        if (!IsControl(b)) t[b] = kPlain;
+        else if (b == 0x10 || b == 0x11 || b == 0x13 || b == 0x90 || b == 0x91 || b == 0x93 || b == ZDLE) t[b] = kAlways;
+        else if (b == 0x0D || b == 0x8D) t[b] = kAfterAt;
+        else t[b] = kWhenAll;
+    }
+    return t;
+}();
 }  // namespace
 
 // ---- output buffer -------------------------------------------------------------
@@ -29,16 +44,14 @@ void CZmodemEngine::PutByte(int b) { m_out.push_back(BYTE(b)); }
 void CZmodemEngine::PutEscaped(int b) {
     b &= 0xFF;
     bool escape = false;
-    if (!IsControl(b)) {
-        escape = false;
-    } else if (b == 0x10 || b == 0x11 || b == 0x13 || b == 0x90 || b == 0x91 || b == 0x93 || b == ZDLE) {
-        escape = true;
-    } else if (b == 0x0D || b == 0x8D) {
+    switch (kEscapeKinds[std::size_t(b)]) {
+    case kPlain: escape = false; break;
+    case kAlways: escape = true; break;
+    case kAfterAt:
         // A CR after '@' would read as the "@-CR" escape of some terminal servers.
-        int before = m_out.empty() ? 0 : (m_out.back() & 0x7F);
-        escape = m_zs.escapeAllControls || before == '@';
-    } else {
-        escape = m_zs.escapeAllControls != 0;
+        escape = m_zs.escapeAllControls || (!m_out.empty() && (m_out.back() & 0x7F) == '@');
+        break;
+    default: escape = m_zs.escapeAllControls != 0; break;
     }
     if (escape) {
         PutByte(ZDLE);
@@ -46,6 +59,32 @@ void CZmodemEngine::PutEscaped(int b) {
     } else {
         PutByte(b);
     }
+}
+
+// PutEscaped over a whole block, written straight into the output buffer.
+void CZmodemEngine::PutEscapedBlock(const BYTE* data, int count) {
+    if (count <= 0) return;
+    const std::size_t start = m_out.size();
+    m_out.resize(start + 2 * std::size_t(count));
+    BYTE* const first = m_out.data();
+    BYTE* out = first + start;
+    const bool all = m_zs.escapeAllControls != 0;
+    for (int i = 0; i < count; ++i) {
+        const BYTE b = data[i];
+        const BYTE kind = kEscapeKinds[b];
+        bool escape = false;
+        if (kind == kPlain) escape = false;
+        else if (kind == kAlways) escape = true;
+        else if (kind == kAfterAt) escape = all || (out > first && (out[-1] & 0x7F) == '@');
+        else escape = all;
+        if (escape) {
+            *out++ = ZDLE;
+            *out++ = BYTE(b ^ 0x40);
+        } else {
+            *out++ = b;
+        }
+    }
+    m_out.resize(std::size_t(out - first));
 }
 
 void CZmodemEngine::PutHexByte(int b) {
@@ -139,11 +178,8 @@ int CZmodemEngine::SendBinaryHeader(int length, int type, const BYTE* bytes) {
 int CZmodemEngine::WriteSubPacket(const BYTE* data, int count, int frameEnd) {
     FlushOutput(0);
     if (m_zs.headerCrc == 1 || m_zs.headerCrc == 2) {
-        DWORD crc = 0xFFFFFFFF;
-        for (int i = 0; i < count; ++i) {
-            PutEscaped(data[i]);
-            crc = UpdateCrc32(crc, data[i]);
-        }
+        PutEscapedBlock(data, count);
+        DWORD crc = UpdateCrc32Block(0xFFFFFFFF, data, std::size_t(std::max(count, 0)));
         PutByte(ZDLE);
         PutByte(frameEnd);
         crc = ~UpdateCrc32(crc, BYTE(frameEnd));
@@ -277,13 +313,75 @@ private:
     CZmodemEngine& m_e;
 };
 
+int CZmodemEngine::ReadBlock(BYTE* buffer, int capacity) {
+    if (capacity <= 0) return -1;
+    const int b = readline();
+    if (b < 0) return -1;
+    buffer[0] = BYTE(b);
+    return 1;
+}
+
+int CZmodemEngine::Refill() {
+    m_rxHead = m_rxCount = 0;
+    const int n = ReadBlock(m_rx, kRxCapacity);
+    if (n <= 0) return -1;
+    m_rxCount = std::min(n, kRxCapacity);
+    m_rxHead = 1;
+    return m_rx[0];
+}
+
+int CZmodemEngine::TakeBuffered(BYTE* out, int count) {
+    const int n = std::clamp(Buffered(), 0, std::max(count, 0));
+    std::memcpy(out, m_rx + m_rxHead, std::size_t(n));
+    m_rxHead += n;
+    return n;
+}
+
 int CZmodemEngine::ReadByte() {
     if (m_readsLeft >= 0) {
         if (m_readsLeft == 0) return ZM_TIMEOUT;
-        if (m_readDeadlineMs >= 0 && platform::GetClock().NowMs() > m_readDeadlineMs) return ZM_TIMEOUT;
+        // The clock is asked only when the line must be read: bytes already here are
+        // within the bound of the search that takes them.
+        if (m_readDeadlineMs >= 0 && Buffered() == 0 && platform::GetClock().NowMs() > m_readDeadlineMs)
+            return ZM_TIMEOUT;
         --m_readsLeft;
     }
-    return readline();
+    return NextByte();
+}
+
+int CZmodemEngine::TakePlainRun(BYTE* to, int room, DWORD& crc) {
+    // What ReadEscaped gives as it stands: every byte but ZDLE and flow control, and
+    // control bytes only when they are not all escaped.
+    static constexpr auto kTakenAsIs = [] {
+        std::array<std::array<bool, 256>, 2> t{};
+        for (int all = 0; all < 2; ++all)
+            for (int b = 0; b < 256; ++b)
+                t[std::size_t(all)][std::size_t(b)] = !IsControl(b) || (b != ZDLE && !IsFlowControl(b) && !all);
+        return t;
+    }();
+    const auto& asIs = kTakenAsIs[m_zs.escapeAllControls ? 1 : 0];
+    int limit = Buffered();
+    if (m_readsLeft >= 0 && m_readsLeft < limit) limit = int(m_readsLeft);
+    const BYTE* from = m_rx + m_rxHead;
+    int in = 0, out = 0;
+    while (out < room && in < limit) {
+        const BYTE b = from[in];
+        if (asIs[b]) {
+            to[out++] = b;
+            ++in;
+        } else if (b == ZDLE && in + 1 < limit && (from[in + 1] & 0x60) == 0x40) {
+            // The common escape, ZDLE and the byte with bit 6 set; the rest go the long way.
+            to[out++] = BYTE(from[in + 1] ^ 0x40);
+            in += 2;
+        } else {
+            break;
+        }
+    }
+    if (out == 0) return 0;
+    crc = UpdateCrc32Block(crc, to, std::size_t(out));
+    m_rxHead += in;
+    if (m_readsLeft >= 0) m_readsLeft -= in;
+    return out;
 }
 
 int CZmodemEngine::ReadStripped() {
@@ -471,6 +569,12 @@ int CZmodemEngine::ReceiveSubPacket32(BYTE* buffer, int length) {
         return ZM_BAD_ESCAPE;
     };
     for (;;) {
+        // Bytes that need no decoding go across in runs; the rest one by one below.
+        if (const int run = TakePlainRun(buffer + stored, length + 1 - stored, crc)) {
+            stored += run;
+            if (stored == length + 1) return 0;
+            continue;
+        }
         int c = ReadEscaped();
         if (c >= 0 && c <= 0xFF) {
             buffer[stored++] = BYTE(c);

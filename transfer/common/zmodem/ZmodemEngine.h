@@ -21,6 +21,10 @@ public:
     virtual int WriteLink(const BYTE* data, int count) = 0;
     virtual int readline() = 0;
     virtual int ClearRxBuffer() = 0;
+    // What arrived, up to capacity bytes, waiting for the first as readline does; -1
+    // after the time-out. A link that reads whole blocks spares the readers a call per
+    // byte; by default it is one byte from readline.
+    virtual int ReadBlock(BYTE* buffer, int capacity);
     // Status line and trace file; the data file that the cancel closes.
     virtual void LogLine(const CString& text) { (void)text; }
     virtual void CloseDataFile() {}
@@ -71,6 +75,13 @@ public:
     static constexpr int kLongestHeader = 3 + 4 + 2 * (1 + 16 + 2) + 3;
 
 protected:
+    // The receive buffer the readers take bytes from, filled by ReadBlock.
+    int NextByte() { return m_rxHead < m_rxCount ? m_rx[m_rxHead++] : Refill(); }
+    int Buffered() const { return m_rxCount - m_rxHead; }
+    int TakeBuffered(BYTE* out, int count);
+    void DropBuffered() { m_rxHead = m_rxCount = 0; }
+    static constexpr int kRxCapacity = 16384;
+
     // The output buffer: a builder empties it, appends and flushes it in one write.
     int FlushOutput(int send);
     void PutByte(int b);
@@ -83,6 +94,10 @@ private:
     int ReceiveBinary32Header(int count, BYTE* header);
     int ReceiveSubPacket32(BYTE* buffer, int length);
     int ReadAfterZdle(int c);
+    int Refill();
+    // Data bytes decoded straight from the receive buffer into a sub-packet: how many.
+    int TakePlainRun(BYTE* to, int room, DWORD& crc);
+    void PutEscapedBlock(const BYTE* data, int count);
     // readline within the budget of the header search or sub-packet that runs.
     int ReadByte();
     class ReadBudget;
@@ -93,6 +108,9 @@ private:
     ZmodemState m_zs;
     std::vector<BYTE> m_out;
     int m_rxHeaderCrc = 0;
+    BYTE m_rx[kRxCapacity];
+    int m_rxHead = 0;
+    int m_rxCount = 0;
     std::int64_t m_readsLeft = -1;  // -1: no budget
     std::int64_t m_readDeadlineMs = -1;
 };

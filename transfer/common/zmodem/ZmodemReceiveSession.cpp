@@ -332,22 +332,35 @@ int CZmodemReceiveSession::ReceiveFileData() {
         std::FILE* file = m_t.DataFile();
         if (!file) return '@';
         const long at = long(m_t.BlockOffset()) + long(m_zs.receivePosition);
-        if (std::fseek(file, at, SEEK_SET) != 0) return '@';
-        CString line = CString::Formatted("> Curr[0x%08X] ", unsigned(at));
-        for (int i = 0; i < count && i < 10; ++i) line.AppendFormat(" %02X", m_buffer[i]);
-        m_t.Trace(line);
+        // A seek flushes the file's buffer: only when the data do not follow on.
+        if (at != m_filePosition && std::fseek(file, at, SEEK_SET) != 0) return '@';
+        m_filePosition = -1;
+        if (m_t.Tracing()) {
+            CString line = CString::Formatted("> Curr[0x%08X] ", unsigned(at));
+            for (int i = 0; i < count && i < 10; ++i) line.AppendFormat(" %02X", m_buffer[i]);
+            m_t.Trace(line);
+        }
         if (std::fwrite(m_buffer, 1, std::size_t(count), file) != std::size_t(count)) return '@';
+        m_filePosition = at + count;
     }
     m_zs.receivePosition += count;
     m_t.SetCurrentBytes(m_zs.receivePosition);
     m_zs.bytesTransferred += count;
     ++m_zs.subPacketNumber;
+    // The figures of the last sub-packet are always shown, of the others a few a second.
+    const bool show = (r & 0xFF) == ZCRCE || (r & 0xFF) == ZCRCW || m_t.ProgressDue();
+    if (!show && !m_t.Tracing()) return r;
+    const CString line = CString::Formatted("  Sub Packet #%d received (%s) : %d(size:%d)...", m_zs.subPacketNumber,
+                                            FrameEndName(r), began, count);
+    if (!show) {
+        m_t.Trace(line);
+        return r;
+    }
     m_t.ShowCps();
     m_t.ShowSubPacketLength(count);
     m_t.ShowBytesTried(m_zs.bytesTransferred);
     m_t.ShowPosition(m_zs.receivePosition);
-    m_t.LogLine(CString::Formatted("  Sub Packet #%d received (%s) : %d(size:%d)...", m_zs.subPacketNumber,
-                                   FrameEndName(r), began, count));
+    m_t.LogLine(line);
     return r;
 }
 

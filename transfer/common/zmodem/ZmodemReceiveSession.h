@@ -55,4 +55,5 @@ private:
     int m_state = kWaitZrqinit;
     BYTE m_header[4] = {};
     BYTE m_buffer[kSubPacketLength + 1] = {};
+    long m_filePosition = -1;  // where the data file stands after the last write, -1 unknown
 };

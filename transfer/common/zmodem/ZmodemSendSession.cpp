@@ -10,6 +10,9 @@
 
 namespace {
 bool IsAbort(int h) { return h == ZABORT || h == GOTCAN; }
+bool IsEarlierAnswer(int h) { return h == ZRINIT || h == ZACK || h == ZRPOS || h == ZSKIP; }
+// Bounds the headers read past while waiting for the peer's ZFIN.
+constexpr int kStaleAnswersAfterZfin = 4;
 
 // A value kept within a..b: a when at or below a, then b when at or above b.
 int Keep(int v, int a, int b) {
@@ -115,6 +118,7 @@ void CZmodemSendSession::RunSession() {
     m_t.ShowFileSize(m_zs.length);
     m_t.SetBarRange(m_zs.length);
     m_t.SendZrqinit();
+    ++m_zrqinitsSent;
     m_t.LogLine("  Sending ZRQINIT...");
     SetState(kWaitZrinit);
 
@@ -135,6 +139,7 @@ void CZmodemSendSession::StepZrinit() {
     int h = m_t.ReceiveHeader(m_header);
     if (EndIfStopped()) return;
     if (h == ZRINIT) {
+        ++m_zrinitsSeen;
         m_zs.receiverFlags = m_header[ZF0];
         m_zs.variableHeaders = m_header[ZF1] & CANVHDR;
         m_zs.agreedCrc = (m_zs.wantsCrc32 && (m_zs.receiverFlags & CANFC32)) ? 1 : 0;
@@ -142,6 +147,7 @@ void CZmodemSendSession::StepZrinit() {
         m_t.LogLine("  Sending ZSINIT...");
         m_t.ClearRxBuffer();
         m_t.SendZsinit();
+        ++m_zsinitsSent;
         SetState(kWaitZsinitAck);
         m_zs.errorCount = 0;
         m_t.ShowRetries(m_zs.errorCount, m_zs.totalErrors);
@@ -164,13 +170,16 @@ void CZmodemSendSession::StepZrinit() {
         return;
     }
     m_t.SendZrqinit();
+    ++m_zrqinitsSent;
     m_t.LogLine("  Resending ZRQINIT...");
 }
 
 void CZmodemSendSession::StepZsinitAck() {
     int h = m_t.ReceiveHeader(m_header);
     if (EndIfStopped()) return;
+    if (SkipStale(h)) return;
     if (h == ZACK) {
+        ++m_zacksSeen;
         m_t.LogLine("  Receved ZACK...");
         m_t.SendFileInfo(m_t.SendPath());
         m_t.LogLine("  Send ZFILE...");
@@ -199,11 +208,13 @@ void CZmodemSendSession::StepZsinitAck() {
     if (m_paced) m_t.Trace("TxBuffer is cleared.");
     m_t.LogLine("  Sending ZSINIT...");
     m_t.SendZsinit();
+    ++m_zsinitsSent;
 }
 
 void CZmodemSendSession::StepZrpos() {
     int h = m_t.ReceiveHeader(m_header);
     if (EndIfStopped()) return;
+    if (SkipStale(h)) return;
     if (h == ZRPOS) {
         StartData(CZmodemEngine::HeaderToPosition(m_header));
         return;
@@ -224,16 +235,31 @@ void CZmodemSendSession::StepZrpos() {
     m_t.LogLine("  Send ZFILE...");
 }
 
+// A ZRINIT beyond the ones our ZRQINITs asked for (and the one a receiver sends
+// unasked), or a ZACK for a ZSINIT already acknowledged, answers an earlier step: it is
+// skipped instead of being taken as a wrong answer to what went out last, which would send
+// that again and set the peer answering twice from then on.
+bool CZmodemSendSession::SkipStale(int h) {
+    bool stale = false;
+    if (h == ZRINIT) stale = ++m_zrinitsSeen <= m_zrqinitsSent + 1;
+    if (h == ZACK && m_state == kWaitZrpos) stale = ++m_zacksSeen <= m_zsinitsSent;
+    if (stale) m_t.Trace(CString::Formatted("  Repeated answer skipped (Frame Type %d)...", h));
+    return stale;
+}
+
 void CZmodemSendSession::StartData(std::int32_t position) {
     m_zs.sendPosition = std::clamp(position, 0, m_regionSize);
     m_t.MarkStartTime();
+    // What came before the data is dropped before it goes: a region that ends in this
+    // first sub-packet has its ZEOF out, and the peer's answer to it must stay.
+    m_t.ClearRxBuffer();
     m_t.SendZdata(m_zs.sendPosition);
     Seek(m_zs.sendPosition);
     if (m_paced) m_t.Trace("SendDataSubPacket(1st packet) is called.");
     int r = SendDataSubPacket(1, ZCRCG);
     if (r == kReadFailed) return;
     SetState(r == kRegionEnded ? kAllSent : kSending);
-    m_t.ClearRxBuffer();
+    if (r != kRegionEnded) m_t.ClearRxBuffer();
     m_sinceChange = 0;
 }
 
@@ -278,7 +304,7 @@ void CZmodemSendSession::SendingLoop() {
         ++m_sinceChange;
         const int frameEnd = (m_sinceChange % m_interval == 0) ? ZCRCQ : ZCRCG;
         if ((m_t.Transport() >> 8) == (TRANSPORT_LAN >> 8)) m_t.Link()->WaitSent(10000);
-        m_t.Trace("SendDataSubPacket(NEXT) is called.");
+        if (m_t.Tracing()) m_t.Trace("SendDataSubPacket(NEXT) is called.");
         const int sent = SendDataSubPacket(1, frameEnd);
         if (sent == kReadFailed) return;
         if (sent == kRegionEnded) {
@@ -288,7 +314,7 @@ void CZmodemSendSession::SendingLoop() {
         if (m_delay > 0) m_t.Pause(m_delay);
         if (frameEnd == ZCRCQ && !WaitForAck()) return;
         if (m_state != kSending) return;
-        m_t.ShowEstimatedTime();
+        if (m_progressShown) m_t.ShowEstimatedTime();
         if (m_t.PeekLink(0) <= 0) {
             m_zs.errorCount = 0;
             continue;
@@ -398,10 +424,11 @@ int CZmodemSendSession::SendDataSubPacket(int count, int frameEnd) {
     const int length = m_zs.subPacketLength;
     for (int i = 0; i < count; ++i) {
         std::FILE* file = m_t.DataFile();
-        const long at = file ? std::ftell(file) : 0;
+        const bool tracing = m_t.Tracing();
+        const long at = file && tracing && !m_paced ? std::ftell(file) : 0;
         const std::int32_t want = std::min<std::int32_t>(length, std::max(0, m_regionSize - m_zs.sendPosition));
         const std::size_t got = file ? std::fread(m_data.data(), 1, std::size_t(length), file) : 0;
-        if (!m_paced) {
+        if (tracing && !m_paced) {
             CString line = CString::Formatted("> Curr[0x%08X] ", unsigned(at));
             for (std::size_t j = 0; j < got && j < 10; ++j) line.AppendFormat(" %02X", m_data[j]);
             m_t.Trace(line);
@@ -425,8 +452,15 @@ int CZmodemSendSession::SendDataSubPacket(int count, int frameEnd) {
             m_zs.bytesTransferred += length;
             m_t.WriteSubPacket(m_data.data(), length, frameEnd);
             if (i + 1 < count) continue;
-            m_t.LogLine(CString::Formatted("  Send Sub Packet #%d (%s) : %d...", m_zs.subPacketNumber,
-                                           frameEnd == ZCRCQ ? "ZCRCQ" : "ZCRCG", began));
+            m_progressShown = m_t.ProgressDue();
+            if (!m_progressShown && !tracing) return 1;
+            const CString line = CString::Formatted("  Send Sub Packet #%d (%s) : %d...", m_zs.subPacketNumber,
+                                                    frameEnd == ZCRCQ ? "ZCRCQ" : "ZCRCG", began);
+            if (!m_progressShown) {
+                m_t.Trace(line);
+                return 1;
+            }
+            m_t.LogLine(line);
             m_t.ShowSubPacketLength(length);
             m_t.ShowBytesTried(m_zs.bytesTransferred);
             m_t.ShowCps();
@@ -468,7 +502,13 @@ void CZmodemSendSession::FinalPhase() {
             m_t.LogLine("  Send ZFIN...");
             m_t.SendZfin();
             SetState(kZfinSent);
+            // The "OO" must follow the peer's ZFIN: a late answer to an earlier step is
+            // read past, or the peer takes the "OO" as noise and waits for it again.
             h = m_t.ReceiveHeader(m_header);
+            for (int i = 0; i < kStaleAnswersAfterZfin && IsEarlierAnswer(h); ++i) {
+                m_t.Trace(CString::Formatted("  Repeated answer skipped (Frame Type %d)...", h));
+                h = m_t.ReceiveHeader(m_header);
+            }
             m_t.LogLine(h == ZFIN ? "  Received ZFIN..." : "  Received Non ZFIN...");
             const BYTE overAndOut[2] = {'O', 'O'};
             m_t.WriteLink(overAndOut, 2);

@@ -54,6 +54,7 @@ private:
     void SpeedUp();
     void SlowDown();
     void TracePacing();
+    bool SkipStale(int h);
 
     CZmodemTransfer& m_t;
     ZmodemState& m_zs;
@@ -63,7 +64,14 @@ private:
     int m_delay = 0;
     int m_interval = 1;
     int m_sinceChange = 0;  // sub-packets since d or n last changed
+    bool m_progressShown = true;  // the last sub-packet's figures were shown
     std::int32_t m_regionSize = 0;
+    // What went out and came back during the opening, to tell a repeated answer to an
+    // earlier step (rz answers our ZRQINIT beside its own first ZRINIT) from a new one.
+    int m_zrqinitsSent = 0;
+    int m_zrinitsSeen = 0;
+    int m_zsinitsSent = 0;
+    int m_zacksSeen = 0;
     BYTE m_header[4] = {};
     std::vector<BYTE> m_data;
 };

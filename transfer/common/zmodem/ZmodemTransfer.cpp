@@ -22,6 +22,7 @@ void CZmodemTransfer::SetProgressCallback(std::function<void(const ZmodemProgres
 void CZmodemTransfer::SetTraceSink(std::function<void(const CString&)> sink) {
     std::lock_guard lock(m_lock);
     m_traceSink = std::move(sink);
+    m_tracing = bool(m_traceSink);
 }
 
 void CZmodemTransfer::SetDoneCallback(std::function<void(int)> callback) {
@@ -62,7 +63,7 @@ void CZmodemTransfer::UseLink(CZmodemTransport* link, TransportCode transport) {
     m_readTries = m_readTriesSet > 0                               ? m_readTriesSet
                   : (transport >> 8) == (TRANSPORT_LAN >> 8) ? kLanReadTries
                                                              : kSerialReadTries;
-    m_rxHead = m_rxCount = 0;
+    DropBuffered();
 }
 
 bool CZmodemTransfer::StartWorker(CZmodemTransport* link, TransportCode transport, int direction) {
@@ -70,6 +71,7 @@ bool CZmodemTransfer::StartWorker(CZmodemTransport* link, TransportCode transpor
     UseLink(link, transport);
     m_direction = direction;
     m_stop = false;
+    m_progressShown = false;
     if (!m_worker.Start([this] { RunWorker(); })) {
         Update([](ZmodemProgress& p) { p.status = "Error in Initializing..."; });
         return false;
@@ -114,14 +116,13 @@ int CZmodemTransfer::WriteLink(const BYTE* data, int count) {
 }
 
 int CZmodemTransfer::ReadLink(BYTE* buffer, int count) {
-    int n = 0;
-    while (m_rxHead < m_rxCount && n < count) buffer[n++] = m_rx[m_rxHead++];
+    const int n = TakeBuffered(buffer, count);
     if (n > 0 || !m_link) return n;
     return m_link->Read(buffer, count, 0);
 }
 
 int CZmodemTransfer::PeekLink(int wait) {
-    auto waiting = [this] { return (m_rxCount - m_rxHead) + (m_link ? m_link->Pending() : 0); };
+    auto waiting = [this] { return Buffered() + (m_link ? m_link->Pending() : 0); };
     int n = waiting();
     if (n > 0 || wait <= 0) return n;
     for (int i = 0; i < wait * 20; ++i) {
@@ -133,25 +134,22 @@ int CZmodemTransfer::PeekLink(int wait) {
 
 int CZmodemTransfer::IsLinkLost() { return m_link && m_link->IsLost() ? 1 : 0; }
 
-int CZmodemTransfer::readline() {
-    if (m_rxHead < m_rxCount) return m_rx[m_rxHead++];
+int CZmodemTransfer::readline() { return NextByte(); }
+
+int CZmodemTransfer::ReadBlock(BYTE* buffer, int capacity) {
     if (!m_link) return -1;
     // One try at once, then up to m_readTries waits of 5 ms for a byte.
     for (int waits = 0;; ++waits) {
         if (m_stop) return -1;
-        int n = m_link->Read(m_rx, int(sizeof m_rx), waits == 0 ? 0 : kReadStepMs);
-        if (n > 0) {
-            m_rxCount = n;
-            m_rxHead = 1;
-            return m_rx[0];
-        }
+        int n = m_link->Read(buffer, capacity, waits == 0 ? 0 : kReadStepMs);
+        if (n > 0) return n;
         if (n < 0 || waits >= m_readTries) return -1;
         if (waits >= m_maxReadWaits.load()) m_maxReadWaits = waits;
     }
 }
 
 int CZmodemTransfer::ClearRxBuffer() {
-    m_rxHead = m_rxCount = 0;
+    DropBuffered();
     if (m_link) m_link->PurgeRx();
     return 0;
 }
@@ -176,6 +174,7 @@ template <typename F> void CZmodemTransfer::Update(F change) {
     {
         std::lock_guard lock(m_lock);
         change(m_progress);
+        m_progress.currentBytes = m_currentBytes.load();
         ++m_progress.serial;
         if (m_onProgress) {
             notify = m_onProgress;
@@ -257,13 +256,22 @@ void CZmodemTransfer::SetBarRange(int range) {
     });
 }
 
-void CZmodemTransfer::SetCurrentBytes(std::int32_t bytes) {
-    Update([&](ZmodemProgress& p) { p.currentBytes = bytes; });
+// Read by the progress timer: a plain store, published with the next change.
+void CZmodemTransfer::SetCurrentBytes(std::int32_t bytes) { m_currentBytes = bytes; }
+
+bool CZmodemTransfer::ProgressDue() {
+    const std::int64_t now = platform::GetClock().NowMs();
+    if (m_progressShown && now - m_progressShownMs < kProgressEveryMs) return false;
+    m_progressShown = true;
+    m_progressShownMs = now;
+    return true;
 }
 
 ZmodemProgress CZmodemTransfer::GetProgress() const {
     std::lock_guard lock(m_lock);
-    return m_progress;
+    ZmodemProgress p = m_progress;
+    p.currentBytes = m_currentBytes.load();
+    return p;
 }
 
 int CZmodemTransfer::NextElapsedSecond() { return m_elapsedSeconds++; }
@@ -278,6 +286,8 @@ CString CZmodemTransfer::FormatDuration(long t) {
 bool CZmodemTransfer::OpenDataFile(const char* path, bool forWriting) {
     if (m_dataFile) return true;
     m_dataFile.reset(std::fopen(path, forWriting ? "r+b" : "rb"));
+    // Sub-packets of a kilobyte: a larger buffer saves system calls on the data path.
+    if (m_dataFile) std::setvbuf(m_dataFile.get(), nullptr, _IOFBF, 1 << 16);
     return m_dataFile != nullptr;
 }
 

@@ -73,6 +73,7 @@ public:
     int PeekLink(int wait);
     int IsLinkLost();
     int readline() override;
+    int ReadBlock(BYTE* buffer, int capacity) override;
     int ClearRxBuffer() override;
     int PurgeTx();
     // Waits ms on the clock; returns early when a stop is requested.
@@ -81,6 +82,12 @@ public:
     // Progress and log.
     void LogLine(const CString& text) override;
     void Trace(const CString& text);
+    // True when a trace sink takes the lines: lines only traced need not be built otherwise.
+    bool Tracing() const { return m_tracing.load(std::memory_order_relaxed); }
+    // True at most every kProgressEveryMs: the data path shows its figures then, not
+    // after every sub-packet, which no one could read and which costs the line speed.
+    bool ProgressDue();
+    static constexpr int kProgressEveryMs = 250;
     void ShowProtocol(const CString& text);
     void ShowFileName(const CString& text);
     void ShowFileSize(std::int32_t bytes);
@@ -144,11 +151,6 @@ private:
     int m_readTriesSet = 0;
     int m_readTries = kSerialReadTries;
 
-    // Input taken from the link and not yet read by readline.
-    BYTE m_rx[4096];
-    int m_rxHead = 0;
-    int m_rxCount = 0;
-
     std::mutex m_writeLock;  // one writer at a time on the link
     std::atomic<bool> m_stop{false};
     CWorkerThread m_worker;
@@ -160,6 +162,10 @@ private:
     std::atomic<int> m_maxReadWaits{0};
     std::atomic<int> m_elapsedSeconds{0};
     std::int64_t m_startMs = 0;
+    std::int64_t m_progressShownMs = 0;
+    bool m_progressShown = false;
+    std::atomic<bool> m_tracing{false};
+    std::atomic<std::int32_t> m_currentBytes{0};
 
     mutable std::mutex m_lock;  // guards what follows
     ZmodemProgress m_progress;

@@ -1,0 +1,267 @@
+// caldra-bench: Caldra's start-up to a shown main window, the log-on's load chain and the
+// resident memory after log-on, on each model of the simulated system.
+//
+//   caldra-bench [--rounds N] [--models VARO-S,VARO-M,VARO-L]
+//
+// Every round starts Caldra afresh in a child process (this program with --child), which
+// starts as the program does, logs on through its password dialog over loopback TCP to the
+// simulated system served from here, and reports. Each model runs three ways, interleaved:
+// with the real clock, with the real clock and a "VARO OMS" monitor window (served from
+// here) taking every reply's copy, and with a clock on which the fixed waits of the log-on
+// pass at once, which leaves only our own work. Figures are medians with the spread.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "core/SimSystem.h"
+#include "core/Sync.h"
+#include "core/WindowDirectory.h"
+#include "core/Wnd.h"
+#include "engine/ProtocolEngine.h"
+#include "link/Link.h"
+#include "resources/ResourceIds.h"
+#include "shell/CaldraApp.h"
+#include "shell/LogonDlg.h"
+#include "shell/MainFrame.h"
+#include "tcp/SimTcpServer.h"
+#include "ui/DialogDriver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The waits the log-on itself must observe: 100 ms before the console's carriage return,
+// 300 ms after the log-in word and 300 ms before each of the chain's last three reads
+// and the MPB version.
+constexpr double kFixedWaitsMs = 100 + 4 * 300;
+constexpr const char* kMonitorTitle = "VARO OMS";
+
+// Pumps the thread's messages until ready() or the time is up, as the message loop would.
+bool PumpUntil(const std::function<bool()>& ready, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ready()) {
+        if (Clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        platform::ProcessSentMessages();
+        if (!ready()) platform::WaitPumpingSent(ready, 1);
+    }
+    return true;
+}
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// The child: Caldra as main() starts it, then the log-on as the operator does it.
+int Child(int argc, char** argv, bool fakeClock) {
+    QApplication qtApp(argc, argv);
+    CCaldraApp app;
+    if (!app.InitInstance()) return 1;
+    CMainFrame* frame = app.GetMainFrame();
+    if (!frame || !PumpUntil([&] { return frame->IsWindowVisible() != FALSE; }, 30000)) return 1;
+    std::printf("shown\n");
+    std::fflush(stdout);
+
+    app.WriteProfileString("Server", "History 0", "127.0.0.1");
+    app.WriteProfileInt("ConnectType", "SavedConnectionType", kLinkLan);
+    platform::FakeClock fake;
+    if (fakeClock) platform::SetClock(&fake);
+    if (!app.m_logonDlg) return 1;
+    platform::DialogDriver logon(*app.m_logonDlg);
+    if (!logon.SetText(IDC_LOGON_PASSWORD, "")) return 1;
+    const auto started = Clock::now();
+    if (!logon.Ok()) return 1;
+    auto chainRunning = [&] {
+        const auto& session = app.m_logonSession;
+        return session.m_waitPlanType || session.m_waitMpbVersion || session.m_waitFlexPlan ||
+               session.m_waitFlexPlanA || session.m_waitSlots;
+    };
+    if (!PumpUntil([&] { return app.m_loggedOn && !chainRunning(); }, 60000)) return 1;
+    const double chainMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    PumpUntil([] { return false; }, 200);
+    std::printf("chain %.1f rss %ld\n", chainMs, ResidentKb());
+    std::fflush(stdout);
+    app.m_protocol.Close();
+    app.ExitInstance();
+    CProtocolEngine::DestroyInstance();
+    if (fakeClock) platform::SetClock(nullptr);
+    return 0;
+}
+
+struct Sample {
+    double startupMs = 0;
+    double chainMs = 0;
+    long rssKb = 0;
+};
+
+enum class Way { Real, RealWithMonitor, WaitsAtOnce };
+const char* WayName(Way w) {
+    switch (w) {
+    case Way::Real: return "real clock";
+    case Way::RealWithMonitor: return "real clock, \"VARO OMS\" open";
+    default: return "waits at once (our work)";
+    }
+}
+
+// One round: a child Caldra logged on to the model served from here.
+bool RunChild(const char* self, const char* model, Way way, const QString& runtimeDir, Sample& out) {
+    SimSystem system(*FindSimModel(model), "1234");
+    SimTcpServer server(system);
+    if (!server.Start(0)) return false;
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VARO_LAN_PORT", QString::number(server.Port()));
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_STATE_HOME", home.path() + "/state");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(home.path());
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{"--child"};
+    if (way == Way::WaitsAtOnce) args << "--waits-at-once";
+    const auto started = Clock::now();
+    child.start(self, args);
+    bool shown = false, done = false;
+    QByteArray pending;
+    const bool ok = PumpUntil(
+        [&] {
+            pending += child.readAllStandardOutput();
+            for (int nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1)) {
+                const std::string line = pending.left(nl).toStdString();
+                if (line == "shown") {
+                    out.startupMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                    shown = true;
+                } else if (std::sscanf(line.c_str(), "chain %lf rss %ld", &out.chainMs, &out.rssKb) == 2) {
+                    done = true;
+                }
+            }
+            return done || child.state() == QProcess::NotRunning;
+        },
+        120000);
+    child.waitForFinished(10000);
+    if (child.state() != QProcess::NotRunning) child.kill();
+    child.waitForFinished(2000);
+    return ok && shown && done;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string Figure(const std::vector<double>& v, const char* format) {
+    if (v.empty()) return "FAILED";
+    char text[96];
+    const std::string f = std::string(format) + " (" + format + ".." + format + ")";
+    std::snprintf(text, sizeof text, f.c_str(), Median(v), *std::min_element(v.begin(), v.end()),
+                  *std::max_element(v.begin(), v.end()));
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "--child") == 0)
+        return Child(argc, argv, argc >= 3 && std::strcmp(argv[2], "--waits-at-once") == 0);
+
+    int rounds = 5;
+    std::vector<std::string> models = {"VARO-S", "VARO-M", "VARO-L"};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--rounds" && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--models" && i + 1 < argc) {
+            models.clear();
+            std::stringstream list(argv[++i]);
+            for (std::string m; std::getline(list, m, ',');) models.push_back(m);
+        } else {
+            std::fprintf(stderr, "usage: %s [--rounds N] [--models VARO-S,VARO-M,VARO-L]\n", argv[0]);
+            return 2;
+        }
+    }
+    for (const std::string& m : models)
+        if (!FindSimModel(m.c_str())) {
+            std::fprintf(stderr, "unknown model %s\n", m.c_str());
+            return 2;
+        }
+
+    // A private folder for the windows' sockets: other programs' "VARO OMS" stay out.
+    QTemporaryDir runtimeDir;
+    setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
+    QCoreApplication qtApp(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString binDir = QCoreApplication::applicationDirPath();
+
+    std::map<std::pair<std::string, Way>, std::vector<Sample>> samples;
+    const Way ways[] = {Way::Real, Way::RealWithMonitor, Way::WaitsAtOnce};
+    int failures = 0;
+    // Rounds interleave models and ways, so that a busy moment of the machine hits them alike.
+    for (int round = 0; round < rounds; ++round)
+        for (const std::string& model : models)
+            for (Way way : ways) {
+                // The monitoring tool's stand-in beside the suite's programs, in a process of its own.
+                QProcess monitor;
+                if (way == Way::RealWithMonitor) {
+                    monitor.start(binDir + "/varo-oms-stub", {"/dev/null"});
+                    if (!PumpUntil([] { return platform::FindWindowByTitle(kMonitorTitle); }, 10000)) {
+                        std::fprintf(stderr, "no \"%s\" window: is varo-oms-stub built?\n", kMonitorTitle);
+                        return 1;
+                    }
+                }
+                Sample s;
+                if (RunChild(self.toLocal8Bit().constData(), model.c_str(), way, runtimeDir.path(), s))
+                    samples[{model, way}].push_back(s);
+                else
+                    ++failures;
+                if (monitor.state() != QProcess::NotRunning) {
+                    monitor.terminate();
+                    if (!monitor.waitForFinished(2000)) monitor.kill();
+                    monitor.waitForFinished(2000);
+                }
+            }
+
+    std::printf("Caldra against the simulated system over loopback TCP, %d rounds: median (lowest..highest)\n",
+                rounds);
+    std::printf("fixed waits of the log-on: %.0f ms\n\n", kFixedWaitsMs);
+    std::printf("%-8s %-30s %26s %26s %8s %22s\n", "model", "way", "start-up to shown, ms", "log-on to chain end, ms",
+                "/ waits", "resident after, MB");
+    for (const std::string& model : models)
+        for (Way way : ways) {
+            const std::vector<Sample>& v = samples[{model, way}];
+            std::vector<double> startup, chain, rss;
+            for (const Sample& s : v) {
+                startup.push_back(s.startupMs);
+                chain.push_back(s.chainMs);
+                rss.push_back(double(s.rssKb) / 1024);
+            }
+            char ratio[16] = "-";
+            if (!chain.empty() && way != Way::WaitsAtOnce)
+                std::snprintf(ratio, sizeof ratio, "%.2f", Median(chain) / kFixedWaitsMs);
+            std::printf("%-8s %-30s %26s %26s %8s %22s\n", model.c_str(), WayName(way), Figure(startup, "%.0f").c_str(),
+                        Figure(chain, "%.0f").c_str(), ratio, Figure(rss, "%.1f").c_str());
+        }
+    if (failures) std::printf("\n%d rounds failed\n", failures);
+    return failures == 0 ? 0 : 1;
+}
