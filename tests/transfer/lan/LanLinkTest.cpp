@@ -180,21 +180,24 @@ TEST_F(LanPair, TheSecondFrameOfASegmentStaysWholeAtTheFrontOfTheBuffer) {
 TEST_F(LanPair, MoreThanTheLimitWithoutAFrameFailsAtOnce) {
     PeerWrite(Bytes(80, 0x55));
     ASSERT_TRUE(WaitUntil([] { return SessionReceiveBuffer().Count() == 80; }));
+    platform::FakeClock fake;
+    platform::SetClock(&fake);
     Bytes frame;
-    const std::int64_t before = platform::GetClock().NowMs();
     EXPECT_EQ(ReadFrame(frame), -1);
-    EXPECT_LT(platform::GetClock().NowMs() - before, 500) << "no wait for the rest of a frame";
+    platform::SetClock(&m_clock);
+    EXPECT_EQ(fake.NowMs(), 0) << "no wait for the rest of a frame";
 }
 
 TEST_F(LanPair, WithNoAnswerTheReaderGivesUpAfterSixPollsWithFiveMarks) {
+    platform::FakeClock fake;
+    platform::SetClock(&fake);
     Bytes frame;
-    const std::int64_t before = platform::GetClock().NowMs();
     EXPECT_EQ(ReadFrame(frame), -1);
-    const std::int64_t took = platform::GetClock().NowMs() - before;
+    platform::SetClock(&m_clock);
     EXPECT_EQ(m_trace.Count(".#"), 5);
     // Six polls of 21 looks 50 ms apart, and five waits of 500 ms between them.
-    EXPECT_GE(took, 6 * 1000 + 5 * 500);
-    EXPECT_LT(took, 6 * 1050 + 5 * 500 + 2000);
+    EXPECT_GE(fake.NowMs(), 6 * 1050 + 5 * 500);
+    EXPECT_LT(fake.NowMs(), 6 * 1050 + 5 * 500 + 200);
 }
 
 // ---- sends and reads -------------------------------------------------------------------
