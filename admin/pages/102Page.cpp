@@ -41,12 +41,17 @@ int C102Page::OnReceiveData() {
     // A count that no entry stands for shows no selection rather than a neighbour's.
     const bool listed = ports > 0 && ports % kPortStep == 0 && ports / kPortStep <= PortChoiceCount();
     m_portIndex = listed ? ports / kPortStep - 1 : -1;
+    m_portsRead = listed ? -1 : ports;
+    MarkFilled();
     if (auto* combo = GetControl<CComboBox>(IDC_WTIB_PORT)) combo->SetCurSel(m_portIndex);
     return TRUE;
 }
 
 int C102Page::ApplyData() {
     if (!UpdateData(TRUE)) return FALSE;
-    const int ports = m_portIndex >= 0 ? kPortStep * (m_portIndex + 1) : 0;
+    // An entry chosen is written whatever was read; with none, the count read goes
+    // back as it was, and with nothing read there is nothing to write.
+    if (m_portIndex < 0 && !CheckFilled()) return FALSE;
+    const int ports = m_portIndex >= 0 ? kPortStep * (m_portIndex + 1) : m_portsRead;
     return GetApp()->RequestPPIWTIBPortNumAssign(kOperationWrite, ports) == -1 ? FALSE : TRUE;
 }

@@ -14,6 +14,7 @@ public:
     static int PortChoiceCount();
 
     int m_portIndex = -1;  // entry i stands for 8 x (i + 1) ports
+    int m_portsRead = -1;  // the count read when no entry stands for it, else -1
 
 protected:
     BOOL OnInitDialog() override;

@@ -7,6 +7,7 @@
 #include "101Page.h"
 #include "102Page.h"
 #include "103Page.h"
+#include "111Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -14,6 +15,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {101, MakePgmPage<C101Page>},
         {102, MakePgmPage<C102Page>},
         {103, MakePgmPage<C103Page>},
+        {111, MakePgmPage<C111Page>},
+        {112, MakePgmPage<C112Page>},
+        {113, MakePgmPage<C113Page>},
+        {114, MakePgmPage<C114Page>},
     };
     return pages;
 }

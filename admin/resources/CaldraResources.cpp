@@ -5,4 +5,5 @@ void RegisterCaldraResources() {
     RegisterCaldraMenus();
     RegisterCaldraInputDialogTemplates();
     RegisterPreProgrammedDialogTemplates();
+    RegisterStationDialogTemplates();
 }

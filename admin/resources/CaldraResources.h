@@ -8,3 +8,4 @@ void RegisterCaldraMenus();
 void RegisterCaldraInputDialogTemplates();
 // The programming pages, one function per category.
 void RegisterPreProgrammedDialogTemplates();
+void RegisterStationDialogTemplates();

@@ -124,3 +124,9 @@ inline constexpr int IDC_STATIC_UNASSIGNED_SLOTS = 1593;
 inline constexpr int IDC_STATIC_COL_BOARD = 1594;
 inline constexpr int IDC_STATIC_STA_BOARD = 1595;
 inline constexpr int IDC_STATIC_VMIB = 1596;
+
+// ---- Programming pages, category 2 (Station Base Program) ----
+inline constexpr UINT IDD_PGM111 = 142;  // Station Attribute l
+inline constexpr UINT IDD_PGM112 = 143;  // Station Attribute ll
+inline constexpr UINT IDD_PGM113 = 144;  // Station Attribute lll
+inline constexpr UINT IDD_PGM114 = 145;  // ISDN Station Attribute

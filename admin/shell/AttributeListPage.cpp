@@ -10,8 +10,6 @@
 #include "ui/ListCtrl.h"
 
 namespace {
-constexpr int kStatusColumn = 1;
-
 // The word at index of "a|b|c"; empty when there is none.
 std::string WordAt(std::string_view words, int index) {
     for (size_t start = 0; index >= 0; --index) {
@@ -41,8 +39,8 @@ BOOL CAttributeListPage::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
     m_table = std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), m_valueTable));
     if (CListCtrl* list = List()) {
-        list->InsertColumn(0, "Item", LVCFMT_LEFT, 110);
-        list->InsertColumn(kStatusColumn, "Status", LVCFMT_LEFT, 110);
+        list->InsertColumn(0, "Item", LVCFMT_LEFT, m_itemWidth);
+        list->InsertColumn(kStatusColumn, "Status", LVCFMT_LEFT, m_statusWidth);
         m_table->FillListCtrl(*list);
         list->EnableWindow(FALSE);  // until the system has reported a range
     }
@@ -82,6 +80,7 @@ CString CAttributeListPage::ReadStatus(const StatusRow& row) {
         case StatusCoding::Number: return FormatInt(int(app.ReadReplyByte()));
         case StatusCoding::Bcd: return FormatInt(app.ReadReplyBcd());
         case StatusCoding::Chars: return app.ReadReplyChars(row.width);
+        case StatusCoding::Fixed: app.ReadReplyByte(); return row.words;
     }
     return {};
 }
@@ -97,6 +96,7 @@ int CAttributeListPage::OnReceiveData() {
     m_to = int(app.ReadReplyByte());
     SetDlgItemInt(kRangeFrom, UINT(m_from));
     SetDlgItemInt(kRangeTo, UINT(m_to));
+    MarkFilled();
     // Rows past the reply's end or the value table's keep what they showed.
     int row = 0;
     for (const StatusRow& shape : m_rows) {
@@ -119,7 +119,7 @@ void CAttributeListPage::EditStatus() {
 }
 
 int CAttributeListPage::ApplyData() {
-    if (!UpdateData(TRUE)) return FALSE;
+    if (!CheckFilled() || !UpdateData(TRUE)) return FALSE;
     return Send(kOperationWrite, m_from, m_to, List()) == -1 ? FALSE : TRUE;
 }
 

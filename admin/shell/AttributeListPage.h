@@ -27,6 +27,7 @@ enum class StatusCoding {
     Number,  // the element in decimal
     Bcd,     // the element's hexadecimal digits read as decimal (ReadReplyBcd)
     Chars,   // width elements as characters
+    Fixed,   // one element read and ignored; the row always shows words
 };
 
 struct StatusRow {
@@ -43,34 +44,45 @@ public:
     CAttributeListPage(UINT templateId, const char* valueTable, std::span<const StatusRow> rows, RangeKind range);
     ~CAttributeListPage() override;
 
-    // A read of the range shown, when there is one.
+    // A read of the range shown, when there is one: both ends set.
     int RequestData() override;
     // Item and status skipped, From, To, then one status per row.
     int OnReceiveData() override;
-    // The status column to the range shown.
+    // The status column to the range shown. Refused, with nothing sent, until a reply
+    // has shown a range (the whole-item rule): the column would otherwise be the value
+    // table's placeholders.
     int ApplyData() override;
 
     int m_from = 0;
     int m_to = 0;
 
+    static constexpr int kStatusColumn = 1;
+
 protected:
     // The page's gateway method: operation, range and, for a write, the status column.
     virtual int Send(int operation, int from, int to, const CListCtrl* statusList) = 0;
+    // "Setting Status": the selected row's cell through EditListCell, numbers bounded
+    // by the value table. A page with rows of its own rules overrides it.
+    virtual void EditStatus();
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
     CListCtrl* List() const;
+    const CDataTable* Table() const { return m_table.get(); }
+    // The widths of the "Item" and "Status" columns, before the dialog is initialised.
+    void SetColumnWidths(int item, int status) { m_itemWidth = item, m_statusWidth = status; }
 
 private:
     void ChooseRange();
-    void EditStatus();
     CString ReadStatus(const StatusRow& row);
 
     const char* m_valueTable;
     std::span<const StatusRow> m_rows;
     RangeKind m_range;
     std::unique_ptr<CDataTable> m_table;
+    int m_itemWidth = 110;
+    int m_statusWidth = 110;
 };
 
 // A language text of a template label: its control id and key.

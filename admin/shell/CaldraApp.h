@@ -90,6 +90,12 @@ public:
     int RequestPPINetworkSet(int op, CByteArray& name, CByteArray& address2, CByteArray& address3,
                              CByteArray& address4, CByteArray& address5);
     int RequestBoardAttribute(int op, int slot, CByteArray& attributes);
+    // Station items, PGM 111 to 114, for the stations from to to (item 0).
+    int RequestSTNAttribute1(int op, WORD from, WORD to, CByteArray& data);
+    int RequestSTNAttribute2(int op, WORD from, WORD to, CByteArray& data);
+    int RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray& data);
+    // A write sends the 12th word's decimal digits as four DigitCode nibbles.
+    int RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values);
     // Log-on chain.
     int RequestSysiMpbverL();
 

@@ -35,7 +35,7 @@ CWordArray FormWords(const std::vector<int>& values) {
 }
 
 CFormPage::CFormPage(UINT templateId, std::span<const FormRow> rows)
-    : CPropertyBasePage(templateId), m_rows(rows), m_fields(rows.size(), -1), m_tables(rows.size()) {
+    : CPropertyBasePage(templateId), m_rows(rows), m_fields(rows.size(), -1), m_tables(rows.size()), m_unshown(rows.size()) {
     for (size_t i = 0; i < rows.size(); ++i)
         if (!IsList(rows[i].coding)) m_fields[i] = 0;
 }
@@ -108,6 +108,7 @@ void CFormPage::ShowRows() {
         if (!IsPresent(m_rows[i])) continue;
         ShowValue(i, int(app.ReadReplyByte()));
         --left;
+        MarkFilled();
     }
 }
 
@@ -132,6 +133,7 @@ void CFormPage::ShowValue(size_t index, int value) {
     }
     // A value no entry stands for shows no selection rather than a neighbour's.
     if (IsList(row.coding) && (field < 0 || field >= count)) field = -1;
+    m_unshown[index] = IsList(row.coding) && field < 0 ? std::optional<int>(value) : std::nullopt;
     if (CWnd* control = GetDlgItem(row.id)) control->EnableWindow(TRUE);
     if (list) list->SetCurSel(field);
     else if (row.coding == FieldCoding::Number) SetDlgItemInt(row.id, UINT(field));
@@ -141,6 +143,8 @@ void CFormPage::ShowValue(size_t index, int value) {
 int CFormPage::ValueOf(size_t index) const {
     const FormRow& row = m_rows[index];
     const int field = m_fields[index];
+    // Nothing chosen over a value no entry stands for: the system keeps its own.
+    if (IsList(row.coding) && field < 0 && m_unshown[index]) return *m_unshown[index];
     switch (row.coding) {
         case FieldCoding::Flag: return field == 0 ? 1 : 0;
         case FieldCoding::Index: return field < 0 ? 0 : field;
@@ -156,7 +160,7 @@ int CFormPage::ValueOf(size_t index) const {
 }
 
 std::vector<int> CFormPage::CollectValues() {
-    if (!UpdateData(TRUE)) return {};
+    if (!CheckFilled() || !UpdateData(TRUE)) return {};
     std::vector<int> values;
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (IsPresent(m_rows[i])) values.push_back(ValueOf(i));

@@ -4,6 +4,7 @@
 // in the same order. A page is a table of FormRow and one line that sends the values
 // through its gateway method; FormTemplate lays the page's template out from the same
 // rows. docs/programming-pages.md shows a whole page.
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -48,13 +49,16 @@ public:
     // short reply leaves the rows past its end as they were.
     int OnReceiveData() override;
     // Takes the controls (a number out of range stops with the standard message) and
-    // writes one value per present row, in order.
+    // writes one value per present row, in order; refused until a reply has filled the
+    // page. A list that shows no entry because the value read lies outside its entries
+    // writes that value back, unless the operator has chosen an entry since.
     int ApplyData() override;
 
     // The row's element is read and written at the connected system's MPB version.
     bool IsPresent(const FormRow& row) const;
-    // The values a write would send now, one per present row; empty when a control
-    // holds something the row refuses (its message has been shown).
+    // The values a write would send now, one per present row; empty when no reply has
+    // filled the page or a control holds something the row refuses (its message has
+    // been shown).
     std::vector<int> CollectValues();
 
 protected:
@@ -77,6 +81,7 @@ private:
     std::span<const FormRow> m_rows;
     std::vector<int> m_fields;                // per row: list position, number or check state
     std::vector<std::vector<int>> m_tables;  // per row: the values of its value table's records
+    std::vector<std::optional<int>> m_unshown;  // per list row: the value read that no entry stands for
 };
 
 // A form over a station or CO line range: "Setting" chooses the range and reads it,

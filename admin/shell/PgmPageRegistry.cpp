@@ -1,13 +1,20 @@
 #include "PgmPageRegistry.h"
 
+#include <algorithm>
+
 namespace {
 ScopedPgmPages::Factory& StandIns() {
     static ScopedPgmPages::Factory factory;
     return factory;
 }
+std::vector<int>& Without() {
+    static std::vector<int> pgms;
+    return pgms;
+}
 }  // namespace
 
 std::unique_ptr<CPropertyPage> MakePageForPgm(int pgm) {
+    if (std::ranges::find(Without(), pgm) != Without().end()) return nullptr;
     if (StandIns())
         if (auto page = StandIns()(pgm)) return page;
     for (const PgmPageEntry& entry : BuiltPgmPages())
@@ -15,8 +22,13 @@ std::unique_ptr<CPropertyPage> MakePageForPgm(int pgm) {
     return nullptr;
 }
 
-ScopedPgmPages::ScopedPgmPages(Factory factory) : m_previous(std::move(StandIns())) {
+ScopedPgmPages::ScopedPgmPages(Factory factory, std::vector<int> without)
+    : m_previous(std::move(StandIns())), m_previousWithout(std::move(Without())) {
     StandIns() = std::move(factory);
+    Without() = std::move(without);
 }
 
-ScopedPgmPages::~ScopedPgmPages() { StandIns() = std::move(m_previous); }
+ScopedPgmPages::~ScopedPgmPages() {
+    StandIns() = std::move(m_previous);
+    Without() = std::move(m_previousWithout);
+}

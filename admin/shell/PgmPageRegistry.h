@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "ProgrammingPage.h"
 #include "ui/PropertyPage.h"
@@ -36,11 +37,13 @@ class ScopedPgmPages {
 public:
     using Factory = std::function<std::unique_ptr<CPropertyPage>(int pgm)>;
     // The factory is asked for every PGM; a null result falls back to the built page.
-    explicit ScopedPgmPages(Factory factory);
+    // The PGMs in without get no page at all, as if none were built.
+    explicit ScopedPgmPages(Factory factory, std::vector<int> without = {});
     ~ScopedPgmPages();
     ScopedPgmPages(const ScopedPgmPages&) = delete;
     ScopedPgmPages& operator=(const ScopedPgmPages&) = delete;
 
 private:
     Factory m_previous;
+    std::vector<int> m_previousWithout;
 };

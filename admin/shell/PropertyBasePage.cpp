@@ -1,5 +1,7 @@
 #include "PropertyBasePage.h"
 
+#include "core/MessageBox.h"
+
 namespace {
 constexpr const char* kRefusedByDefault[] = {"P", "p", "#", "E", "e", "*", "D", "d"};
 }  // namespace
@@ -16,6 +18,12 @@ BOOL CPropertyBasePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     if (CWnd* sheet = GetParent()) sheet->PostMessage(WM_PAGE_READY, 0, 0);
     return TRUE;
+}
+
+bool CPropertyBasePage::CheckFilled() const {
+    if (m_filled) return true;
+    AfxMessageBox(kReadFirstMessage);
+    return false;
 }
 
 void CPropertyBasePage::DoDataExchange(CDataExchange*) {}

@@ -38,9 +38,25 @@ public:
         return dynamic_cast<Control*>(GetDlgItem(id));
     }
 
+    // A reply has filled the page's item (m_received only says one was awaited).
+    bool IsFilled() const { return m_filled; }
+
 protected:
+    // Called by OnReceiveData once a reply has filled the item.
+    void MarkFilled() { m_filled = true; }
+    // For a page whose Apply writes back the whole item it read: until a reply has
+    // filled it, the write would send made-up values over the system's own, so it is
+    // refused with a message and nothing is sent.
+    bool CheckFilled() const;
+
     // A page that overrides this calls it first, so that its data are asked for once
     // its controls exist.
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    bool m_filled = false;
 };
+
+// The whole-item rule's refusal.
+inline constexpr const char* kReadFirstMessage = "Read the data from the VARO System first.";

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -316,6 +317,18 @@ int SerialPort::BytesQueued() {
         return -1;
     }
     return n;
+}
+
+bool SerialPort::WaitUntilSent(int timeoutMs) {
+    if (m_fd < 0) return false;
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        int pending = 0;
+        if (ioctl(m_fd, TIOCOUTQ, &pending) != 0) return false;
+        if (pending <= 0) return true;
+        if (m_cancelled || m_hungUp || SteadyClock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 SerialPort::PollResult SerialPort::PollFor(short events, int timeoutMs) {

@@ -84,6 +84,9 @@ public:
 
     // Received bytes queued for reading; -1 on failure.
     int BytesQueued();
+    // Waits until every byte written has left the port (or the far end of a
+    // pseudo-terminal has read it), at most timeoutMs; true when nothing is left.
+    bool WaitUntilSent(int timeoutMs);
     // Reads up to count bytes as the read time-outs say; -1 when the read failed, 0
     // when nothing came (also after a hang-up, which IsHungUp then reports).
     int Read(BYTE* buffer, int count);

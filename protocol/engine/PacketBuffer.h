@@ -42,6 +42,12 @@ public:
     int SendPPINetworkSetReq(BYTE item, BYTE op, const CByteArray& data);
     int SendPPIFlexNumberCReq(BYTE item, BYTE op, const CByteArray& data);
 
+    // Command group 0x22, station items (groups/StnReceiver.cpp).
+    int SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
+
     // Command group 0x31, board attributes (groups/BoardReceiver.cpp).
     int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, const CByteArray& data);
 };

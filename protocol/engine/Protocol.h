@@ -54,6 +54,13 @@ public:
     int SendPPINetworkSetReq(BYTE item, BYTE op, CByteArray& data);
     int SendPPIFlexNumberCReq(BYTE item, BYTE op, CByteArray& data);
 
+    // Command group 0x22: station items, PGM 111-114 (groups/StnReceiver.cpp).
+    int SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    // On a write value 11 takes two bytes, every other value its low byte.
+    int SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values);
+
     // Command group 0x31: board attributes, PGM 155 (groups/BoardReceiver.cpp).
     int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray& data);
 };

@@ -8,7 +8,10 @@
 namespace {
 constexpr std::size_t kMaxStructContent = 255;
 constexpr std::size_t kMaxMessageCopy = 1024;
-constexpr std::size_t kDecodePadding = 4096;
+// A struct inside the message may claim up to 65535 bytes (0xFF and a 16-bit length), and
+// the decoder jumps over it. Beyond the message it finds only zeros, empty structs of one
+// byte, so one such jump and the parameters after it stay within this much.
+constexpr std::size_t kDecodePadding = 3 + 0xFFFF + 4096;
 
 struct CommandName {
     BYTE command;

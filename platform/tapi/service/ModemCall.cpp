@@ -128,7 +128,7 @@ bool ModemCall::ExpectOk(int timeoutMs) {
 void ModemCall::Run(std::string number, DWORD requestId) {
     {
         std::lock_guard lock(m_portMutex);
-        if (m_stopping) return;
+        if (m_stopping || m_dropped) return;
         if (!m_port.Open(m_modem.device)) {
             m_state = LINECALLSTATE_IDLE;
             Post(LINE_REPLY, requestId, DWORD_PTR(LONG(LINEERR_RESOURCEUNAVAIL)));
@@ -212,6 +212,11 @@ void ModemCall::HangUpModem() {
 }
 
 void ModemCall::Drop(DWORD requestId) {
+    {
+        // Opening the port clears a cancel: a drop before the worker opened it must stop it all the same.
+        std::lock_guard lock(m_portMutex);
+        m_dropped = true;
+    }
     m_port.CancelWaits();
     m_worker.Join();
     if (m_state != LINECALLSTATE_CONNECTED && m_state != LINECALLSTATE_IDLE &&
@@ -225,7 +230,10 @@ void ModemCall::Drop(DWORD requestId) {
 }
 
 void ModemCall::Stop() {
-    m_stopping = true;
+    {
+        std::lock_guard lock(m_portMutex);
+        m_stopping = true;
+    }
     m_port.CancelWaits();
     m_worker.Join();
     HangUpModem();

@@ -56,5 +56,6 @@ private:
     std::string m_pending;  // received text not yet cut into lines
     std::atomic<DWORD> m_state{LINECALLSTATE_IDLE};
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_dropped{false};
     CWorkerThread m_worker;
 };

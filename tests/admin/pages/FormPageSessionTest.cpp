@@ -75,4 +75,30 @@ TEST_F(FormPageSessionTest, ReadFillsTheRowsApplyWritesTheSystemAndReloadShowsIt
     EXPECT_EQ(Stored().wtibPorts, 40);
 }
 
+TEST_F(FormPageSessionTest, ApplyAfterARefusedReadSendsNothingAndTheSessionGoesOn) {
+    {
+        SimFaults faults;
+        faults.refuseRead = {kWtibRequest};
+        system.SetFaults(faults);
+    }
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 102), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kWtibRequest).empty() && !app->IsWaitDialogOpen(); }, 30000));
+    auto* page = dynamic_cast<CPortFormPage*>(Sheet(1)->FindPgmPage(102));
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    EXPECT_FALSE(d.IsEnabled(kPorts)) << "a field the system has not reported takes no input";
+    PressApply(1, false);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+    EXPECT_EQ(WritesOf(kWtibRequest), 0u) << "a value the page never read went over the system's";
+
+    system.SetFaults(SimFaults{});
+    Reload([&] { return page->IsFilled(); });
+    EXPECT_EQ(d.Text(kPorts), "8");
+    ASSERT_TRUE(d.SetText(kPorts, "40"));
+    PressApply(1);
+    EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
+    std::lock_guard lock(Stored().mutex);
+    EXPECT_EQ(Stored().wtibPorts, 40);
+}
+
 }  // namespace

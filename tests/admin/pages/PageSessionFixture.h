@@ -14,11 +14,20 @@
 class PageSessionFixture : public CaldraSessionFixture {
 protected:
     using CaldraSessionFixture::CaldraSessionFixture;
+    // A system of that model whose MPB version ("2.2Ag") is set before the log-on, so
+    // that Caldra, Sabrel and the system agree on it.
+    PageSessionFixture(const char* model, const char* mpbVersion)
+        : CaldraSessionFixture(model, false), m_mpbVersion(mpbVersion) {}
 
     void SetUp() override {
         CaldraSessionFixture::SetUp();
         if (HasFatalFailure()) return;
         app->SetCategoryWindowFactory(nullptr);
+        if (m_mpbVersion) {
+            const SimModel& model = system.Model();
+            system.SetVersionText(std::string("MP") + char(model.categoryCode) + model.modelCode + m_mpbVersion);
+            LogOn();
+        }
     }
 
     // Opens (or switches to) the page and waits until its read has filled it.
@@ -59,4 +68,7 @@ protected:
         for (int row = 0; row < d.ListRowCount(id); ++row) rows.push_back(d.ListCell(id, row, 0));
         return rows;
     }
+
+private:
+    const char* m_mpbVersion = nullptr;
 };

@@ -124,11 +124,24 @@ TEST_F(PreProgrammedPagesTest, WtibPortCountSelectsOnlyTheEntryThatStandsForIt) 
         Deliver(*page, {0, 0, s.ports});
         EXPECT_EQ(d.Text(IDC_WTIB_PORT), s.entry) << s.ports << " ports";
     }
-    // With nothing chosen the page sends 0, which the system refuses.
+    // With nothing chosen the page writes back the count it could not show (here one
+    // the system itself refuses), not a made-up one.
+    Deliver(*page, {0, 0, 20});
     PressApply(1);
     EXPECT_EQ(boxes.LastText(), "Can't update VARO System successfully");
+    const auto writes = Sent(0x2105);
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back().data, (std::vector<BYTE>{0, 20}));
+    {
+        std::lock_guard lock(Stored().mutex);
+        EXPECT_EQ(Stored().wtibPorts, 8);
+    }
+    // An entry chosen since is written instead.
+    ASSERT_TRUE(d.ChooseComboIndex(IDC_WTIB_PORT, 1));
+    PressApply(1);
+    EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
     std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().wtibPorts, 8);
+    EXPECT_EQ(Stored().wtibPorts, 16);
 }
 
 TEST_F(PreProgrammedPagesTest, LogicalSlotRepliesPlaceWholeSlotNumbersInOrder) {

@@ -121,6 +121,20 @@ TEST_F(AttributeListPageTest, ReplyFillsTheStatusColumnByEachRowsCodingAndApplyW
     app->CloseWaitDialog();
 }
 
+TEST_F(AttributeListPageTest, ApplyIsRefusedUntilAReplyHasShownTheRangeItWouldWrite) {
+    EXPECT_EQ(sheet.page.ApplyData(), FALSE);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+    EXPECT_TRUE(sheet.page.sent.empty()) << "Apply before a range wrote the table's placeholders";
+    Reply({7});
+    EXPECT_EQ(sheet.page.ApplyData(), FALSE) << "a reply without its range filled nothing";
+    EXPECT_TRUE(sheet.page.sent.empty());
+
+    Reply({5, 9, 0, 1});
+    EXPECT_EQ(sheet.page.ApplyData(), TRUE);
+    ASSERT_EQ(sheet.page.sent.size(), 1u);
+    EXPECT_EQ(sheet.page.sent[0].from, 5);
+}
+
 TEST_F(AttributeListPageTest, WordsWithoutAnEntryShowTheNumberAndAShortReplyKeepsTheRest) {
     Reply({1, 2, 1, 0, 3, 40, 0x1AA, 'X', 'Y', 'Z', 0});
     EXPECT_EQ(Statuses(), (std::vector<CString>{"ON", "OFF", "BOTH", "40", "100", "XYZ", "LIFO", "N/A"}));

@@ -110,11 +110,11 @@ protected:
 
     // The page of PGM 105 is left out: a page not built yet is absent from its sheet.
     ScopedPgmPages standIns{[](int pgm) -> std::unique_ptr<CPropertyPage> {
-        if (pgm == 105) return nullptr;
-        auto page = std::make_unique<StandInPage>(pgm);
-        if (pgm == 104) page->read = ReadPlanType;
-        return page;
-    }};
+                                auto page = std::make_unique<StandInPage>(pgm);
+                                if (pgm == 104) page->read = ReadPlanType;
+                                return page;
+                            },
+                            {105}};
 
     StandInPage* Page(int pgm) {
         auto it = StandInPage::Live().find(pgm);

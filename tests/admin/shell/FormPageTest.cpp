@@ -114,9 +114,9 @@ TEST_F(FormPageTest, ReplyIsShownByEachRowsCodingAndWrittenBackInTheSameOrder) {
          {0, 3, 1, 5, 0, 1}},
         {"oldest system", "30002.0Aa", {0, 3, 1, 5, 0}, {"MOH", "3", "1", "5", "0", "Not Available", "Not Available"},
          {0, 3, 1, 5, 0}},
-        // A value no entry stands for selects nothing, and nothing travels as 0.
+        // A value no entry stands for selects nothing and goes back as it was read.
         {"values outside the lists", "30002.2Fb", {1, 12, 0, 7, 1, 2, 1}, {"RBT", "", "", "7", "1", "", "ON"},
-         {1, 0, 0, 7, 1, 0, 1}},
+         {1, 12, 0, 7, 1, 2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,6 +156,61 @@ TEST_F(FormPageTest, ReadSendsNothingAndShortReplyLeavesTheRestAsItWas) {
     EXPECT_EQ(d.Text(1166), "5");
     EXPECT_EQ(d.Text(1175), "10") << "a row past the reply's end keeps what it showed";
     EXPECT_EQ(d.Text(1167), "20");
+    sheet->DestroyWindow();
+}
+
+TEST_F(FormPageTest, ApplyBeforeAReplyFilledThePageSendsNothing) {
+    auto sheet = Open<CTestFormPage>("30002.2Fb");
+    CTestFormPage& page = sheet->page;
+    page.SetReceived(1);  // the sheet sets it once the read is sent, answered or not
+    struct Step {
+        const char* name;
+        bool replies;
+        std::vector<DWORD> elements;  // after the echoed item and status
+        bool written;
+    };
+    const Step steps[] = {
+        {"no reply at all", false, {}, false},
+        {"a reply without elements", true, {}, false},
+        {"a reply with the record", true, {1, 4, 10, 20, 1, 1, 1}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.replies) {
+            Reply(step.elements);
+            page.OnReceiveData();
+        }
+        page.sent.clear();
+        boxes.Clear();
+        EXPECT_EQ(page.ApplyData(), step.written ? TRUE : FALSE);
+        EXPECT_EQ(page.sent.size(), step.written ? 1u : 0u);
+        EXPECT_EQ(page.IsFilled(), step.written);
+        EXPECT_EQ(boxes.LastText(), step.written ? "" : kReadFirstMessage);
+    }
+    sheet->DestroyWindow();
+}
+
+TEST_F(FormPageTest, ValueOutsideAListGoesBackUnlessAnEntryWasChosenSince) {
+    auto sheet = Open<CTestFormPage>("30002.2Fb");
+    CTestFormPage& page = sheet->page;
+    DialogDriver d(page);
+    Reply({1, 12, 0, 7, 1, 2, 1});
+    page.OnReceiveData();
+    ASSERT_TRUE(d.ChooseComboIndex(1166, 3));
+    ASSERT_TRUE(d.ChooseComboItem(1177, "MOH"));
+    EXPECT_EQ(page.ApplyData(), TRUE);
+    ASSERT_EQ(page.sent.size(), 1u);
+    EXPECT_EQ(page.sent[0].second, (std::vector<int>{1, 3, 0, 7, 1, 1, 1})) << "the print timer keeps the 0 read";
+
+    // A later reply with a listed value forgets the one no entry stood for.
+    Reply({1, 12, 5, 7, 1, 2, 1});
+    page.OnReceiveData();
+    Reply({1, 4});
+    page.OnReceiveData();
+    page.sent.clear();
+    EXPECT_EQ(page.ApplyData(), TRUE);
+    ASSERT_EQ(page.sent.size(), 1u);
+    EXPECT_EQ(page.sent[0].second, (std::vector<int>{1, 4, 5, 7, 1, 2, 1}));
     sheet->DestroyWindow();
 }
 
@@ -243,6 +298,9 @@ TEST_F(FormPageTest, RangeFormReadsOnlyARangeAReplyShowedAndWritesToIt) {
     CTestRangePage& page = sheet->page;
     EXPECT_EQ(page.RequestData(), TRUE);
     EXPECT_TRUE(page.sent.empty()) << "no range shown yet, nothing to read";
+    EXPECT_EQ(page.ApplyData(), FALSE);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+    EXPECT_TRUE(page.sent.empty()) << "Apply before a range wrote one";
 
     Reply({});
     page.OnReceiveData();

@@ -254,6 +254,15 @@ TEST_F(InputDialogsTest, TextEntriesReturnTheTextAsTyped) {
         d.Ok();
     });
     EXPECT_EQ(text.m_text, "1234567890123456") << "more than 16 characters are not taken";
+
+    // A caller whose field is shorter sets its own maximum.
+    CStringDataDlg name;
+    name.m_maxLength = 12;
+    Run(name, [](DialogDriver& d) {
+        d.SetText(IDC_STRING_DATA, "12345678901234567890");
+        d.Ok();
+    });
+    EXPECT_EQ(name.m_text, "123456789012");
 }
 
 // ---- ranges ----

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,23 @@ struct RequiredRecord {
     int index;
     int value;
     const char* name = nullptr;
+    // The bounds a page checks a number against; none: whatever the file holds.
+    std::optional<int> low = std::nullopt;
+    std::optional<int> high = std::nullopt;
+};
+
+// How many records each model folder's file holds; -1: any count.
+struct RecordCounts {
+    RecordCounts(int all) : dataS(all), dataM(all), dataL(all) {}
+    RecordCounts(int s, int m, int l) : dataS(s), dataM(m), dataL(l) {}
+    int In(unsigned folder) const;
+    int dataS, dataM, dataL;
 };
 
 struct ValueFileExpectation {
     const char* stem;  // "141", "142_2"
     unsigned folders;  // the model folders that hold it
-    int recordCount;   // -1: any count the folder's model needs
+    RecordCounts recordCount;
     std::vector<RequiredRecord> required;
 };
 
@@ -42,7 +54,14 @@ const std::vector<ValueFileExpectation> kValueFiles = {
       {12, 119},
       {13, 112, "WTIB"},
       {15, 96, "VOIB"}}},
+    // PGM 111 to 114: one record per list row; the numeric rows carry their bounds.
+    {"111", AllModels, 18, {{8, 8, nullptr, 0, 9}, {11, 11, nullptr, 1, 8}, {12, 12, nullptr, 0, 99}, {17, 17}}},
+    {"112", AllModels, 20, {{16, 16, nullptr, 0, 7}, {19, 19}}},
+    {"113", AllModels, {11, 12, 12}, {{10, 10}}},
+    {"114", DataM, 20, {{7, 7, nullptr, 0, 8}, {8, 8, nullptr, 0, 2}, {9, 9, "Reserved"}, {19, 19}}},
 };
+
+int RecordCounts::In(unsigned folder) const { return folder == DataS ? dataS : folder == DataL ? dataL : dataM; }
 
 const char* FolderName(unsigned folder) {
     return folder == DataS ? "dataS" : folder == DataL ? "dataL" : "dataM";
@@ -60,9 +79,10 @@ std::vector<std::string> ProblemsOf(const ValueFileExpectation& e, unsigned fold
     int shown = boxes.Count();
     CDataTable table(("./" + where).c_str());
     if (boxes.Count() != shown) return {where + " cannot be read"};
-    if (e.recordCount >= 0 && table.GetCount() != e.recordCount)
+    const int count = e.recordCount.In(folder);
+    if (count >= 0 && table.GetCount() != count)
         problems.push_back(where + " holds " + std::to_string(table.GetCount()) + " records, not " +
-                           std::to_string(e.recordCount));
+                           std::to_string(count));
     CStringArray names;
     table.FillStringArray(names);
     for (const auto& r : e.required) {
@@ -76,6 +96,11 @@ std::vector<std::string> ProblemsOf(const ValueFileExpectation& e, unsigned fold
         if (r.name && names[r.index] != r.name)
             problems.push_back(where + " record " + std::to_string(r.index) + " is named \"" + names[r.index].c_str() +
                                "\", not \"" + r.name + "\"");
+        if ((r.low && table.LowAt(r.index) != *r.low) || (r.high && table.HighAt(r.index) != *r.high))
+            problems.push_back(where + " record " + std::to_string(r.index) + " has bounds " +
+                               std::to_string(table.LowAt(r.index)) + " to " + std::to_string(table.HighAt(r.index)) +
+                               ", not " + std::to_string(r.low.value_or(0)) + " to " +
+                               std::to_string(r.high.value_or(0)));
     }
     return problems;
 }
@@ -122,5 +147,17 @@ TEST_F(ConsistencyCheckTest, ReportsMissingFilesCountsAndRecords) {
     EXPECT_TRUE(ProblemsOf({"950", DataM, 3, {{0, 3, "Day"}}}, m_boxes).empty());
     EXPECT_EQ(ProblemsOf({"950", DataM, -1, {{1, 7, "Evening"}}}, m_boxes),
               std::vector<std::string>{"dataM/950.dat record 1 is named \"Night\", not \"Evening\""});
+}
+
+TEST_F(ConsistencyCheckTest, ReportsCountsPerFolderAndBounds) {
+    WriteDataFile("dataS/951.dat", "2\nVolume\t0\t9\t0\nTone\t1\n");
+    WriteDataFile("dataM/951.dat", "3\nVolume\t0\t7\t0\nTone\t1\nLamp\t2\n");
+    WriteDataFile("dataL/951.dat", "3\nVolume\t0\t9\t0\nTone\t1\nLamp\t2\n");
+    EXPECT_TRUE(ProblemsOf({"951", DataS | DataL, {2, 3, 3}, {{0, 0, nullptr, 0, 9}}}, m_boxes).empty());
+    EXPECT_EQ(ProblemsOf({"951", AllModels, {3, 3, 3}, {{0, 0, nullptr, 0, 9}, {1, 1, nullptr, 0, 0}}}, m_boxes),
+              (std::vector<std::string>{
+                  "dataS/951.dat holds 2 records, not 3",
+                  "dataM/951.dat record 0 has bounds 0 to 7, not 0 to 9",
+              }));
 }
 }  // namespace

@@ -1,6 +1,9 @@
 // The CAPI structs of a call, CIP values, message names and the connection table.
 #include <gtest/gtest.h>
 
+#include <capi20.h>
+#include <vector>
+
 #include "isdn/CapiCoding.h"
 #include "isdn/ConnectionTable.h"
 
@@ -37,6 +40,37 @@ TEST(CapiCodingTest, MessageNamesKnowOnlyWhatCapiDefines) {
     EXPECT_STREQ(Decode_Command(0x77), "Error: Command undefined in function Decode_Command");
     EXPECT_STREQ(Decode_Sub(0x99), "Error: Subcommand undefined in function Decode_Sub");
     EXPECT_EQ(CapiMessageName(0x02, 0x99), "CONNECT_Error: Subcommand undefined in function Decode_Sub");
+}
+
+// A remote controller's message whose struct claims far more bytes than the message has
+// (0xFF and a 16-bit length) is decoded without reading outside the decoder's copy.
+TEST(CapiCodingTest, StructsClaimingMoreThanTheMessageAreDecodedWithinTheCopy) {
+    using Bytes = std::vector<BYTE>;
+    // CONNECT_IND: PLCI, CIP value, then the called party number claiming 0xF7FF bytes.
+    const Bytes connectInd = {0x13, 0x00, 0x01, 0x00, 0x02, 0x82, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x10, 0x00,
+                              0x03, 0x80, 0x31, 0x32, 0x00, 0xFF, 0xFF, 0xF7};
+    Bytes longest(1024, 0xFF);  // a message of the largest copy, a claim in every struct
+    longest[0] = 0x00;
+    longest[1] = 0x04;
+    longest[4] = 0x02;
+    longest[5] = 0x82;
+    for (const Bytes& message : {connectInd, longest}) {
+        _cmsg decoded;
+        std::vector<BYTE> buffer;
+        std::size_t copied = 0;
+        EXPECT_TRUE(DecodeCapiMessage(message.data(), decoded, buffer, copied));
+        EXPECT_EQ(decoded.Command, 0x02);
+        EXPECT_LE(copied, message.size());
+        // Every struct the decoder points at, with the bytes it claims, lies in the copy.
+        const BYTE* begin = buffer.data();
+        const BYTE* end = begin + buffer.size();
+        for (const BYTE* s : {decoded.CalledPartyNumber, decoded.CallingPartyNumber, decoded.CalledPartySubaddress,
+                              decoded.CallingPartySubaddress, decoded.BC, decoded.LLC, decoded.HLC}) {
+            ASSERT_TRUE(s >= begin && s < end) << "a struct outside the decoder's copy";
+            const std::size_t claimed = s[0] == 0xFF && s + 2 < end ? 3u + (s[1] | s[2] << 8) : 1u + s[0];
+            EXPECT_LE(claimed, std::size_t(end - s)) << "a struct running past the decoder's copy";
+        }
+    }
 }
 
 TEST(ConnectionTableTest, SlotsAreAllocatedFreedAndFound) {

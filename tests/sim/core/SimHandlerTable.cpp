@@ -5,6 +5,7 @@
 #include "core/SimLogHandler.h"
 #include "core/SimPpiHandler.h"
 #include "core/SimRecord.h"
+#include "core/SimStnHandler.h"
 #include "core/SimSystem.h"
 #include "transfer/SimTransferStream.h"
 
@@ -15,6 +16,7 @@ void InstallSimHandlers(SimSystem& system) {
 
     system.SetGroupHandler(0x20, SimLogHandler::Handle);
     system.SetGroupHandler(0x21, SimPpiHandler::Handle);
+    system.SetGroupHandler(0x22, SimStnHandler::Handle);
     system.SetGroupHandler(0x31, SimBoardHandler::Handle);
 }
 
@@ -22,6 +24,7 @@ std::optional<SimForm> SimRequestFormOf(WORD code) {
     switch (code >> 8) {
     case 0x20: return code == 0x2015 ? std::optional(SimForm::Counted) : std::nullopt;
     case 0x21: return SimPpiHandler::FormOf(code);
+    case 0x22: return SimStnHandler::FormOf(code);
     case 0x31: return code == 0x3101 ? std::optional(SimForm::Counted) : std::nullopt;
     default: return std::nullopt;
     }

@@ -20,7 +20,9 @@
 #include "modem/SimModem.h"
 #include "modem/SimPtyServer.h"
 #include "tcp/SimTcpServer.h"
+#include "transfer/SimTransferStore.h"
 #include "transfer/SimTransferStream.h"
+#include "transfer/SimZmodem.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
         }
     }
     SimSystem system(*model, password);
+    // The transfer tools' data phase runs on the system's own ZMODEM, as on a real system.
+    system.GroupStore<SimTransferStore>().SetDataPhase(SimZmodemDataPhase::Factory());
     SimTcpServer server(system);
     if (!server.Start(std::uint16_t(port), any)) {
         std::fprintf(stderr, "varo-sim: cannot listen on port %d: %s\n", port, std::strerror(errno));

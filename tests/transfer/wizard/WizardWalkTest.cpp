@@ -225,8 +225,11 @@ TEST(WizardWalk, PellanWalksASerialUpgradeAndGoesRoundAgain) {
         d.Cancel();
     });
     EXPECT_EQ(run.Run(), 0);
-    EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{"Binary File Error!",
-                                                    "Fail to upgrade MP S/W !\nSee Monitor dialog or trace file"}));
+    // The file is no software image: the session refuses it before it opens the port.
+    EXPECT_EQ(run.BoxTexts(),
+              (std::vector<CString>{"Binary File Error!",
+                                    "This isn't VARO System Binary File. You should select the proper binary file",
+                                    "Fail to upgrade MP S/W !\nSee Monitor dialog or trace file"}));
     EXPECT_EQ(Get(SystemType), 2);
     EXPECT_EQ(Get(ConnectionType), 2);
     EXPECT_EQ(Get(PortNumber), 2);
@@ -235,7 +238,9 @@ TEST(WizardWalk, PellanWalksASerialUpgradeAndGoesRoundAgain) {
     EXPECT_EQ(Get(SystemName), "VARO-M Exp");
     for (const ProfileHistory* h : {&IpHistory, &NumberHistory})
         EXPECT_EQ(ReadHistory(*h)[0], "") << "a serial link touched the " << h->section;
-    EXPECT_NE(TraceText(run.StartFolder(), "ZAvaviva_trace_").Find("Serial Connection is not available"), -1);
+    const CString trace = TraceText(run.StartFolder(), "ZAvaviva_trace_");
+    EXPECT_NE(trace.Find(".Connecting to system.(COM3)"), -1);
+    EXPECT_NE(trace.Find("Connecting to system...Fail"), -1);
 }
 
 TEST(WizardWalk, AnUploadWithResetWarnsOfTheResetAndQuitEndsTheProgram) {

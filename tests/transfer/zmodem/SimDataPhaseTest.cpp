@@ -240,11 +240,9 @@ INSTANTIATE_TEST_SUITE_P(Line, SimDataPhaseFaults, testing::ValuesIn(kFaultCases
                          [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.what); });
 
 // A line that drops in the middle of the data fails the transfer and leaves the
-// database as it was.
+// database as it was; writing to the socket of a peer that has gone fails the write
+// instead of ending the program with SIGPIPE.
 TEST_F(SimDataPhaseTest, DroppedLineFailsAndKeepsTheDatabase) {
-    // The descriptor transport writes a socket with write(): a peer that is gone would
-    // end the whole test program with SIGPIPE instead of failing the transfer.
-    std::signal(SIGPIPE, SIG_IGN);
     for (BYTE service : {kDownload, kUpload}) {
         SCOPED_TRACE(service == kDownload ? "download" : "upload");
         Start("VARO-S");

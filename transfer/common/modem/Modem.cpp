@@ -53,6 +53,11 @@ std::vector<BYTE> ModemDevCaps(HLINEAPP app, DWORD device, DWORD low, DWORD high
     return block;
 }
 
+bool IsDataModem(const std::vector<BYTE>& caps) {
+    return caps.size() >= sizeof(LINEDEVCAPS) &&
+           (reinterpret_cast<const LINEDEVCAPS*>(caps.data())->dwMediaModes & LINEMEDIAMODE_DATAMODEM) != 0;
+}
+
 CString ModemLineName(const std::vector<BYTE>& block) {
     if (block.size() < sizeof(LINEDEVCAPS)) return CString();
     const auto* caps = reinterpret_cast<const LINEDEVCAPS*>(block.data());
@@ -118,8 +123,7 @@ int CModem::OpenLineAndCall() {
     for (DWORD device = 0; device < devices; ++device) {
         DWORD version = 0;
         const std::vector<BYTE> caps = ModemDevCaps(m_hLineApp, device, kLowestVersion, kHighestVersion, &version);
-        if (caps.empty() || !(reinterpret_cast<const LINEDEVCAPS*>(caps.data())->dwMediaModes & LINEMEDIAMODE_DATAMODEM))
-            continue;
+        if (!IsDataModem(caps)) continue;
         versions[device] = version;
         ++dataModems;
     }

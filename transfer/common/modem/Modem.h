@@ -72,6 +72,8 @@ void LineCallback(DWORD device, DWORD message, DWORD_PTR instance, DWORD_PTR par
 // A line device's capabilities in a block that fits them (empty when the device does not
 // answer), asked with the API version negotiated between low and high.
 std::vector<BYTE> ModemDevCaps(HLINEAPP app, DWORD device, DWORD low, DWORD high, DWORD* version = nullptr);
+// A device whose capabilities answered and whose media modes include the data modem.
+bool IsDataModem(const std::vector<BYTE>& caps);
 // The line name inside a capabilities block, read only from what the library filled.
 CString ModemLineName(const std::vector<BYTE>& caps);
 

@@ -42,8 +42,7 @@ BOOL CModemSetupDlg::OnInitDialog() {
     const DWORD low = CurrentTool().id == ControlFrame::Tool::Mertok ? kMertokLowestVersion : CModem::kLowestVersion;
     for (DWORD device = 0; device < count && device < kMostDevices; ++device) {
         const std::vector<BYTE> caps = ModemDevCaps(m_hLineApp, device, low, CModem::kHighestVersion);
-        if (caps.empty() || !(reinterpret_cast<const LINEDEVCAPS*>(caps.data())->dwMediaModes & LINEMEDIAMODE_DATAMODEM))
-            continue;
+        if (!IsDataModem(caps)) continue;
         m_devices.push_back({device, ModemLineName(caps)});
     }
     auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_MODEM_LIST));
@@ -61,8 +60,8 @@ BOOL CModemSetupDlg::OnInitDialog() {
     return TRUE;
 }
 
-int CModemSetupDlg::Selected() const {
-    const auto* list = static_cast<const CComboBox*>(const_cast<CModemSetupDlg*>(this)->GetDlgItem(IDC_MODEM_LIST));
+int CModemSetupDlg::Selected() {
+    const auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_MODEM_LIST));
     const int selected = list ? list->GetCurSel() : -1;
     return selected >= 0 && size_t(selected) < m_devices.size() ? selected : -1;
 }

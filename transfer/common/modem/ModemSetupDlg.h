@@ -32,7 +32,7 @@ public:
 private:
     void OnProperties();
     void ShutdownTapi();
-    int Selected() const;
+    int Selected();
 
     // As many as the library lists: a fixed table would overflow with more modems.
     std::vector<Device> m_devices;

@@ -6,9 +6,9 @@ std::atomic<int> SessionResult{-1};
 std::atomic<int> UserAbortRequested{0};
 std::atomic<int> TransferRunning{0};
 std::atomic<int> DataSentFlag{0};
+std::atomic<int> DataPhaseFlag{0};
 std::atomic<int> ModemLineUp{0};
 std::atomic<int> ModemCallPending{0};
-std::atomic<int> DataPhaseFlag{0};
 
 namespace {
 std::mutex g_lock;

@@ -15,13 +15,13 @@ extern std::atomic<int> UserAbortRequested;
 extern std::atomic<int> TransferRunning;
 // 1 when the last data phase succeeded.
 extern std::atomic<int> DataSentFlag;
+// Mertok: 1 while a ZMODEM data phase runs on a serial, modem or LAN link; received
+// bytes then go through the ring buffer.
+extern std::atomic<int> DataPhaseFlag;
 // The modem call (one at a time): 1 while the call is connected, and 1 while a call is
 // being placed and waited for. Written on the user-interface thread, read by the sessions.
 extern std::atomic<int> ModemLineUp;
 extern std::atomic<int> ModemCallPending;
-// Mertok: 1 while a ZMODEM data phase runs on a serial, modem or LAN link; received
-// bytes then go through the ring buffer.
-extern std::atomic<int> DataPhaseFlag;
 
 // What the operator chose for the transfer, filled by the user information step.
 struct SessionSettings {

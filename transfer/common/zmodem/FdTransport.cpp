@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@ CFdTransport::CFdTransport(int fd, bool owned) : m_fd(fd), m_owned(owned), m_isT
         m_lost = true;
         return;
     }
+    struct stat info {};
+    m_isSocket = ::fstat(m_fd, &info) == 0 && S_ISSOCK(info.st_mode);
     // Writes wait in poll() with a bound instead of blocking in write().
     int flags = ::fcntl(m_fd, F_GETFL);
     if (flags >= 0) ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
@@ -25,7 +29,9 @@ bool CFdTransport::Write(const BYTE* data, int count) {
     if (m_fd < 0 || m_lost) return false;
     int done = 0;
     while (done < count) {
-        ssize_t n = ::write(m_fd, data + done, size_t(count - done));
+        // A socket whose peer has gone must fail the write, not raise SIGPIPE and end the program.
+        ssize_t n = m_isSocket ? ::send(m_fd, data + done, size_t(count - done), MSG_NOSIGNAL)
+                               : ::write(m_fd, data + done, size_t(count - done));
         if (n > 0) {
             done += int(n);
             continue;

@@ -27,5 +27,6 @@ private:
     int m_fd;
     bool m_owned;
     bool m_isTty;
+    bool m_isSocket = false;
     std::atomic<bool> m_lost{false};
 };

@@ -1,6 +1,8 @@
 #include "ZmodemReceiveSession.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -20,19 +22,24 @@ const char* FrameEndName(int r) {
 }
 
 // One number of the file information text, bounded by its end; false when no digit.
+// A number beyond a long's range stops at its end, as the C library's readers do.
 bool ParseNumber(const BYTE*& p, const BYTE* end, int base, long& value) {
     while (p < end && *p == ' ') ++p;
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
     const BYTE* first = p;
-    unsigned long v = 0;
+    constexpr unsigned long kMax = LONG_MAX;
+    unsigned long v = 0;  // stays at most kMax + 1
     for (; p < end; ++p) {
         int d = (*p >= '0' && *p <= '9') ? *p - '0' : -1;
         if (d < 0 || d >= base) break;
-        v = v * unsigned(base) + unsigned(d);
+        v = v > (kMax + 1) / unsigned(base) ? kMax + 1 : std::min(v * unsigned(base) + unsigned(d), kMax + 1);
     }
     if (p == first) return false;
-    value = negative ? -long(v) : long(v);
+    if (negative)
+        value = v > kMax ? LONG_MIN : -long(v);
+    else
+        value = long(std::min(v, kMax));
     return true;
 }
 
@@ -179,7 +186,7 @@ int CZmodemReceiveSession::ReceiveFileInfo() {
     m_zs.receivedLength = std::int32_t(value);
     if (!ParseNumber(p, end, 8, value) || !BlankFollows(p, end)) return -1;
     m_zs.modificationTime = std::int32_t(value);
-    m_zs.timeToSet = std::int64_t(value) + 28800;
+    m_zs.timeToSet = value > LONG_MAX - 28800 ? std::int64_t(LONG_MAX) : std::int64_t(value) + 28800;
     if (!ParseNumber(p, end, 8, value) || !BlankFollows(p, end)) return 4;
     m_zs.mode = std::int32_t(value);
     if (!ParseNumber(p, end, 10, value) || !BlankFollows(p, end)) return 4;

@@ -1,6 +1,7 @@
 #include "MertokTool.h"
 
 #include "lan/TcpSession.h"
+#include "session/SerialSession.h"
 
 #include "common/files/DbFile.h"
 #include "common/modem/Modem.h"
@@ -61,7 +62,7 @@ const TransferTool& MertokTool() {
         .registerTemplates = &RegisterTemplates,
         .makeModem = &MakeModem,
         // The sessions of each link come with their links.
-        .sessions = {nullptr, &RunTcpSession, nullptr, nullptr},
+        .sessions = {nullptr, &RunTcpSession, &RunSerialSession, &RunSerialSession},
     };
     return tool;
 }

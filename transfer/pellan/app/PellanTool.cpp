@@ -2,6 +2,7 @@
 
 #include "UpgradeWaitDlg.h"
 #include "lan/TcpUpgrade.h"
+#include "session/SerialUpgrade.h"
 #include "common/modem/Modem.h"
 #include "common/session/SessionState.h"
 #include "common/wizard/TransferTemplates.h"
@@ -62,7 +63,7 @@ const TransferTool& PellanTool() {
         .registerTemplates = &RegisterTemplates,
         .makeModem = &MakeModem,
         // The sessions of each link come with their links.
-        .sessions = {nullptr, &RunTcpUpgrade, nullptr, nullptr},
+        .sessions = {nullptr, &RunTcpUpgrade, &RunSerialUpgrade, &RunSerialUpgrade},
     };
     return tool;
 }

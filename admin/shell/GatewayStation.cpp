@@ -1,0 +1,44 @@
+// Gateway methods of the station items (PGM 111 to 114).
+#include "CaldraApp.h"
+
+#include <algorithm>
+
+#include "engine/ProtocolMessages.h"
+
+namespace {
+// The one value of the ISDN station attributes that is a station number.
+constexpr int kIsdnStationNumber = 11;
+
+// A number's decimal digits as DigitCode nibbles ('0' as 10), left-padded with 0
+// codes to four, the first digit in the top nibble; a longer number keeps its first
+// four digits.
+WORD DigitCodeNibbles(WORD number) {
+    const CString digits = CString::Formatted("%u", unsigned(number));
+    const int n = std::min(digits.GetLength(), 4);
+    WORD packed = 0;
+    for (int i = 0; i < n; ++i) {
+        const int digit = digits.c_str()[i] - '0';
+        packed = WORD(packed << 4 | (digit == 0 ? 10 : digit));
+    }
+    return packed;
+}
+}  // namespace
+
+int CCaldraApp::RequestSTNAttribute1(int op, WORD from, WORD to, CByteArray& data) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNAttribute1Req(0, BYTE(op), from, to, data); });
+}
+
+int CCaldraApp::RequestSTNAttribute2(int op, WORD from, WORD to, CByteArray& data) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNAttribute2Req(0, BYTE(op), from, to, data); });
+}
+
+int CCaldraApp::RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray& data) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNAttribute3Req(0, BYTE(op), from, to, data); });
+}
+
+int CCaldraApp::RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values) {
+    CWordArray sent(values);
+    if (op == kOperationWrite && sent.GetSize() > kIsdnStationNumber)
+        sent[kIsdnStationNumber] = DigitCodeNibbles(sent[kIsdnStationNumber]);
+    return SendCommon(op, [&] { return m_protocol.SendSTNISDNStationAttributeReq(0, BYTE(op), from, to, sent); });
+}

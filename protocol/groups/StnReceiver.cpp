@@ -1,0 +1,109 @@
+#include "StnReceiver.h"
+
+#include <memory>
+
+#include "engine/PacketBuffer.h"
+#include "engine/Protocol.h"
+#include "engine/ProtocolMessages.h"
+#include "engine/RequestLayout.h"
+
+namespace {
+constexpr BYTE kGroup = 0x22;
+
+// Every row here: length, item, op, the two station numbers, then the data; any
+// operation but a read or a write sends the code alone.
+using enum RequestSends;
+constexpr RequestLayout kStnRequests[] = {
+    {0x2203, "111 STN Attri1 Req", true, Data, Data, CodeOnly},
+    {0x2205, "112 STN Attri2 Req", true, Data, Data, CodeOnly},
+    {0x2207, "113 STN Attri3 Req", true, Data, Data, CodeOnly},
+    {0x2209, "114 ISDN Stn Attri Req", true, Data, Data, CodeOnly},
+};
+
+// The ISDN attributes: eleven one-byte values, the 16-bit value at 20, then the name.
+void DecodeIsdnAttributes(CReplyArray& array, const BYTE* record, int length) {
+    for (int at : {5, 7})
+        if (at + 1 < length) array.Add(WORD(record[at] << 8 | record[at + 1]));
+    for (int at = 9; at <= 19 && at < length; ++at) array.Add(record[at]);
+    if (21 < length) array.Add(WORD(record[20] << 8 | record[21]));
+    for (int at = 22; at < length; ++at) array.Add(record[at]);
+}
+
+// Replies: counted, at least 9 bytes; data from 9 after the two station numbers; a
+// write's result at 9, answered with item, status, the station numbers and the result.
+using namespace reply;
+constexpr ReplyElements kRangeData = List(Item, Status, Value(5), Value(7), Bytes(9));
+constexpr ReplyElements kRangeAnswer = List(Item, Status, Value(5), Value(7), Result);
+constexpr ReplyShape kStnReplies[] = {
+    {.code = 0x2204, .label = "111 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x2206, .label = "112 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x2208, .label = "113 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x220A, .label = "114 RECEIVE", .least = 9, .resultAt = 9, .answer = kRangeAnswer,
+     .decode = DecodeIsdnAttributes},
+};
+
+const bool registered = RegisterReplyReceiver(
+    kGroup, [](CWinApp* app, CWnd* mainWnd) -> std::unique_ptr<CReplyReceiver> {
+        return std::make_unique<CStnReceiver>(app, mainWnd);
+    });
+
+int SendStn(CPacketBuffer& buffer, WORD code, BYTE item, BYTE op, const CByteArray& data) {
+    return buffer.SendRecord(*FindRequestLayout(kStnRequests, code), item, op, data);
+}
+
+CByteArray RangeBytes(WORD from, WORD to) { return CByteArray{HIBYTE(from), LOBYTE(from), HIBYTE(to), LOBYTE(to)}; }
+
+CByteArray RangeAndBytes(WORD from, WORD to, const CByteArray& bytes) {
+    CByteArray data = RangeBytes(from, to);
+    data.Append(bytes);
+    return data;
+}
+
+// The one 16-bit field among the ISDN attributes' values: the station number's codes.
+constexpr int kIsdnWordValue = 11;
+}  // namespace
+
+// Builders.
+
+int CPacketBuffer::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendStn(*this, 0x2203, item, op, RangeAndBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendStn(*this, 0x2205, item, op, RangeAndBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendStn(*this, 0x2207, item, op, RangeAndBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to,
+                                                  const CWordArray& values) {
+    CByteArray data = RangeBytes(from, to);
+    // A read carries the range alone, whatever values come with it.
+    if (op == kOperationWrite) {
+        for (int i = 0; i < values.GetSize(); ++i) {
+            if (i == kIsdnWordValue) data.Add(HIBYTE(values[i]));
+            data.Add(LOBYTE(values[i]));
+        }
+    }
+    return SendStn(*this, 0x2209, item, op, data);
+}
+
+// Exports.
+
+int CProtocol::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNAttribute1Req(item, op, from, to, data);
+}
+int CProtocol::SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNAttribute2Req(item, op, from, to, data);
+}
+int CProtocol::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNAttribute3Req(item, op, from, to, data);
+}
+int CProtocol::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
+    return CPacketBuffer().SendSTNISDNStationAttributeReq(item, op, from, to, values);
+}
+
+// Receiver.
+
+int CStnReceiver::Receive(WORD code, const CByteArray& payload, int pos) {
+    return ReceiveFrom(kStnReplies, code, payload, pos);
+}

@@ -1,0 +1,366 @@
+// The station attribute pages (PGM 111 to 114) against the simulated system, as the
+// operator uses them: a station range is chosen, the page reads it, cells are changed
+// with each editor, Apply writes the column to every station of the range and Reload
+// shows what the system now holds. The rows a version lacks are gated on both sides.
+#include <string>
+
+#include "PageSessionFixture.h"
+#include "core/SimItemStore.h"
+#include "pages/111Page.h"
+#include "shell/CaldraApp.h"
+#include "text/LanguageText.h"
+#include "ui/ListCtrl.h"
+
+namespace {
+
+using platform::DialogDriver;
+using Bytes = std::vector<BYTE>;
+
+constexpr const char* kSuccess = "Update VARO System successfully";
+constexpr const char* kStation = "Station Base Program";
+constexpr WORD kFrom = 100, kTo = 102;
+
+struct StationCase {
+    const char* model;
+    const char* version;
+};
+
+class StationPagesTest : public PageSessionFixture, public ::testing::WithParamInterface<StationCase> {
+protected:
+    StationPagesTest() : PageSessionFixture(GetParam().model) {}
+
+    void SetUp() override {
+        std::string text = system.Model().VersionText();
+        text.replace(text.size() - 5, 5, GetParam().version);
+        system.SetVersionText(text);
+        PageSessionFixture::SetUp();
+    }
+
+    bool At(const char* version) const { return std::string(GetParam().version) >= version; }
+
+    // Opens the page and reads kFrom to kTo through its range "Setting".
+    template <class Page>
+    Page* OpenWithRange(int pgm) {
+        Page* page = OpenPage<Page>(kStation, 2, pgm, [](Page&) { return true; });
+        if (!page) return nullptr;
+        dialogs.Expect(IDD_RANGE, [](DialogDriver& d) {
+            EXPECT_EQ(d.Dialog()->GetWindowText(), "Enter Station Range");
+            d.SetText(IDC_RANGE_FROM, std::to_string(kFrom).c_str());
+            d.SetText(IDC_RANGE_TO, std::to_string(kTo).c_str());
+            d.Ok();
+        });
+        page->m_from = 0;
+        DialogDriver(*page).Click(kRangeSetting);
+        if (!PumpUntil([&] { return page->m_from == kFrom && !app->IsWaitDialogOpen(); }, 30000)) return nullptr;
+        return page;
+    }
+
+    static std::vector<CString> Statuses(CAttributeListPage& page) {
+        DialogDriver d(page);
+        std::vector<CString> cells;
+        for (int row = 0; row < d.ListRowCount(kAttributeList); ++row)
+            cells.push_back(d.ListCell(kAttributeList, row, 1));
+        return cells;
+    }
+
+    // "Setting Status" on row, the dialog it opens (0: none) answered by fill.
+    void EditRow(CAttributeListPage& page, int row, UINT dialog, platform::ScriptedDialogs::Filler fill = nullptr) {
+        boxes.Clear();
+        DialogDriver d(page);
+        ASSERT_TRUE(d.SelectListRow(kAttributeList, row));
+        if (dialog) dialogs.Expect(dialog, std::move(fill));
+        ASSERT_TRUE(d.Click(kStatusSetting));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Pending().empty()) << "row " << row << " opened no dialog " << dialog;
+    }
+    static platform::ScriptedDialogs::Filler Choose(int control) {
+        return [control](DialogDriver& d) {
+            d.Click(control);
+            d.Ok();
+        };
+    }
+    static platform::ScriptedDialogs::Filler Pick(int index) {
+        return [index](DialogDriver& d) {
+            d.ChooseComboIndex(IDC_STATUS_LIST, index);
+            d.Ok();
+        };
+    }
+    static platform::ScriptedDialogs::Filler Type(int control, std::string text) {
+        return [control, text](DialogDriver& d) {
+            d.SetText(control, text.c_str());
+            d.Ok();
+        };
+    }
+
+    SimItemStore& Store() { return system.GroupStore<SimItemStore>(); }
+    Bytes StoredAt(WORD code, WORD station) { return Store().Get({code, 0, station}); }
+
+    void Reloaded(CAttributeListPage& page, const std::vector<CString>& expected) {
+        for (int row = 0; row < int(expected.size()); ++row) page.GetControl<CListCtrl>(kAttributeList)->SetItemText(row, 1, "?");
+        Reload([&] { return Statuses(page) == expected; });
+        EXPECT_EQ(Statuses(page), expected);
+    }
+    void Png(CAttributeListPage& page, const char* pgm) {
+        const QString name =
+            QString("/caldra-pgm-%1-%2-%3.png").arg(pgm, GetParam().model, GetParam().version);
+        DialogDriver(page).SavePng(platform::ArtefactsDir() + name);
+    }
+};
+
+// ---- the pages as the operator uses them, on every model ----
+
+using StationPagesPerModel = StationPagesTest;
+
+TEST_P(StationPagesPerModel, Attributes1AreReadEditedWrittenToTheRangeAndReloaded) {
+    Bytes preset(18, 0);
+    preset[8] = 3, preset[9] = 2, preset[11] = 4, preset[12] = 10, preset[16] = 1;
+    Store().Set({0x2203, 0, kFrom}, preset);
+    auto* page = OpenWithRange<C111Page>(111);
+    ASSERT_NE(page, nullptr) << "the range was never read";
+    EXPECT_EQ(Statuses(*page), (std::vector<CString>{"OFF", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF", "3", "H",
+                                                     "OFF", "4", "10", "OFF", "OFF", "OFF", "FIFO", "EN"}));
+    Png(*page, "111");
+
+    EditRow(*page, 0, IDD_SET_ON_OFF, Choose(IDC_CHOICE_FIRST));
+    EditRow(*page, 8, IDD_LOGICAL_SLOT, Type(IDC_LOGICAL_SLOT, "12"));
+    EXPECT_EQ(boxes.LastText(), "Limit exceed") << "row 8 holds 0 to 9";
+    EditRow(*page, 8, IDD_LOGICAL_SLOT, Type(IDC_LOGICAL_SLOT, "5"));
+    EditRow(*page, 9, IDD_SET_STATUS, Pick(2));
+    EditRow(*page, 16, IDD_SET_STATUS, Pick(0));
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    Bytes written(18, 0);
+    written[0] = 1, written[8] = 5, written[9] = 3, written[11] = 4, written[12] = 10;
+    for (WORD station = kFrom; station <= kTo; ++station) EXPECT_EQ(StoredAt(0x2203, station), written) << station;
+    EXPECT_EQ(StoredAt(0x2203, kTo + 1)[0], 0) << "beyond the range";
+    Reloaded(*page, {"ON", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF", "5", "BOTH", "OFF", "4", "10", "OFF",
+                     "OFF", "OFF", "LIFO", "EN"});
+
+    // A hands-free mode no word stands for shows as its number and goes back unchanged.
+    written[9] = 7;
+    Store().Set({0x2203, 0, kFrom}, written);
+    Reload([&] { return Statuses(*page)[9] == "7"; });
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(StoredAt(0x2203, kTo)[9], 7);
+}
+
+TEST_P(StationPagesPerModel, Attributes2KeepTheirOwnWordsAndRefuseARingPatternAboveSeven) {
+    Bytes preset(20, 0);
+    preset[16] = 8;
+    Store().Set({0x2205, 0, kFrom}, preset);
+    auto* page = OpenWithRange<C112Page>(112);
+    ASSERT_NE(page, nullptr);
+    auto shown = Statuses(*page);
+    EXPECT_EQ(shown[11], "ALL");
+    EXPECT_EQ(shown[15], "SHORT");
+    EXPECT_EQ(shown[16], "8");
+    EXPECT_EQ(shown[18], "N/A") << "2.2Ah has no row 18";
+
+    const size_t before = Sent(0x2205).size();
+    PressApply(2, false);
+    EXPECT_EQ(boxes.LastText(), "Enter the valid number(0~7).\n");
+    EXPECT_EQ(Sent(0x2205).size(), before) << "a refused Apply sent something";
+
+    EditRow(*page, 11, IDD_SET_STATUS, [](DialogDriver& d) {
+        EXPECT_EQ(d.Text(IDC_STATUS_LIST), "ALL") << "preselected on the cell's word";
+        d.ChooseComboIndex(IDC_STATUS_LIST, 0);
+        d.Ok();
+    });
+    EditRow(*page, 15, IDD_SET_STATUS, Pick(2));
+    EditRow(*page, 16, IDD_LOGICAL_SLOT, Type(IDC_LOGICAL_SLOT, "3"));
+    EditRow(*page, 3, IDD_SET_ENABLE_DISABLE, Choose(IDC_CHOICE_FIRST));
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    Bytes written(18, 0);
+    written[3] = 1, written[11] = 1, written[15] = 2, written[16] = 3;
+    for (WORD station = kFrom; station <= kTo; ++station) {
+        Bytes stored = StoredAt(0x2205, station);
+        stored.resize(18);
+        EXPECT_EQ(stored, written) << station;
+    }
+    shown[3] = "ENABLE", shown[11] = "EXT", shown[15] = "FAR", shown[16] = "3";
+    Reloaded(*page, shown);
+    Png(*page, "112");
+}
+
+TEST_P(StationPagesPerModel, Attributes3HaveElevenRowsOnVaroSAndTwelveElsewhere) {
+    const bool small = std::string(GetParam().model) == "VARO-S";
+    auto* page = OpenWithRange<C113Page>(113);
+    ASSERT_NE(page, nullptr);
+    std::vector<CString> shown{"DISABLE", "DISABLE", "DISABLE", "DISABLE", "DISABLE", "DISABLE", "WARM",
+                               "OFF",     "OFF",     "OFF",     "OFF"};
+    if (!small) shown.push_back("OFF");
+    EXPECT_EQ(Statuses(*page), shown);
+    EditRow(*page, 6, IDD_SET_HOT_WARM, Choose(IDC_CHOICE_FIRST));
+    EditRow(*page, int(shown.size()) - 1, IDD_SET_ON_OFF, Choose(IDC_CHOICE_FIRST));
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    ASSERT_FALSE(Sent(0x2207).empty());
+    EXPECT_EQ(Sent(0x2207).back().data.size(), 4 + shown.size());
+    shown[6] = "HOT", shown.back() = "ON";
+    Reloaded(*page, shown);
+    Png(*page, "113");
+}
+
+TEST_P(StationPagesPerModel, IsdnAttributesTakeTheStationNumberAndADigitName) {
+    Bytes preset(32, 0);
+    preset[11] = 0x01, preset[12] = 0xA2;  // station 102 as its digit codes
+    Store().Set({0x2209, 0, kFrom}, preset);
+    auto* page = OpenWithRange<C114Page>(114);
+    ASSERT_NE(page, nullptr);
+    auto shown = Statuses(*page);
+    EXPECT_EQ(shown[9], "Reserved");
+    EXPECT_EQ(shown[11], "102");
+    EXPECT_EQ(shown[18], "");
+
+    EditRow(*page, 9, 0);
+    EXPECT_EQ(boxes.LastText(), "This feature is reserved!!");
+    EditRow(*page, 7, IDD_LOGICAL_SLOT, Type(IDC_LOGICAL_SLOT, "9"));
+    EXPECT_EQ(boxes.LastText(), "Limit exceed");
+    EditRow(*page, 11, IDD_STATION_NUMBER, [](DialogDriver& d) {
+        EXPECT_EQ(d.Dialog()->GetWindowText(), "Enter Station Number");
+        EXPECT_EQ(d.Text(IDC_STATION_NUMBER), "102");
+        d.SetText(IDC_STATION_NUMBER, "1020");
+        d.Ok();
+    });
+    EditRow(*page, 18, IDD_STRING_DATA, Type(IDC_STRING_DATA, "12*4"));
+    EXPECT_EQ(boxes.LastText(), "'*' is not valid digit");
+    EXPECT_EQ(Statuses(*page)[18], "");
+    EditRow(*page, 18, IDD_STRING_DATA, Type(IDC_STRING_DATA, "5551234"));
+    EditRow(*page, 2, IDD_SET_RED_CLI, Choose(IDC_CHOICE_FIRST));
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    ASSERT_FALSE(Sent(0x2209).empty());
+    const Bytes data = Sent(0x2209).back().data;
+    ASSERT_EQ(data.size(), 4u + 32u);
+    EXPECT_EQ(data[4 + 2], 1) << "RED";
+    EXPECT_EQ((Bytes{data[4 + 11], data[4 + 12]}), (Bytes{0x1A, 0x2A})) << "1020 as its digit codes";
+    EXPECT_EQ(Bytes(data.begin() + 4 + 19, data.begin() + 4 + 31),
+              (Bytes{'5', '5', '5', '1', '2', '3', '4', 0, 0, 0, 0, 0}));
+    shown[2] = "RED", shown[11] = "1020", shown[18] = "5551234";
+    Reloaded(*page, shown);
+    Png(*page, "114");
+}
+
+// Apply needs a range the system has shown: none chosen yet, or its read refused.
+TEST_P(StationPagesPerModel, ApplyBeforeARangeOrAfterARefusedReadSendsNothing) {
+    auto* page = OpenPage<C113Page>(kStation, 2, 113, [](C113Page&) { return true; });
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Sent(0x2207).empty()) << "a read without a range";
+    PressApply(2, false);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+
+    SimFaults faults;
+    faults.refuseRead = {0x2205};
+    system.SetFaults(faults);
+    auto* page112 = OpenPage<C112Page>(kStation, 2, 112, [](C112Page&) { return true; });
+    ASSERT_NE(page112, nullptr);
+    dialogs.Expect(IDD_RANGE, [](DialogDriver& d) {
+        d.SetText(IDC_RANGE_FROM, "100");
+        d.SetText(IDC_RANGE_TO, "102");
+        d.Ok();
+    });
+    DialogDriver(*page112).Click(kRangeSetting);
+    ASSERT_TRUE(PumpUntil([&] { return Sent(0x2205).size() == 1 && !app->IsWaitDialogOpen(); }, 30000));
+    PumpFor(200);
+    PressApply(2, false);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+    EXPECT_EQ(WritesOf(0x2205), 0u);
+}
+
+// The range and status labels come from the language file in the language chosen.
+TEST_P(StationPagesPerModel, ThePagesInKorean) {
+    g_languageSelect = kLanguageKorean;
+    auto* page111 = OpenWithRange<C111Page>(111);
+    auto* page112 = OpenWithRange<C112Page>(112);
+    auto* page113 = OpenWithRange<C113Page>(113);
+    auto* page114 = OpenWithRange<C114Page>(114);
+    g_languageSelect = kLanguageEnglish;
+    ASSERT_TRUE(page111 && page112 && page113 && page114);
+    EXPECT_EQ(DialogDriver(*page111).Text(1619), "범위");
+    EXPECT_EQ(DialogDriver(*page114).Text(1631), "상태");
+    Png(*page111, "111-ko");
+    Png(*page112, "112-ko");
+    Png(*page113, "113-ko");
+    Png(*page114, "114-ko");
+}
+
+INSTANTIATE_TEST_SUITE_P(SimModels, StationPagesPerModel,
+                         ::testing::Values(StationCase{"VARO-S", "2.2Ah"}, StationCase{"VARO-M", "2.2Ah"},
+                                           StationCase{"VARO-L", "2.2Ah"}),
+                         [](const auto& info) { return std::string(info.param.model).substr(5); });
+
+// ---- the version gates, on both sides ----
+
+using StationPagesPerVersion = StationPagesTest;
+
+// Every stored value 1: a page that read one element too many or too few would show
+// an "ON" where the version has none, or lose the last row's.
+TEST_P(StationPagesPerVersion, Attributes1And2ReadWhatTheVersionHas) {
+    for (WORD code : {0x2203, 0x2205}) Store().Set({code, 0, kFrom}, Bytes(20, 1));
+    auto* page111 = OpenWithRange<C111Page>(111);
+    ASSERT_NE(page111, nullptr);
+    auto shown = Statuses(*page111);
+    EXPECT_EQ(shown[14], "ON");
+    EXPECT_EQ(shown[15], At("2.0Ce") ? "ON" : "N/A");
+    EXPECT_EQ(shown[16], At("2.2Ah") ? "FIFO" : "N/A");
+    EXPECT_EQ(shown[17], At("2.2Ah") ? "DIS" : "N/A");
+
+    auto* page112 = OpenWithRange<C112Page>(112);
+    ASSERT_NE(page112, nullptr);
+    shown = Statuses(*page112);
+    EXPECT_EQ(shown[15], At("2.0As") ? "LONG" : "N/A");
+    EXPECT_EQ(shown[16], At("2.2Ah") ? "1" : "N/A");
+    EXPECT_EQ(shown[18], At("2.2Bn") ? "ON" : "N/A");
+    EXPECT_EQ(shown[19], At("2.2Fb") ? "ON" : "N/A");
+
+    EditRow(*page112, 15, At("2.0As") ? IDD_SET_STATUS : 0, Pick(2));
+    if (!At("2.0As")) {
+        EXPECT_EQ(boxes.LastText(), "This field is available from 2.0As!!");
+        return;
+    }
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(StoredAt(0x2205, kTo)[15], 2) << "FAR";
+    page112->GetControl<CListCtrl>(kAttributeList)->SetItemText(15, 1, "?");
+    Reload([&] { return Statuses(*page112)[15] == "FAR"; });
+}
+
+TEST_P(StationPagesPerVersion, IsdnAttributesBelow22AhWriteZerosForTheirLastRows) {
+    auto* page = OpenWithRange<C114Page>(114);
+    ASSERT_NE(page, nullptr);
+    const auto shown = Statuses(*page);
+    const char* gated = At("2.2Ah") ? nullptr : "Not Available";
+    for (int row : {17, 18, 19}) {
+        if (gated) {
+            EXPECT_EQ(shown[size_t(row)], gated) << row;
+        }
+    }
+    EditRow(*page, 18, gated ? 0 : IDD_STRING_DATA, Type(IDC_STRING_DATA, "77"));
+    if (gated) {
+        EXPECT_EQ(boxes.LastText(), "This feature is available from MPB 2.2Ah!!\n");
+    }
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    ASSERT_FALSE(Sent(0x2209).empty());
+    const Bytes data = Sent(0x2209).back().data;
+    ASSERT_EQ(data.size(), 4u + 32u) << "every row goes out";
+    const Bytes tail(data.begin() + 4 + 18, data.end());
+    if (gated) {
+        EXPECT_EQ(tail, Bytes(14, 0)) << "rows 17 to 19 carry zeros";
+    } else {
+        EXPECT_EQ(Bytes(tail.begin() + 1, tail.begin() + 3), (Bytes{'7', '7'}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SimVersions, StationPagesPerVersion,
+                         ::testing::Values(StationCase{"VARO-M", "2.0Ab"}, StationCase{"VARO-M", "2.0Bz"},
+                                           StationCase{"VARO-M", "2.0Ce"}, StationCase{"VARO-M", "2.2Ah"},
+                                           StationCase{"VARO-M", "2.2Bn"}, StationCase{"VARO-M", "2.2Fb"}),
+                         [](const auto& info) {
+                             std::string v = info.param.version;
+                             return v.substr(0, 1) + v.substr(2);
+                         });
+
+}  // namespace

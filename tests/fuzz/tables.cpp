@@ -1,0 +1,98 @@
+// The text files Caldra and Sabrel read beside the program: a value table (NNN.dat), the
+// item table (dataM/table.db) and Language.txt. A file that cannot serve gives its
+// message box (answered here) and the program's quit request (caught here).
+#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "core/MessageBox.h"
+#include "core/Paths.h"
+#include "shell/DataTable.h"
+#include "shell/ItemTable.h"
+#include "shell/ProgramQuit.h"
+#include "text/LanguageKeys.h"
+#include "text/LanguageText.h"
+
+namespace {
+void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
+    QDir().mkpath(QString::fromStdString(path.substr(0, path.rfind('/'))));
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
+void ReadValueTable(const std::string& path, const CString& key) {
+    CDataTable table(path.c_str());
+    const int count = table.GetCount();
+    if (count < 0 || count > CDataTable::kMaxRecords) std::abort();
+    CStringArray names;
+    table.FillStringArray(names);
+    for (int i = -1; i <= count && i < 4; ++i) {
+        table.NameOfValue(table.ValueAt(i));
+        table.IsInRange(i, table.LowAt(i));
+        table.HighAt(i);
+    }
+    table.ValueOfName(key);
+}
+
+void ReadItemTable(const CString& key) {
+    LoadItemTable();
+    const int categories = GetCategoryCount();
+    if (categories < 0 || categories > kMaxItemCategories) std::abort();
+    for (int c = -1; c <= categories; ++c)
+        for (int i = -1; i <= GetItemCount(c) && i < 8; ++i) {
+            if (GetItemTitleAt(c, i).GetLength() > kMaxItemTitleLength) std::abort();
+            GetItemTitle(c + 1, GetItemPgmAt(c, i));
+        }
+    HasItemMatching(key);
+    CStringArray titles;
+    CDWordArray pgms;
+    FindItemsMatching(key, titles, pgms);
+}
+
+void ReadLanguage(const CString& key) {
+    for (int language : {kLanguageEnglish, kLanguageKorean}) {
+        CLanguageText text(language);
+        text.Translate(key);
+        text.Translate(langkey::ButtonOk);
+    }
+}
+}  // namespace
+
+// Input: which file, a search key (length byte, then its bytes), then the file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static platform::ScriptedMessageBoxes* boxes = new platform::ScriptedMessageBoxes;
+    static const bool quiet = (SetQuitHandler([](QuitMode, int) {}), true);
+    (void)quiet;
+    static const std::string dir = std::string(fuzz::WorkDir()) + "/beside";
+    fuzz::Input in(data, size);
+    const BYTE which = in.Byte();
+    const std::vector<BYTE> keyBytes = in.Take(in.Byte() % 32);
+    const CString key(std::string(keyBytes.begin(), keyBytes.end()));
+    const std::vector<BYTE> file = in.Rest();
+
+    platform::SetProgramDirForTesting(dir.c_str());
+    switch (which % 3) {
+    case 0:
+        WriteFile(dir + "/dataM/141.dat", file);
+        ReadValueTable(dir + "/dataM/141.dat", key);
+        // The same table by its name beside the program.
+        ReadValueTable(".\\dataM\\141.dat", key);
+        break;
+    case 1:
+        WriteFile(dir + "/dataM/table.db", file);
+        ReadItemTable(key);
+        break;
+    default:
+        WriteFile(dir + "/Language.txt", file);
+        ReadLanguage(CString("#:") + key);
+        ReadLanguage(key);
+        break;
+    }
+    platform::SetProgramDirForTesting("");
+    boxes->Clear();
+    return 0;
+}

@@ -1,0 +1,94 @@
+// The simulated system's side of the station attribute items (group 0x22): values per
+// station, written to every station of a range, read from the range's first station,
+// as many as the model and the MPB version hold.
+#include <gtest/gtest.h>
+
+#include "SimSessionFixture.h"
+#include "core/SimRecord.h"
+#include "core/SimStnHandler.h"
+
+namespace {
+struct StationSession : SimLinkSession {
+    explicit StationSession(const SimModel& model = DefaultSimModel()) : SimLinkSession(model) { Type("tovrek\r"); }
+    std::vector<Bytes> Ask(const Bytes& request) {
+        transport.written.clear();
+        SendFrame(request);
+        std::vector<Bytes> records;
+        for (auto& [address, payload] : Answers()) records.push_back(payload);
+        return records;
+    }
+    void SetVersion(const char* version) {
+        std::string text = system.Model().VersionText();
+        text.replace(text.size() - 5, 5, version);
+        system.SetVersionText(text);
+    }
+};
+
+// A request of code over stations 100 to 102 (0x64 to 0x66) with the given values.
+Bytes Request(BYTE code, BYTE op, const Bytes& values = {}) {
+    Bytes r{0x22, code, BYTE(values.size() + 6), 0x00, op, 0x00, 0x64, 0x00, 0x66};
+    r.insert(r.end(), values.begin(), values.end());
+    return r;
+}
+}  // namespace
+
+TEST(SimStationItems, ValueCountsFollowTheModelAndTheVersion) {
+    const struct {
+        const char* model;
+        const char* version;
+        size_t counts[4];  // 111, 112, 113, 114
+    } cases[] = {
+        {"VARO-M", "2.0Ab", {15, 15, 12, 18}}, {"VARO-M", "2.0As", {15, 16, 12, 18}},
+        {"VARO-M", "2.0Ce", {16, 16, 12, 18}}, {"VARO-M", "2.2Ah", {18, 18, 12, 32}},
+        {"VARO-M", "2.2Bn", {18, 19, 12, 32}}, {"VARO-M", "2.2Fb", {18, 20, 12, 32}},
+        {"VARO-S", "2.2Ah", {18, 18, 11, 32}}, {"VARO-L", "2.2Fb", {18, 20, 12, 32}},
+    };
+    for (const auto& c : cases) {
+        StationSession s(*FindSimModel(c.model));
+        s.SetVersion(c.version);
+        const BYTE codes[] = {0x03, 0x05, 0x07, 0x09};
+        for (int i = 0; i < 4; ++i) {
+            auto replies = s.Ask(Request(codes[i], 0x00));
+            ASSERT_EQ(replies.size(), 1u) << c.model << " " << c.version;
+            // Code, count, item, status, the range, then the values.
+            EXPECT_EQ(replies[0].size(), 9 + c.counts[i]) << c.model << " " << c.version << " 0x22" << int(codes[i]);
+            EXPECT_EQ(replies[0][1], codes[i] + 1);
+            EXPECT_EQ(replies[0][2], replies[0].size() - 3);
+        }
+    }
+}
+
+TEST(SimStationItems, ARangeWriteSetsEveryStationAndAReadAnswersTheFirst) {
+    StationSession s;  // VARO-S, 2.2Ah
+    Bytes values(18, 0);
+    values[9] = 3;
+    EXPECT_EQ(s.Ask(Request(0x03, 0x10, values)),
+              (std::vector<Bytes>{{0x22, 0x04, 0x08, 0x00, 0x10, 0x00, 0x64, 0x00, 0x66, 0x00, 0x00}}));
+    // The last station of that range, read alone.
+    auto replies = s.Ask({0x22, 0x03, 0x06, 0x00, 0x00, 0x00, 0x66, 0x00, 0x66});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(Bytes(replies[0].begin() + 9, replies[0].end()), values);
+    // A range starting past it answers with its own first station's values.
+    replies = s.Ask({0x22, 0x03, 0x06, 0x00, 0x00, 0x00, 0x67, 0x00, 0x70});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0][9 + 9], 1) << "the default answering mode";
+    // More values than the version holds are taken; fewer are refused.
+    EXPECT_EQ(s.Ask(Request(0x05, 0x10, Bytes(20, 1))).at(0).back(), 0x00);
+    EXPECT_EQ(s.Ask(Request(0x05, 0x10, Bytes(17, 1))).at(0).back(), 0x01);
+}
+
+TEST(SimStationItems, RefusalsAndRangesWithoutStations) {
+    StationSession s;
+    const Bytes noStations{0x22, 0x07, 0x06, 0x00, 0x00, 0x13, 0x88, 0x13, 0x90};  // 5000 to 5008
+    EXPECT_EQ(s.Ask(noStations), (std::vector<Bytes>{{0x22, 0x08, 0x06, 0x00, 0x02, 0x13, 0x88, 0x13, 0x90}}));
+    SimFaults faults;
+    faults.refuseRead = {0x2203};
+    faults.refuseWrite = {0x2209};
+    s.system.SetFaults(faults);
+    EXPECT_EQ(s.Ask(Request(0x03, 0x00)), (std::vector<Bytes>{{0x22, 0x04, 0x06, 0x00, 0x03, 0x00, 0x64, 0x00, 0x66}}));
+    EXPECT_EQ(s.Ask(Request(0x09, 0x10, Bytes(32, 0))).at(0).back(), 0x01);
+    // Other operations and malformed records get no answer.
+    EXPECT_TRUE(s.Ask({0x22, 0x05}).empty());
+    EXPECT_TRUE(s.Ask({0x22, 0x05, 0x09, 0x00, 0x00, 0x00, 0x64}).empty());
+    EXPECT_TRUE(s.Ask(Request(0x05, 0x11, Bytes(20, 0))).empty());
+}

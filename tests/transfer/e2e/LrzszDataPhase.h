@@ -1,0 +1,38 @@
+#pragma once
+// The simulated system's side of a ZMODEM data phase, played by lrzsz: sz sends the
+// database block of a download, rz takes an upload's block or an upgrade's image. The
+// peer is independent of the tools' own ZMODEM code.
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "../zmodem/LinkPair.h"
+#include "transfer/SimTransferStore.h"
+
+class LrzszDataPhase : public SimTransferDataPhase {
+public:
+    LrzszDataPhase(const SimTransferBlock& block, SimTransferStore& store);
+    ~LrzszDataPhase() override;
+
+    void Start(SimSession& session) override;
+    int Receive(SimSession& session, const BYTE* bytes, int count) override;
+    bool Finished() const override { return m_done.load(); }
+
+    static SimTransferDataPhaseFactory Factory();
+
+private:
+    void Pump(SimSession& session);
+    void Finish();
+    void Deliver();
+
+    SimTransferBlock m_block;
+    SimTransferStore& m_store;
+    zmtest::ScratchDir m_dir;
+    zmtest::Line m_line;
+    zmtest::Child m_child;
+    std::thread m_reader;
+    std::once_flag m_finish;
+    std::atomic<bool> m_finished{false};  // the child sent its ZFIN
+    std::atomic<bool> m_done{false};
+};

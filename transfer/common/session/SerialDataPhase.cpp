@@ -1,0 +1,34 @@
+#include "SerialDataPhase.h"
+
+#include <memory>
+
+#include "SessionState.h"
+#include "common/app/TransferTool.h"
+#include "common/serial/RingBuffer.h"
+#include "common/wizard/WizardRules.h"
+#include "common/zmodem/ModemTransport.h"
+#include "common/zmodem/RingTransport.h"
+#include "common/zmodem/ZmodemDlg.h"
+
+TransportCode SerialTransportOf(int connectionType) {
+    return connectionType == LINK_MODEM ? TRANSPORT_MODEM : TRANSPORT_SERIAL;
+}
+
+int RunSerialDataPhase(CSessionContext& context, CSerialPort& port, const SerialDataRequest& request) {
+    // Mertok reads what its watch thread put into the ring; Pellan reads the port itself.
+    std::unique_ptr<CSerialTransport> line;
+    if (CurrentTool().id == ControlFrame::Tool::Mertok) line = std::make_unique<CRingTransport>(port, TheRingBuffer());
+    else line = std::make_unique<CSerialTransport>(port);
+    CZmodemTransport* link = line.get();
+    std::unique_ptr<CModemTransport> modem;
+    if (request.transport == TRANSPORT_MODEM) {
+        modem = std::make_unique<CModemTransport>(*line, [] { return ModemLineUp != 0; });
+        link = modem.get();
+    }
+    ZmodemRegion region;
+    region.offset = std::int32_t(request.offset);
+    region.size = std::int32_t(request.size);
+    ZmodemResult result;
+    return request.send ? RunZmodemSend(context, link, request.fileName, request.transport, result, region)
+                        : RunZmodemReceive(context, link, request.fileName, request.transport, result, region);
+}

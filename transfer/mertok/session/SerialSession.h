@@ -1,0 +1,47 @@
+#pragma once
+// Mertok's database transfer over a COM port or a modem line: the port, the console
+// log-on, the negotiation of the upload (0x12) or download (0x13) service, then per
+// database block its confirmation and its ZMODEM data phase, and the service end.
+#include "common/control/ControlFrame.h"
+#include "common/files/DbFile.h"
+#include "common/serial/SerialPort.h"
+#include "common/session/SessionContext.h"
+
+class CSerialDbSession {
+public:
+    explicit CSerialDbSession(CSessionContext& context);
+
+    // The whole session; its result is always 1 (the outcome is DataSentFlag and the log).
+    int Run();
+
+    // 1 negotiated, 0 failed or refused.
+    int NegotiateSerial();
+    // 1 done, 0 failed; more is 1 when a block was confirmed, 0 when none is left.
+    int ConfirmDbBlocksSerial(int& more);
+
+    BYTE Service() const { return m_service; }
+    const CString& SystemVersion() const { return m_systemVersion; }
+
+private:
+    enum class Result { Done, Failed, Refused };
+    Result CheckVersion();
+    int SendFrame(const CByteArray& frame);
+    ControlFrame::Answer Receive(ControlFrame::Message expected);
+    int RunDataPhase();
+    void ShowRefusal(const char* text);
+    bool Download() const { return m_direction == 1; }
+
+    CSessionContext& m_context;
+    CSerialPort m_port;
+    CDbFile m_db;
+    int m_direction;
+    BYTE m_service;
+    int m_range = 0;
+    int m_blockCounter = 0;
+    DWORD m_blockSize = 0;
+    DWORD m_blockOffset = 0;
+    CString m_systemVersion;
+};
+
+// The session of connection types 2 and 3.
+int RunSerialSession(CSessionContext& context);
