@@ -34,7 +34,13 @@ struct SimTcpServer::Connection : SimTransport {
 
     void Drop() override {
         if (dropped.exchange(true)) return;
-        ::shutdown(fd, SHUT_RDWR);
+        if (server.m_resetOnDrop) {
+            // Closed with no lingering when the server removes it: the peer sees a reset.
+            linger hard{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        } else {
+            ::shutdown(fd, SHUT_RDWR);
+        }
         server.Wake();
     }
 

@@ -30,6 +30,8 @@ public:
     bool WaitForConnections(int count, int timeoutMs) const;
     // Ends every connection now, as a dropped line would.
     void DropConnections();
+    // From now on a connection that ends is reset (RST) rather than closed in order.
+    void SetResetOnDrop(bool reset) { m_resetOnDrop = reset; }
     // Runs fn for each live session, serialised with the server's own handling.
     void ForEachSession(const std::function<void(SimSession&)>& fn);
     // Sends a payload in one frame on every session that speaks link frames.
@@ -48,6 +50,7 @@ private:
     int m_wakeFd = -1;
     std::uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_resetOnDrop{false};
     std::thread m_thread;
     mutable std::recursive_mutex m_mutex;
     std::vector<std::unique_ptr<Connection>> m_connections;

@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include "WizardFixture.h"
+#include "../lan/TransferPort.h"
 #include "common/app/TransferResult.h"
 #include "common/wizard/AgainDlg.h"
 
@@ -49,6 +50,9 @@ int ComboSelection(DialogDriver& d, int id) {
 }
 
 TEST(WizardWalk, MertokWalksToALanDownloadRefusingWhatNextRefuses) {
+    // Nobody answers at the address: the session's connect fails.
+    RefusingPort nobody;
+    TransferPortForTest port(nobody.Port());
     WizardRun run(MertokTool());
     const QString file = run.Path("SITE1.USR");
     const char* suffix = " - Mertok VAROM/VAROMX/VAROS B.0Bd";
@@ -104,7 +108,7 @@ TEST(WizardWalk, MertokWalksToALanDownloadRefusingWhatNextRefuses) {
             d.Ok();
             EXPECT_EQ(run.boxes.LastText(), "IP Address is not valid !") << address;
         }
-        d.SetText(1073, "10.0.0.7");
+        d.SetText(1073, "127.0.0.1");
         Picture(d, "mertok-user-information.png");
         d.Ok();
     });
@@ -113,7 +117,7 @@ TEST(WizardWalk, MertokWalksToALanDownloadRefusingWhatNextRefuses) {
         EXPECT_EQ(d.Text(1063), "Download DB File");
         EXPECT_EQ(d.Text(1265), CString(file));
         EXPECT_EQ(d.Text(1056), "IP Address :");
-        EXPECT_EQ(d.Text(1001), "10.0.0.7");
+        EXPECT_EQ(d.Text(1001), "127.0.0.1");
         EXPECT_EQ(d.Text(1011), "VARO-S");
         EXPECT_EQ(d.Text(1015), "Unknown");
         EXPECT_EQ(d.Text(1272), "BEGINNING");
@@ -125,7 +129,7 @@ TEST(WizardWalk, MertokWalksToALanDownloadRefusingWhatNextRefuses) {
         EXPECT_FALSE(d.IsEnabled(1018));
         EXPECT_FALSE(d.IsEnabled(1020)) << "a LAN transfer cannot be quit";
         d.PressKey(VK_ESCAPE);
-        // The session ends by itself: the LAN session is not there yet.
+        // The session ends by itself: its connect is refused.
     });
     run.Expect(kAgain, [&](DialogDriver& d) {
         EXPECT_EQ(d.Caption(), CString("Again") + suffix);
@@ -152,12 +156,13 @@ TEST(WizardWalk, MertokWalksToALanDownloadRefusingWhatNextRefuses) {
     EXPECT_EQ(Get(UpDownSelect), 1);
     EXPECT_EQ(Get(DbFileName), CString(file));
     EXPECT_EQ(Get(SystemName), "VARO-S");
-    EXPECT_EQ(ReadHistory(IpHistory)[0], "10.0.0.7");
+    EXPECT_EQ(ReadHistory(IpHistory)[0], "127.0.0.1");
     EXPECT_EQ(ReadHistory(NumberHistory)[0], "");
     EXPECT_EQ(GetSessionSettings().adminPassword, "4321");
 
     const CString trace = TraceText(run.StartFolder(), "VIdErir_trace_");
-    EXPECT_NE(trace.Find("TCP Connection is not available in this version"), -1) << trace.c_str();
+    EXPECT_NE(trace.Find("IP : 127.0.0.1"), -1) << trace.c_str();
+    EXPECT_NE(trace.Find("Connecting to system...Fail"), -1) << trace.c_str();
     EXPECT_NE(trace.Find("DB Address = 0x"), -1);
 }
 

@@ -80,6 +80,9 @@ void CZmodemDlg::StartTransfer(bool sending) {
     if (sending) {
         m_transfer.SetTuning(LookUpZmodemTuning(SenderOfTool(), TransferProfile::Get(TransferProfile::SystemType),
                                                 m_transport, TransferProfile::Get(TransferProfile::BaudRate)));
+        // Pellan's sender waits longer for each answer byte on the LAN.
+        if (SenderOfTool() == ZmodemTuning::Sender::Pellan && (m_transport >> 8) == (TRANSPORT_LAN >> 8))
+            m_transfer.SetReadTries(kPellanLanReadTries);
         m_transfer.StartSend(m_link, m_sendPath.c_str(), m_transport);
     } else {
         m_transfer.StartReceive(m_link, m_receivePath.c_str(), m_transport);

@@ -15,6 +15,8 @@ inline constexpr UINT ID_ZMODEM_RECEIVE = 0x9991;
 inline constexpr UINT IDD_ZMODEM = 156;
 inline constexpr int ZMODEM_DIRECTION_SEND = 1000;
 inline constexpr int ZMODEM_DIRECTION_RECEIVE = 1001;
+// readline's tries of Pellan's sender on the LAN.
+inline constexpr int kPellanLanReadTries = 100;
 
 // The file region a transfer moves: size bytes from offset; a size below 0 sends the
 // whole file.

@@ -1,5 +1,6 @@
 #include "MertokTool.h"
 
+#include "lan/TcpSession.h"
 #include "session/SerialSession.h"
 
 #include "common/files/DbFile.h"
@@ -61,7 +62,7 @@ const TransferTool& MertokTool() {
         .registerTemplates = &RegisterTemplates,
         .makeModem = &MakeModem,
         // The sessions of each link come with their links.
-        .sessions = {nullptr, nullptr, &RunSerialSession, &RunSerialSession},
+        .sessions = {nullptr, &RunTcpSession, &RunSerialSession, &RunSerialSession},
     };
     return tool;
 }

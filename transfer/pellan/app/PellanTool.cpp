@@ -1,6 +1,7 @@
 #include "PellanTool.h"
 
 #include "UpgradeWaitDlg.h"
+#include "lan/TcpUpgrade.h"
 #include "session/SerialUpgrade.h"
 #include "common/modem/Modem.h"
 #include "common/session/SessionState.h"
@@ -62,7 +63,7 @@ const TransferTool& PellanTool() {
         .registerTemplates = &RegisterTemplates,
         .makeModem = &MakeModem,
         // The sessions of each link come with their links.
-        .sessions = {nullptr, nullptr, &RunSerialUpgrade, &RunSerialUpgrade},
+        .sessions = {nullptr, &RunTcpUpgrade, &RunSerialUpgrade, &RunSerialUpgrade},
     };
     return tool;
 }

@@ -1,0 +1,304 @@
+#include "TcpSession.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "common/app/TransferProfile.h"
+#include "common/control/SessionBuffer.h"
+#include "common/lan/TcpLink.h"
+#include "common/lan/TcpSteps.h"
+#include "common/serial/RingBuffer.h"
+#include "common/session/ModelChecks.h"
+#include "common/session/SessionLog.h"
+#include "common/session/SessionState.h"
+#include "common/session/TraceFile.h"
+#include "common/zmodem/LanTransport.h"
+#include "common/zmodem/ZmodemDlg.h"
+#include "core/MessageBox.h"
+#include "core/Sync.h"
+
+namespace {
+using ControlFrame::Answer;
+using ControlFrame::Message;
+
+constexpr int kBeforeDataMs = 1000;
+constexpr int kAfterDataMs = 2000;
+
+// A download keeps the header of a file that already has one.
+bool CopyHeader(const char* from, const char* to) {
+    std::vector<BYTE> header(size_t(DbFileHeader::SIZE));
+    FILE* in = std::fopen(from, "rb");
+    if (!in) return false;
+    const bool read = std::fread(header.data(), 1, header.size(), in) == header.size();
+    std::fclose(in);
+    if (!read) return false;
+    FILE* out = std::fopen(to, "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(header.data(), 1, header.size(), out) == header.size();
+    return std::fclose(out) == 0 && written;
+}
+}  // namespace
+
+CTcpDbSession::CTcpDbSession(CSessionContext& context)
+    : m_context(context),
+      m_db(context.Settings().fileName),
+      m_direction(context.Settings().direction),
+      m_service(context.Settings().direction == 1 ? SERVICE_DB_DOWNLOAD : SERVICE_DB_UPLOAD) {}
+
+CTcpDbSession::~CTcpDbSession() = default;
+
+void CTcpDbSession::ShowRefusal(const char* text) {
+    m_context.RunOnGuiThread([text] { return AfxMessageBox(text, MB_OK); });
+}
+
+int CTcpDbSession::NegotiateTcp() {
+    CTCPThread* thread = m_thread.get();
+    if (!TcpStillConnected(thread)) return 0;
+    if (ReceiveTcpAnswer(thread, Message::NegoStart) == Answer::Recognised) LogStatus("Nego_start was received");
+    else LogStatus(": Fail to receive NEGO_START.");
+
+    const TcpExchange exchanges[] = {
+        {ControlFrame::BuildPasswordReq(m_context.Settings().adminPassword), "..Password is being confirmed",
+         Message::PasswordAck, " : Password was confirmed", " : Password-confirming fail!"},
+        {ControlFrame::BuildServiceReq(m_service), "..Up/Download Service is being requested", Message::ServiceAck,
+         " : Up/Download Service was confirmed", " : Service-confirming fail!"},
+    };
+    for (const TcpExchange& exchange : exchanges)
+        if (RunTcpExchange(thread, exchange) != TcpExchangeResult::Answered) return 0;
+
+    CByteArray frame;
+    const TcpExchange version{ControlFrame::BuildVersionReq(), "..Version is being requested", Message::VersionInf,
+                              nullptr, ""};
+    if (RunTcpExchange(thread, version, &frame) != TcpExchangeResult::Answered) return 0;
+    m_systemVersion = ControlFrame::VersionText(frame.GetData(), frame.GetSize());
+    LogStatus(CString::Formatted(" : Got version [%s]", m_systemVersion.c_str()));
+    SetSystemVersionText(m_systemVersion);
+    if (CheckVersion() != Checked::Done) return 0;
+    if (!TcpStillConnected(thread)) return 0;
+    m_blockSize = 0;
+    m_blockOffset = 0;
+    m_blockCounter = 0;
+    return 1;
+}
+
+CTcpDbSession::Checked CTcpDbSession::CheckVersion() {
+    const int systemType = TransferProfile::Get(TransferProfile::SystemType);
+    if (const char* refusal =
+            ModelChecks::ModelRefusal(ModelChecks::Tool::Mertok, ModelChecks::Link::Lan, systemType, m_systemVersion)) {
+        ShowRefusal(refusal);
+        return Checked::Refused;
+    }
+    ModelChecks::StoreVersionType(m_systemVersion);
+    if (Download()) return PrepareDownloadFile();
+
+    if (!m_db.CheckMagic()) {
+        LogStatus("Selected DB file doesn't have valid header !!");
+        return Checked::Failed;
+    }
+    LogStatus("Selected DB file has valid header...");
+    // A file shorter than its database would send a short block: refused before any data go out.
+    if (!m_db.CheckUploadLength()) {
+        LogStatus("Selected DB file is shorter than its database !!");
+        return Checked::Failed;
+    }
+    CString fileVersion;
+    if (!m_db.ReadVersionText(fileVersion)) return Checked::Done;
+    if (const char* refusal = ModelChecks::UploadRefusal(systemType, fileVersion, m_systemVersion)) {
+        ShowRefusal(refusal);
+        return Checked::Refused;
+    }
+    return Checked::Done;
+}
+
+CTcpDbSession::Checked CTcpDbSession::PrepareDownloadFile() {
+    // The download goes into a working file beside the operator's, which takes its name
+    // only once the whole database is in.
+    const bool hasHeader = m_db.CheckMagic() == 1;
+    bool made = m_db.BeginDownload() == 1;
+    if (made) {
+        made = hasHeader ? CopyHeader(m_db.GetFileName(), m_db.GetWorkingFileName())
+                         : m_db.MakeHeader(DbFileHeader::CREATOR_NETWORK, m_systemVersion, m_db.GetDbBase(),
+                                           m_db.GetDbSize()) == 1;
+    }
+    LogStatus(made ? "Success to make DB header file" : "Fail to make DB header file");
+    return made ? Checked::Done : Checked::Failed;
+}
+
+int CTcpDbSession::ConfirmDbBlocksTcp(int& more) {
+    SessionSendBuffer().Clear();
+    SessionReceiveBuffer().Clear();
+    int count = 0;
+    if (!m_db.GetBlockCount(m_range, count)) {
+        WriteTrace("Invalid DB Range chosen");
+        return 0;
+    }
+    LogStatus(CString::Formatted("Max Block Number : %d", count));
+    const BYTE bits = CDbFile::RangeFlag1Bits(m_range);
+    if (m_blockCounter >= count) {
+        if (m_db.SetFlag1Bits(bits)) LogStatus(CString::Formatted("----------------- Success to set Flag1 : %x", bits));
+        else
+            LogStatus(CString::Formatted("----------------- Fail to set Flag1 : %x, GetError = %d", bits,
+                                         m_db.GetError()));
+        more = 0;
+        return 1;
+    }
+    more = 1;
+    LogStatus(CString::Formatted("-------- Block Number : %d/%d -------", m_blockCounter + 1, count));
+    DWORD address = 0, size = 0;
+    if (!m_db.GetBlockAddress(m_range, m_blockCounter, address) || !m_db.GetBlockSize(m_range, m_blockCounter, size)) {
+        WriteTrace("Invalid DB Range chosen");
+        return 0;
+    }
+    ++m_blockCounter;
+    LogStatus(CString::Formatted("DB Address = 0x%X, DB Size = 0x%X", unsigned(address), unsigned(size)));
+    m_blockSize = size;
+    SetTotalBytes(int(size));
+    m_blockOffset = m_db.FileOffsetOf(address);
+    LogStatus(CString::Formatted("DB File Offset = 0x%X, DB data Size = 0x%X", unsigned(m_blockOffset),
+                                 unsigned(m_blockSize)));
+
+    const TcpExchange exchanges[] = {
+        {ControlFrame::BuildDatabaseInf(address, size), ".Send DB start address and size", Message::DatabaseRes,
+         "Receive DB info ACK", ""},
+        {ControlFrame::BuildStartReq(m_service), ".Start was requested", Message::StartAck, " : Ready to start", ""},
+    };
+    for (const TcpExchange& exchange : exchanges)
+        if (RunTcpExchange(m_thread.get(), exchange) != TcpExchangeResult::Answered) return 0;
+    return 1;
+}
+
+int CTcpDbSession::RunDataPhase() {
+    DataPhaseFlag = 1;
+    ::Sleep(kBeforeDataMs);
+    CLanTransport link(*m_thread);
+    ZmodemResult result;
+    const ZmodemRegion region{std::int32_t(m_blockOffset), std::int32_t(m_blockSize)};
+    const int code = Download() ? RunZmodemReceive(m_context, &link, m_db.GetWorkingFileName(), TRANSPORT_LAN, result,
+                                                   region)
+                                : RunZmodemSend(m_context, &link, m_db.GetFileName(), TRANSPORT_LAN, result, region);
+    int next;
+    if (code == 0) {
+        LogStatus("Sending data...Success");
+        DataSentFlag = 1;
+        next = 4;
+    } else {
+        LogStatus("Sending data...Fail");
+        DataSentFlag = 0;
+        if (Download()) {
+            const BYTE bits = CDbFile::RangeFlag1Bits(m_range);
+            if (m_db.ClearFlag1Bits(bits))
+                LogStatus(CString::Formatted("----------------- Success to reset Flag1 : %x", bits));
+            else
+                LogStatus(CString::Formatted("----------------- Fail to reset Flag1 : %x, GetError = %d", bits,
+                                             m_db.GetError()));
+        }
+        next = 9;
+    }
+    DataPhaseFlag = 0;
+    ::Sleep(kAfterDataMs);
+    return next;
+}
+
+int CTcpDbSession::Run() {
+    const SessionSettings& settings = m_context.Settings();
+    m_range = TransferProfile::Get(TransferProfile::DbRange);
+    DataSentFlag = 0;
+    TheRingBuffer().Resize(kSessionRingSize);
+    int state = 1;
+    for (;;) {
+        if (state >= 3 && state <= 9 && (!IsTcpConnected(m_thread.get()) || m_context.StopRequested())) {
+            if (!IsTcpConnected(m_thread.get())) LogStatus("Socket was closed");
+            state = 10;
+        }
+        switch (state) {
+        case 1:
+            LogStatus("Creating Thread.");
+            m_thread = std::make_unique<CTCPThread>(ControlFrame::Tool::Mertok);
+            if (StartTcpThread(m_thread.get())) {
+                LogStatus("Creating Thread...Success");
+                state = 2;
+            } else {
+                LogStatus("Creating Thread...Fail");
+                state = 12;
+            }
+            break;
+        case 2:
+            LogStatus("Connecting to system.");
+            DataPhaseFlag = 0;
+            if (TcpConnect(m_thread.get(), settings.address)) {
+                LogStatus("Connecting to system...Success");
+                state = 3;
+            } else {
+                LogStatus("Connecting to system...Fail");
+                state = 11;
+            }
+            break;
+        case 3:
+            LogStatus("Negotiating.");
+            if (NegotiateTcp()) {
+                LogStatus("Negotiating...Success");
+                state = 4;
+            } else {
+                LogStatus("Negotiating...Fail");
+                state = 10;
+            }
+            break;
+        case 4: {
+            LogStatus("DB information confirming.");
+            int more = 0;
+            if (!ConfirmDbBlocksTcp(more)) {
+                DataSentFlag = 0;
+                state = 10;
+                break;
+            }
+            LogStatus("DB information confirming...Success");
+            if (more) {
+                DataSentFlag = 0;
+                state = 5;
+                break;
+            }
+            // The whole range is in: only now does the file take the operator's name.
+            if (Download() && DataSentFlag == 1 && !m_db.CommitDownload()) {
+                LogStatus("Fail to save DB file");
+                DataSentFlag = 0;
+            }
+            state = 9;
+            break;
+        }
+        case 5:
+            LogStatus("Sending data.");
+            state = RunDataPhase();
+            break;
+        case 9: {
+            LogStatus("Send service end.");
+            const BYTE reset = !Download() && settings.resetAfterUpload == 1 ? BYTE(DataSentFlag.load()) : 0;
+            SendTcpFrame(m_thread.get(), ControlFrame::BuildServiceEndInf(m_service, reset));
+            state = 10;
+            break;
+        }
+        case 10:
+            LogStatus("Disconnecting.");
+            TcpClose(m_thread.get());
+            LogStatus("Disconnecting...Success");
+            state = 11;
+            break;
+        case 11:
+            LogStatus("Erase up/downloading process.");
+            EndTcpThread(m_thread.get());
+            LogStatus("Erase up/downloading process...Success");
+            state = 12;
+            break;
+        default:
+            m_thread.reset();
+            // A download that did not complete leaves the operator's file as it was.
+            m_db.AbandonDownload();
+            DataPhaseFlag = 0;
+            return 1;
+        }
+    }
+}
+
+int RunTcpSession(CSessionContext& context) {
+    CTcpDbSession session(context);
+    return session.Run();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Mertok's database transfer over the LAN: the socket thread, the connection to the
+// MPB's transfer port, the negotiation of the upload (0x12) or download (0x13) service,
+// then per database block its confirmation and its ZMODEM data phase, and the service end.
+#include <memory>
+
+#include "common/files/DbFile.h"
+#include "common/lan/TCPThread.h"
+#include "common/session/SessionContext.h"
+
+class CTcpDbSession {
+public:
+    explicit CTcpDbSession(CSessionContext& context);
+    ~CTcpDbSession();
+
+    // The whole session; its result is always 1 (the outcome is DataSentFlag and the log).
+    int Run();
+
+    // 1 negotiated, 0 failed or refused.
+    int NegotiateTcp();
+    // 1 done, 0 failed; more is 1 when a block was confirmed, 0 when none is left.
+    int ConfirmDbBlocksTcp(int& more);
+
+private:
+    enum class Checked { Done, Failed, Refused };
+    Checked CheckVersion();
+    Checked PrepareDownloadFile();
+    int RunDataPhase();
+    void ShowRefusal(const char* text);
+    bool Download() const { return m_direction == 1; }
+
+    CSessionContext& m_context;
+    std::unique_ptr<CTCPThread> m_thread;
+    CDbFile m_db;
+    int m_direction;
+    BYTE m_service;
+    int m_range = 0;
+    int m_blockCounter = 0;
+    DWORD m_blockSize = 0;
+    DWORD m_blockOffset = 0;
+    CString m_systemVersion;
+};
+
+// The session of connection type 1.
+int RunTcpSession(CSessionContext& context);
