@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "IsdnSession.h"
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "core/Sync.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "core/Paths.h"
 #include "core/Sync.h"
 

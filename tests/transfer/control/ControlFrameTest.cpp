@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 
 using namespace ControlFrame;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "core/CString.h"
 #include "core/WinTypes.h"
 #include "transfer/SimTransferFaults.h"

@@ -3,7 +3,7 @@
 // profile key, their files and their sessions. Each tool describes itself once (in its
 // own folder) and the common wizard, progress and log code reads the description.
 #include "TransferProfile.h"
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include <memory>
 
 #include "core/WinTypes.h"

@@ -14,7 +14,7 @@
 #include "CapiApplication.h"
 #include "CapiProtocolFile.h"
 #include "IsdnWaitStates.h"
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "core/CString.h"
 
 class CRingBuffer;

@@ -3,7 +3,7 @@
 // where the state tells them apart), which waiting time and retry count apply, and
 // whether the last frame goes again on each expiry.
 #include "IsdnTimingTable.h"
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 
 // The session's received flags, one per awaited event.
 enum class IsdnEvent {

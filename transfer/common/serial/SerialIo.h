@@ -3,7 +3,7 @@
 // bytes into the ring while the ZMODEM data phase runs.
 #include <functional>
 
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "core/WinTypes.h"
 
 class CSerialPort;

@@ -3,9 +3,8 @@
 // STX, class, command, for the commands that carry data a length and the payload, ETX;
 // no check byte, numbers most significant byte first.
 //
-// This pair of files depends on the platform core only: the protocol library compiles
-// ControlFrame.cpp into itself for its ISDN session, the transfer tools link it from
-// transfer_common.
+// This pair of files depends on the platform core only: the library service_frame, which
+// the protocol library (for its ISDN session) and the transfer tools both link.
 #include "core/CString.h"
 #include "core/Collections.h"
 #include "core/WinTypes.h"
