@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "common/control/ControlLog.h"
 #include "common/control/SessionBuffer.h"
 #include "common/isdn/DataPcPacket.h"

@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "TcpSocket.h"
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "core/Sync.h"
 #include "core/WinTypes.h"
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <functional>
 
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "core/WinTypes.h"
 
 class CSessionBuffer;

@@ -2,7 +2,7 @@
 // The steps the serial and modem sessions of both tools share: the dropped-line check,
 // one control frame sent or received over the port, and the log-on at the system's
 // console that comes before the transfer service.
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "core/CString.h"
 #include "core/WinTypes.h"
 

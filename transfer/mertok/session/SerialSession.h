@@ -2,7 +2,7 @@
 // Mertok's database transfer over a COM port or a modem line: the port, the console
 // log-on, the negotiation of the upload (0x12) or download (0x13) service, then per
 // database block its confirmation and its ZMODEM data phase, and the service end.
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "common/files/DbFile.h"
 #include "common/serial/SerialPort.h"
 #include "common/session/SessionContext.h"

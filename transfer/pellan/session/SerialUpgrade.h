@@ -3,7 +3,7 @@
 // the console log-on, the negotiation of the upgrade service and the boot ROM check,
 // then the image sent with ZMODEM, verified by the MPB (sent again after a restart when
 // the sums differ) and written to its flash.
-#include "common/control/ControlFrame.h"
+#include "ControlFrame.h"
 #include "common/serial/SerialPort.h"
 #include "common/session/SessionContext.h"
 
