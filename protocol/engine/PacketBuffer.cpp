@@ -22,6 +22,18 @@ void CPacketBuffer::AppendBytes(const CByteArray& bytes) {
     for (BYTE b : bytes) Add(b);
 }
 
+CByteArray RangeBytes(WORD from, WORD to, const CByteArray& then) {
+    CByteArray bytes{HIBYTE(from), LOBYTE(from), HIBYTE(to), LOBYTE(to)};
+    bytes.Append(then);
+    return bytes;
+}
+
+int CPacketBuffer::SendRecord(std::span<const RequestLayout> layouts, WORD code, BYTE item, BYTE op,
+                              const CByteArray& data) {
+    const RequestLayout* layout = FindRequestLayout(layouts, code);
+    return layout ? SendRecord(*layout, item, op, data) : 0;
+}
+
 int CPacketBuffer::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data) {
     AppendWord(layout.code);
     const RequestSends sends = op == kOperationRead ? layout.read : op == kOperationWrite ? layout.write : layout.other;

@@ -1,6 +1,8 @@
 #pragma once
 // One request record on its way out: the builder of an exported request appends the
 // record's bytes, SendRequest traces it and sends it in one link frame.
+#include <span>
+
 #include "core/Collections.h"
 #include "core/CString.h"
 
@@ -18,6 +20,8 @@ public:
     // Appends the record of layout for the operation op (item and data as its row
     // says) and sends it with the row's label.
     int SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data);
+    // The same for the row of code in a group's table; 0, nothing sent, when it has none.
+    int SendRecord(std::span<const RequestLayout> layouts, WORD code, BYTE item, BYTE op, const CByteArray& data);
 
     // Builders, one per exported request, in the file of their command group.
 

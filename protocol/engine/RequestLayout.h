@@ -7,6 +7,7 @@
 // What goes out depends on the operation: read (0), write (0x10) or any other.
 #include <span>
 
+#include "core/Collections.h"
 #include "core/WinTypes.h"
 
 enum class RequestSends : BYTE {
@@ -28,3 +29,7 @@ struct RequestLayout {
 
 // The row of code; null when the table has none.
 const RequestLayout* FindRequestLayout(std::span<const RequestLayout> layouts, WORD code);
+
+// A range of stations or CO lines as the groups send it: first and last number, most
+// significant byte first, then the bytes that follow.
+CByteArray RangeBytes(WORD from, WORD to, const CByteArray& then = {});

@@ -55,23 +55,12 @@ const bool registered = RegisterReplyReceiver(
         return std::make_unique<CColReceiver>(app, mainWnd);
     });
 
-int SendCol(CPacketBuffer& buffer, WORD code, BYTE item, BYTE op, const CByteArray& data) {
-    return buffer.SendRecord(*FindRequestLayout(kColRequests, code), item, op, data);
-}
-
-CByteArray RangeBytes(WORD from, WORD to) { return CByteArray{HIBYTE(from), LOBYTE(from), HIBYTE(to), LOBYTE(to)}; }
-
-CByteArray RangeAndBytes(WORD from, WORD to, const CByteArray& bytes) {
-    CByteArray data = RangeBytes(from, to);
-    data.Append(bytes);
-    return data;
-}
 }  // namespace
 
 // Builders.
 
 int CPacketBuffer::SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
-    return SendCol(*this, 0x2305, item, op, RangeAndBytes(from, to, data));
+    return SendRecord(kColRequests, 0x2305, item, op, RangeBytes(from, to, data));
 }
 int CPacketBuffer::SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values) {
     CByteArray data = RangeBytes(from, to);
@@ -83,10 +72,10 @@ int CPacketBuffer::SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, 
         }
     }
     // A read carries the range alone, whatever values come with it.
-    return SendCol(*this, 0x2307, item, op, data);
+    return SendRecord(kColRequests, 0x2307, item, op, data);
 }
 int CPacketBuffer::SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
-    return SendCol(*this, 0x2309, item, op, RangeAndBytes(from, to, data));
+    return SendRecord(kColRequests, 0x2309, item, op, RangeBytes(from, to, data));
 }
 
 // Exports.

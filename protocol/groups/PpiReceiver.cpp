@@ -50,10 +50,6 @@ const bool registered = RegisterReplyReceiver(
         return std::make_unique<CPpiReceiver>(app, mainWnd);
     });
 
-int SendPpi(CPacketBuffer& buffer, WORD code, BYTE item, BYTE op, const CByteArray& data) {
-    return buffer.SendRecord(*FindRequestLayout(kPpiRequests, code), item, op, data);
-}
-
 CByteArray WordBytes(WORD value) { return CByteArray{HIBYTE(value), LOBYTE(value)}; }
 }  // namespace
 
@@ -62,34 +58,34 @@ CByteArray WordBytes(WORD value) { return CByteArray{HIBYTE(value), LOBYTE(value
 int CPacketBuffer::SendPPILocationInfoReq(BYTE item, BYTE op, WORD value, const CString& text) {
     CByteArray data = WordBytes(value);
     for (int i = 0; i < text.GetLength(); ++i) data.Add(BYTE(text.c_str()[i]));
-    return SendPpi(*this, 0x2101, item, op, data);
+    return SendRecord(kPpiRequests, 0x2101, item, op, data);
 }
 int CPacketBuffer::SendPPISlotAssignment(BYTE item, BYTE op, BYTE first, BYTE second) {
-    return SendPpi(*this, 0x2103, item, op, CByteArray{first, second});
+    return SendRecord(kPpiRequests, 0x2103, item, op, CByteArray{first, second});
 }
 int CPacketBuffer::SendPPIWTIBPortNumAssign(BYTE item, BYTE op, WORD value) {
-    return SendPpi(*this, 0x2105, item, op, WordBytes(value));
+    return SendRecord(kPpiRequests, 0x2105, item, op, WordBytes(value));
 }
 int CPacketBuffer::SendPPILogicSlotAssignReq(BYTE item, BYTE op, const CByteArray& data) {
-    return SendPpi(*this, 0x2107, item, op, data);
+    return SendRecord(kPpiRequests, 0x2107, item, op, data);
 }
-int CPacketBuffer::SendPPINOPlanType(BYTE item, BYTE op) { return SendPpi(*this, 0x2109, item, op, CByteArray()); }
+int CPacketBuffer::SendPPINOPlanType(BYTE item, BYTE op) { return SendRecord(kPpiRequests, 0x2109, item, op, CByteArray()); }
 int CPacketBuffer::SendPPIFlexNumberPlan(BYTE item, BYTE op, const CWordArray& values) {
     CByteArray data;
     for (WORD v : values) data.Append(WordBytes(v));
-    return SendPpi(*this, 0x210B, item, op, data);
+    return SendRecord(kPpiRequests, 0x210B, item, op, data);
 }
 int CPacketBuffer::SendPPIFlexNumberAReq(BYTE item, BYTE op, const CByteArray& data) {
-    return SendPpi(*this, 0x210D, item, op, data);
+    return SendRecord(kPpiRequests, 0x210D, item, op, data);
 }
 int CPacketBuffer::SendPPIFlexNumberBReq(BYTE item, BYTE op, const CByteArray& data) {
-    return SendPpi(*this, 0x210F, item, op, data);
+    return SendRecord(kPpiRequests, 0x210F, item, op, data);
 }
 int CPacketBuffer::SendPPINetworkSetReq(BYTE item, BYTE op, const CByteArray& data) {
-    return SendPpi(*this, 0x2111, item, op, data);
+    return SendRecord(kPpiRequests, 0x2111, item, op, data);
 }
 int CPacketBuffer::SendPPIFlexNumberCReq(BYTE item, BYTE op, const CByteArray& data) {
-    return SendPpi(*this, 0x2113, item, op, data);
+    return SendRecord(kPpiRequests, 0x2113, item, op, data);
 }
 
 // Exports.

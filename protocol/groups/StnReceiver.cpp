@@ -47,17 +47,6 @@ const bool registered = RegisterReplyReceiver(
         return std::make_unique<CStnReceiver>(app, mainWnd);
     });
 
-int SendStn(CPacketBuffer& buffer, WORD code, BYTE item, BYTE op, const CByteArray& data) {
-    return buffer.SendRecord(*FindRequestLayout(kStnRequests, code), item, op, data);
-}
-
-CByteArray RangeBytes(WORD from, WORD to) { return CByteArray{HIBYTE(from), LOBYTE(from), HIBYTE(to), LOBYTE(to)}; }
-
-CByteArray RangeAndBytes(WORD from, WORD to, const CByteArray& bytes) {
-    CByteArray data = RangeBytes(from, to);
-    data.Append(bytes);
-    return data;
-}
 
 // The one 16-bit field among the ISDN attributes' values: the station number's codes.
 constexpr int kIsdnWordValue = 11;
@@ -66,13 +55,13 @@ constexpr int kIsdnWordValue = 11;
 // Builders.
 
 int CPacketBuffer::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
-    return SendStn(*this, 0x2203, item, op, RangeAndBytes(from, to, data));
+    return SendRecord(kStnRequests, 0x2203, item, op, RangeBytes(from, to, data));
 }
 int CPacketBuffer::SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
-    return SendStn(*this, 0x2205, item, op, RangeAndBytes(from, to, data));
+    return SendRecord(kStnRequests, 0x2205, item, op, RangeBytes(from, to, data));
 }
 int CPacketBuffer::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
-    return SendStn(*this, 0x2207, item, op, RangeAndBytes(from, to, data));
+    return SendRecord(kStnRequests, 0x2207, item, op, RangeBytes(from, to, data));
 }
 int CPacketBuffer::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to,
                                                   const CWordArray& values) {
@@ -84,7 +73,7 @@ int CPacketBuffer::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from,
             data.Add(LOBYTE(values[i]));
         }
     }
-    return SendStn(*this, 0x2209, item, op, data);
+    return SendRecord(kStnRequests, 0x2209, item, op, data);
 }
 
 // Exports.

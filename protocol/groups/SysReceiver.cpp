@@ -30,18 +30,15 @@ const bool registered = RegisterReplyReceiver(
         return std::make_unique<CSysReceiver>(app, mainWnd);
     });
 
-int SendSys(CPacketBuffer& buffer, WORD code, BYTE item, BYTE op, const CByteArray& data) {
-    return buffer.SendRecord(*FindRequestLayout(kSysRequests, code), item, op, data);
-}
 }  // namespace
 
 // Builders.
 
 int CPacketBuffer::SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data) {
-    return SendSys(*this, 0x2401, item, op, data);
+    return SendRecord(kSysRequests, 0x2401, item, op, data);
 }
 int CPacketBuffer::SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data) {
-    return SendSys(*this, 0x2403, item, op, data);
+    return SendRecord(kSysRequests, 0x2403, item, op, data);
 }
 
 // Exports.

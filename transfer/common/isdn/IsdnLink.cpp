@@ -114,17 +114,17 @@ DWORD CIsdnLink::SendFrame(const BYTE* frame, int length, WORD dataHandle, std::
     length = std::clamp(length, 0, kMaxBlock);
     m_lastFrame.assign(frame, frame + length);
     for (const int state : answerStates) {
-        const IsdnWaitSpec* spec = FindIsdnWaitSpec(Tool(), state);
-        if (!spec) continue;
-        ClearStateFlags(*spec);
+        const IsdnWaitSpec* wait = FindIsdnWaitSpec(Tool(), state);
+        if (!wait) continue;
+        ClearStateFlags(*wait);
         if (std::find(m_armed.begin(), m_armed.end(), state) == m_armed.end()) m_armed.push_back(state);
     }
     return SendBlock(m_lastFrame.data(), length, dataHandle);
 }
 
-void CIsdnLink::ClearStateFlags(const IsdnWaitSpec& spec) {
-    if (spec.event != IsdnEvent::None) ClearFlag(spec.event);
-    if (spec.nack != IsdnEvent::None) ClearFlag(spec.nack);
+void CIsdnLink::ClearStateFlags(const IsdnWaitSpec& wait) {
+    if (wait.event != IsdnEvent::None) ClearFlag(wait.event);
+    if (wait.nack != IsdnEvent::None) ClearFlag(wait.nack);
 }
 
 void CIsdnLink::PumpCapi() {
@@ -141,36 +141,36 @@ void CIsdnLink::DisconnectAll() {
 }
 
 int CIsdnLink::IsdnWaitReply(int state) {
-    const IsdnWaitSpec* spec = FindIsdnWaitSpec(Tool(), state);
-    if (!spec) return ISDN_REPLY_OK;
+    const IsdnWaitSpec* wait = FindIsdnWaitSpec(Tool(), state);
+    if (!wait) return ISDN_REPLY_OK;
     const auto armed = std::find(m_armed.begin(), m_armed.end(), state);
     if (armed != m_armed.end())
         m_armed.erase(armed);
     else
-        ClearStateFlags(*spec);
+        ClearStateFlags(*wait);
     ClearFlag(IsdnEvent::PacketFail);
     ClearFlag(IsdnEvent::LineDisconnected);
 
-    const bool greeting = spec->phase == ISDN_PHASES;
+    const bool greeting = wait->phase == ISDN_PHASES;
     const std::int64_t waitMs =
-        greeting ? 1000 : std::int64_t(std::max(1, m_timing.waitSeconds[std::size_t(spec->phase)])) * 1000;
-    int retries = greeting ? 1 : m_timing.retryCount[std::size_t(spec->phase)];
-    if (spec->oneRetryLess) --retries;
+        greeting ? 1000 : std::int64_t(std::max(1, m_timing.waitSeconds[std::size_t(wait->phase)])) * 1000;
+    int retries = greeting ? 1 : m_timing.retryCount[std::size_t(wait->phase)];
+    if (wait->oneRetryLess) --retries;
 
     platform::Clock& clock = platform::GetClock();
     std::int64_t start = clock.NowMs();
     bool awaitingShown = false;
     int expiries = 0;
     auto ended = [&] {
-        if (spec->event == IsdnEvent::None) return true;
-        if (Flag(spec->event) || (spec->nack != IsdnEvent::None && Flag(spec->nack))) return true;
-        return !spec->ignoresLineDrop && Flag(IsdnEvent::LineDisconnected);
+        if (wait->event == IsdnEvent::None) return true;
+        if (Flag(wait->event) || (wait->nack != IsdnEvent::None && Flag(wait->nack))) return true;
+        return !wait->ignoresLineDrop && Flag(IsdnEvent::LineDisconnected);
     };
     for (;;) {
         if (UserAbortRequested.load()) {
             DisconnectAll();
             // The operator's abort ends the wait even when the driver never reports the drop.
-            if (!spec->ignoresLineDrop) SetFlag(IsdnEvent::LineDisconnected);
+            if (!wait->ignoresLineDrop) SetFlag(IsdnEvent::LineDisconnected);
         }
         PumpCapi();
         // An answer that came with the last pump counts even when the time ran out with it.
@@ -195,7 +195,7 @@ int CIsdnLink::IsdnWaitReply(int state) {
             TracePrintf("\nERROR : Retry count overflow\n");
             return ISDN_REPLY_RETRY_OVER;
         }
-        if (spec->resend) {
+        if (wait->resend) {
             TracePrintf("\n");
             TracePrintf("ERROR : Waiting time has expired\n");
             TracePrintf("ERROR : Resend Packet\n");
@@ -204,14 +204,14 @@ int CIsdnLink::IsdnWaitReply(int state) {
         ClearFlag(IsdnEvent::PacketFail);
         start = clock.NowMs();
     }
-    if (!spec->ignoresLineDrop && spec->event != IsdnEvent::None && Flag(IsdnEvent::LineDisconnected)) {
+    if (!wait->ignoresLineDrop && wait->event != IsdnEvent::None && Flag(IsdnEvent::LineDisconnected)) {
         TracePrintf("\nERROR : Abnormal line disconnection\n");
         return ISDN_REPLY_LINE_DROPPED;
     }
-    if (spec->nack == IsdnEvent::None) return ISDN_REPLY_OK;
+    if (wait->nack == IsdnEvent::None) return ISDN_REPLY_OK;
     for (const AnswerText& answer : kAnswerTexts) {
-        if (answer.ack != spec->event) continue;
-        const bool ack = Flag(spec->event);
+        if (answer.ack != wait->event) continue;
+        const bool ack = Flag(wait->event);
         TracePrintf("%s", ack ? answer.ackText : answer.nackText);
         return ack ? ISDN_REPLY_ACK : ISDN_REPLY_NACK;
     }
