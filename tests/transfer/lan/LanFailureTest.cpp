@@ -64,7 +64,9 @@ TEST_F(LanFailure, AMertokDownloadWhoseConnectionDropsFailsAndLeavesTheFileAsItW
 
 TEST_F(LanFailure, APellanUpgradeWhoseConnectionDropsBeforeTheDataFails) {
     const DropCase cases[] = {
-        {Step::NegoStart, true, false}, {Step::Password, false, false}, {Step::Service, true, false},
+        // A reset as the connection is made may reach the tool before its connect has
+        // finished, which is then a failed connect: the first step hangs up orderly.
+        {Step::NegoStart, false, false}, {Step::Password, true, false}, {Step::Service, true, false},
         {Step::Version, false, false},  {Step::Start, true, false},     {Step::BootRomCheck, false, false},
         {Step::DataPhase, true, false},
     };
