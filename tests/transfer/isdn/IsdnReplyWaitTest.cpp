@@ -89,6 +89,15 @@ TEST_F(IsdnBlockDecoderTest, GarbageIsWrittenWholeToTheProtocolFile) {
     EXPECT_EQ(ProtocolFile(), "\nGarbage data block : 021010\n");
 }
 
+TEST_F(IsdnBlockDecoderTest, EmptyBlockWithoutDataIsGarbage) {
+    // A zero-length indication may carry no data pointer; nothing is copied or kept.
+    ScriptedIsdnLink& l = MakeLink(Tool::Mertok, 0x13);
+    l.OnDataBlockReceived(nullptr, 0);
+    EXPECT_EQ(ProtocolFile(), "\nGarbage data block : \n");
+    EXPECT_EQ(ring.Count(), 0);
+    EXPECT_FALSE(l.Flag(IsdnEvent::DataPacket));
+}
+
 TEST_F(IsdnBlockDecoderTest, VersionTextIsBoundedByTheBlock) {
     struct Case {
         const char* what;

@@ -219,8 +219,9 @@ int CIsdnLink::IsdnWaitReply(int state) {
 }
 
 void CIsdnLink::OnDataBlockReceived(const BYTE* data, std::size_t available) {
-    m_blockLength = int(std::min<std::size_t>(available, kMaxBlock));
-    std::memcpy(m_block.data(), data, std::size_t(m_blockLength));
+    // An empty block may come without any data pointer.
+    m_blockLength = data ? int(std::min<std::size_t>(available, kMaxBlock)) : 0;
+    if (m_blockLength > 0) std::memcpy(m_block.data(), data, std::size_t(m_blockLength));
     m_block[std::size_t(m_blockLength)] = 0;
     if (DetailedTrace())
         TracePrintf("\nData block : %s\n", HexBytes(m_block.data(), m_blockLength, "%02x").c_str());
