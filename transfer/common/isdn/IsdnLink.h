@@ -107,7 +107,7 @@ private:
     bool IsVerbose() const override { return DetailedTrace(); }
 
     void SetFlag(IsdnEvent event) { m_flags[std::size_t(event)] = 1; }
-    void ClearStateFlags(const IsdnWaitSpec& spec);
+    void ClearStateFlags(const IsdnWaitSpec& wait);
     void StoreRingRecord();
     void DisconnectAll();
 

@@ -49,8 +49,8 @@ constexpr IsdnWaitSpec kPellan[] = {
 
 template <std::size_t N>
 const IsdnWaitSpec* Find(const IsdnWaitSpec (&specs)[N], int state) {
-    for (const IsdnWaitSpec& spec : specs)
-        if (spec.state == state) return &spec;
+    for (const IsdnWaitSpec& wait : specs)
+        if (wait.state == state) return &wait;
     return nullptr;
 }
 }  // namespace
