@@ -14,6 +14,8 @@
 #include "108Page.h"
 #include "155Page.h"
 #include "111Page.h"
+#include "121Page.h"
+#include "122Page.h"
 #include "160Page.h"
 #include "161Page.h"
 #include "shell/PgmPageRegistry.h"
@@ -35,6 +37,8 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {112, MakePgmPage<C112Page>},
         {113, MakePgmPage<C113Page>},
         {114, MakePgmPage<C114Page>},
+        {121, MakePgmPage<C121Page>},
+        {122, MakePgmPage<C122Page>},
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
     };

@@ -164,6 +164,26 @@ inline constexpr UINT IDD_PGM111 = 142;  // Station Attribute l
 inline constexpr UINT IDD_PGM112 = 143;  // Station Attribute ll
 inline constexpr UINT IDD_PGM113 = 144;  // Station Attribute lll
 inline constexpr UINT IDD_PGM114 = 145;  // ISDN Station Attribute
+inline constexpr UINT IDD_PGM121 = 152;  // Preset Call Forward
+inline constexpr UINT IDD_SET_DESTINATION = 345;  // PGM 121's Set Destination dialog
+inline constexpr UINT IDD_PGM122 = 153;  // Hot/Warm Line Selection
+
+// PGM 121: the station's box, the destination's box; its Set Destination dialog.
+inline constexpr int IDC_FORWARD_STATION = 1137;
+inline constexpr int IDC_SET_FORWARD_STATION = 1139;
+inline constexpr int IDC_REMOVE_PRESET_FORWARD = 1202;
+inline constexpr int IDC_PRESET_TYPE = 1433;
+inline constexpr int IDC_PRESET_DESTINATION = 1138;
+inline constexpr int IDC_SET_PRESET_STATION = 1140;
+inline constexpr int IDC_DESTINATION_TYPE = 1431;
+inline constexpr int IDC_DESTINATION_NUMBER = 1432;
+// PGM 122: the range, the target kind, its data.
+inline constexpr int IDC_HOT_WARM_RANGE_SETTING = 1122;
+inline constexpr int IDC_HOT_WARM_FROM = 1127;
+inline constexpr int IDC_HOT_WARM_TO = 1128;
+inline constexpr int IDC_HOT_WARM_KIND = 1142;
+inline constexpr int IDC_HOT_WARM_DATA = 1129;
+inline constexpr int IDC_HOT_WARM_DATA_SETTING = 1123;
 // ---- Programming pages, category 4 (System Base Program) ----
 inline constexpr UINT IDD_PGM160 = 161;  // System Attribute l
 inline constexpr UINT IDD_PGM161 = 162;  // System Attribute ll

@@ -96,6 +96,10 @@ public:
     int RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray& data);
     // A write sends the 12th word's decimal digits as four DigitCode nibbles.
     int RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values);
+    // PGM 121: the item is the destination type (0 none, 1 station, 2 station group).
+    int RequestSTNPresetCallForward(int item, int op, WORD station, WORD destination);
+    // PGM 122: the target kind goes out as the item, data as one 16-bit value.
+    int RequestSTNHotWarmLine(int op, WORD from, WORD to, int item, WORD data);
     // CO line items, PGM 141 to 143, for the CO lines from to to (item 0).
     int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);

@@ -1,4 +1,4 @@
-// Gateway methods of the station items (PGM 111 to 114).
+// Gateway methods of the station items (PGM 111 to 114, 121, 122).
 #include "CaldraApp.h"
 
 #include <algorithm>
@@ -41,4 +41,15 @@ int CCaldraApp::RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWord
     if (op == kOperationWrite && sent.GetSize() > kIsdnStationNumber)
         sent[kIsdnStationNumber] = DigitCodeNibbles(sent[kIsdnStationNumber]);
     return SendCommon(op, [&] { return m_protocol.SendSTNISDNStationAttributeReq(0, BYTE(op), from, to, sent); });
+}
+
+int CCaldraApp::RequestSTNPresetCallForward(int item, int op, WORD station, WORD destination) {
+    return SendCommon(op, [&] {
+        return m_protocol.SendSTNPresetCallForwardReq(BYTE(item), BYTE(op), station, destination);
+    });
+}
+
+int CCaldraApp::RequestSTNHotWarmLine(int op, WORD from, WORD to, int item, WORD data) {
+    CWordArray words{data};
+    return SendCommon(op, [&] { return m_protocol.SendSTNHotWarmLineReq(BYTE(item), BYTE(op), from, to, words); });
 }

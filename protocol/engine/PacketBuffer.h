@@ -51,6 +51,8 @@ public:
     int SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
+    int SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination);
+    int SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
     // Command group 0x24, system items (groups/SysReceiver.cpp).
     int SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);

@@ -60,6 +60,10 @@ public:
     int SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
     // On a write value 11 takes two bytes, every other value its low byte.
     int SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values);
+    // No length byte: item (the destination type), op, the station, the destination.
+    int SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination);
+    // Item (the target kind), op, the range, each value as two bytes.
+    int SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values);
     // Command group 0x24: system items, PGM 160-179 and 185-187 (groups/SysReceiver.cpp).
     int SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);

@@ -18,6 +18,9 @@ constexpr RequestLayout kStnRequests[] = {
     {0x2205, "112 STN Attri2 Req", true, Data, Data, CodeOnly},
     {0x2207, "113 STN Attri3 Req", true, Data, Data, CodeOnly},
     {0x2209, "114 ISDN Stn Attri Req", true, Data, Data, CodeOnly},
+    // Station and destination with no length byte, whatever the operation.
+    {0x2217, "121 Stn Prefoward Req", false, Data, Data, Data, 4},
+    {0x2219, "122 Stn Hot/Warm Req", true, Data, Data, Data},
 };
 
 // The ISDN attributes: eleven one-byte values, the 16-bit value at 20, then the name.
@@ -40,6 +43,12 @@ constexpr ReplyShape kStnReplies[] = {
     {.code = 0x2208, .label = "113 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x220A, .label = "114 RECEIVE", .least = 9, .resultAt = 9, .answer = kRangeAnswer,
      .decode = DecodeIsdnAttributes},
+    // Eight bytes, no count: the station at 4, the destination at 6, where a write's
+    // result stands.
+    {.code = 0x2218, .label = "121 RECEIVE", .form = ReplyForm::Fixed, .least = 8,
+     .data = List(Item, Status, Value(4), Value(6)), .resultAt = 6, .answer = List(Item, Status, Value(4), Result)},
+    {.code = 0x221A, .label = "122 RECEIVE", .least = 9, .data = List(Item, Status, Value(5), Value(7), Values(9)),
+     .resultAt = 9, .answer = kRangeAnswer},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -75,6 +84,14 @@ int CPacketBuffer::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from,
     }
     return SendRecord(kStnRequests, 0x2209, item, op, data);
 }
+int CPacketBuffer::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
+    return SendRecord(kStnRequests, 0x2217, item, op, RangeBytes(station, destination));
+}
+int CPacketBuffer::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values) {
+    CByteArray data = RangeBytes(from, to);
+    for (WORD v : values) data.Append(CByteArray{HIBYTE(v), LOBYTE(v)});
+    return SendRecord(kStnRequests, 0x2219, item, op, data);
+}
 
 // Exports.
 
@@ -89,6 +106,12 @@ int CProtocol::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByt
 }
 int CProtocol::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
     return CPacketBuffer().SendSTNISDNStationAttributeReq(item, op, from, to, values);
+}
+int CProtocol::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
+    return CPacketBuffer().SendSTNPresetCallForwardReq(item, op, station, destination);
+}
+int CProtocol::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
+    return CPacketBuffer().SendSTNHotWarmLineReq(item, op, from, to, values);
 }
 
 // Receiver.

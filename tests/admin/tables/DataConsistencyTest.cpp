@@ -65,6 +65,20 @@ const std::vector<ValueFileExpectation> kValueFiles = {
     {"112", AllModels, 20, {{16, 16, nullptr, 0, 7}, {19, 19}}},
     {"113", AllModels, {11, 12, 12}, {{10, 10}}},
     {"114", DataM, 20, {{7, 7, nullptr, 0, 8}, {8, 8, nullptr, 0, 2}, {9, 9, "Reserved"}, {19, 19}}},
+    // PGM 122: one record per target kind in kind order, the kind its value; Apply bounds
+    // the data by the kind's record (0 to 0: any number).
+    {"122",
+     DataS,
+     5,
+     {{0, 0, nullptr, 0, 0}, {1, 1, nullptr, 1, 44}, {2, 2, nullptr, 1, 40}, {3, 3, nullptr, 1, 24}, {4, 4, nullptr, 0, 0}}},
+    {"122",
+     DataM,
+     5,
+     {{0, 0, nullptr, 0, 0}, {1, 1, nullptr, 1, 44}, {2, 2, nullptr, 1, 200}, {3, 3, nullptr, 1, 72}, {4, 4, nullptr, 0, 0}}},
+    {"122",
+     DataL,
+     5,
+     {{0, 0, nullptr, 0, 0}, {1, 1, nullptr, 1, 44}, {2, 2, nullptr, 1, 400}, {3, 3, nullptr, 1, 72}, {4, 4, nullptr, 0, 0}}},
     // PGM 141 to 143: one item record per list row; the choice tables by name and code,
     // 143_2.dat with the names the page's write recognises.
     {"141", AllModels, 10, {{0, 0, nullptr, 1, 24}, {9, 9}}},

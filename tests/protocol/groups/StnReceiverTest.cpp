@@ -137,3 +137,56 @@ TEST_F(StnFixture, TwoRecordsInOnePayloadPostTwoReplies) {
     EXPECT_EQ(messages[1].wParam, 3u);
     EXPECT_EQ(messages[1].lParam, 0);
 }
+
+// PGM 121: no length byte in either direction; the reply is always eight bytes.
+TEST_F(StnFixture, PresetCallForwardTravelsWithoutALengthByte) {
+    CheckRequests({
+        {"121 Stn Prefoward Req", [](CProtocol& p) { return p.SendSTNPresetCallForwardReq(0, 0x00, 0x0201, 0); },
+         {0x22, 0x17, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00}},
+        {"121 Stn Prefoward Req", [](CProtocol& p) { return p.SendSTNPresetCallForwardReq(2, 0x10, 201, 3); },
+         {0x22, 0x17, 0x02, 0x10, 0x00, 0xC9, 0x00, 0x03}},
+        {"121 Stn Prefoward Req", [](CProtocol& p) { return p.SendSTNPresetCallForwardReq(1, 0x11, 201, 0x1234); },
+         {0x22, 0x17, 0x01, 0x11, 0x00, 0xC9, 0x12, 0x34}},
+    });
+    const Bytes next = RangeRecord(0x04, 0x00, {7});
+    CheckReplies({
+        {"121 data", {0x22, 0x18, 0x02, 0x00, 0x02, 0x01, 0x06, 0x20}, kReply, 0, {2, 0, 0x0201, 0x0620},
+         "121 RECEIVE"},
+        {"121 written", {0x22, 0x18, 0x01, 0x10, 0x00, 0xC9, 0x00, 0x00}, kAck, 0, {}, "121 RECEIVE"},
+        {"121 write refused", {0x22, 0x18, 0x01, 0x10, 0x00, 0xC9, 0x00, 0x01}, kAck, 18, {1, 0x10, 201, 1},
+         "121 RECEIVE"},
+        {"121 refusal", {0x22, 0x18, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00}, kReply, 2, {}, "121 RECEIVE"},
+        {"121 shorter than eight bytes", {0x22, 0x18, 0x02, 0x00, 0x02, 0x01, 0x06}, 0, 0, {}, nullptr},
+    });
+    // Whatever byte 2 says, it is no count: the record is eight bytes and the next one
+    // follows it.
+    auto messages = Dispatch(Join({0x22, 0x18, 0x09, 0x00, 0x00, 0x64, 0x00, 0x65}, next));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{9, 0, 100, 101}));
+    EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{0, 0, 100, 110, 7})) << "the walk lost its place";
+}
+
+// PGM 122: the kind as the item, the range, then 16-bit values both ways.
+TEST_F(StnFixture, HotWarmLineCarriesSixteenBitValues) {
+    CWordArray none;
+    CWordArray one{0x0190};
+    CWordArray two{2, 0x0300};
+    CheckRequests({
+        {"122 Stn Hot/Warm Req", [&](CProtocol& p) { return p.SendSTNHotWarmLineReq(0, 0x00, 100, 110, none); },
+         {0x22, 0x19, 0x06, 0x00, 0x00, 0x00, 0x64, 0x00, 0x6E}},
+        {"122 Stn Hot/Warm Req", [&](CProtocol& p) { return p.SendSTNHotWarmLineReq(2, 0x10, 100, 110, one); },
+         {0x22, 0x19, 0x08, 0x02, 0x10, 0x00, 0x64, 0x00, 0x6E, 0x01, 0x90}},
+        {"122 Stn Hot/Warm Req", [&](CProtocol& p) { return p.SendSTNHotWarmLineReq(4, 0x1F, 100, 110, two); },
+         {0x22, 0x19, 0x0A, 0x04, 0x1F, 0x00, 0x64, 0x00, 0x6E, 0x00, 0x02, 0x03, 0x00}},
+    });
+    CheckReplies({
+        {"122 data", RangeRecord(0x1A, 0x00, {0x01, 0x90, 0x00, 0x02}), kReply, 0, {0, 0, 100, 110, 0x190, 2},
+         "122 RECEIVE"},
+        // A value half inside the record is not taken.
+        {"122 odd byte", RangeRecord(0x1A, 0x00, {0x01, 0x90, 0x07}), kReply, 0, {0, 0, 100, 110, 0x190},
+         "122 RECEIVE"},
+        {"122 written", RangeRecord(0x1A, 0x10, {0, 0}), kAck, 0, {}, "122 RECEIVE"},
+        {"122 write refused", RangeRecord(0x1A, 0x10, {0, 1}), kAck, 18, {0, 0x10, 100, 110, 1}, "122 RECEIVE"},
+        {"122 refusal", RangeRecord(0x1A, 0x03, {}), kReply, 3, {}, "122 RECEIVE"},
+    });
+}

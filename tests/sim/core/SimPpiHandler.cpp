@@ -16,13 +16,6 @@ void PutWord(Bytes& out, WORD value) {
     out.push_back(BYTE(value));
 }
 
-// Station numbers leave the system as packed decimal, one digit a nibble.
-WORD PackDecimal(WORD number) {
-    WORD packed = 0;
-    for (int shift = 0; number; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
-    return packed;
-}
-
 // A range bound arrives as four decimal digits, one a byte, in two words.
 bool RangeBound(WORD high, WORD low, int& number) {
     const BYTE digits[4] = {BYTE(high >> 8), BYTE(high), BYTE(low >> 8), BYTE(low)};
@@ -107,7 +100,7 @@ void ReadStations(Answer& a, SimSetupItems& s, const Request& r) {
     for (size_t i = 0; i < s.stationNumbers.size(); ++i) {
         Bytes data;
         PutWord(data, WORD(i));
-        PutWord(data, PackDecimal(s.stationNumbers[i]));
+        PutWord(data, SimPpiHandler::PackDecimal(s.stationNumbers[i]));
         a.Data(r.item, data);
     }
 }
@@ -185,6 +178,12 @@ constexpr Item kItems[] = {
 // A small rack: a board with a logical port, a DCOB and an STIB (in both groups).
 const SimSetupItems::Slot kDefaultRack[] = {{112, 0}, {115, 1}, {114, 0}};
 }  // namespace
+
+WORD SimPpiHandler::PackDecimal(WORD number) {
+    WORD packed = 0;
+    for (int shift = 0; number; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
+    return packed;
+}
 
 std::vector<WORD> SimSetupItems::DefaultStationNumbers(const SimModel& model, BYTE planType) {
     std::vector<WORD> numbers(size_t(model.stations), 0);

@@ -9,6 +9,10 @@
 
 namespace {
 constexpr WORD kAttributes1 = 0x2203, kAttributes2 = 0x2205, kAttributes3 = 0x2207, kIsdnAttributes = 0x2209;
+constexpr WORD kPresetCallForward = 0x2217, kHotWarmLine = 0x2219;
+// The preset call forward's destination types and the hot/warm line's target kinds.
+constexpr BYTE kHighestDestinationType = 2;
+constexpr BYTE kHighestTargetKind = 4, kTargetStation = 4;
 // Rows whose bytes start other than 0: the answering mode of attributes I ("S").
 constexpr size_t kAnswerModeRow = 9;
 
@@ -38,6 +42,73 @@ std::vector<WORD> StationsIn(SimSystem& system, WORD from, WORD to) {
     std::sort(stations.begin(), stations.end());
     return stations;
 }
+
+bool IsStation(SimSystem& system, WORD number) { return number != 0 && !StationsIn(system, number, number).empty(); }
+
+void PutWord(Bytes& out, WORD value) {
+    out.push_back(BYTE(value >> 8));
+    out.push_back(BYTE(value));
+}
+WORD WordAt(const Bytes& data, size_t at) { return WORD(data[at] << 8 | data[at + 1]); }
+
+// 22 17 type op station destination, no length byte; the system keeps per station the
+// type and the destination (a station number, or a group's index from 1), takes them
+// in binary and reports them in packed decimal: 22 18 type 00 station destination.
+void HandlePresetCallForward(SimRequestContext& ctx) {
+    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Fixed, 4);
+    if (!request) return;
+    const BYTE type = request->item, op = request->op;
+    const WORD station = WordAt(request->data, 0), destination = WordAt(request->data, 2);
+    const bool refused = SimRefuses(ctx.system, kPresetCallForward, op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    SimAnswer answer(ctx, kPresetCallForward + 1, SimForm::Fixed, 4);
+    Bytes stationBytes;
+    PutWord(stationBytes, station);
+    if (op == kSimRead) {
+        if (refused) return answer.Refuse(0, kSimStatusRefused);
+        if (!IsStation(ctx.system, station)) return answer.Refuse(0, SimStnHandler::kStatusNoSuchStation);
+        Bytes stored = store.Get({kPresetCallForward, 0, station});
+        stored.resize(3, 0);
+        Bytes data;
+        PutWord(data, SimPpiHandler::PackDecimal(station));
+        PutWord(data, SimPpiHandler::PackDecimal(WordAt(stored, 1)));
+        answer.Data(stored[0], data);
+    } else if (op == kSimWrite) {
+        const bool valid = !refused && IsStation(ctx.system, station) && type <= kHighestDestinationType;
+        if (valid) store.Set({kPresetCallForward, 0, station}, {type, BYTE(destination >> 8), BYTE(destination)});
+        answer.Result(type, valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue, stationBytes);
+    }
+}
+
+// 22 19 length kind op from to data: every station of the range takes the kind and the
+// data (binary); a read answers the first station's kind as the item, the range and the
+// data, a station target in packed decimal.
+void HandleHotWarmLine(SimRequestContext& ctx) {
+    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+    if (!request || request->data.size() < 4) return;
+    const BYTE kind = request->item, op = request->op;
+    const Bytes range(request->data.begin(), request->data.begin() + 4);
+    const std::vector<WORD> stations = StationsIn(ctx.system, WordAt(range, 0), WordAt(range, 2));
+    const bool refused = SimRefuses(ctx.system, kHotWarmLine, op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    SimAnswer answer(ctx, kHotWarmLine + 1, SimForm::Counted);
+    if (op == kSimRead) {
+        if (refused) return answer.Refuse(0, kSimStatusRefused, range);
+        if (stations.empty()) return answer.Refuse(0, SimStnHandler::kStatusNoSuchStation, range);
+        Bytes stored = store.Get({kHotWarmLine, 0, stations.front()});
+        stored.resize(3, 0);
+        const WORD data = WordAt(stored, 1);
+        Bytes reply = range;
+        PutWord(reply, stored[0] == kTargetStation ? SimPpiHandler::PackDecimal(data) : data);
+        answer.Data(stored[0], reply);
+    } else if (op == kSimWrite) {
+        const bool valid = !refused && !stations.empty() && request->data.size() >= 6 && kind <= kHighestTargetKind;
+        if (valid)
+            for (WORD station : stations)
+                store.Set({kHotWarmLine, 0, station}, {kind, request->data[4], request->data[5]});
+        answer.Result(kind, valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue, range);
+    }
+}
 }  // namespace
 
 namespace SimStnHandler {
@@ -57,6 +128,8 @@ size_t ValueCount(WORD code, const SimModel& model, const std::string& versionTe
 std::optional<SimForm> FormOf(WORD code) {
     if (code == kAttributes1 || code == kAttributes2 || code == kAttributes3 || code == kIsdnAttributes)
         return SimForm::Counted;
+    if (code == kPresetCallForward) return SimForm::Fixed;
+    if (code == kHotWarmLine) return SimForm::Counted;
     return std::nullopt;
 }
 
@@ -65,6 +138,8 @@ std::optional<SimForm> FormOf(WORD code) {
 void Handle(SimRequestContext& ctx) {
     const WORD code = ctx.Code();
     if (!FormOf(code)) return;
+    if (code == kPresetCallForward) return HandlePresetCallForward(ctx);
+    if (code == kHotWarmLine) return HandleHotWarmLine(ctx);
     const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
     if (!request || request->data.size() < 4) return;
     const BYTE item = request->item, op = request->op;
