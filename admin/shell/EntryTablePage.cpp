@@ -100,10 +100,8 @@ BOOL CEntryTablePage::OnInitDialog() {
         for (const EntryField& field : m_fields)
             if (IsPresent(field)) list->InsertColumn(column++, field.label, LVCFMT_CENTER, field.width);
         for (int row = 0; row < m_table.count; ++row) list->InsertItem(row, FormatInt(m_table.first + row));
-        list->EnableWindow(FALSE);  // until the system has reported an entry
     }
-    for (int id : {m_table.set, m_table.remove})
-        if (CWnd* button = id ? GetDlgItem(id) : nullptr) button->EnableWindow(FALSE);
+    EnableTable(FALSE);  // until the system has reported an entry
     return TRUE;
 }
 
@@ -128,30 +126,37 @@ int CEntryTablePage::OnReceiveData() {
     app.ReadReplyByte();
     if (m_table.key == EntryKey::FirstElement) entry = int(app.ReadReplyByte());
     const int row = entry - m_table.first;
-    // An entry the table has no row for names none of the system's own.
+    // A number outside the table names no entry of it.
     if (row < 0 || row >= m_table.count) return TRUE;
     int column = 1;
     for (const EntryField& field : m_fields) {
         if (!IsPresent(field)) continue;
         if (left() <= 0) break;
-        CString text;
-        const int value = field.coding == EntryCoding::Digits ? 0 : int(app.ReadReplyByte());
-        switch (field.coding) {
-            case EntryCoding::Number: text = FormatInt(value); break;
-            case EntryCoding::Word: text = value == kNotAssignedWord ? CString() : FormatInt(value); break;
-            case EntryCoding::Choice: {
-                const std::vector<std::string> words = WordsOf(field.words);
-                if (value >= 0 && size_t(value) < words.size()) text = words[size_t(value)].c_str();
-                break;
-            }
-            case EntryCoding::Digits: text = app.ReadReplyDigits(); break;
-        }
-        list->SetItemText(row, column++, text);
+        list->SetItemText(row, column++, ReadField(field));
     }
-    list->EnableWindow(TRUE);
-    for (int id : {m_table.set, m_table.remove})
-        if (CWnd* button = id ? GetDlgItem(id) : nullptr) button->EnableWindow(TRUE);
+    EnableTable(TRUE);
     return TRUE;
+}
+
+void CEntryTablePage::EnableTable(BOOL enable) {
+    for (int id : {m_table.list, m_table.set, m_table.remove})
+        if (CWnd* control = id ? GetDlgItem(id) : nullptr) control->EnableWindow(enable);
+}
+
+CString CEntryTablePage::ReadField(const EntryField& field) {
+    CCaldraApp& app = *GetApp();
+    if (field.coding == EntryCoding::Digits) return app.ReadReplyDigits();
+    const int value = int(app.ReadReplyByte());
+    switch (field.coding) {
+        case EntryCoding::Number: return FormatInt(value);
+        case EntryCoding::Word: return value == kNotAssignedWord ? CString() : FormatInt(value);
+        case EntryCoding::Choice: {
+            const std::vector<std::string> words = WordsOf(field.words);
+            return value >= 0 && size_t(value) < words.size() ? CString(words[size_t(value)].c_str()) : CString();
+        }
+        case EntryCoding::Digits: break;
+    }
+    return {};
 }
 
 bool CEntryTablePage::EntryBytes(const std::vector<CString>& texts, CByteArray& bytes) {

@@ -82,7 +82,11 @@ protected:
 
 private:
     void SetEntry();
+    // The list and its buttons.
+    void EnableTable(BOOL enable);
     void DeleteEntry();
+    // One reply element, or the digits up to a 0 or the reply's end, as the field's cell.
+    CString ReadField(const EntryField& field);
     // The entry's bytes from the dialog's texts, one per present field; false after a
     // refusal, whose message has been shown.
     bool EntryBytes(const std::vector<CString>& texts, CByteArray& bytes);
