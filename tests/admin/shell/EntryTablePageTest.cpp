@@ -1,6 +1,7 @@
 // The entry table family: a page declared only as a table of fields reads its entries,
 // shows each reply in the row of its entry, writes one entry at once from the entry
 // dialog as that entry's bytes, clears one with Delete, and sends nothing on Apply.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,10 @@ TEST_F(EntryTablePageTest, TemplatesAreLaidOutAutomaticallyFromTheFields) {
     for (int id : {kList, kSet, kDelete}) EXPECT_NE(page.Find(id), nullptr) << id;
     EXPECT_EQ(page.Find(kSet)->text, "Set Table");
     for (const EntryField& field : kFields) EXPECT_NE(entry.Find(field.id), nullptr) << field.label;
+    const auto label = std::find_if(entry.controls.begin(), entry.controls.end(),
+                                    [](const platform::ControlTemplate& c) { return c.text == "CO Line No."; });
+    ASSERT_NE(label, entry.controls.end());
+    EXPECT_EQ(label->key, "#:test_entry_co_line") << "the label's language key was lost";
     EXPECT_NE(entry.Find(IDOK), nullptr);
 
     auto sheet = Open<CIndexedPage>();
