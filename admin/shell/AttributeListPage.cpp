@@ -5,6 +5,8 @@
 
 #include "CaldraApp.h"
 #include "DataTable.h"
+#include "TimerValueDlg.h"
+#include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 #include "ui/DataExchange.h"
 #include "ui/ListCtrl.h"
@@ -31,31 +33,50 @@ CAttributeListPage::CAttributeListPage(UINT templateId, const char* valueTable, 
     MapClicked(kStatusSetting, [this] { EditStatus(); });
 }
 
+CAttributeListPage::CAttributeListPage(UINT templateId, const char* valueTable, std::span<const StatusRow> rows)
+    : CPropertyBasePage(templateId), m_valueTable(valueTable), m_rows(rows), m_listId(kPlainList),
+      m_settingId(kPlainSetting), m_itemWidth(150), m_statusWidth(90) {
+    MapClicked(kPlainSetting, [this] { EditStatus(); });
+}
+
 CAttributeListPage::~CAttributeListPage() = default;
 
-CListCtrl* CAttributeListPage::List() const { return GetControl<CListCtrl>(kAttributeList); }
+CListCtrl* CAttributeListPage::List() const { return GetControl<CListCtrl>(m_listId); }
 
 BOOL CAttributeListPage::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
     m_table = std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), m_valueTable));
     if (CListCtrl* list = List()) {
-        list->InsertColumn(0, "Item", LVCFMT_LEFT, m_itemWidth);
-        list->InsertColumn(kStatusColumn, "Status", LVCFMT_LEFT, m_statusWidth);
-        m_table->FillListCtrl(*list);
-        list->EnableWindow(FALSE);  // until the system has reported a range
+        if (m_range) {
+            list->InsertColumn(0, "Item", LVCFMT_LEFT, m_itemWidth);
+            list->InsertColumn(kStatusColumn, "Status", LVCFMT_LEFT, m_statusWidth);
+            m_table->FillListCtrl(*list);
+        } else {
+            list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+            list->InsertColumn(0, "Item", LVCFMT_CENTER, m_itemWidth);
+            list->InsertColumn(kStatusColumn, "Current Value", LVCFMT_CENTER, m_statusWidth);
+            list->InsertColumn(kStatusColumn + 1, "Range", LVCFMT_CENTER, 100);
+            m_table->FillListCtrlWithRange(*list, kStatusColumn + 1);
+        }
+        list->EnableWindow(FALSE);  // until the system has reported the values
     }
-    if (CWnd* button = GetDlgItem(kStatusSetting)) button->EnableWindow(FALSE);
+    if (CWnd* button = GetDlgItem(m_settingId)) button->EnableWindow(FALSE);
     return TRUE;
 }
 
 void CAttributeListPage::DoDataExchange(CDataExchange* pDX) {
     CPropertyBasePage::DoDataExchange(pDX);
+    if (!m_range) return;
     DDX_Text(pDX, kRangeFrom, m_from);
     DDX_Text(pDX, kRangeTo, m_to);
 }
 
 int CAttributeListPage::RequestData() {
     if (!UpdateData(TRUE)) return FALSE;
+    if (!m_range) {
+        BeginRequest();
+        return Send(kOperationRead, 0, 0, nullptr) == -1 ? FALSE : TRUE;
+    }
     if (m_from == 0 || m_to == 0) return TRUE;
     BeginRequest();
     return Send(kOperationRead, m_from, m_to, nullptr) == -1 ? FALSE : TRUE;
@@ -63,7 +84,7 @@ int CAttributeListPage::RequestData() {
 
 void CAttributeListPage::ChooseRange() {
     int from = 0, to = 0;
-    if (!::ChooseRange(this, m_range, from, to)) return;
+    if (!m_range || !::ChooseRange(this, *m_range, from, to)) return;
     BeginRequest();
     Send(kOperationRead, from, to, nullptr);
 }
@@ -90,12 +111,16 @@ int CAttributeListPage::OnReceiveData() {
     CListCtrl* list = List();
     if (!list) return TRUE;
     app.SkipReplyHeader();
-    // Without its range a reply says nothing about which stations or lines it holds.
-    if (app.GetReplyLength() < 2) return TRUE;
-    m_from = int(app.ReadReplyByte());
-    m_to = int(app.ReadReplyByte());
-    SetDlgItemInt(kRangeFrom, UINT(m_from));
-    SetDlgItemInt(kRangeTo, UINT(m_to));
+    if (m_range) {
+        // Without its range a reply says nothing about which stations or lines it holds.
+        if (app.GetReplyLength() < 2) return TRUE;
+        m_from = int(app.ReadReplyByte());
+        m_to = int(app.ReadReplyByte());
+        SetDlgItemInt(kRangeFrom, UINT(m_from));
+        SetDlgItemInt(kRangeTo, UINT(m_to));
+    } else if (app.GetReplyLength() < 1) {
+        return TRUE;
+    }
     MarkFilled();
     // Rows past the reply's end or the value table's keep what they showed.
     int row = 0;
@@ -110,12 +135,36 @@ int CAttributeListPage::OnReceiveData() {
         }
     }
     list->EnableWindow(TRUE);
-    if (CWnd* button = GetDlgItem(kStatusSetting)) button->EnableWindow(TRUE);
+    if (CWnd* button = GetDlgItem(m_settingId)) button->EnableWindow(TRUE);
     return TRUE;
 }
 
 void CAttributeListPage::EditStatus() {
+    if (!m_range) return SetValueInRange();
     if (CListCtrl* list = List()) EditListCell(*list, kStatusColumn, m_table.get());
+}
+
+void CAttributeListPage::SetValueInRange() {
+    CListCtrl* list = List();
+    const int row = list ? GetSelectedListItem(*list) : -1;
+    if (row < 0) return;
+    const int low = m_table->LowAt(row), high = m_table->HighAt(row);
+    CTimerValueDlg dlg(this);
+    dlg.m_label.Format("Set Timer (Range : %d ~ %d)", low, high);
+    if (dlg.DoModal() != IDOK) return;
+    if (!m_table->IsInRange(row, dlg.m_value)) {
+        CString message;
+        message.Format("You must enter value between %d and %d", low, high);
+        AfxMessageBox(message);
+        return;
+    }
+    SetListItemText(*list, row, kStatusColumn, FormatInt(dlg.m_value));
+}
+
+CWordArray CAttributeListPage::StatusWords(const CListCtrl& list) {
+    CWordArray words;
+    for (int row = 0; row < list.GetItemCount(); ++row) words.Add(WORD(ToInt(list.GetItemText(row, kStatusColumn))));
+    return words;
 }
 
 int CAttributeListPage::ApplyData() {
@@ -134,5 +183,15 @@ platform::DialogTemplate AttributeListTemplate(UINT id, std::string caption, con
              Button(kRangeSetting, "Setting"), End(), End(), Group("Status", labels[3].id).Key(KeyOf(labels[3])),
              List(kAttributeList, LVS_SHOWSELALWAYS).Size(230, 130), Row(), Stretch(),
              Button(kStatusSetting, "Setting Status"), End(), End()},
+            platform::DS_CHILD_PAGE};
+}
+
+platform::DialogTemplate AttributeListTemplate(UINT id, std::string caption) {
+    using namespace platform::dlg;
+    return {id,
+            std::move(caption),
+            0,
+            0,
+            {List(kPlainList, LVS_SHOWSELALWAYS).Size(300, 150), Row(), Stretch(), Button(kPlainSetting, "Setting"), End()},
             platform::DS_CHILD_PAGE};
 }

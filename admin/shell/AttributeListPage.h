@@ -4,7 +4,10 @@
 // each status is one reply element shown by its row's coding, "Setting Status" edits
 // one cell (EditListCell) and Apply writes the whole column to the range shown. A page
 // is a table of StatusRow and one line that sends; docs/programming-pages.md shows one.
+// A list without a range (the system timers) is read when shown, shows each record's
+// bounds beside its value, sets one value with the Set Timer dialog and is written whole.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -20,6 +23,9 @@ inline constexpr int kRangeSetting = 1122;
 inline constexpr int kStatusSetting = 1123;
 inline constexpr int kRangeFrom = 1257;
 inline constexpr int kRangeTo = 1258;
+// The list and its "Setting" of a list without a range.
+inline constexpr int kPlainList = 1172;
+inline constexpr int kPlainSetting = 1154;
 
 enum class StatusCoding {
     Pair,    // words "a|b": the element 0 shows a, any other value b
@@ -42,15 +48,19 @@ struct StatusRow {
 class CAttributeListPage : public CPropertyBasePage {
 public:
     CAttributeListPage(UINT templateId, const char* valueTable, std::span<const StatusRow> rows, RangeKind range);
+    // Without a range: "Item", "Current Value" and the record's "Range" in kPlainList.
+    CAttributeListPage(UINT templateId, const char* valueTable, std::span<const StatusRow> rows);
     ~CAttributeListPage() override;
 
-    // A read of the range shown, when there is one: both ends set.
+    // A read of the range shown, when there is one: both ends set. Without a range, the
+    // read at once.
     int RequestData() override;
-    // Item and status skipped, From, To, then one status per row.
+    // Item and status skipped, From and To when the page has a range, then one status
+    // per row.
     int OnReceiveData() override;
     // The status column to the range shown. Refused, with nothing sent, until a reply
-    // has shown a range (the whole-item rule): the column would otherwise be the value
-    // table's placeholders.
+    // has shown a range, or without a range has brought a value (the whole-item rule):
+    // the column would otherwise be the value table's placeholders.
     int ApplyData() override;
 
     int m_from = 0;
@@ -62,7 +72,8 @@ protected:
     // The page's gateway method: operation, range and, for a write, the status column.
     virtual int Send(int operation, int from, int to, const CListCtrl* statusList) = 0;
     // "Setting Status": the selected row's cell through EditListCell, numbers bounded
-    // by the value table. A page with rows of its own rules overrides it.
+    // by the value table; without a range, the Set Timer dialog. A page with rows of its
+    // own rules overrides it.
     virtual void EditStatus();
 
     BOOL OnInitDialog() override;
@@ -72,14 +83,19 @@ protected:
     const CDataTable* Table() const { return m_table.get(); }
     // The widths of the "Item" and "Status" columns, before the dialog is initialised.
     void SetColumnWidths(int item, int status) { m_itemWidth = item, m_statusWidth = status; }
+    // The status column as numbers, one word per row; a cell without a number gives 0.
+    static CWordArray StatusWords(const CListCtrl& list);
 
 private:
     void ChooseRange();
     CString ReadStatus(const StatusRow& row);
+    void SetValueInRange();
 
     const char* m_valueTable;
     std::span<const StatusRow> m_rows;
-    RangeKind m_range;
+    std::optional<RangeKind> m_range;
+    int m_listId = kAttributeList;
+    int m_settingId = kStatusSetting;
     std::unique_ptr<CDataTable> m_table;
     int m_itemWidth = 110;
     int m_statusWidth = 110;
@@ -94,3 +110,5 @@ struct KeyedLabel {
 // ("Range", From, To, Setting), the list and "Setting Status". labels: the ids and keys
 // of "Range", "From", "To" and "Status", in this order.
 platform::DialogTemplate AttributeListTemplate(UINT id, std::string caption, const KeyedLabel (&labels)[4]);
+// The template of a list without a range: the list and its "Setting".
+platform::DialogTemplate AttributeListTemplate(UINT id, std::string caption);
