@@ -14,6 +14,7 @@
 #include "108Page.h"
 #include "155Page.h"
 #include "111Page.h"
+#include "141Page.h"
 #include "160Page.h"
 #include "161Page.h"
 #include "shell/PgmPageRegistry.h"
@@ -35,6 +36,9 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {112, MakePgmPage<C112Page>},
         {113, MakePgmPage<C113Page>},
         {114, MakePgmPage<C114Page>},
+        {141, MakePgmPage<C141Page>},
+        {142, MakePgmPage<C142Page>},
+        {143, MakePgmPage<C143Page>},
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
     };

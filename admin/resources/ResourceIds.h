@@ -164,6 +164,10 @@ inline constexpr UINT IDD_PGM111 = 142;  // Station Attribute l
 inline constexpr UINT IDD_PGM112 = 143;  // Station Attribute ll
 inline constexpr UINT IDD_PGM113 = 144;  // Station Attribute lll
 inline constexpr UINT IDD_PGM114 = 145;  // ISDN Station Attribute
+// ---- Programming pages, category 3 (CO Line Base Program) ----
+inline constexpr UINT IDD_PGM141 = 157;  // CO Line Attribute l
+inline constexpr UINT IDD_PGM142 = 158;  // CO Line Attribute ll
+inline constexpr UINT IDD_PGM143 = 159;  // ISDN CO Line Attribute
 // ---- Programming pages, category 4 (System Base Program) ----
 inline constexpr UINT IDD_PGM160 = 161;  // System Attribute l
 inline constexpr UINT IDD_PGM161 = 162;  // System Attribute ll
