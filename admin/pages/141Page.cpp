@@ -62,7 +62,10 @@ CByteArray AsBytes(const std::vector<int>& codes) {
 // The three pages.
 
 CCoLinePage::CCoLinePage(UINT templateId, const char* valueTable, std::span<const StatusRow> rows, CoLineCodes codes)
-    : CAttributeListPage(templateId, valueTable, rows, RangeKind::CoLine), m_codes(codes) {}
+    : CAttributeListPage(templateId, valueTable, rows, RangeKind::CoLine), m_codes(codes) {
+    // Wide enough for the longest item name and "NATIONAL STANDARD".
+    SetColumnWidths(170, 150);
+}
 
 std::vector<int> CCoLinePage::StatusCodes() const {
     std::vector<int> codes;
