@@ -16,6 +16,7 @@
 #include "111Page.h"
 #include "121Page.h"
 #include "122Page.h"
+#include "141Page.h"
 #include "160Page.h"
 #include "161Page.h"
 #include "shell/PgmPageRegistry.h"
@@ -39,6 +40,9 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {114, MakePgmPage<C114Page>},
         {121, MakePgmPage<C121Page>},
         {122, MakePgmPage<C122Page>},
+        {141, MakePgmPage<C141Page>},
+        {142, MakePgmPage<C142Page>},
+        {143, MakePgmPage<C143Page>},
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
     };

@@ -184,6 +184,10 @@ inline constexpr int IDC_HOT_WARM_TO = 1128;
 inline constexpr int IDC_HOT_WARM_KIND = 1142;
 inline constexpr int IDC_HOT_WARM_DATA = 1129;
 inline constexpr int IDC_HOT_WARM_DATA_SETTING = 1123;
+// ---- Programming pages, category 3 (CO Line Base Program) ----
+inline constexpr UINT IDD_PGM141 = 157;  // CO Line Attribute l
+inline constexpr UINT IDD_PGM142 = 158;  // CO Line Attribute ll
+inline constexpr UINT IDD_PGM143 = 159;  // ISDN CO Line Attribute
 // ---- Programming pages, category 4 (System Base Program) ----
 inline constexpr UINT IDD_PGM160 = 161;  // System Attribute l
 inline constexpr UINT IDD_PGM161 = 162;  // System Attribute ll

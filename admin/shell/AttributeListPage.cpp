@@ -5,6 +5,7 @@
 
 #include "CaldraApp.h"
 #include "DataTable.h"
+#include "PageHelpers.h"
 #include "TimerValueDlg.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
@@ -24,6 +25,8 @@ std::string WordAt(std::string_view words, int index) {
 }
 
 std::string KeyOf(const KeyedLabel& label) { return label.key ? label.key : ""; }
+
+constexpr int kNothingAssigned = 255;
 }  // namespace
 
 CAttributeListPage::CAttributeListPage(UINT templateId, const char* valueTable, std::span<const StatusRow> rows,
@@ -45,7 +48,11 @@ CListCtrl* CAttributeListPage::List() const { return GetControl<CListCtrl>(m_lis
 
 BOOL CAttributeListPage::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    m_table = std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), m_valueTable));
+    const int category = GetApp()->GetSystemCategory();
+    m_table = std::make_unique<CDataTable>(CDataTable::PathFor(category, m_valueTable));
+    for (const StatusRow& row : m_rows)
+        if (row.coding == StatusCoding::Choice && !m_choiceTables.contains(row.words))
+            m_choiceTables.emplace(row.words, std::make_unique<CDataTable>(CDataTable::PathFor(category, row.words)));
     if (CListCtrl* list = List()) {
         if (m_range) {
             list->InsertColumn(0, "Item", LVCFMT_LEFT, m_itemWidth);
@@ -89,19 +96,30 @@ void CAttributeListPage::ChooseRange() {
     Send(kOperationRead, from, to, nullptr);
 }
 
-CString CAttributeListPage::ReadStatus(const StatusRow& row) {
+CString CAttributeListPage::ReadStatus(const StatusRow& row, int& code) {
     CCaldraApp& app = *GetApp();
+    code = -1;
     switch (row.coding) {
         case StatusCoding::Pair: return WordAt(row.words, app.ReadReplyByte() == 0 ? 0 : 1).c_str();
         case StatusCoding::Words: {
-            const int value = int(app.ReadReplyByte());
-            const std::string word = WordAt(row.words, value);
-            return word.empty() ? FormatInt(value) : CString(word.c_str());
+            code = int(app.ReadReplyByte());
+            const std::string word = WordAt(row.words, code);
+            return word.empty() ? FormatInt(code) : CString(word.c_str());
         }
         case StatusCoding::Number: return FormatInt(int(app.ReadReplyByte()));
         case StatusCoding::Bcd: return FormatInt(app.ReadReplyBcd());
         case StatusCoding::Chars: return app.ReadReplyChars(row.width);
         case StatusCoding::Fixed: app.ReadReplyByte(); return row.words;
+        case StatusCoding::Choice: {
+            code = int(app.ReadReplyByte());
+            const auto table = m_choiceTables.find(row.words);
+            return table == m_choiceTables.end() ? CString() : table->second->NameOfValue(code);
+        }
+        case StatusCoding::NumberOrWords: {
+            const int value = int(app.ReadReplyByte());
+            return value == kNothingAssigned ? CString(row.words) : FormatInt(value);
+        }
+        case StatusCoding::Text: return app.ReadReplyText();
     }
     return {};
 }
@@ -123,15 +141,20 @@ int CAttributeListPage::OnReceiveData() {
     }
     MarkFilled();
     // Rows past the reply's end or the value table's keep what they showed.
+    m_shown.assign(size_t(list->GetItemCount()), std::nullopt);
     int row = 0;
     for (const StatusRow& shape : m_rows) {
         for (int i = 0; i < shape.rows && row < list->GetItemCount(); ++i, ++row) {
             if (shape.since && !app.IsMpbVersionAtLeast(shape.since)) {
-                list->SetItemText(row, kStatusColumn, shape.fallback ? shape.fallback : "");
+                if (shape.sentBelow) app.ReadReplyByte();
+                if (shape.fallback) list->SetItemText(row, kStatusColumn, shape.fallback);
                 continue;
             }
             if (app.m_replyBuffer.GetReplyPos() >= app.m_replyBuffer.GetElements().GetSize()) return TRUE;
-            list->SetItemText(row, kStatusColumn, ReadStatus(shape));
+            int code = -1;
+            const CString text = ReadStatus(shape, code);
+            list->SetItemText(row, kStatusColumn, text);
+            if (code >= 0) m_shown[size_t(row)] = Shown{text, code};
         }
     }
     list->EnableWindow(TRUE);
@@ -139,9 +162,48 @@ int CAttributeListPage::OnReceiveData() {
     return TRUE;
 }
 
+const StatusRow* CAttributeListPage::ShapeOf(int row) const {
+    for (const StatusRow& shape : m_rows) {
+        if (row < shape.rows) return row >= 0 ? &shape : nullptr;
+        row -= shape.rows;
+    }
+    return nullptr;
+}
+
+const CDataTable* CAttributeListPage::ChoiceTable(int row) const {
+    const StatusRow* shape = ShapeOf(row);
+    if (!shape || shape->coding != StatusCoding::Choice) return nullptr;
+    const auto table = m_choiceTables.find(shape->words);
+    return table == m_choiceTables.end() ? nullptr : table->second.get();
+}
+
+std::optional<int> CAttributeListPage::UntouchedCode(int row) const {
+    const CListCtrl* list = List();
+    if (!list || row < 0 || row >= int(m_shown.size()) || !m_shown[size_t(row)]) return std::nullopt;
+    const Shown& shown = *m_shown[size_t(row)];
+    if (list->GetItemText(row, kStatusColumn) != shown.text) return std::nullopt;
+    return shown.code;
+}
+
 void CAttributeListPage::EditStatus() {
     if (!m_range) return SetValueInRange();
-    if (CListCtrl* list = List()) EditListCell(*list, kStatusColumn, m_table.get());
+    CListCtrl* list = List();
+    if (!list) return;
+    const int row = GetSelectedListItem(*list);
+    if (const CDataTable* choices = ChoiceTable(row))
+        EditChoice(row, *choices);
+    else
+        EditListCell(*list, kStatusColumn, m_table.get());
+}
+
+void CAttributeListPage::EditChoice(int row, const CDataTable& table) {
+    CListCtrl* list = List();
+    if (!list || row < 0) return;
+    CStringArray names;
+    table.FillStringArray(names);
+    const std::optional<CString> chosen =
+        ChooseStatus(names, table.IndexOfName(list->GetItemText(row, kStatusColumn)));
+    if (chosen) SetListItemText(*list, row, kStatusColumn, *chosen);
 }
 
 void CAttributeListPage::SetValueInRange() {
@@ -172,13 +234,14 @@ int CAttributeListPage::ApplyData() {
     return Send(kOperationWrite, m_from, m_to, List()) == -1 ? FALSE : TRUE;
 }
 
-platform::DialogTemplate AttributeListTemplate(UINT id, std::string caption, const KeyedLabel (&labels)[4]) {
+platform::DialogTemplate AttributeListTemplate(UINT id, std::string caption, const KeyedLabel (&labels)[4],
+                                               std::string rangeGroup) {
     using namespace platform::dlg;
     return {id,
             std::move(caption),
             0,
             0,
-            {Group("Range", labels[0].id).Key(KeyOf(labels[0])), Row(), Label("From", labels[1].id).Key(KeyOf(labels[1])),
+            {Group(std::move(rangeGroup), labels[0].id).Key(KeyOf(labels[0])), Row(), Label("From", labels[1].id).Key(KeyOf(labels[1])),
              Value(kRangeFrom), Label("To", labels[2].id).Key(KeyOf(labels[2])), Value(kRangeTo), Stretch(),
              Button(kRangeSetting, "Setting"), End(), End(), Group("Status", labels[3].id).Key(KeyOf(labels[3])),
              List(kAttributeList, LVS_SHOWSELALWAYS).Size(230, 130), Row(), Stretch(),

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,24 @@ public:
     std::vector<Sent> sent;
 };
 
+// Rows of the CO line pages' kinds: a choice table's name, 255 as words, a row the
+// system still sends below its version, a gated row without fallback, a text to the end.
+constexpr UINT kChoiceTemplate = 9321;
+constexpr StatusRow kChoiceRows[] = {
+    {StatusCoding::Choice, "9111_1"},
+    {StatusCoding::NumberOrWords, "Not Assigned"},
+    {StatusCoding::Pair, "OFF|ON", 1, "2.2Fb", "N/A", 0, true},
+    {StatusCoding::Words, "DIS|EN", 1, "2.2Fb"},
+    {StatusCoding::Text},
+};
+
+class CChoiceListPage : public CAttributeListPage {
+public:
+    CChoiceListPage() : CAttributeListPage(kChoiceTemplate, "9111", kChoiceRows, RangeKind::CoLine) {}
+    int Send(int, int, int, const CListCtrl*) override { return 0; }
+    using CAttributeListPage::UntouchedCode;
+};
+
 class CListSheet : public CPropertySheet {
 public:
     CListSheet() : CPropertySheet("Station Base Program") { AddPage(&page); }
@@ -70,6 +89,7 @@ protected:
         QDir().mkpath(m_data.filePath("dataM"));
         std::ofstream(m_data.filePath("dataM/9111.dat").toStdString())
             << "8\nTone A\t0\nTone B\t0\nPickup\t0\nCount\t0\t99\t0\nCode\t0\nName\t0\nQueue\t0\nLate\t0\n";
+        std::ofstream(m_data.filePath("dataM/9111_1.dat").toStdString()) << "2\nLOOP\t3\nDID\t5\n";
         platform::SetProgramDirForTesting(m_data.path().toUtf8().constData());
         app->m_mpbVersion = "30002.2Ah";
         platform::RegisterDialogTemplate(AttributeListTemplate(
@@ -148,6 +168,41 @@ TEST_F(AttributeListPageTest, WordsWithoutAnEntryShowTheNumberAndAShortReplyKeep
     Reply({7});
     EXPECT_EQ(DialogDriver(sheet.page).Text(kRangeFrom), "1") << "a reply without its range changed the range";
     EXPECT_EQ(sheet.page.m_to, 2);
+}
+
+TEST_F(AttributeListPageTest, ChoiceUnassignedAndTextRowsAndTheCodesOfUntouchedCells) {
+    platform::RegisterDialogTemplate(AttributeListTemplate(
+        kChoiceTemplate, "CO Line Attribute", {{-1, nullptr}, {-1, nullptr}, {-1, nullptr}, {-1, nullptr}}, "CO Line Range"));
+    CPropertySheet choiceSheet("CO Line Base Program");
+    CChoiceListPage page;
+    choiceSheet.AddPage(&page);
+    ASSERT_TRUE(choiceSheet.Create());
+    PumpEvents();
+    const auto reply = [&](std::vector<DWORD> elements) {
+        CDWordArray array;
+        for (DWORD e : std::vector<DWORD>{0, 0}) array.Add(e);
+        for (DWORD e : elements) array.Add(e);
+        app->m_replyBuffer.Assign(array);
+        page.OnReceiveData();
+        DialogDriver d(page);
+        std::vector<CString> cells;
+        for (int row = 0; row < 5; ++row) cells.push_back(d.ListCell(kAttributeList, row, 1));
+        return cells;
+    };
+    // Below 2.2Fb: the pair's element comes and is dropped; the words' row reads nothing.
+    EXPECT_EQ(reply({1, 2, 5, 255, 7, 'A', 'B'}), (std::vector<CString>{"DID", "Not Assigned", "N/A", "", "AB"}));
+    EXPECT_EQ(page.UntouchedCode(0), 5);
+    EXPECT_EQ(page.UntouchedCode(1), std::nullopt) << "its text leads back to its code";
+    page.GetControl<CListCtrl>(kAttributeList)->SetItemText(0, 1, "LOOP");
+    EXPECT_EQ(page.UntouchedCode(0), std::nullopt) << "an edited cell";
+
+    EXPECT_EQ(reply({1, 2, 9, 40, 0, 'C'}), (std::vector<CString>{"", "40", "N/A", "", "C"}));
+    EXPECT_EQ(page.UntouchedCode(0), 9) << "a code no record stands for";
+
+    app->m_mpbVersion = "30002.2Fb";
+    EXPECT_EQ(reply({1, 2, 3, 1, 1, 4, 'D'}), (std::vector<CString>{"LOOP", "1", "ON", "4", "D"}));
+    EXPECT_EQ(page.UntouchedCode(3), 4) << "a value no word stands for";
+    choiceSheet.DestroyWindow();
 }
 
 TEST_F(AttributeListPageTest, TemplateIsLaidOutAutomaticallyWithTheFamilysControls) {
