@@ -4,6 +4,12 @@
 
 #include "core/SimRecord.h"
 
+WORD SimPpiHandler::PackDecimal(WORD number) {
+    WORD packed = 0;
+    for (int shift = 0; number; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
+    return packed;
+}
+
 namespace {
 using Bytes = std::vector<BYTE>;
 
@@ -16,12 +22,7 @@ void PutWord(Bytes& out, WORD value) {
     out.push_back(BYTE(value));
 }
 
-// Station numbers leave the system as packed decimal, one digit a nibble.
-WORD PackDecimal(WORD number) {
-    WORD packed = 0;
-    for (int shift = 0; number; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
-    return packed;
-}
+using SimPpiHandler::PackDecimal;
 
 // A range bound arrives as four decimal digits, one a byte, in two words.
 bool RangeBound(WORD high, WORD low, int& number) {
