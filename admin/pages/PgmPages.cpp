@@ -13,7 +13,9 @@
 #include "106Page.h"
 #include "108Page.h"
 #include "155Page.h"
+#include "110Page.h"
 #include "111Page.h"
+#include "115Page.h"
 #include "160Page.h"
 #include "161Page.h"
 #include "shell/PgmPageRegistry.h"
@@ -31,10 +33,12 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {108, MakePgmPage<C108Page>},
         {109, MakePgmPage<C109Page>},
         {155, MakePgmPage<C155Page>},
+        {110, MakePgmPage<C110Page>},
         {111, MakePgmPage<C111Page>},
         {112, MakePgmPage<C112Page>},
         {113, MakePgmPage<C113Page>},
         {114, MakePgmPage<C114Page>},
+        {115, MakePgmPage<C115Page>},
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
     };
