@@ -105,9 +105,10 @@ BOOL C115Page::OnInitDialog() {
     m_pickups = LoadTable("115_2");
     if (CListCtrl* list = List()) {
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-        list->InsertColumn(kButtonColumn, "Flex Button", LVCFMT_LEFT, 40);
+        // Wide enough for the heading and the longest feature texts ("Pre MSG Activation").
+        list->InsertColumn(kButtonColumn, "Flex Button", LVCFMT_LEFT, 75);
         list->InsertColumn(kTypeColumn, "Type", LVCFMT_LEFT, 110);
-        list->InsertColumn(kDataColumn, "Data", LVCFMT_LEFT, 70);
+        list->InsertColumn(kDataColumn, "Data", LVCFMT_LEFT, 150);
         InsertRows();
     }
     if (CWnd* keyset = GetDlgItem(IDC_KEYSET_ID)) keyset->EnableWindow(FALSE);
