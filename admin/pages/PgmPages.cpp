@@ -13,7 +13,9 @@
 #include "106Page.h"
 #include "108Page.h"
 #include "155Page.h"
+#include "110Page.h"
 #include "111Page.h"
+#include "115Page.h"
 #include "121Page.h"
 #include "122Page.h"
 #include "141Page.h"
@@ -34,10 +36,12 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {108, MakePgmPage<C108Page>},
         {109, MakePgmPage<C109Page>},
         {155, MakePgmPage<C155Page>},
+        {110, MakePgmPage<C110Page>},
         {111, MakePgmPage<C111Page>},
         {112, MakePgmPage<C112Page>},
         {113, MakePgmPage<C113Page>},
         {114, MakePgmPage<C114Page>},
+        {115, MakePgmPage<C115Page>},
         {121, MakePgmPage<C121Page>},
         {122, MakePgmPage<C122Page>},
         {141, MakePgmPage<C141Page>},

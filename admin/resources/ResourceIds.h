@@ -160,10 +160,40 @@ inline constexpr int IDC_BOARD_SLOT = 1541;
 inline constexpr int IDC_R2_CRC = 1542;
 
 // ---- Programming pages, category 2 (Station Base Program) ----
+inline constexpr UINT IDD_PGM110 = 141;  // Station ID Assignment
 inline constexpr UINT IDD_PGM111 = 142;  // Station Attribute l
 inline constexpr UINT IDD_PGM112 = 143;  // Station Attribute ll
 inline constexpr UINT IDD_PGM113 = 144;  // Station Attribute lll
 inline constexpr UINT IDD_PGM114 = 145;  // ISDN Station Attribute
+inline constexpr UINT IDD_PGM115 = 146;  // Flex Buttons Assignment
+inline constexpr UINT IDD_SET_FLEX_BUTTON = 287;  // PGM 115's button dialog
+
+// PGM 110: the range, the way stations are chosen, the ID type and the associated station.
+inline constexpr int IDC_ID_RANGE_SETTING = 1123;
+inline constexpr int IDC_ID_FROM = 1257;
+inline constexpr int IDC_ID_TO = 1258;
+inline constexpr int IDC_ALL_STATIONS = 1525;
+inline constexpr int IDC_ONE_STATION = 1526;
+inline constexpr int IDC_STATION_RANGE = 1527;
+inline constexpr int IDC_STATION_RANGE_TEXT = 1528;
+inline constexpr int IDC_ONE_STATION_NUMBER = 1529;
+inline constexpr int IDC_SELECT_STATION = 1530;
+inline constexpr int IDC_NEXT_STATION = 1531;
+inline constexpr int IDC_PREVIOUS_STATION = 1532;
+inline constexpr int IDC_ID_TYPE = 1240;
+inline constexpr int IDC_ASSOCIATED_STATION = 1253;
+inline constexpr int IDC_ASSOCIATED_SETTING = 1124;
+// PGM 115 and its button dialog.
+inline constexpr int IDC_FLEX_LIST = 1118;
+inline constexpr int IDC_FLEX_CHANGE = 1122;
+inline constexpr int IDC_FLEX_FROM = 1127;
+inline constexpr int IDC_FLEX_TO = 1128;
+inline constexpr int IDC_KEYSET_ID = 1452;
+inline constexpr int IDC_FLEX_SETTING = 1154;
+inline constexpr int IDC_FLEX_TYPE = 1129;
+inline constexpr int IDC_FLEX_DATA = 1130;
+inline constexpr int IDC_FLEX_TEXT = 1451;
+inline constexpr int IDC_FLEX_CHOICE = 1132;
 inline constexpr UINT IDD_PGM121 = 152;  // Preset Call Forward
 inline constexpr UINT IDD_SET_DESTINATION = 345;  // PGM 121's Set Destination dialog
 inline constexpr UINT IDD_PGM122 = 153;  // Hot/Warm Line Selection

@@ -1,5 +1,5 @@
-// The pages of category 2 (Station Base Program), one block per page. They are built
-// with the attribute-list family's template of the shell, so this file is not one of
+// The pages of category 2 (Station Base Program), one block per page. The attribute
+// lists are built with the family's template of the shell, so this file is not one of
 // the template sets render-dialog draws on its own.
 #include "CaldraResources.h"
 #include "ResourceIds.h"
@@ -10,6 +10,25 @@ using namespace platform;
 using namespace platform::dlg;
 
 void RegisterStationDialogTemplates() {
+    RegisterDialogTemplate(
+        {IDD_PGM110, "Station ID Assignment", 0, 0,
+         {Group("Range", 1609).Key("#:idd110_static_range"), Row(),
+          Label("From", 1610).Key("#:idd110_static_from"), Edit(IDC_ID_FROM, ES_READONLY).Size(40, 0),
+          Label("To", 1611).Key("#:idd110_static_to"), Edit(IDC_ID_TO, ES_READONLY).Size(40, 0),
+          Button(IDC_ID_RANGE_SETTING, "Setting").Key("#:button_setting"), End(), End(),
+          Group("Select Input Type", 1614).Key("#:idd110_static_select_input_type"),
+          Radio(IDC_ALL_STATIONS, "All Station Range", WS_GROUP), Row(), Radio(IDC_ONE_STATION, "One Station"),
+          Edit(IDC_ONE_STATION_NUMBER, ES_NUMBER).Size(40, 0), Button(IDC_SELECT_STATION, "Select"), End(), Row(),
+          Radio(IDC_STATION_RANGE, "Station Range"), Edit(IDC_STATION_RANGE_TEXT).Size(80, 0), End(), Row(),
+          Button(IDC_PREVIOUS_STATION, "<< &Previous STA"), Button(IDC_NEXT_STATION, "&Next STA >>"), End(), End(),
+          Group("Button Configuration for Button ID", 1615).Key("#:idd110_static_button_configuration_for_button_id"),
+          DropList(IDC_ID_TYPE).Size(120, 0), End(),
+          Group("Choose associated station number (in case of DSS/DLS MAP)", 1613)
+              .Key("#:idd110_static_Choose associated station number"),
+          Row(), Label("Station Number", 1612).Key("#:idd110_static_station_number"),
+          Edit(IDC_ASSOCIATED_STATION, ES_READONLY).Size(40, 0), Button(IDC_ASSOCIATED_SETTING, "Setting"), End(),
+          End(), Stretch()},
+         DS_CHILD_PAGE});
     RegisterDialogTemplate(AttributeListTemplate(IDD_PGM111, "Station Attribute l",
                                                  {{1619, "#:idd111_static_range"},
                                                   {1616, "#:idd111_static_from"},
@@ -30,6 +49,23 @@ void RegisterStationDialogTemplates() {
                                                   {1629, "#:idd114_static_from"},
                                                   {1630, "#:idd114_static_to"},
                                                   {1631, "#:idd114_static_status"}}));
+    // PGM 115 and its button dialog.
+    RegisterDialogTemplate({IDD_PGM115, "Flex Buttons Assignment", 0, 0,
+                            {Row(), Group("Range", 1632).Key("#:idd115_static_range"), Row(),
+                             Label("From", 1633).Key("#:idd115_static_from"), Edit(IDC_FLEX_FROM, ES_READONLY).Size(40, 0),
+                             Label("To", 1634).Key("#:idd115_static_to"), Edit(IDC_FLEX_TO, ES_READONLY).Size(40, 0),
+                             Button(IDC_FLEX_CHANGE, "change"), End(), End(),
+                             Group("Keyset ID", 1635).Key("#:idd115_static_keyset_id"),
+                             Edit(IDC_KEYSET_ID, ES_READONLY).Size(60, 0), End(), End(),
+                             Group("Type", 1636).Key("#:idd115_static_type"),
+                             List(IDC_FLEX_LIST, LVS_SINGLESEL | LVS_SHOWSELALWAYS).Size(230, 150), Row(), Stretch(),
+                             Button(IDC_FLEX_SETTING, "Setting"), End(), End()},
+                            DS_CHILD_PAGE});
+    RegisterDialogTemplate({IDD_SET_FLEX_BUTTON, "Set Flexible Button", 0, 0,
+                            Controls({{Group("Type"), DropList(IDC_FLEX_TYPE).Size(120, 0), End(), Group("Data"),
+                                       Edit(IDC_FLEX_DATA).Size(120, 0), Edit(IDC_FLEX_TEXT).Size(120, 0),
+                                       DropList(IDC_FLEX_CHOICE).Size(120, 0), End()},
+                                      OkCancel()})});
     RegisterDialogTemplate({IDD_PGM121, "Preset Call Forward", 0, 0,
                             {Group("Set Station Number want to forward"), Row(),
                              Edit(IDC_FORWARD_STATION, ES_READONLY).Size(50, 0), Stretch(),

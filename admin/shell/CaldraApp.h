@@ -90,12 +90,19 @@ public:
     int RequestPPINetworkSet(int op, CByteArray& name, CByteArray& address2, CByteArray& address3,
                              CByteArray& address4, CByteArray& address5);
     int RequestBoardAttribute(int op, int slot, CByteArray& attributes);
+    // Station ID assignment, PGM 110: the item carries the ID type.
+    int RequestSTNIDSet(int op, WORD from, WORD to, int idType, WORD associated);
     // Station items, PGM 111 to 114, for the stations from to to (item 0).
     int RequestSTNAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestSTNAttribute2(int op, WORD from, WORD to, CByteArray& data);
     int RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray& data);
     // A write sends the 12th word's decimal digits as four DigitCode nibbles.
     int RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values);
+    // Flexible buttons, PGM 115: a read asks for all 48 buttons (item 0) and expects 48
+    // replies; a write sets button item (from 0) to the type and data, the second form
+    // with the extra bytes.
+    int RequestSTNFlexBtnAssign(int op, WORD from, WORD to, int item, WORD type, WORD data);
+    int RequestSTNFlexBtnAssign2(int op, WORD from, WORD to, int item, WORD type, WORD data, CByteArray& bytes);
     // PGM 121: the item is the destination type (0 none, 1 station, 2 station group).
     int RequestSTNPresetCallForward(int item, int op, WORD station, WORD destination);
     // PGM 122: the target kind goes out as the item, data as one 16-bit value.

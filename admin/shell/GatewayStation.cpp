@@ -1,4 +1,4 @@
-// Gateway methods of the station items (PGM 111 to 114, 121, 122).
+// Gateway methods of the station items (PGM 110 to 115, 121, 122).
 #include "CaldraApp.h"
 
 #include <algorithm>
@@ -8,6 +8,9 @@
 namespace {
 // The one value of the ISDN station attributes that is a station number.
 constexpr int kIsdnStationNumber = 11;
+
+// A read of the flexible buttons is answered by every button of the station.
+constexpr int kFlexButtons = 48;
 
 // A number's decimal digits as DigitCode nibbles ('0' as 10), left-padded with 0
 // codes to four, the first digit in the top nibble; a longer number keeps its first
@@ -23,6 +26,10 @@ WORD DigitCodeNibbles(WORD number) {
     return packed;
 }
 }  // namespace
+
+int CCaldraApp::RequestSTNIDSet(int op, WORD from, WORD to, int idType, WORD associated) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNIDSetReq(BYTE(idType), BYTE(op), from, to, associated); });
+}
 
 int CCaldraApp::RequestSTNAttribute1(int op, WORD from, WORD to, CByteArray& data) {
     return SendCommon(op, [&] { return m_protocol.SendSTNAttribute1Req(0, BYTE(op), from, to, data); });
@@ -41,6 +48,23 @@ int CCaldraApp::RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWord
     if (op == kOperationWrite && sent.GetSize() > kIsdnStationNumber)
         sent[kIsdnStationNumber] = DigitCodeNibbles(sent[kIsdnStationNumber]);
     return SendCommon(op, [&] { return m_protocol.SendSTNISDNStationAttributeReq(0, BYTE(op), from, to, sent); });
+}
+
+int CCaldraApp::RequestSTNFlexBtnAssign(int op, WORD from, WORD to, int item, WORD type, WORD data) {
+    CByteArray none;
+    return RequestSTNFlexBtnAssign2(op, from, to, item, type, data, none);
+}
+
+int CCaldraApp::RequestSTNFlexBtnAssign2(int op, WORD from, WORD to, int item, WORD type, WORD data,
+                                         CByteArray& bytes) {
+    CWordArray words{type, data};
+    if (op == kOperationRead) {
+        return SendRequest(kFlexButtons, false, [&] {
+            CByteArray none;
+            return m_protocol.SendSTNFlexBtnAssignReq(0, BYTE(kOperationRead), from, to, words, none);
+        });
+    }
+    return SendCommon(op, [&] { return m_protocol.SendSTNFlexBtnAssignReq(BYTE(item), BYTE(op), from, to, words, bytes); });
 }
 
 int CCaldraApp::RequestSTNPresetCallForward(int item, int op, WORD station, WORD destination) {

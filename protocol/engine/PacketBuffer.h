@@ -47,10 +47,14 @@ public:
     int SendPPIFlexNumberCReq(BYTE item, BYTE op, const CByteArray& data);
 
     // Command group 0x22, station items (groups/StnReceiver.cpp).
+    int SendSTNIDSetReq(BYTE item, BYTE op, WORD from, WORD to, WORD associated);
+    int SendSTNIDDetailReq(BYTE item, BYTE op, WORD station);
     int SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
+    int SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values,
+                                const CByteArray& data = {});
     int SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination);
     int SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
     // Command group 0x24, system items (groups/SysReceiver.cpp).

@@ -54,12 +54,19 @@ public:
     int SendPPINetworkSetReq(BYTE item, BYTE op, CByteArray& data);
     int SendPPIFlexNumberCReq(BYTE item, BYTE op, CByteArray& data);
 
-    // Command group 0x22: station items, PGM 111-114 (groups/StnReceiver.cpp).
+    // Command group 0x22: station items, PGM 110-115 (groups/StnReceiver.cpp).
+    // No length byte: item, op and the three words, whatever the operation.
+    int SendSTNIDSetReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3);
+    // The host does not use it; its answer is traced under the label of PGM 124.
+    int SendSTNIDDetailReq(BYTE item, BYTE op, WORD word1);
     int SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
     int SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
     int SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
     // On a write value 11 takes two bytes, every other value its low byte.
     int SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values);
+    // Every operation carries the values as two bytes each; the second form adds the bytes.
+    int SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values);
+    int SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values, CByteArray& data);
     // No length byte: item (the destination type), op, the station, the destination.
     int SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination);
     // Item (the target kind), op, the range, each value as two bytes.

@@ -10,14 +10,17 @@
 namespace {
 constexpr BYTE kGroup = 0x22;
 
-// Every row here: length, item, op, the two station numbers, then the data; any
-// operation but a read or a write sends the code alone.
+// Counted rows: length, item, op, then the data (the two station numbers first but for
+// 110-1); the ID set has no length byte and the same six bytes for every operation.
 using enum RequestSends;
 constexpr RequestLayout kStnRequests[] = {
+    {0x2201, "110 ID Set Req", false, Data, Data, Data, 6},
+    {0x221F, "110-1 Stn Detail ID Info Req", true, Data, Data, CodeOnly},
     {0x2203, "111 STN Attri1 Req", true, Data, Data, CodeOnly},
     {0x2205, "112 STN Attri2 Req", true, Data, Data, CodeOnly},
     {0x2207, "113 STN Attri3 Req", true, Data, Data, CodeOnly},
     {0x2209, "114 ISDN Stn Attri Req", true, Data, Data, CodeOnly},
+    {0x220B, "115 Flex Btn Req", true, Data, Data, Data},
     // Station and destination with no length byte, whatever the operation.
     {0x2217, "121 Stn Prefoward Req", false, Data, Data, Data, 4},
     {0x2219, "122 Stn Hot/Warm Req", true, Data, Data, Data},
@@ -32,17 +35,40 @@ void DecodeIsdnAttributes(CReplyArray& array, const BYTE* record, int length) {
     for (int at = 22; at < length; ++at) array.Add(record[at]);
 }
 
+// A flexible button: the range and the type code, then text (types 10 and 11) byte by
+// byte, any other type's data as 16-bit values.
+void DecodeFlexButton(CReplyArray& array, const BYTE* record, int length) {
+    for (int at : {5, 7, 9})
+        if (at + 1 < length) array.Add(WORD(record[at] << 8 | record[at + 1]));
+    if (length < 11) return;
+    const WORD type = WORD(record[9] << 8 | record[10]);
+    if (type == 10 || type == 11) {
+        for (int at = 11; at < length; ++at) array.Add(record[at]);
+    } else {
+        for (int at = 11; at + 1 < length; at += 2) array.Add(WORD(record[at] << 8 | record[at + 1]));
+    }
+}
+
 // Replies: counted, at least 9 bytes; data from 9 after the two station numbers; a
 // write's result at 9, answered with item, status, the station numbers and the result.
 using namespace reply;
 constexpr ReplyElements kRangeData = List(Item, Status, Value(5), Value(7), Bytes(9));
 constexpr ReplyElements kRangeAnswer = List(Item, Status, Value(5), Value(7), Result);
 constexpr ReplyShape kStnReplies[] = {
+    // Fixed, 10 bytes: the ID type as item, the range and the associated station.
+    {.code = 0x2202, .label = "110 RECEIVE", .form = ReplyForm::Fixed, .least = 10,
+     .data = List(Item, Status, Value(4), Value(6), Value(8)), .resultAt = 8,
+     .answer = List(Item, Status, Value(4), Value(6), Result)},
+    // No page reads the detail; the system's own label is that of PGM 124.
+    {.code = 0x2220, .label = "124 RECEIVE", .least = 7, .data = List(Item, Status, Value(5), Bytes(7)),
+     .resultAt = 7, .answer = List(Item, Status, Value(5), Result)},
     {.code = 0x2204, .label = "111 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2206, .label = "112 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2208, .label = "113 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x220A, .label = "114 RECEIVE", .least = 9, .resultAt = 9, .answer = kRangeAnswer,
      .decode = DecodeIsdnAttributes},
+    {.code = 0x220C, .label = "115 RECEIVE", .least = 9, .resultAt = 9, .answer = kRangeAnswer,
+     .decode = DecodeFlexButton},
     // Eight bytes, no count: the station at 4, the destination at 6, where a write's
     // result stands.
     {.code = 0x2218, .label = "121 RECEIVE", .form = ReplyForm::Fixed, .least = 8,
@@ -63,6 +89,13 @@ constexpr int kIsdnWordValue = 11;
 
 // Builders.
 
+int CPacketBuffer::SendSTNIDSetReq(BYTE item, BYTE op, WORD from, WORD to, WORD associated) {
+    return SendRecord(kStnRequests, 0x2201, item, op,
+                      RangeBytes(from, to, CByteArray{HIBYTE(associated), LOBYTE(associated)}));
+}
+int CPacketBuffer::SendSTNIDDetailReq(BYTE item, BYTE op, WORD station) {
+    return SendRecord(kStnRequests, 0x221F, item, op, CByteArray{HIBYTE(station), LOBYTE(station)});
+}
 int CPacketBuffer::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x2203, item, op, RangeBytes(from, to, data));
 }
@@ -84,6 +117,16 @@ int CPacketBuffer::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from,
     }
     return SendRecord(kStnRequests, 0x2209, item, op, data);
 }
+int CPacketBuffer::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values,
+                                           const CByteArray& bytes) {
+    CByteArray data = RangeBytes(from, to);
+    for (int i = 0; i < values.GetSize(); ++i) {
+        data.Add(HIBYTE(values[i]));
+        data.Add(LOBYTE(values[i]));
+    }
+    for (int i = 0; i < bytes.GetSize(); ++i) data.Add(bytes[i]);
+    return SendRecord(kStnRequests, 0x220B, item, op, data);
+}
 int CPacketBuffer::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
     return SendRecord(kStnRequests, 0x2217, item, op, RangeBytes(station, destination));
 }
@@ -95,6 +138,12 @@ int CPacketBuffer::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to,
 
 // Exports.
 
+int CProtocol::SendSTNIDSetReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3) {
+    return CPacketBuffer().SendSTNIDSetReq(item, op, word1, word2, word3);
+}
+int CProtocol::SendSTNIDDetailReq(BYTE item, BYTE op, WORD word1) {
+    return CPacketBuffer().SendSTNIDDetailReq(item, op, word1);
+}
 int CProtocol::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
     return CPacketBuffer().SendSTNAttribute1Req(item, op, from, to, data);
 }
@@ -106,6 +155,13 @@ int CProtocol::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByt
 }
 int CProtocol::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
     return CPacketBuffer().SendSTNISDNStationAttributeReq(item, op, from, to, values);
+}
+int CProtocol::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values) {
+    return CPacketBuffer().SendSTNFlexBtnAssignReq(item, op, word1, word2, values);
+}
+int CProtocol::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values,
+                                       CByteArray& data) {
+    return CPacketBuffer().SendSTNFlexBtnAssignReq(item, op, word1, word2, values, data);
 }
 int CProtocol::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
     return CPacketBuffer().SendSTNPresetCallForwardReq(item, op, station, destination);

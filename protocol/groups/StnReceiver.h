@@ -1,6 +1,7 @@
 #pragma once
-// Command group 0x22, the station items: station attributes I, II and III and the
-// ISDN station attributes (PGM 111 to 114) so far. The requests' layouts and the
+// Command group 0x22, the station items: station ID assignment and its detail query
+// (PGM 110), station attributes I, II and III, the ISDN station attributes and the
+// flexible buttons (PGM 111 to 115) so far. The requests' layouts and the
 // replies' shapes are the two tables in StnReceiver.cpp; the group's replies in parts
 // share the one assembly state of CReplyReceiver.
 #include "groups/ReplyReceiver.h"

@@ -61,6 +61,51 @@ TEST_F(GatewayStation, ARequestThatCannotBeSentLeavesNothingPending) {
     EXPECT_EQ(app->GetPendingReplies(), 0);
     EXPECT_EQ(app->RequestSTNISDNStationAttribute(0, 100, 110, noWords), -1);
     EXPECT_EQ(app->GetPendingReplies(), 0);
+    // The flexible buttons' read counts 48 replies before it sends: a failed send must
+    // not leave them to hold every later wait open.
+    EXPECT_EQ(app->RequestSTNFlexBtnAssign(0, 100, 110, 0, 0, 0), -1);
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_EQ(app->RequestSTNFlexBtnAssign2(0, 100, 110, 0, 0, 0, none), -1);
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_EQ(app->RequestSTNIDSet(0, 100, 110, 0, 0), -1);
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+}
+
+TEST_F(GatewayStation, AFlexibleButtonReadSendsItemZeroAndWaitsFor48Replies) {
+    CByteArray bytes{1, 2};
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "with bytes" : "plain");
+        // The caller's item, type, data and bytes do not go out with a read.
+        RecordingPage* page = ReadIntoPage(2, 115, [&] {
+            return second ? app->RequestSTNFlexBtnAssign2(0, 100, 100, 7, 5, 201, bytes)
+                          : app->RequestSTNFlexBtnAssign(0, 100, 100, 7, 5, 201);
+        });
+        ExpectEveryReplyWithTheWaitUntilTheLast(page, 48);
+        const SimRequest read = Sent(0x220B).back();
+        EXPECT_EQ(read.item, 0);
+        EXPECT_EQ(read.op, 0);
+        EXPECT_EQ(read.data, (std::vector<BYTE>{0, 100, 0, 100, 0, 5, 0, 201}));
+        ASSERT_FALSE(page->replies.empty());
+        EXPECT_EQ(page->replies.front()[0], 1u) << "the first reply is button 1";
+        EXPECT_EQ(page->replies.back()[0], 48u);
+        page->replies.clear();
+        page->waitOpenAtEntry.clear();
+    }
+}
+
+TEST_F(GatewayStation, WritesPassTheirItem) {
+    CByteArray text{'H', 'i'};
+    dialogs.Expect(IDD_COMMUNICATING, nullptr);
+    EXPECT_EQ(app->RequestSTNFlexBtnAssign2(kOperationWrite, 100, 101, 3, 10, 0, text), 0);
+    EXPECT_EQ(Sent(0x220B).back().item, 3);
+    EXPECT_EQ(Sent(0x220B).back().data, (std::vector<BYTE>{0, 100, 0, 101, 0, 10, 0, 0, 'H', 'i'}));
+    EXPECT_EQ(system.GroupStore<SimItemStore>().Get({0x220B, 4, 101}), (std::vector<BYTE>{0, 10, 'H', 'i'}));
+    dialogs.Expect(IDD_COMMUNICATING, nullptr);
+    EXPECT_EQ(app->RequestSTNIDSet(kOperationWrite, 100, 100, 4, 201), 0);
+    EXPECT_EQ(Sent(0x2201).back().item, 4);
+    EXPECT_EQ(Sent(0x2201).back().data, (std::vector<BYTE>{0, 100, 0, 100, 0, 201}));
+    EXPECT_EQ(Texts(boxes), (std::vector<std::string>{kSuccess, kSuccess}));
+    EXPECT_EQ(app->GetPendingReplies(), 0);
 }
 
 TEST_F(GatewayStation, TheIsdnStationNumberGoesAsDigitCodeNibbles) {

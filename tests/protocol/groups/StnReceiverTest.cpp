@@ -138,6 +138,91 @@ TEST_F(StnFixture, TwoRecordsInOnePayloadPostTwoReplies) {
     EXPECT_EQ(messages[1].lParam, 0);
 }
 
+// ---- station ID assignment (PGM 110) and its detail query ----
+
+namespace {
+// A flexible-button reply: the range 100 to 110, the type code, then its data.
+Bytes FlexRecord(BYTE status, WORD type, const Bytes& data) {
+    return RangeRecord(0x0C, status, Join({BYTE(type >> 8), BYTE(type)}, data));
+}
+}  // namespace
+
+TEST_F(StnFixture, IdSetDetailAndFlexibleButtonRequestsAreSentByteExact) {
+    CWordArray three{0x0005, 0x0102, 0xFFFF};
+    CWordArray two{6, 87};
+    CWordArray none;
+    CByteArray twoBytes{0x00, 0x0C};
+    CByteArray noBytes;
+    CheckRequests({
+        // No length byte, the same six bytes whatever the operation.
+        {"110 ID Set Req", [](CProtocol& p) { return p.SendSTNIDSetReq(0, 0x00, 0x0101, 0x0120, 0); },
+         {0x22, 0x01, 0x00, 0x00, 0x01, 0x01, 0x01, 0x20, 0x00, 0x00}},
+        {"110 ID Set Req", [](CProtocol& p) { return p.SendSTNIDSetReq(3, 0x10, 201, 201, 0x00C9); },
+         {0x22, 0x01, 0x03, 0x10, 0x00, 0xC9, 0x00, 0xC9, 0x00, 0xC9}},
+        {"110 ID Set Req", [](CProtocol& p) { return p.SendSTNIDSetReq(1, 0x11, 1, 2, 3); },
+         {0x22, 0x01, 0x01, 0x11, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03}},
+        {"110-1 Stn Detail ID Info Req", [](CProtocol& p) { return p.SendSTNIDDetailReq(2, 0x00, 0x0201); },
+         {0x22, 0x1F, 0x04, 0x02, 0x00, 0x02, 0x01}},
+        {"110-1 Stn Detail ID Info Req", [](CProtocol& p) { return p.SendSTNIDDetailReq(2, 0x10, 0x0201); },
+         {0x22, 0x1F, 0x04, 0x02, 0x10, 0x02, 0x01}},
+        {"110-1 Stn Detail ID Info Req", [](CProtocol& p) { return p.SendSTNIDDetailReq(2, 0x1F, 0x0201); },
+         {0x22, 0x1F}},
+        // Three values and two bytes: 2n + m + 6 = 14.
+        {"115 Flex Btn Req", [&](CProtocol& p) { return p.SendSTNFlexBtnAssignReq(4, 0x10, 100, 110, three, twoBytes); },
+         {0x22, 0x0B, 14, 0x04, 0x10, 0x00, 0x64, 0x00, 0x6E, 0x00, 0x05, 0x01, 0x02, 0xFF, 0xFF, 0x00, 0x0C}},
+        {"115 Flex Btn Req", [&](CProtocol& p) { return p.SendSTNFlexBtnAssignReq(0, 0x00, 100, 110, two); },
+         {0x22, 0x0B, 10, 0x00, 0x00, 0x00, 0x64, 0x00, 0x6E, 0x00, 0x06, 0x00, 87}},
+        {"115 Flex Btn Req", [&](CProtocol& p) { return p.SendSTNFlexBtnAssignReq(0, 0x00, 100, 110, two, noBytes); },
+         {0x22, 0x0B, 10, 0x00, 0x00, 0x00, 0x64, 0x00, 0x6E, 0x00, 0x06, 0x00, 87}},
+        // Any other operation carries the same layout.
+        {"115 Flex Btn Req", [&](CProtocol& p) { return p.SendSTNFlexBtnAssignReq(1, 0x05, 100, 110, none); },
+         {0x22, 0x0B, 6, 0x01, 0x05, 0x00, 0x64, 0x00, 0x6E}},
+    });
+}
+
+TEST_F(StnFixture, IdSetRepliesAreAlwaysTenBytes) {
+    const Bytes reply{0x22, 0x02, 0x03, 0x00, 0x00, 0xC9, 0x00, 0xCA, 0x02, 0x01};
+    const Bytes next = RangeRecord(0x04, 0x00, {5});
+    CheckReplies({
+        {"data", reply, kReply, 0, {3, 0, 201, 202, 0x0201}, "110 RECEIVE"},
+        {"written", {0x22, 0x02, 0x03, 0x10, 0x00, 0xC9, 0x00, 0xC9, 0x00, 0x00}, kAck, 0, {}, "110 RECEIVE"},
+        {"write refused", {0x22, 0x02, 0x03, 0x10, 0x00, 0xC9, 0x00, 0xCA, 0x00, 0x01}, kAck, 18, {3, 0x10, 201, 202, 1},
+         "110 RECEIVE"},
+        {"refusal", {0x22, 0x02, 0x00, 0x02, 0x00, 0xC9, 0x00, 0xCA, 0x00, 0x00}, kReply, 2, {}, "110 RECEIVE"},
+        // Nine bytes are not a record: skipped untraced.
+        {"short", {0x22, 0x02, 0x03, 0x00, 0x00, 0xC9, 0x00, 0xCA, 0x02}, 0, 0, {}, nullptr},
+    });
+    // Whatever follows the ten bytes is the next record.
+    auto messages = Dispatch(Join(reply, next));
+    ASSERT_EQ(messages.size(), 2u) << "the record after the ten bytes was lost";
+    EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{0, 0, 100, 110, 5}));
+}
+
+TEST_F(StnFixture, DetailRepliesAreTracedUnderTheLabelOf124) {
+    CheckReplies({
+        {"data", {0x22, 0x20, 0x06, 0x02, 0x00, 0x02, 0x01, 7, 8}, kReply, 0, {2, 0, 0x0201, 7, 8}, "124 RECEIVE"},
+        {"write refused", {0x22, 0x20, 0x06, 0x02, 0x10, 0x02, 0x01, 0x00, 0x03}, kAck, 18, {2, 0x10, 0x0201, 3},
+         "124 RECEIVE"},
+        {"below seven bytes", {0x22, 0x20, 0x03, 0x02, 0x00, 0x02}, 0, 0, {}, nullptr},
+    });
+}
+
+TEST_F(StnFixture, FlexibleButtonDataDependsOnTheTypeCode) {
+    CheckReplies({
+        // Types 10 and 11 carry text, one element per character.
+        {"type 10", FlexRecord(0x00, 10, {'H', 'i'}), kReply, 0, {0, 0, 100, 110, 10, 'H', 'i'}, "115 RECEIVE"},
+        {"type 11", FlexRecord(0x00, 11, {'A'}), kReply, 0, {0, 0, 100, 110, 11, 'A'}, "115 RECEIVE"},
+        // Any other type: 16-bit values, a half value at the end left out.
+        {"type 3", FlexRecord(0x00, 3, {0x00, 0x57, 0x00, 0x05, 0x01}), kReply, 0, {0, 0, 100, 110, 3, 87, 5},
+         "115 RECEIVE"},
+        {"type 6", FlexRecord(0x00, 6, {0x00, 0x33, 0xFF, 0xFF}), kReply, 0, {0, 0, 100, 110, 6, 51, 0xFFFF},
+         "115 RECEIVE"},
+        {"no type", RangeRecord(0x0C, 0x00, {}), kReply, 0, {0, 0, 100, 110}, "115 RECEIVE"},
+        {"written", FlexRecord(0x10, 0, {}), kAck, 0, {}, "115 RECEIVE"},
+        {"write refused", RangeRecord(0x0C, 0x10, {0x00, 0x01}), kAck, 18, {0, 0x10, 100, 110, 1}, "115 RECEIVE"},
+    });
+}
+
 // PGM 121: no length byte in either direction; the reply is always eight bytes.
 TEST_F(StnFixture, PresetCallForwardTravelsWithoutALengthByte) {
     CheckRequests({

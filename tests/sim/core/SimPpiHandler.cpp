@@ -4,6 +4,12 @@
 
 #include "core/SimRecord.h"
 
+WORD SimPpiHandler::PackDecimal(WORD number) {
+    WORD packed = 0;
+    for (int shift = 0; number; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
+    return packed;
+}
+
 namespace {
 using Bytes = std::vector<BYTE>;
 
@@ -178,12 +184,6 @@ constexpr Item kItems[] = {
 // A small rack: a board with a logical port, a DCOB and an STIB (in both groups).
 const SimSetupItems::Slot kDefaultRack[] = {{112, 0}, {115, 1}, {114, 0}};
 }  // namespace
-
-WORD SimPpiHandler::PackDecimal(WORD number) {
-    WORD packed = 0;
-    for (int shift = 0; number; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
-    return packed;
-}
 
 std::vector<WORD> SimSetupItems::DefaultStationNumbers(const SimModel& model, BYTE planType) {
     std::vector<WORD> numbers(size_t(model.stations), 0);

@@ -8,6 +8,7 @@
 #include "core/SimPpiHandler.h"
 
 namespace {
+constexpr WORD kIdSet = 0x2201, kFlexButtons = 0x220B;
 constexpr WORD kAttributes1 = 0x2203, kAttributes2 = 0x2205, kAttributes3 = 0x2207, kIsdnAttributes = 0x2209;
 constexpr WORD kPresetCallForward = 0x2217, kHotWarmLine = 0x2219;
 // The preset call forward's destination types and the hot/warm line's target kinds.
@@ -30,6 +31,12 @@ Bytes Defaults(const SimModel& model, const SimItemKey& key) {
     return bytes;
 }
 
+WORD WordAt(const Bytes& bytes, size_t at) { return WORD(bytes[at] << 8 | bytes[at + 1]); }
+void AddWord(Bytes& bytes, WORD value) {
+    bytes.push_back(BYTE(value >> 8));
+    bytes.push_back(BYTE(value));
+}
+
 // The station numbers from..to holds, in ascending order.
 std::vector<WORD> StationsIn(SimSystem& system, WORD from, WORD to) {
     SimSetupItems& setup = system.GroupStore<SimSetupItems>();
@@ -45,11 +52,6 @@ std::vector<WORD> StationsIn(SimSystem& system, WORD from, WORD to) {
 
 bool IsStation(SimSystem& system, WORD number) { return number != 0 && !StationsIn(system, number, number).empty(); }
 
-void PutWord(Bytes& out, WORD value) {
-    out.push_back(BYTE(value >> 8));
-    out.push_back(BYTE(value));
-}
-WORD WordAt(const Bytes& data, size_t at) { return WORD(data[at] << 8 | data[at + 1]); }
 
 // 22 17 type op station destination, no length byte; the system keeps per station the
 // type and the destination (a station number, or a group's index from 1), takes them
@@ -63,15 +65,15 @@ void HandlePresetCallForward(SimRequestContext& ctx) {
     SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
     SimAnswer answer(ctx, kPresetCallForward + 1, SimForm::Fixed, 4);
     Bytes stationBytes;
-    PutWord(stationBytes, station);
+    AddWord(stationBytes, station);
     if (op == kSimRead) {
         if (refused) return answer.Refuse(0, kSimStatusRefused);
         if (!IsStation(ctx.system, station)) return answer.Refuse(0, SimStnHandler::kStatusNoSuchStation);
         Bytes stored = store.Get({kPresetCallForward, 0, station});
         stored.resize(3, 0);
         Bytes data;
-        PutWord(data, SimPpiHandler::PackDecimal(station));
-        PutWord(data, SimPpiHandler::PackDecimal(WordAt(stored, 1)));
+        AddWord(data, SimPpiHandler::PackDecimal(station));
+        AddWord(data, SimPpiHandler::PackDecimal(WordAt(stored, 1)));
         answer.Data(stored[0], data);
     } else if (op == kSimWrite) {
         const bool valid = !refused && IsStation(ctx.system, station) && type <= kHighestDestinationType;
@@ -99,7 +101,7 @@ void HandleHotWarmLine(SimRequestContext& ctx) {
         stored.resize(3, 0);
         const WORD data = WordAt(stored, 1);
         Bytes reply = range;
-        PutWord(reply, stored[0] == kTargetStation ? SimPpiHandler::PackDecimal(data) : data);
+        AddWord(reply, stored[0] == kTargetStation ? SimPpiHandler::PackDecimal(data) : data);
         answer.Data(stored[0], reply);
     } else if (op == kSimWrite) {
         const bool valid = !refused && !stations.empty() && request->data.size() >= 6 && kind <= kHighestTargetKind;
@@ -107,6 +109,100 @@ void HandleHotWarmLine(SimRequestContext& ctx) {
             for (WORD station : stations)
                 store.Set({kHotWarmLine, 0, station}, {kind, request->data[4], request->data[5]});
         answer.Result(kind, valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue, range);
+    }
+}
+}  // namespace
+
+namespace {
+// ID type and associated station per station: 22 01 type op from to associated, no
+// length byte, answered with a fixed record for the range's first station; the type
+// rides in the item. The station is taken in binary and reported packed decimal.
+constexpr size_t kIdSetData = 6;
+constexpr BYTE kFirstIdType = 1;
+
+void HandleIdSet(SimRequestContext& ctx) {
+    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Fixed, kIdSetData);
+    if (!request) return;
+    const Bytes& d = request->data;
+    const WORD from = WordAt(d, 0), to = WordAt(d, 2);
+    const Bytes range(d.begin(), d.begin() + 4);
+    const std::vector<WORD> stations = StationsIn(ctx.system, from, to);
+    const bool refused = SimRefuses(ctx.system, kIdSet, request->op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    store.SetDefaults(kIdSet, [](const SimModel&, const SimItemKey&) { return Bytes{kFirstIdType, 0, 0}; });
+    SimAnswer answer(ctx, kIdSet + 1, SimForm::Fixed, kIdSetData);
+    if (request->op == kSimRead) {
+        if (refused) return answer.Refuse(0, kSimStatusRefused, range);
+        if (stations.empty()) return answer.Refuse(0, SimStnHandler::kStatusNoSuchStation, range);
+        const Bytes held = store.Get({kIdSet, 0, stations.front()});
+        Bytes data = range;
+        data.insert(data.end(), held.begin() + 1, held.end());
+        answer.Data(held[0], data);
+    } else if (request->op == kSimWrite) {
+        const bool valid = !refused && !stations.empty() && request->item != 0;
+        if (valid) {
+            Bytes held{request->item};
+            AddWord(held, SimPpiHandler::PackDecimal(WordAt(d, 4)));
+            for (WORD station : stations) store.Set({kIdSet, 0, station}, held);
+        }
+        answer.Result(request->item, valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue, range);
+    }
+}
+
+// 48 buttons per station, each kept as its type code and the data the reply carries.
+// A read answers every button of the range's first station, items 1 to 48; a write
+// names the button from 0. Stations are reported packed decimal, texts as their bytes;
+// from 2.2Ba features 87 and 51 carry their extra value, and only from 2.0Ba may a
+// write carry bytes after its two words.
+constexpr int kButtons = 48;
+constexpr WORD kStationType = 5, kFeatureType = 6, kTextType = 10, kSecondTextType = 11;
+
+Bytes ButtonData(WORD type, WORD data, const Bytes& extra, const std::string& version) {
+    Bytes held;
+    AddWord(held, type);
+    if (type == 0 || type == 1 || type == 19) return held;
+    if (type == kTextType || type == kSecondTextType) {
+        held.insert(held.end(), extra.begin(), extra.end());
+        return held;
+    }
+    AddWord(held, type == kStationType ? SimPpiHandler::PackDecimal(data) : data);
+    if (type == kFeatureType && version >= "2.2Ba" && (data == 87 || data == 51)) {
+        Bytes value = extra;
+        value.resize(2, 0);
+        held.insert(held.end(), value.begin(), value.begin() + 2);
+    }
+    return held;
+}
+
+void HandleFlexButtons(SimRequestContext& ctx) {
+    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+    if (!request || request->data.size() < 4) return;
+    const Bytes& d = request->data;
+    const Bytes range(d.begin(), d.begin() + 4);
+    const std::vector<WORD> stations = StationsIn(ctx.system, WordAt(d, 0), WordAt(d, 2));
+    const bool refused = SimRefuses(ctx.system, kFlexButtons, request->op);
+    const std::string version = VersionOf(ctx.system.VersionText());
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    store.SetDefaults(kFlexButtons, [](const SimModel&, const SimItemKey&) { return Bytes{0, 0}; });
+    SimAnswer answer(ctx, kFlexButtons + 1, SimForm::Counted);
+    if (request->op == kSimRead) {
+        if (refused) return answer.Refuse(0, kSimStatusRefused, range);
+        if (stations.empty()) return answer.Refuse(0, SimStnHandler::kStatusNoSuchStation, range);
+        for (int button = 1; button <= kButtons; ++button) {
+            Bytes data = range;
+            const Bytes held = store.Get({kFlexButtons, BYTE(button), stations.front()});
+            data.insert(data.end(), held.begin(), held.end());
+            answer.Data(BYTE(button), data);
+        }
+    } else if (request->op == kSimWrite) {
+        const Bytes extra(d.size() > 8 ? d.begin() + 8 : d.end(), d.end());
+        const bool valid = !refused && !stations.empty() && d.size() >= 8 && request->item < kButtons &&
+                           (extra.empty() || version >= "2.0Ba");
+        if (valid) {
+            const Bytes held = ButtonData(WordAt(d, 4), WordAt(d, 6), extra, version);
+            for (WORD station : stations) store.Set({kFlexButtons, BYTE(request->item + 1), station}, held);
+        }
+        answer.Result(request->item, valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue, range);
     }
 }
 }  // namespace
@@ -126,6 +222,8 @@ size_t ValueCount(WORD code, const SimModel& model, const std::string& versionTe
 }
 
 std::optional<SimForm> FormOf(WORD code) {
+    if (code == kIdSet) return SimForm::Fixed;
+    if (code == kFlexButtons) return SimForm::Counted;
     if (code == kAttributes1 || code == kAttributes2 || code == kAttributes3 || code == kIsdnAttributes)
         return SimForm::Counted;
     if (code == kPresetCallForward) return SimForm::Fixed;
@@ -137,6 +235,8 @@ std::optional<SimForm> FormOf(WORD code) {
 // and the first station's values, or the 16-bit result of a write.
 void Handle(SimRequestContext& ctx) {
     const WORD code = ctx.Code();
+    if (code == kIdSet) return HandleIdSet(ctx);
+    if (code == kFlexButtons) return HandleFlexButtons(ctx);
     if (!FormOf(code)) return;
     if (code == kPresetCallForward) return HandlePresetCallForward(ctx);
     if (code == kHotWarmLine) return HandleHotWarmLine(ctx);

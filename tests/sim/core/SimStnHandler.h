@@ -1,6 +1,7 @@
 #pragma once
-// Command group 0x22 as the system answers it: the station attributes I, II and III
-// and the ISDN station attributes, kept per station in the keyed store. A request
+// Command group 0x22 as the system answers it: the station ID type with its associated
+// station, the station attributes I, II and III, the ISDN station attributes and the
+// 48 flexible buttons, kept per station in the keyed store. A request
 // names a station range; a write sets every station of the range, a read answers
 // with the values of the range's first station. How many values a station holds
 // depends on the model and the MPB version.
