@@ -14,6 +14,8 @@
 #include "108Page.h"
 #include "155Page.h"
 #include "111Page.h"
+#include "116Page.h"
+#include "120Page.h"
 #include "160Page.h"
 #include "161Page.h"
 #include "shell/PgmPageRegistry.h"
@@ -35,6 +37,11 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {112, MakePgmPage<C112Page>},
         {113, MakePgmPage<C113Page>},
         {114, MakePgmPage<C114Page>},
+        {116, MakePgmPage<C116Page>},
+        {117, MakePgmPage<C117Page>},
+        {118, MakePgmPage<C118Page>},
+        {119, MakePgmPage<C119Page>},
+        {120, MakePgmPage<C120Page>},
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
     };

@@ -164,6 +164,11 @@ inline constexpr UINT IDD_PGM111 = 142;  // Station Attribute l
 inline constexpr UINT IDD_PGM112 = 143;  // Station Attribute ll
 inline constexpr UINT IDD_PGM113 = 144;  // Station Attribute lll
 inline constexpr UINT IDD_PGM114 = 145;  // ISDN Station Attribute
+inline constexpr UINT IDD_PGM116 = 147;  // Station COS
+inline constexpr UINT IDD_PGM117 = 148;  // CO Line Group Access
+inline constexpr UINT IDD_PGM118 = 149;  // Internal Page Zone Access
+inline constexpr UINT IDD_PGM119 = 150;  // Conference Page Zone
+inline constexpr UINT IDD_PGM120 = 151;  // ICM Tenancy Group
 // ---- Programming pages, category 4 (System Base Program) ----
 inline constexpr UINT IDD_PGM160 = 161;  // System Attribute l
 inline constexpr UINT IDD_PGM161 = 162;  // System Attribute ll
