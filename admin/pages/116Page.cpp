@@ -6,6 +6,21 @@
 #include "engine/ProtocolMessages.h"
 
 namespace {
+// A station range dialog that shows the range dialog's own caption, "Enter Range",
+// where station mode would give "Enter Station Range".
+class CPlainCaptionRangeDlg : public CRangeDlg {
+public:
+    using CRangeDlg::CRangeDlg;
+
+protected:
+    BOOL OnInitDialog() override {
+        const CString caption = m_caption;
+        const BOOL result = CRangeDlg::OnInitDialog();
+        SetWindowText(caption);
+        return result;
+    }
+};
+
 CByteArray FlagBytes(const int* flags, int count) {
     CByteArray bytes;
     for (int i = 0; i < count; ++i) bytes.Add(BYTE(flags[i]));
@@ -100,7 +115,7 @@ void C117Page::WriteFlags() {
 C118Page::C118Page() : CStationFlagsPage(IDD_PGM118, kSetInternalPageZone, CButtonViewDlg::kInternalPageZone) {
     // This page's range dialog keeps its own caption.
     MapClicked(UINT(kStationRangeSetting), [this] {
-        CRangeDlg dlg(this);
+        CPlainCaptionRangeDlg dlg(this);
         dlg.SetStationMode();
         if (dlg.DoModal() != IDOK) return;
         BeginRequest();

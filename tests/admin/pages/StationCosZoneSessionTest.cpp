@@ -286,7 +286,7 @@ protected:
 // When the first part of the split write cannot be sent, the second is not sent
 // either: one lost line, not two.
 TEST_F(CosZoneRulesTest, ASplitWriteStopsWhenItsFirstPartCannotBeSent) {
-    auto* page = OpenPage<C117Page>(kStation, 2, 117, [](C117Page&) { return true; });
+    auto* page = OpenPage<C117Page>(kStation, 2, 117, [](C117Page& p) { return p.m_received != 0; });
     ASSERT_NE(page, nullptr);
     dialogs.Expect(IDD_RANGE, [](DialogDriver& d) {
         d.SetText(IDC_RANGE_FROM, "100");
@@ -310,7 +310,7 @@ TEST_F(CosZoneRulesTest, ASplitWriteStopsWhenItsFirstPartCannotBeSent) {
 
 // A refused part shows the failure, never the success.
 TEST_F(CosZoneRulesTest, ARefusedSplitWriteShowsTheFailure) {
-    auto* page = OpenPage<C117Page>(kStation, 2, 117, [](C117Page&) { return true; });
+    auto* page = OpenPage<C117Page>(kStation, 2, 117, [](C117Page& p) { return p.m_received != 0; });
     ASSERT_NE(page, nullptr);
     dialogs.Expect(IDD_RANGE, [](DialogDriver& d) {
         d.SetText(IDC_RANGE_FROM, "100");
@@ -338,7 +338,7 @@ TEST_F(CosZoneRulesTest, ARefusedSplitWriteShowsTheFailure) {
 // The zone pages size their flags by every reply: a later reply with more zones than
 // the first is read whole, never written past the first reply's flags.
 TEST_F(CosZoneRulesTest, ZoneFlagsAreSizedByEveryReply) {
-    auto* page = OpenPage<C119Page>(kStation, 2, 119, [](C119Page&) { return true; });
+    auto* page = OpenPage<C119Page>(kStation, 2, 119, [](C119Page& p) { return p.m_received != 0; });
     ASSERT_NE(page, nullptr);
     const struct {
         std::vector<DWORD> reply;
@@ -346,8 +346,8 @@ TEST_F(CosZoneRulesTest, ZoneFlagsAreSizedByEveryReply) {
     } cases[] = {
         {{0, 0, 100, 100, 1, 0, 1}, {1, 0, 1}},
         {{0, 0, 100, 100, 0, 1, 0, 1, 1, 1}, {0, 1, 0, 1, 1, 1}},
-        {{0, 0, 100, 100, 1}, {1}},
         {{0, 0, 100, 100}, {}},
+        {{0, 0, 100, 100, 1}, {1}},
     };
     for (const auto& c : cases) {
         app->m_replyBuffer.Assign(CDWordArray(c.reply));
@@ -357,7 +357,7 @@ TEST_F(CosZoneRulesTest, ZoneFlagsAreSizedByEveryReply) {
     // A reply without its range leaves the flags as they were.
     app->m_replyBuffer.Assign(CDWordArray(std::vector<DWORD>{0, 0}));
     page->OnReceiveData();
-    EXPECT_TRUE(page->Flags().empty());
+    EXPECT_EQ(page->Flags(), std::vector<int>{1});
 }
 
 }  // namespace
