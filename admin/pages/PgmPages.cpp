@@ -16,6 +16,8 @@
 #include "110Page.h"
 #include "111Page.h"
 #include "115Page.h"
+#include "116Page.h"
+#include "120Page.h"
 #include "121Page.h"
 #include "122Page.h"
 #include "141Page.h"
@@ -42,6 +44,11 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {113, MakePgmPage<C113Page>},
         {114, MakePgmPage<C114Page>},
         {115, MakePgmPage<C115Page>},
+        {116, MakePgmPage<C116Page>},
+        {117, MakePgmPage<C117Page>},
+        {118, MakePgmPage<C118Page>},
+        {119, MakePgmPage<C119Page>},
+        {120, MakePgmPage<C120Page>},
         {121, MakePgmPage<C121Page>},
         {122, MakePgmPage<C122Page>},
         {141, MakePgmPage<C141Page>},

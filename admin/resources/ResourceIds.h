@@ -167,6 +167,11 @@ inline constexpr UINT IDD_PGM113 = 144;  // Station Attribute lll
 inline constexpr UINT IDD_PGM114 = 145;  // ISDN Station Attribute
 inline constexpr UINT IDD_PGM115 = 146;  // Flex Buttons Assignment
 inline constexpr UINT IDD_SET_FLEX_BUTTON = 287;  // PGM 115's button dialog
+inline constexpr UINT IDD_PGM116 = 147;  // Station COS
+inline constexpr UINT IDD_PGM117 = 148;  // CO Line Group Access
+inline constexpr UINT IDD_PGM118 = 149;  // Internal Page Zone Access
+inline constexpr UINT IDD_PGM119 = 150;  // Conference Page Zone
+inline constexpr UINT IDD_PGM120 = 151;  // ICM Tenancy Group
 
 // PGM 110: the range, the way stations are chosen, the ID type and the associated station.
 inline constexpr int IDC_ID_RANGE_SETTING = 1123;

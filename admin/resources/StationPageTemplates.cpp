@@ -3,11 +3,35 @@
 // the template sets render-dialog draws on its own.
 #include "CaldraResources.h"
 #include "ResourceIds.h"
+#include "pages/116Page.h"
+#include "pages/120Page.h"
 #include "shell/AttributeListPage.h"
 #include "ui/DialogTemplate.h"
 
 using namespace platform;
 using namespace platform::dlg;
+
+namespace {
+// The station range group of PGM 116 to 119: From and To as the system reported them.
+std::vector<ControlTemplate> StationRangeGroup() {
+    using namespace dlg;
+    return {Group("Station Range"), Row(), Label("From"), Value(kStationRangeFrom).Size(30, 0), Label("To"),
+            Value(kStationRangeTo).Size(30, 0), Stretch(), Button(kStationRangeSetting, "Setting"), End(), End()};
+}
+
+// A flag page: the range, then the group of its Set button.
+DialogTemplate StationFlagsTemplate(UINT id, std::string caption, std::string group, int button,
+                                    std::string buttonText) {
+    using namespace dlg;
+    return {id,
+            std::move(caption),
+            0,
+            0,
+            Controls({StationRangeGroup(), {Group(std::move(group)), Row(), Button(button, std::move(buttonText)),
+                                            Stretch(), End(), End()}}),
+            DS_CHILD_PAGE};
+}
+}  // namespace
 
 void RegisterStationDialogTemplates() {
     RegisterDialogTemplate(
@@ -88,4 +112,34 @@ void RegisterStationDialogTemplates() {
                              Edit(IDC_HOT_WARM_DATA, ES_NUMBER | ES_AUTOHSCROLL).Size(50, 0), Stretch(),
                              Button(IDC_HOT_WARM_DATA_SETTING, "Setting"), End(), End(), Stretch()},
                             DS_CHILD_PAGE});
+
+    {
+        using namespace dlg;
+        std::vector<ControlTemplate> cos{Group("Station COS"), Row()};
+        for (const FormRow& row : k116Rows) {
+            cos.push_back(Label(row.label));
+            cos.push_back(DropList(row.id).Size(80, 0));
+        }
+        cos.insert(cos.end(), {End(), End()});
+        RegisterDialogTemplate({IDD_PGM116, "Station COS", 0, 0, Controls({StationRangeGroup(), cos}), DS_CHILD_PAGE});
+    }
+    RegisterDialogTemplate(StationFlagsTemplate(IDD_PGM117, "CO Line Group Access", "CO Line Group Access Status",
+                                                kSetCoLineGroupAccess, "Set CO Line Group Access Status"));
+    RegisterDialogTemplate(StationFlagsTemplate(IDD_PGM118, "Internal Page Zone Access", "Internal Page Zone Status",
+                                                kSetInternalPageZone, "Set Internal Page Zone Status"));
+    RegisterDialogTemplate(StationFlagsTemplate(IDD_PGM119, "Conference Page Zone", "Conference Page Zone",
+                                                kSetConferencePageZone, "Set Conference Page Zone"));
+    {
+        using namespace dlg;
+        RegisterDialogTemplate({IDD_PGM120,
+                                "ICM Tenancy Group",
+                                0,
+                                0,
+                                {Group("ICM Tenancy Group"), Row(), DropList(kTenancyGroupList).Size(50, 0), Stretch(),
+                                 Button(kTenancyGetData, "Get Data"), End(), End(), Group("Status"), Row(),
+                                 Label("Attendant Station Number"), Edit(kTenancyAttendant, ES_AUTOHSCROLL).Size(50, 0),
+                                 Stretch(), End(), Group("Access Group"), Row(),
+                                 Button(kTenancySetAccessGroup, "Set Access Group"), Stretch(), End(), End(), End()},
+                                DS_CHILD_PAGE});
+    }
 }

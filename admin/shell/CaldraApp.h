@@ -107,6 +107,14 @@ public:
     int RequestSTNPresetCallForward(int item, int op, WORD station, WORD destination);
     // PGM 122: the target kind goes out as the item, data as one 16-bit value.
     int RequestSTNHotWarmLine(int op, WORD from, WORD to, int item, WORD data);
+    // PGM 116 to 120. Station COS: the day and the night class.
+    int RequestSTNStationCOS(int op, WORD from, WORD to, int dayCos, int nightCos);
+    // Reads and the parts of a split write expect their own counts of answers; see the source.
+    int RequestSTNCoLineGroupAccess(int op, WORD from, WORD to, CByteArray& bytes, int expectedReplies);
+    int RequestSTNInternalPageZone(int op, WORD from, WORD to, CByteArray& bytes);
+    int RequestSTNConferencePageZone(int op, WORD from, WORD to, CByteArray& bytes);
+    // item: the tenancy group from 0; the attendant station goes before the flags.
+    int RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWordArray& flags);
     // CO line items, PGM 141 to 143, for the CO lines from to to (item 0).
     int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);

@@ -1,4 +1,4 @@
-// Gateway methods of the station items (PGM 110 to 115, 121, 122).
+// Gateway methods of the station items (PGM 110 to 122).
 #include "CaldraApp.h"
 
 #include <algorithm>
@@ -76,4 +76,39 @@ int CCaldraApp::RequestSTNPresetCallForward(int item, int op, WORD station, WORD
 int CCaldraApp::RequestSTNHotWarmLine(int op, WORD from, WORD to, int item, WORD data) {
     CWordArray words{data};
     return SendCommon(op, [&] { return m_protocol.SendSTNHotWarmLineReq(BYTE(item), BYTE(op), from, to, words); });
+}
+
+int CCaldraApp::RequestSTNStationCOS(int op, WORD from, WORD to, int dayCos, int nightCos) {
+    CByteArray bytes{BYTE(dayCos), BYTE(nightCos)};
+    return SendCommon(op, [&] { return m_protocol.SendSTNStationCOSReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNCoLineGroupAccess(int op, WORD from, WORD to, CByteArray& bytes, int expectedReplies) {
+    // A split write: its first part counts the answers of both parts and goes on at
+    // once; the last part adds none and waits for them all.
+    int replies = 0;
+    bool wait = false;
+    switch (op) {
+    case kOperationRead: replies = 1; break;
+    case kOperationSplitPart: replies = expectedReplies; break;
+    case kOperationSplitLast: wait = true; break;
+    case kOperationWrite: replies = 1, wait = true; break;
+    default: return 0;
+    }
+    return SendRequest(replies, wait,
+                       [&] { return m_protocol.SendSTNCoLineGroupAccessReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNInternalPageZone(int op, WORD from, WORD to, CByteArray& bytes) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNInternalPageZoneReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNConferencePageZone(int op, WORD from, WORD to, CByteArray& bytes) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNConferencePageZoneReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWordArray& flags) {
+    CWordArray words{attendant};
+    words.Append(flags);
+    return SendCommon(op, [&] { return m_protocol.SendSTNICMTenancyGroupReq(BYTE(item), BYTE(op), words); });
 }

@@ -57,6 +57,11 @@ public:
                                 const CByteArray& data = {});
     int SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination);
     int SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
+    int SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNICMTenancyGroupReq(BYTE item, BYTE op, const CWordArray& values);
     // Command group 0x24, system items (groups/SysReceiver.cpp).
     int SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);

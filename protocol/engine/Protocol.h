@@ -71,6 +71,14 @@ public:
     int SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination);
     // Item (the target kind), op, the range, each value as two bytes.
     int SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values);
+    // Every operation sends the whole record, the parts of a split write (0x11, 0x1F) too.
+    int SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    // A write sends value 0 as two bytes and every other value as its low byte; it
+    // needs at least one value.
+    int SendSTNICMTenancyGroupReq(BYTE item, BYTE op, CWordArray& values);
     // Command group 0x24: system items, PGM 160-179 and 185-187 (groups/SysReceiver.cpp).
     int SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);

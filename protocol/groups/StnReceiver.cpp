@@ -24,6 +24,11 @@ constexpr RequestLayout kStnRequests[] = {
     // Station and destination with no length byte, whatever the operation.
     {0x2217, "121 Stn Prefoward Req", false, Data, Data, Data, 4},
     {0x2219, "122 Stn Hot/Warm Req", true, Data, Data, Data},
+    {0x220D, "116 Stn Cos Req", true, Data, Data, Data},
+    {0x220F, "117 Stn CoG Access Req", true, Data, Data, Data},
+    {0x2211, "118 Stn InPage Req", true, Data, Data, Data},
+    {0x2213, "119 Stn Cofpage Req", true, Data, Data, Data},
+    {0x2215, "120 Stn ICM tenancy Req", true, Header, Data, CodeOnly},
 };
 
 // The ISDN attributes: eleven one-byte values, the 16-bit value at 20, then the name.
@@ -54,6 +59,10 @@ void DecodeFlexButton(CReplyArray& array, const BYTE* record, int length) {
 using namespace reply;
 constexpr ReplyElements kRangeData = List(Item, Status, Value(5), Value(7), Bytes(9));
 constexpr ReplyElements kRangeAnswer = List(Item, Status, Value(5), Value(7), Result);
+// The CO line group access flags of many groups come in parts; every part repeats the
+// range, and its flags start at 9.
+constexpr ReplyParts kGroupAccessParts{kRangeData, List(Bytes(9)), List(Bytes(9))};
+constexpr WORD kGroupAccessReply = 0x2210;
 constexpr ReplyShape kStnReplies[] = {
     // Fixed, 10 bytes: the ID type as item, the range and the associated station.
     {.code = 0x2202, .label = "110 RECEIVE", .form = ReplyForm::Fixed, .least = 10,
@@ -75,6 +84,15 @@ constexpr ReplyShape kStnReplies[] = {
      .data = List(Item, Status, Value(4), Value(6)), .resultAt = 6, .answer = List(Item, Status, Value(4), Result)},
     {.code = 0x221A, .label = "122 RECEIVE", .least = 9, .data = List(Item, Status, Value(5), Value(7), Values(9)),
      .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x220E, .label = "116 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x2210, .label = "117 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer,
+     .parts = &kGroupAccessParts},
+    {.code = 0x2212, .label = "118 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x2214, .label = "119 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x2216, .label = "120 RECEIVE", .least = 5, .data = List(Item, Status, Value(5), Bytes(7)), .resultAt = 5},
+    {.code = 0x2227, .label = "118_V3 RECEIVE", .least = 9, .tracedOnly = true},
+    {.code = 0x2228, .label = "119_V3 RECEIVE", .least = 9, .tracedOnly = true},
+    {.code = 0x2229, .label = "120_V3 RECEIVE", .least = 9, .tracedOnly = true},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -136,6 +154,29 @@ int CPacketBuffer::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to,
     return SendRecord(kStnRequests, 0x2219, item, op, data);
 }
 
+int CPacketBuffer::SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x220D, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x220F, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x2211, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x2213, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, const CWordArray& values) {
+    // The attendant station travels as two bytes, each access flag as one.
+    CByteArray data;
+    if (op == kOperationWrite) {
+        if (values.GetSize() == 0) return 0;
+        data.Add(HIBYTE(values[0]));
+        for (int i = 0; i < values.GetSize(); ++i) data.Add(LOBYTE(values[i]));
+    }
+    return SendRecord(kStnRequests, 0x2215, item, op, data);
+}
+
 // Exports.
 
 int CProtocol::SendSTNIDSetReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3) {
@@ -170,8 +211,43 @@ int CProtocol::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, CWo
     return CPacketBuffer().SendSTNHotWarmLineReq(item, op, from, to, values);
 }
 
+int CProtocol::SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNStationCOSReq(item, op, from, to, data);
+}
+int CProtocol::SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNCoLineGroupAccessReq(item, op, from, to, data);
+}
+int CProtocol::SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNInternalPageZoneReq(item, op, from, to, data);
+}
+int CProtocol::SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNConferencePageZoneReq(item, op, from, to, data);
+}
+int CProtocol::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, CWordArray& values) {
+    return CPacketBuffer().SendSTNICMTenancyGroupReq(item, op, values);
+}
+
 // Receiver.
 
 int CStnReceiver::Receive(WORD code, const CByteArray& payload, int pos) {
     return ReceiveFrom(kStnReplies, code, payload, pos);
+}
+
+void CStnReceiver::OnOtherStatus(const ReplyShape& shape, const CByteArray&, const BYTE* record, int length,
+                                 BYTE status) {
+    // The answers to the parts of a split write of the CO line group access: each is
+    // judged by its own result, as a whole write's answer is, so that a refused part
+    // fails the write.
+    if (shape.code != kGroupAccessReply) return;
+    if (status != kOperationSplitPart && status != kOperationSplitLast) return;
+    if (length < shape.resultAt + 2) return;
+    const WORD result = WORD(record[shape.resultAt] << 8 | record[shape.resultAt + 1]);
+    if (result == 0) {
+        Post(WM_PROTOCOL_WRITE_ACK, 0, nullptr);
+        return;
+    }
+    auto array = std::make_unique<CReplyArray>();
+    for (int at : {3, 4}) array->Add(record[at]);
+    for (int at : {5, 7, shape.resultAt}) array->Add(WORD(record[at] << 8 | record[at + 1]));
+    Post(WM_PROTOCOL_WRITE_ACK, kWriteRefused, std::move(array));
 }

@@ -133,4 +133,71 @@ TEST_F(GatewayStation, TheIsdnStationNumberGoesAsDigitCodeNibbles) {
     ExpectEveryReplyWithTheWaitUntilTheLast(page, 1);
     EXPECT_EQ(Sent(0x2209).back().data, (std::vector<BYTE>{0, 100, 0, 100}));
 }
+// ---- PGM 116 to 120 ----
+
+TEST_F(GatewayStation, GroupAccessCountsAndWaitsByOperation) {
+    CByteArray flags(std::vector<BYTE>(50, 1));
+    // An operation it has no rule for sends nothing, and says so with 0.
+    EXPECT_EQ(app->RequestSTNCoLineGroupAccess(2, 100, 110, flags, 2), 0);
+    EXPECT_TRUE(Sent(0x220F).empty());
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+
+    // The first part of a split write counts the caller's answers and goes on at once.
+    EXPECT_EQ(app->RequestSTNCoLineGroupAccess(0x11, 100, 102, flags, 2), 0);
+    EXPECT_FALSE(app->IsWaitDialogOpen()) << "the first part waited";
+    EXPECT_EQ(app->GetPendingReplies(), 2);
+    // The last adds none and waits for both answers.
+    CByteArray rest(std::vector<BYTE>(22, 1));
+    dialogs.Expect(IDD_COMMUNICATING, nullptr);
+    EXPECT_EQ(app->RequestSTNCoLineGroupAccess(0x1F, 100, 102, rest, 0), 0);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{kSuccess});
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    const auto sent = Sent(0x220F);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].op, 0x11);
+    EXPECT_EQ(sent[1].op, 0x1F);
+    for (WORD station : {100, 101, 102})
+        EXPECT_EQ(system.GroupStore<SimItemStore>().Get({0x220F, 0, station}), std::vector<BYTE>(72, 1)) << station;
+}
+
+TEST_F(GatewayStation, ARefusedPartOfASplitWriteFailsTheWrite) {
+    SimFaults faults;
+    faults.refuseWrite = {0x220F};
+    system.SetFaults(faults);
+    CByteArray flags(std::vector<BYTE>(50, 1));
+    CByteArray rest(std::vector<BYTE>(22, 1));
+    EXPECT_EQ(app->RequestSTNCoLineGroupAccess(0x11, 100, 102, flags, 2), 0);
+    dialogs.Expect(IDD_COMMUNICATING, nullptr);
+    EXPECT_EQ(app->RequestSTNCoLineGroupAccess(0x1F, 100, 102, rest, 0), -1);
+    PumpEvents();
+    const auto texts = Texts(boxes);
+    EXPECT_FALSE(texts.empty());
+    for (const auto& text : texts) EXPECT_EQ(text, kFailure) << "a refused part showed success";
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_FALSE(app->IsWaitDialogOpen());
+}
+
+TEST_F(GatewayStation, TenancyAttendantGoesInBinaryAndComesBackPacked) {
+    CWordArray flags(std::vector<WORD>(15, 0));
+    flags[0] = flags[14] = 1;
+    dialogs.Expect(IDD_COMMUNICATING, nullptr);
+    EXPECT_EQ(app->RequestSTNICMTenancyGroup(kOperationWrite, 3, 205, flags), 0);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{kSuccess});
+    ASSERT_EQ(Sent(0x2215).size(), 1u);
+    EXPECT_EQ(Sent(0x2215)[0].item, 3);
+    std::vector<BYTE> data{0x00, 205, 1};
+    data.resize(2 + 14, 0);
+    data.push_back(1);
+    EXPECT_EQ(Sent(0x2215)[0].data, data);
+
+    CWordArray none;
+    RecordingPage* page = ReadIntoPage(2, 120, [&] { return app->RequestSTNICMTenancyGroup(0, 3, 0, none); });
+    ExpectEveryReplyWithTheWaitUntilTheLast(page, 1);
+    ASSERT_EQ(page->replies.size(), 1u);
+    std::vector<DWORD> expected{3, 0, 0x0205, 1};
+    expected.resize(3 + 14, 0);
+    expected.push_back(1);
+    EXPECT_EQ(page->replies[0], expected);
+    EXPECT_EQ(Sent(0x2215).back().data, std::vector<BYTE>{}) << "a read carries the group alone";
+}
 }  // namespace

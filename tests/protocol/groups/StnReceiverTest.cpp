@@ -275,3 +275,105 @@ TEST_F(StnFixture, HotWarmLineCarriesSixteenBitValues) {
         {"122 refusal", RangeRecord(0x1A, 0x03, {}), kReply, 3, {}, "122 RECEIVE"},
     });
 }
+
+// ---- station COS, CO line group access, page zones and ICM tenancy groups ----
+
+TEST_F(StnFixture, RangeRowsSendTheirWholeRecordForEveryOperation) {
+    CByteArray cos{3, 7};
+    CByteArray none;
+    CWordArray tenancy{0x0123, 1, 0, 0x0201};
+    CWordArray attendantOnly{0x0064};
+    CWordArray noValues;
+    CheckRequests({
+        {"116 Stn Cos Req", [&](CProtocol& p) { return p.SendSTNStationCOSReq(0, 0x00, 100, 110, none); },
+         {0x22, 0x0D, 0x06, 0x00, 0x00, 0x00, 0x64, 0x00, 0x6E}},
+        {"116 Stn Cos Req", [&](CProtocol& p) { return p.SendSTNStationCOSReq(0, 0x10, 100, 110, cos); },
+         {0x22, 0x0D, 0x08, 0x00, 0x10, 0x00, 0x64, 0x00, 0x6E, 3, 7}},
+        // Unlike the attribute rows, another operation still sends the whole record.
+        {"116 Stn Cos Req", [&](CProtocol& p) { return p.SendSTNStationCOSReq(0, 0x11, 100, 110, cos); },
+         {0x22, 0x0D, 0x08, 0x00, 0x11, 0x00, 0x64, 0x00, 0x6E, 3, 7}},
+        {"117 Stn CoG Access Req", [&](CProtocol& p) { return p.SendSTNCoLineGroupAccessReq(0, 0x11, 100, 110, cos); },
+         {0x22, 0x0F, 0x08, 0x00, 0x11, 0x00, 0x64, 0x00, 0x6E, 3, 7}},
+        {"117 Stn CoG Access Req", [&](CProtocol& p) { return p.SendSTNCoLineGroupAccessReq(0, 0x1F, 100, 110, cos); },
+         {0x22, 0x0F, 0x08, 0x00, 0x1F, 0x00, 0x64, 0x00, 0x6E, 3, 7}},
+        {"118 Stn InPage Req", [&](CProtocol& p) { return p.SendSTNInternalPageZoneReq(0, 0x10, 100, 110, cos); },
+         {0x22, 0x11, 0x08, 0x00, 0x10, 0x00, 0x64, 0x00, 0x6E, 3, 7}},
+        {"119 Stn Cofpage Req", [&](CProtocol& p) { return p.SendSTNConferencePageZoneReq(0, 0x00, 100, 110, none); },
+         {0x22, 0x13, 0x06, 0x00, 0x00, 0x00, 0x64, 0x00, 0x6E}},
+        // A read is the group alone, whatever values come with it.
+        {"120 Stn ICM tenancy Req", [&](CProtocol& p) { return p.SendSTNICMTenancyGroupReq(4, 0x00, tenancy); },
+         {0x22, 0x15, 0x02, 0x04, 0x00}},
+        // Value 0 as two bytes, every other value as its low byte.
+        {"120 Stn ICM tenancy Req", [&](CProtocol& p) { return p.SendSTNICMTenancyGroupReq(4, 0x10, tenancy); },
+         {0x22, 0x15, 0x07, 0x04, 0x10, 0x01, 0x23, 1, 0, 0x01}},
+        {"120 Stn ICM tenancy Req", [&](CProtocol& p) { return p.SendSTNICMTenancyGroupReq(0, 0x10, attendantOnly); },
+         {0x22, 0x15, 0x04, 0x00, 0x10, 0x00, 0x64}},
+        {"120 Stn ICM tenancy Req", [&](CProtocol& p) { return p.SendSTNICMTenancyGroupReq(0, 0x1F, tenancy); },
+         {0x22, 0x15}},
+    });
+    // A tenancy write without its attendant has nothing to carry.
+    Clear();
+    EXPECT_EQ(host.protocol.SendSTNICMTenancyGroupReq(0, 0x10, noValues), 0);
+    EXPECT_TRUE(lan->FramePayloads().empty());
+}
+
+TEST_F(StnFixture, RepliesOfTheCosZoneAndTenancyPages) {
+    CheckReplies({
+        {"116", RangeRecord(0x0E, 0x00, {3, 7}), kReply, 0, {0, 0, 100, 110, 3, 7}, "116 RECEIVE"},
+        {"117 whole", RangeRecord(0x10, 0x00, {1, 0, 1}), kReply, 0, {0, 0, 100, 110, 1, 0, 1}, "117 RECEIVE"},
+        {"118", RangeRecord(0x12, 0x00, {0, 1}), kReply, 0, {0, 0, 100, 110, 0, 1}, "118 RECEIVE"},
+        {"119 refused", RangeRecord(0x14, 0x03, {}), kReply, 3, {}, "119 RECEIVE"},
+        {"119 write refused", RangeRecord(0x14, 0x10, {0, 1}), kAck, 18, {0, 0x10, 100, 110, 1}, "119 RECEIVE"},
+        {"120", {0x22, 0x16, 0x07, 0x02, 0x00, 0x01, 0x00, 1, 0, 1}, kReply, 0, {2, 0, 0x0100, 1, 0, 1},
+         "120 RECEIVE"},
+        {"120 written", {0x22, 0x16, 0x04, 0x02, 0x10, 0x00, 0x00}, kAck, 0, {}, "120 RECEIVE"},
+        {"120 write refused", {0x22, 0x16, 0x04, 0x02, 0x10, 0x00, 0x01}, kAck, 18, {2, 0x10, 1}, "120 RECEIVE"},
+        // Recognised and traced, never posted.
+        {"0x2227", RangeRecord(0x27, 0x00, {1, 2}), 0, 0, {}, "118_V3 RECEIVE"},
+        {"0x2228", RangeRecord(0x28, 0x00, {}), 0, 0, {}, "119_V3 RECEIVE"},
+        {"0x2229", RangeRecord(0x29, 0x10, {0, 1}), 0, 0, {}, "120_V3 RECEIVE"},
+    });
+    // The traced-only records are consumed whole: the walk goes on after them.
+    auto messages = Dispatch(Join(RangeRecord(0x27, 0x00, {1, 2}), RangeRecord(0x0E, 0x00, {2, 2})));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{0, 0, 100, 110, 2, 2}));
+}
+
+TEST_F(StnFixture, GroupAccessInPartsIsPostedOnceWhole) {
+    const Bytes first = RangeRecord(0x10, 0x01, {1, 0});
+    const Bytes middle = RangeRecord(0x10, 0x01, {0, 1});
+    const Bytes last = RangeRecord(0x10, 0x0F, {1});
+    const Bytes whole = RangeRecord(0x10, 0x00, {1, 1});
+    const Bytes written = RangeRecord(0x10, 0x10, {0, 0});
+    const Bytes otherCode = RangeRecord(0x0E, 0x00, {4, 5});
+    Clear();
+    // Whole replies between the parts, of this code and of another, are posted on their
+    // own and leave the assembly as it was.
+    for (const Bytes& record : {first, otherCode, middle, whole, written, last})
+        host.Engine().DispatchReplies(CByteArray(record));
+    PumpFor(30);
+    auto messages = host.mainWnd.messages;
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{0, 0, 100, 110, 4, 5}));
+    EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{0, 0, 100, 110, 1, 1}));
+    EXPECT_EQ(messages[2].message, kAck);
+    EXPECT_EQ(messages[3].message, kReply);
+    EXPECT_EQ(messages[3].Values(), (std::vector<DWORD>{0, 1, 100, 110, 1, 0, 0, 1, 1}))
+        << "element 1 holds the first part's status";
+    EXPECT_FALSE(host.Engine().GetReceiver(0x22)->IsAssembling());
+}
+
+// The answers to the two parts of a split write carry their own result: a refused part
+// fails the write.
+TEST_F(StnFixture, SplitWriteAnswersPostTheirOwnResult) {
+    CheckReplies({
+        {"first part taken", RangeRecord(0x10, 0x11, {0, 0}), kAck, 0, {}, "117 RECEIVE"},
+        {"last part taken", RangeRecord(0x10, 0x1F, {0, 0}), kAck, 0, {}, "117 RECEIVE"},
+        {"first part refused", RangeRecord(0x10, 0x11, {0, 1}), kAck, 18, {0, 0x11, 100, 110, 1}, "117 RECEIVE"},
+        {"last part refused", RangeRecord(0x10, 0x1F, {0, 2}), kAck, 18, {0, 0x1F, 100, 110, 2}, "117 RECEIVE"},
+        // Without its result an answer says nothing.
+        {"answer without a result", RangeRecord(0x10, 0x11, {}), 0, 0, {}, "117 RECEIVE"},
+        // Only the group access is written in parts.
+        {"116 part answer", RangeRecord(0x0E, 0x11, {0, 0}), 0, 0, {}, "116 RECEIVE"},
+    });
+}

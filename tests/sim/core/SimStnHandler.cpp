@@ -14,6 +14,13 @@ constexpr WORD kPresetCallForward = 0x2217, kHotWarmLine = 0x2219;
 // The preset call forward's destination types and the hot/warm line's target kinds.
 constexpr BYTE kHighestDestinationType = 2;
 constexpr BYTE kHighestTargetKind = 4, kTargetStation = 4;
+constexpr WORD kStationCos = 0x220D, kGroupAccess = 0x220F, kInternalZones = 0x2211, kConferenceZones = 0x2213;
+constexpr WORD kTenancy = 0x2215;
+constexpr BYTE kSplitFirst = 0x11, kSplitLast = 0x1F;
+constexpr BYTE kStatusPart = 0x01, kStatusLastPart = 0x0F;
+// Status 0, count, item, status and the range come before the values of a station reply.
+constexpr size_t kStationHeader = 9;
+constexpr size_t kMaxPayload = 63;
 // Rows whose bytes start other than 0: the answering mode of attributes I ("S").
 constexpr size_t kAnswerModeRow = 9;
 
@@ -28,7 +35,16 @@ Bytes Defaults(const SimModel& model, const SimItemKey& key) {
     // running version has.
     Bytes bytes(SimStnHandler::ValueCount(key.code, model, "9.9Zz"), 0);
     if (key.code == kAttributes1) bytes[kAnswerModeRow] = 1;
+    // Every station starts in COS 1, day and night.
+    if (key.code == kStationCos) bytes.assign(bytes.size(), 1);
     return bytes;
+}
+
+bool SmallModel(const SimModel& model) { return model.categoryCode == 32 || model.categoryCode == 64; }
+
+// A tenancy group's attendant (16-bit binary) and access flags.
+Bytes TenancyDefaults(const SimModel& model, const SimItemKey&) {
+    return Bytes(2 + (SmallModel(model) ? 5 : 15), 0);
 }
 
 WORD WordAt(const Bytes& bytes, size_t at) { return WORD(bytes[at] << 8 | bytes[at + 1]); }
@@ -207,6 +223,71 @@ void HandleFlexButtons(SimRequestContext& ctx) {
 }
 }  // namespace
 
+namespace {
+// A reply longer than a frame: parts of kFlagsPerPart values, each with the range,
+// status 1 but the last, which is 0x0F.
+void AnswerInParts(SimAnswer& answer, BYTE item, const Bytes& range, const Bytes& values) {
+    for (size_t at = 0; at < values.size(); at += SimStnHandler::kFlagsPerPart) {
+        const size_t end = std::min(values.size(), at + SimStnHandler::kFlagsPerPart);
+        Bytes data = range;
+        data.insert(data.end(), values.begin() + long(at), values.begin() + long(end));
+        answer.Refuse(item, end == values.size() ? kStatusLastPart : kStatusPart, data);
+    }
+}
+
+// A part of the split write of the CO line group access: the first part's flags go
+// from the first group on, the last part's after them; each part is answered with
+// its own operation as the status, the range and the result.
+void WriteSplitPart(SimRequestContext& ctx, const SimRequest& request, const std::vector<WORD>& stations,
+                    size_t count) {
+    const Bytes range(request.data.begin(), request.data.begin() + 4);
+    const Bytes values(request.data.begin() + 4, request.data.end());
+    if (request.op == kSplitFirst) ctx.link.splitWriteAt = 0;
+    const size_t at = ctx.link.splitWriteAt;
+    const bool refused = ctx.system.Faults().refuseWrite.count(kGroupAccess) != 0;
+    const bool valid = !refused && !stations.empty() && !values.empty() && at + values.size() <= count;
+    if (valid) {
+        SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+        for (WORD station : stations) {
+            Bytes stored = store.Get({kGroupAccess, request.item, station});
+            stored.resize(std::max(stored.size(), count), 0);
+            std::copy(values.begin(), values.end(), stored.begin() + long(at));
+            store.Set({kGroupAccess, request.item, station}, std::move(stored));
+        }
+        ctx.link.splitWriteAt = at + values.size();
+    }
+    const WORD result = valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue;
+    Bytes data = range;
+    data.insert(data.end(), {BYTE(result >> 8), BYTE(result)});
+    SimAnswer(ctx, WORD(kGroupAccess + 1), SimForm::Counted).Refuse(request.item, request.op, data);
+}
+
+// 22 15 length group op [attendant (2 bytes) flags]: a read answers the attendant in
+// packed decimal and the flags; a write takes the attendant in binary and every flag.
+void HandleTenancy(SimRequestContext& ctx, const std::optional<SimRequest>& request) {
+    if (!request) return;
+    const size_t groups = SimStnHandler::ValueCount(kTenancy, ctx.system.Model(), ctx.system.VersionText());
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    store.SetDefaults(kTenancy, TenancyDefaults);
+    SimAnswer answer(ctx, WORD(kTenancy + 1), SimForm::Counted);
+    const BYTE group = request->item;
+    const bool refused = SimRefuses(ctx.system, kTenancy, request->op);
+    if (request->op == kSimRead) {
+        if (refused) return answer.Refuse(group, kSimStatusRefused, {0, 0});
+        if (group >= groups) return answer.Refuse(group, SimStnHandler::kStatusNoSuchStation, {0, 0});
+        Bytes stored = store.Get({kTenancy, group, 0});
+        stored.resize(2 + groups, 0);
+        const WORD attendant = SimPpiHandler::PackDecimal(WORD(stored[0] << 8 | stored[1]));
+        stored[0] = BYTE(attendant >> 8), stored[1] = BYTE(attendant);
+        answer.Data(group, stored);
+    } else if (request->op == kSimWrite) {
+        const bool valid = !refused && group < groups && request->data.size() == 2 + groups;
+        if (valid) store.Set({kTenancy, group, 0}, request->data);
+        answer.Result(group, valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue);
+    }
+}
+}  // namespace
+
 namespace SimStnHandler {
 size_t ValueCount(WORD code, const SimModel& model, const std::string& versionText) {
     const std::string v = VersionOf(versionText);
@@ -217,18 +298,23 @@ size_t ValueCount(WORD code, const SimModel& model, const std::string& versionTe
     // Eleven one-byte values, the 16-bit station number, five more values; from 2.2Ah
     // the ring mode, a 12-character name and one value more.
     case kIsdnAttributes: return v >= "2.2Ah" ? 32 : 18;
+    case kStationCos: return 2;  // day, night
+    case kGroupAccess: return SmallModel(model) ? 24 : 72;
+    case kInternalZones: return SmallModel(model) ? 10 : 30;
+    case kConferenceZones: return SmallModel(model) ? 5 : 10;
+    case kTenancy: return SmallModel(model) ? 5 : 15;  // the groups, and the flags of each
     default: return 0;
     }
 }
 
 std::optional<SimForm> FormOf(WORD code) {
-    if (code == kIdSet) return SimForm::Fixed;
-    if (code == kFlexButtons) return SimForm::Counted;
-    if (code == kAttributes1 || code == kAttributes2 || code == kAttributes3 || code == kIsdnAttributes)
-        return SimForm::Counted;
-    if (code == kPresetCallForward) return SimForm::Fixed;
-    if (code == kHotWarmLine) return SimForm::Counted;
-    return std::nullopt;
+    switch (code) {
+    case kIdSet: case kPresetCallForward: return SimForm::Fixed;
+    case kAttributes1: case kAttributes2: case kAttributes3: case kIsdnAttributes: case kFlexButtons:
+    case kStationCos: case kGroupAccess: case kInternalZones: case kConferenceZones: case kTenancy:
+    case kHotWarmLine: return SimForm::Counted;
+    default: return std::nullopt;
+    }
 }
 
 // 22 0N length item op from to [values]; answered 22 0N+1 count item status from to
@@ -241,6 +327,7 @@ void Handle(SimRequestContext& ctx) {
     if (code == kPresetCallForward) return HandlePresetCallForward(ctx);
     if (code == kHotWarmLine) return HandleHotWarmLine(ctx);
     const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+    if (code == kTenancy) return HandleTenancy(ctx, request);
     if (!request || request->data.size() < 4) return;
     const BYTE item = request->item, op = request->op;
     const Bytes range(request->data.begin(), request->data.begin() + 4);
@@ -258,9 +345,12 @@ void Handle(SimRequestContext& ctx) {
         if (stations.empty()) return answer.Refuse(item, kStatusNoSuchStation, range);
         Bytes values = store.Get({code, item, stations.front()});
         values.resize(count, 0);
+        if (kStationHeader + values.size() > kMaxPayload) return AnswerInParts(answer, item, range, values);
         Bytes data = range;
         data.insert(data.end(), values.begin(), values.end());
         answer.Data(item, data);
+    } else if (code == kGroupAccess && (op == kSplitFirst || op == kSplitLast)) {
+        WriteSplitPart(ctx, *request, stations, count);
     } else if (op == kSimWrite) {
         // Values beyond what this version holds are ignored; too few are refused.
         const Bytes values(request->data.begin() + 4, request->data.end());
