@@ -137,8 +137,10 @@ int CReplyReceiver::ReceiveRecord(const ReplyShape& shape, const CByteArray& pay
     TraceReply(shape.label, payload);
     if (shape.tracedOnly) return length;
 
-    const bool lastWithoutFirst = status == kStatusLastPart && shape.parts && !m_assembly;
-    if (status == kStatusData || lastWithoutFirst) {
+    // A last part with no reply open is the tail of a reply whose start was lost (a line
+    // that dropped, a log-on in between): posted, it would pass for a whole reply.
+    if (status == kStatusLastPart && shape.parts && !m_assembly) return length;
+    if (status == kStatusData) {
         auto array = std::make_unique<CReplyArray>();
         if (shape.decode) {
             Fill(*array, shape, reply::List(reply::Item, reply::Status), record, length);
