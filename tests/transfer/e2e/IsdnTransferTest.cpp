@@ -17,6 +17,7 @@
 #include "capi/RemoteCapiConfig.h"
 #include "capi/RemoteCapiServer.h"
 #include "capi/SimIsdnPeer.h"
+#include "common/app/TransferProfile.h"
 #include "common/files/DbFile.h"
 #include "common/session/SessionState.h"
 #include "core/SimSystem.h"
@@ -120,6 +121,8 @@ struct Walk {
     bool download = true;  // Mertok
     bool reset = false;    // Mertok's reset after upload
     QString file;
+    // Runs as the progress step shows, before Start is pressed.
+    std::function<void()> beforeStart;
     // Runs while the progress step shows, after Start was pressed.
     std::function<void(DialogDriver&)> during;
     // Pellan's wait while the system flashes, shown after a success.
@@ -175,6 +178,7 @@ protected:
             d.Ok();
         });
         run.Expect(kProgress, [&](DialogDriver& d) {
+            if (walk.beforeStart) walk.beforeStart();
             d.Click(kStart);
             if (walk.during) walk.during(d);
         });
@@ -250,7 +254,8 @@ TEST_P(ModelIsdnTransferTest, MertokMovesTheDatabaseBothWays) {
         EXPECT_EQ(file[DbFileHeader::FLAG1.offset], DbFileHeader::FLAG1_WHOLE);
         EXPECT_EQ(QDir(run.Path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"DOWN.USR"})
             << "a working file was left";
-        EXPECT_EQ(Statuses(prt), (std::vector<std::string>{"Beginning", "Connecting", "Negotiating", "DB Information",
+        // The first status line comes before the protocol file is open.
+        EXPECT_EQ(Statuses(prt), (std::vector<std::string>{"Connecting", "Negotiating", "DB Information",
                                                           "FirstFile", "DB Information", "Terminate_ServiceTerminate",
                                                           "Exit"}));
         EXPECT_NE(prt.find("\n DB Up/Downloading  succeeded \n"), std::string::npos);
@@ -296,7 +301,7 @@ TEST_P(ModelIsdnTransferTest, PellanFlashesTheImageAfterOneMismatch) {
     EXPECT_TRUE(run.BoxTexts().empty()) << prt;
     EXPECT_EQ(Store().FlashCount(), 1);
     EXPECT_TRUE(Store().FlashedImage() == m_image) << "the flashed image differs from the file";
-    EXPECT_EQ(Statuses(prt), (std::vector<std::string>{"Beginning", "Connecting", "Negotiating", "FirstFile",
+    EXPECT_EQ(Statuses(prt), (std::vector<std::string>{"Connecting", "Negotiating", "FirstFile",
                                                       "TotalChecksum", "Restart", "FirstFile", "TotalChecksum",
                                                       "Terminate", "Exit"}));
     EXPECT_NE(prt.find("Received CHECKSUM_NACK\n"), std::string::npos);
@@ -450,6 +455,24 @@ TEST_F(IsdnTransferTest, AQuitConfirmedDuringTheTransferHangsUpAndShowsTheAbortT
         EXPECT_FALSE(QFile::exists(run.Path("DOWN.USR"))) << "a partial database file was left";
         EXPECT_EQ(Store().FlashCount(), 0);
     }
+}
+
+TEST_F(IsdnTransferTest, AnUploadOfARangeWithoutBlocksFailsAndNeverResetsTheSystem) {
+    StartSystem(kModels[1]);
+    const Bytes before = SystemDatabase();
+    WizardRun run(MertokTool());
+    Bytes database;
+    Walk walk;
+    walk.model = &kModels[1];
+    walk.download = false;
+    walk.reset = true;
+    walk.file = MakeDbFile(run, kModels[1].mertokType, database);
+    // A range the database file does not know.
+    walk.beforeStart = [] { TransferProfile::Write(TransferProfile::DbRange, 7); };
+    Run(run, MertokTool(), walk);
+    EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokFailure});
+    EXPECT_TRUE(Store().ServiceEnds().empty()) << "the service was ended, with a reset, though nothing was sent";
+    EXPECT_TRUE(SystemDatabase() == before);
 }
 
 TEST_F(IsdnTransferTest, PellanRefusesAnImageThatIsNoImageBeforeAnyCall) {
