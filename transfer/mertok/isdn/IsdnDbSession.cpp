@@ -43,6 +43,7 @@ CIsdnDbSession::CIsdnDbSession(CSessionContext& context)
                          kSystemName, "\r\n  Now, starting up/downloading ...", kStates, kStatusNames,
                          int(std::size(kStatusNames))}),
       m_db(context.Settings().fileName),
+      m_rangeFlags(m_db, m_link.Service()),
       m_direction(context.Settings().direction) {
     TheRingBuffer().Resize(kRingSize);
 }
@@ -57,6 +58,7 @@ void CIsdnDbSession::CloseSessionFiles() {
 
 int CIsdnDbSession::RunIsdnProgram() {
     m_range = TransferProfile::Get(TransferProfile::DbRange);
+    m_rangeFlags.Begin(m_range);
     m_status = BEGINNING;
     WriteStatusLine(m_status);
     for (;;) {
@@ -163,7 +165,8 @@ int CIsdnDbSession::DbInformation() {
     LogStatus(CString::Formatted("Max Block Number : %d", count));
 
     if (m_blockCounter >= count) {
-        MarkRange(DataSentFlag == 1);
+        if (DataSentFlag == 1) m_rangeFlags.SetRangeFlag1();
+        else m_rangeFlags.ResetRangeFlag1();
         // The whole range is in: only now does the file take the operator's name.
         if (Download() && !m_db.CommitDownload()) {
             LogStatus("Fail to save DB file");
@@ -279,7 +282,7 @@ int CIsdnDbSession::EndBlockTransfer(int result) {
         result = ISDN_RESULT_FILE_OPEN;
     }
     DataSentFlag = result == ISDN_RESULT_OK ? 1 : 0;
-    if (result != ISDN_RESULT_OK && Download()) m_db.ClearFlag1Bits(CDbFile::RangeFlag1Bits(m_range));
+    if (result != ISDN_RESULT_OK && Download()) m_rangeFlags.ResetRangeFlag1();
     return result;
 }
 
@@ -307,21 +310,6 @@ int CIsdnDbSession::Exit() {
     WriteEndBlock("\n Total transferring time is ");
     m_status = END;
     return ISDN_RESULT_OK;
-}
-
-void CIsdnDbSession::MarkRange(bool done) {
-    const BYTE bits = CDbFile::RangeFlag1Bits(m_range);
-    if (done) {
-        if (m_db.SetFlag1Bits(bits)) LogStatus(CString::Formatted("----------------- Success to set Flag1 : %x", bits));
-        else
-            LogStatus(CString::Formatted("----------------- Fail to set Flag1 : %x, GetError = %d", bits,
-                                         m_db.GetError()));
-    } else if (m_db.ClearFlag1Bits(bits)) {
-        LogStatus(CString::Formatted("----------------- Success to reset Flag1 : %x", bits));
-    } else {
-        LogStatus(
-            CString::Formatted("----------------- Fail to reset Flag1 : %x, GetError = %d", bits, m_db.GetError()));
-    }
 }
 
 int RunIsdnSession(CSessionContext& context) {

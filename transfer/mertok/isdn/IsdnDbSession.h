@@ -8,6 +8,7 @@
 
 #include "common/files/DbFile.h"
 #include "common/isdn/IsdnSession.h"
+#include "common/session/DbBlockConfirm.h"
 
 class CIsdnDbSession : public CIsdnSession {
 public:
@@ -34,8 +35,6 @@ private:
     int EndBlockTransfer(int result);
     int ServiceEnd();
     int Exit();
-    // Marks the range done in the file's header, or not done.
-    void MarkRange(bool done);
     bool Download() const { return m_direction == 1; }
 
     struct FileCloser {
@@ -43,6 +42,9 @@ private:
     };
 
     CDbFile m_db;
+    // Only the range's Flag1 marking of the shared block walk: the blocks are confirmed
+    // here, through the waits of the ISDN link.
+    CDbBlockConfirm m_rangeFlags;
     int m_direction;
     int m_range = 0;
     int m_status = 0;
