@@ -316,9 +316,19 @@ struct FailureCase {
     const char* what;
     CallFault fault;
     SimTransferFaults systemFaults;
-    const char* resultText;
+    const char* resultText;     // null: a result without a text
     bool existingFile = false;  // Mertok: the chosen file is there beforehand
+    const char* refusal = nullptr;  // a box before the end box
 };
+
+// The boxes of a failed transfer: a refusal, the end box, the result's text.
+std::vector<CString> FailureBoxes(const FailureCase& c, const char* endBox) {
+    std::vector<CString> boxes;
+    if (c.refusal) boxes.push_back(c.refusal);
+    boxes.push_back(endBox);
+    if (c.resultText) boxes.push_back(c.resultText);
+    return boxes;
+}
 
 CallFault HangUpAt(BYTE frameClass, BYTE command, int occurrence = 1) {
     return {CallFault::HangUp, frameClass, command, occurrence};
@@ -333,6 +343,8 @@ constexpr const char* kLostInData =
 TEST_F(IsdnTransferTest, AMertokDownloadThatFailsTellsTheOperatorAndLeavesTheChosenFileAlone) {
     SimTransferFaults wrongPassword;
     wrongPassword.nack[Step::Password] = SimTransferFaults::kAlways;
+    SimTransferFaults wrongModel;
+    wrongModel.versionText = "MP30002.2Ah";
     const FailureCase cases[] = {
         {"the network clears the call before it is up", {}, {}, kCallLost, true},
         {"the call lost at the password", HangUpAt(0x10, 0x18), {}, kLostNegotiating, false},
@@ -342,13 +354,16 @@ TEST_F(IsdnTransferTest, AMertokDownloadThatFailsTellsTheOperatorAndLeavesTheCho
         {"the call lost at the start", HangUpAt(0x10, 0x16), {}, kLostNegotiating, false},
         {"the call lost with the data", HangUpAt(0x13, 0x16, 4), {}, kLostInData, true},
         {"a refused password", {}, wrongPassword, "ERROR : Password Incorrect !", false},
+        {"a VARO-M answering for the VARO-S", {}, wrongModel, nullptr, true,
+         "This is VARO-M system. Select the proper system again"},
     };
     const Bytes oldBytes(300, 0x5A);
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         StartSystem(kModels[1], c.fault);
         Store().SetFaults(c.systemFaults);
-        const bool callNeverUp = c.fault.kind == CallFault::None && c.systemFaults.nack.empty();
+        const bool callNeverUp =
+            c.fault.kind == CallFault::None && c.systemFaults.nack.empty() && c.systemFaults.versionText.empty();
         CRemoteCapiServer::Options options;
         options.answerCalls = !callNeverUp;
         m_server.SetOptions(options);
@@ -368,7 +383,7 @@ TEST_F(IsdnTransferTest, AMertokDownloadThatFailsTellsTheOperatorAndLeavesTheCho
         Run(run, MertokTool(), walk);
         m_server.SetOptions({});
 
-        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{kMertokFailure, c.resultText})) << TraceFileOf(run, ".prt");
+        EXPECT_EQ(run.BoxTexts(), FailureBoxes(c, kMertokFailure)) << TraceFileOf(run, ".prt");
         EXPECT_EQ(m_faultHits.load(), c.fault.kind == CallFault::None ? 0 : 1) << "the fault was never met";
         if (c.existingFile) {
             EXPECT_TRUE(ReadAll(walk.file) == oldBytes) << "the operator's file was changed";
@@ -406,7 +421,7 @@ TEST_F(IsdnTransferTest, APellanUpgradeThatFailsIsNeverReportedAsDoneAndNothingI
         Run(run, PellanTool(), walk);
 
         const std::string prt = TraceFileOf(run, ".prt");
-        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{kPellanFailure, c.resultText})) << prt;
+        EXPECT_EQ(run.BoxTexts(), FailureBoxes(c, kPellanFailure)) << prt;
         EXPECT_EQ(DataSentFlag.load(), 0);
         EXPECT_EQ(Store().FlashCount(), 0);
         EXPECT_EQ(prt.find("succeeded"), std::string::npos);
