@@ -121,15 +121,10 @@ void SimPtyLine::Run() {
             [[maybe_unused]] ssize_t n = ::read(m_wakeFd, &v, sizeof v);
         }
         if (fds[0].revents) {
+            std::lock_guard lock(m_mutex);
+            if (master != m_master) continue;  // replaced meanwhile
             BYTE buffer[4096];
-            ssize_t n;
-            {
-                std::lock_guard lock(m_mutex);
-                if (master != m_master) continue;  // replaced meanwhile
-                n = ::read(m_master, buffer, sizeof buffer);
-            }
-            // What the line got is handed on without the line's lock: the receiver takes
-            // its own, and a thread holding that one may be writing to the line.
+            ssize_t n = ::read(m_master, buffer, sizeof buffer);
             if (n > 0) {
                 pcOpen = true;
                 OnReceive(buffer, int(n));

@@ -31,8 +31,7 @@ public:
     void HangUpLine();
 
 protected:
-    // On the line's thread, outside Lock() (a receiver may hold a lock of its own that a
-    // writer to the line holds too): bytes from the PC, and the PC's last handle closed.
+    // On the line's thread, under Lock(): bytes from the PC, and the PC's last handle closed.
     virtual void OnReceive(const BYTE* bytes, int count) = 0;
     virtual void OnPcClosed() = 0;
     // Runs on the line's thread after each round, outside OnReceive.
