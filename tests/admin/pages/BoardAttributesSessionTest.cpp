@@ -3,7 +3,7 @@
 // systems are refused without a write.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimBoardHandler.h"
 #include "pages/155Page.h"
 #include "ui/ComboBox.h"

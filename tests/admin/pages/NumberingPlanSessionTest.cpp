@@ -4,7 +4,7 @@
 // reload; station numbers and plan entries are changed one at a time.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "pages/104Page.h"
 #include "pages/105Page.h"
 #include "pages/106Page.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "engine/MpbVersion.h"
 #include "shell/PgmPageRegistry.h"
 #include "shell/PropertyBasePage.h"

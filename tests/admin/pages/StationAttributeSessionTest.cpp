@@ -4,7 +4,7 @@
 // shows what the system now holds. The rows a version lacks are gated on both sides.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "pages/111Page.h"
 #include "shell/CaldraApp.h"

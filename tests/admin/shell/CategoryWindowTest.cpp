@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <map>
 
-#include "CaldraSessionFixture.h"
+#include "admin/CaldraSessionFixture.h"
 #include "resources/ResourceIds.h"
 #include "shell/ChildFrame.h"
 #include "shell/ItemTable.h"

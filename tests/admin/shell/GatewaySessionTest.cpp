@@ -1,6 +1,6 @@
 // The request gateway against the simulated system: counts, wait windows and the
 // answers to writes as the operator sees them.
-#include "CaldraSessionFixture.h"
+#include "admin/CaldraSessionFixture.h"
 #include "resources/ResourceIds.h"
 #include "shell/CommunicatingDlg.h"
 

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "../../protocol/support/LoopbackListener.h"
-#include "CaldraSessionFixture.h"
+#include "protocol/LoopbackListener.h"
+#include "admin/CaldraSessionFixture.h"
 #include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/SabrelText.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <thread>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/PacketTrace.h"

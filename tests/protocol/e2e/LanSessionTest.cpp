@@ -9,8 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../support/LoopbackListener.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/LoopbackListener.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/Paths.h"
 #include "core/WindowDirectory.h"

@@ -2,7 +2,7 @@
 // loopback TCP: what is written is read back, and reads answer per slot and port.
 #include <gtest/gtest.h>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/SimPpiHandler.h"
 #include "tcp/SimTcpServer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "dialogs/TraceDlg.h"
 #include "link/LinkFrame.h"
 

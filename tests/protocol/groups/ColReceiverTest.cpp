@@ -1,7 +1,7 @@
 // Command group 0x23, the CO line attribute rows: every request's bytes and label,
 // attribute II on both sides of MPB "2.2Fb", every reply code's array, each record
 // judged by its own status.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 
 #include <string>
 

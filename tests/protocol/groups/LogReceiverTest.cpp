@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/MpbVersion.h"

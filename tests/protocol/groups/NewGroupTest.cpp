@@ -2,7 +2,7 @@
 // group of the library uses yet: a request layout table and one-line builders, a
 // reply shape table and its receiver in the library; a table of stored items in the
 // simulated system; and a table of byte cases run through both.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 #include "core/SimItemStore.h"
 #include "engine/PacketBuffer.h"
 #include "engine/RequestLayout.h"

@@ -1,5 +1,5 @@
 // Command group 0x21: every request's bytes and label, every reply code's array.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 
 namespace {
 constexpr UINT kReply = WM_PROTOCOL_REPLY;

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <functional>
 
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
 #include "groups/ReplyReceiver.h"

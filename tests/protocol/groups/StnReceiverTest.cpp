@@ -1,6 +1,6 @@
 // Command group 0x22, the station attribute rows: every request's bytes and label,
 // every reply code's array, each record judged by its own status.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 
 namespace {
 constexpr UINT kReply = WM_PROTOCOL_REPLY;

@@ -4,8 +4,8 @@
 #include "core/Sync.h"
 #include "link/LinkFrame.h"
 #include "link/LinkManager.h"
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "engine/SabrelText.h"
 
 namespace {

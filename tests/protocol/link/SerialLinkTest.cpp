@@ -7,7 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "link/ComSettings.h"
 #include "link/LinkManager.h"
 #include "link/SerialLink.h"

@@ -3,7 +3,7 @@
 // dialog, with the load chain run to its end.
 #include <string>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "core/SimPpiHandler.h"
 #include "core/SimRecord.h"
 #include "core/Sync.h"

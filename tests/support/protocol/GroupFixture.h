@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "dialogs/TraceDlg.h"
 
 struct GroupFixture : ::testing::Test {
