@@ -280,7 +280,7 @@ protected:
 
 TEST_F(OlderPlanCTest, BelowItsVersionPlanCNeitherReadsNorWrites) {
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 109), 1);
-    PumpFor(200);
+    Drain();
     EXPECT_EQ(boxes.LastText(), "This feature is available from MPB 2.2Ah!!");
     EXPECT_FALSE(app->IsWaitDialogOpen());
     auto* page = dynamic_cast<C109Page*>(Sheet(1)->FindPgmPage(109));

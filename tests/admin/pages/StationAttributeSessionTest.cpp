@@ -263,7 +263,7 @@ TEST_P(StationPagesPerModel, ApplyBeforeARangeOrAfterARefusedReadSendsNothing) {
     });
     DialogDriver(*page112).Click(kRangeSetting);
     ASSERT_TRUE(PumpUntil([&] { return Sent(0x2205).size() == 1 && !app->IsWaitDialogOpen(); }, 30000));
-    PumpFor(200);
+    Drain();
     PressApply(2, false);
     EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
     EXPECT_EQ(WritesOf(0x2205), 0u);

@@ -99,7 +99,7 @@ TEST_F(CaldraSessionFixture, AWriteWhileAWaitWindowIsOpen) {
     ASSERT_EQ(app->BeginRequest(), 1);
     app->AddPendingReplies(1);
     EXPECT_EQ(app->RequestPPINOPlanType(kOperationWrite, 2), -1);
-    PumpFor(200);
+    Drain();
     EXPECT_TRUE(SetupRequests().empty()) << "the refused write reached the system";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{kFailure});
     EXPECT_EQ(app->GetPendingReplies(), 1) << "the read's reply is still due";

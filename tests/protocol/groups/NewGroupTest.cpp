@@ -65,7 +65,7 @@ struct NewGroupFixture : GroupFixture {
         SimRequestContext ctx{system, link, sent, {}};
         SimStoredItems::Handle(ctx, kStored);
         for (const auto& record : ctx.replies) host.Engine().DispatchReplies(CByteArray(record));
-        PumpFor(30);
+        EXPECT_TRUE(DrainPosted());
         return host.mainWnd.messages;
     }
     SimSystem system;

@@ -40,7 +40,7 @@ struct GroupFixture : ::testing::Test {
     }
 
     std::vector<CString> TraceLines() {
-        PumpFor(20);
+        EXPECT_TRUE(DrainPosted());
         return host.Engine().GetTraceDlg()->GetLines();
     }
     void Clear() {
@@ -51,7 +51,7 @@ struct GroupFixture : ::testing::Test {
     std::vector<PostedMessage> Dispatch(const Bytes& payload) {
         Clear();
         host.Engine().DispatchReplies(CByteArray(payload));
-        PumpFor(30);
+        EXPECT_TRUE(DrainPosted());
         return host.mainWnd.messages;
     }
 
