@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "core/Paths.h"
 #include "shell/AttributeListPage.h"
 #include "shell/PageHelpers.h"

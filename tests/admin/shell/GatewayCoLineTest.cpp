@@ -2,7 +2,7 @@
 // range reads, writes and their answers, attribute II on both sides of MPB "2.2Fb".
 #include <string>
 
-#include "CaldraSessionFixture.h"
+#include "admin/CaldraSessionFixture.h"
 #include "core/SimColHandler.h"
 #include "core/SimItemStore.h"
 #include "shell/CommunicatingDlg.h"

@@ -1,6 +1,6 @@
 // The station items' gateway methods against the simulated system, without a page:
 // range reads, writes and their answers, the station number of the ISDN attributes.
-#include "CaldraSessionFixture.h"
+#include "admin/CaldraSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "core/SimStnHandler.h"
 #include "shell/CommunicatingDlg.h"

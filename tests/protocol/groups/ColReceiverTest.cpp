@@ -1,7 +1,7 @@
 // Command group 0x23, the CO line attribute rows: every request's bytes and label,
 // attribute II on both sides of MPB "2.2Fb", every reply code's array, each record
 // judged by its own status.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 
 #include <string>
 
@@ -94,7 +94,7 @@ TEST_F(ColFixture, AFailedSendReportsTheLostLineAndReturnsZero) {
     lan->sendResult = 0;
     CByteArray none;
     EXPECT_EQ(host.protocol.SendCOLAttribute1Req(0, 0, 1, 8, none), 0);
-    PumpFor(30);
+    EXPECT_TRUE(DrainPosted());
     ASSERT_EQ(host.mainWnd.Take(WM_PROTOCOL_LINE_LOST).size(), 1u);
 }
 

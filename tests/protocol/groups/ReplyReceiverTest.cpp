@@ -4,8 +4,8 @@
 #include <chrono>
 #include <functional>
 
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
 #include "groups/ReplyReceiver.h"
@@ -58,11 +58,11 @@ struct ReplyReceiverFixture : ::testing::Test {
                                                         CByteArray(payload), pos);
     }
     std::vector<PostedMessage> Messages() {
-        PumpFor(30);
+        EXPECT_TRUE(DrainPosted());
         return host.mainWnd.messages;
     }
     std::vector<CString> TraceLines() {
-        PumpFor(20);
+        EXPECT_TRUE(DrainPosted());
         return host.Engine().GetTraceDlg()->GetLines();
     }
     ProtocolTestHost host;
@@ -152,7 +152,7 @@ TEST_F(ReplyReceiverFixture, ArrayForAWindowThatIsGoneIsFreed) {
     auto receiver = std::make_unique<TestReceiver>(&host.app, &host.mainWnd);
     EXPECT_EQ(receiver->Receive(0x2102, CByteArray{0x21, 0x02, 0x04, 0x07, 0x00, 0xAA, 0xBB}, 0), 7);
     host.mainWnd.DestroyHandle();  // queued, never handled
-    PumpFor(20);
+    EXPECT_TRUE(DrainPosted());
     EXPECT_TRUE(host.mainWnd.messages.empty());
 }
 

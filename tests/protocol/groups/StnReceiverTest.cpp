@@ -1,6 +1,6 @@
 // Command group 0x22, the station attribute rows: every request's bytes and label,
 // every reply code's array, each record judged by its own status.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 
 namespace {
 constexpr UINT kReply = WM_PROTOCOL_REPLY;
@@ -63,7 +63,7 @@ TEST_F(StnFixture, AFailedSendReportsTheLostLineAndReturnsZero) {
     lan->sendResult = 0;
     CByteArray none;
     EXPECT_EQ(host.protocol.SendSTNAttribute2Req(0, 0, 100, 110, none), 0);
-    PumpFor(30);
+    EXPECT_TRUE(DrainPosted());
     ASSERT_EQ(host.mainWnd.Take(WM_PROTOCOL_LINE_LOST).size(), 1u);
 }
 

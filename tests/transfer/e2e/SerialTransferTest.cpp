@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "../wizard/WizardFixture.h"
-#include "FastClock.h"
+#include "transfer/WizardFixture.h"
+#include "transfer/FastClock.h"
 #include "LrzszDataPhase.h"
 #include "common/app/TransferProfile.h"
 #include "common/files/DbFile.h"
