@@ -5,7 +5,7 @@
 // sides.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "pages/141Page.h"
 #include "shell/CaldraApp.h"

@@ -4,7 +4,7 @@
 // refusals.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "pages/115Page.h"
 #include "shell/CaldraApp.h"

@@ -5,7 +5,7 @@
 // Reload or Get Data shows what the system now holds.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "pages/116Page.h"
 #include "pages/120Page.h"
@@ -301,7 +301,7 @@ TEST_F(CosZoneRulesTest, ASplitWriteStopsWhenItsFirstPartCannotBeSent) {
     });
     boxes.Clear();
     ASSERT_TRUE(DialogDriver(*page).Click(kSetCoLineGroupAccess));
-    PumpFor(200);
+    Drain();
     size_t lost = 0;
     for (const auto& record : boxes.Records()) lost += record.text.str() == "Physical Line is disconnected";
     EXPECT_EQ(lost, 1u) << "the second part was sent after the first failed";

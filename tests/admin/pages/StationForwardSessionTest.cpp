@@ -4,7 +4,7 @@
 // read back. Refusals send nothing.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "pages/121Page.h"
 #include "pages/122Page.h"

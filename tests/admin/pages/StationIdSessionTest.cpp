@@ -3,7 +3,7 @@
 // and an associated station written and read back; the refusals of the DSS/DLS map.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "pages/110Page.h"
 #include "shell/CaldraApp.h"

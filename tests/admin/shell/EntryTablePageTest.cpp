@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "shell/EntryTablePage.h"
 #include "ui/DialogDriver.h"
 #include "ui/DialogTemplate.h"

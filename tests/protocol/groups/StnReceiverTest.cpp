@@ -351,7 +351,7 @@ TEST_F(StnFixture, GroupAccessInPartsIsPostedOnceWhole) {
     // own and leave the assembly as it was.
     for (const Bytes& record : {first, otherCode, middle, whole, written, last})
         host.Engine().DispatchReplies(CByteArray(record));
-    PumpFor(30);
+    EXPECT_TRUE(DrainPosted());
     auto messages = host.mainWnd.messages;
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{0, 0, 100, 110, 4, 5}));

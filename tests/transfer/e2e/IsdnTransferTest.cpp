@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../wizard/WizardFixture.h"
+#include "transfer/WizardFixture.h"
 #include "capi/RemoteCapiConfig.h"
 #include "capi/RemoteCapiServer.h"
 #include "capi/SimIsdnPeer.h"
