@@ -1,10 +1,13 @@
 // The CTI attribute, SMDR account group, DSS copy and station display pages (PGM 123 to
 // 125, 130, 131) against the simulated system, as the operator uses them: a range is
 // read and written back, a copy is sent once with Apply, and a query fills its list.
+#include <algorithm>
+#include <mutex>
 #include <string>
 
 #include "PageSessionFixture.h"
 #include "core/SimItemStore.h"
+#include "core/SimPpiHandler.h"
 #include "pages/123Page.h"
 #include "pages/125Page.h"
 #include "pages/130Page.h"
@@ -164,7 +167,6 @@ TEST_P(StationCtiDisplayTest, DssButtonsAreCopiedToAStationAndToAnIcmGroup) {
 }
 
 TEST_P(StationCtiDisplayTest, StationsOfACosAreListedFromEveryPart) {
-    // Enough stations for a reply in parts on every model.
     int holding = 0;
     for (WORD station : {WORD(100), WORD(101), WORD(102), WORD(103), WORD(104)}) {
         Store().Set({kCos, 0, station}, {1, 3});
@@ -187,6 +189,26 @@ TEST_P(StationCtiDisplayTest, StationsOfACosAreListedFromEveryPart) {
     EXPECT_EQ(d.Text(kDisplayCosType), "NIGHT");
     EXPECT_EQ(d.Text(kDisplayCosLevel), "3");
     d.SavePng(Png("130"));
+
+    // Every station starts in day COS 1: a list long enough to come in parts.
+    std::vector<WORD> all;
+    {
+        SimSetupItems& setup = system.GroupStore<SimSetupItems>();
+        std::lock_guard lock(setup.mutex);
+        for (WORD n : setup.stationNumbers)
+            if (n != 0) all.push_back(n);
+    }
+    std::sort(all.begin(), all.end());
+    ASSERT_GT(all.size(), 50u) << "too few stations for a reply in three parts";
+    ASSERT_TRUE(d.ChooseComboItem(kDisplayCosType, "DAY"));
+    ASSERT_TRUE(d.ChooseComboItem(kDisplayCosLevel, "1"));
+    d.Click(kDisplayGetData);
+    ASSERT_TRUE(PumpUntil([&] { return page->Stations().size() != size_t(holding) && !app->IsWaitDialogOpen(); },
+                          30000));
+    const std::vector<CString> everyStation = page->Stations();
+    ASSERT_EQ(everyStation.size(), all.size()) << "the parts were not all listed, or listed twice";
+    EXPECT_EQ(everyStation.front(), "Station " + FormatInt(all.front()));
+    EXPECT_EQ(everyStation.back(), "Station " + FormatInt(all.back()));
 }
 
 TEST_P(StationCtiDisplayTest, StationsOfACoGroupAreListedAndAnEmptyReplyEmptiesTheList) {
