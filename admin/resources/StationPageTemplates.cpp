@@ -43,7 +43,7 @@ DialogTemplate StationRangeListsTemplate(UINT id, std::string caption, std::stri
     for (const FormRow& row : rows)
         lists.insert(lists.end(), {Row(), Label(row.label).Size(110, 0), DropList(row.id).Size(110, 0), End()});
     lists.push_back(End());
-    return {id, std::move(caption), 0, 0, Controls({StationRangeGroup(), lists}), DS_CHILD_PAGE};
+    return {id, std::move(caption), 0, 0, Controls({StationRangeGroup(), lists, {Stretch()}}), DS_CHILD_PAGE};
 }
 }  // namespace
 
@@ -177,7 +177,7 @@ void RegisterStationDialogTemplates() {
                                 {Row(), Group("Select STN COS Type"), DropList(kDisplayCosType, WS_DISABLED).Size(80, 0),
                                  End(), Group("Select COS Level"), DropList(kDisplayCosLevel, WS_DISABLED).Size(60, 0),
                                  End(), Stretch(), Button(kDisplayGetData, "Get Data", WS_DISABLED), End(),
-                                 List(kDisplayStations, LVS_SINGLESEL | WS_DISABLED).Size(200, 150)},
+                                 List(kDisplayStations, LVS_SINGLESEL | WS_DISABLED).Size(200, 150), Stretch()},
                                 DS_CHILD_PAGE});
         RegisterDialogTemplate({IDD_PGM131,
                                 "Station Display by CO Group",
@@ -185,7 +185,7 @@ void RegisterStationDialogTemplates() {
                                 0,
                                 {Row(), Group("Select CO Group"), DropList(kDisplayCoGroup, WS_DISABLED).Size(60, 0),
                                  End(), Stretch(), Button(kDisplayGetData, "Get Data"), End(),
-                                 List(kDisplayStations, LVS_SINGLESEL | WS_DISABLED).Size(200, 150)},
+                                 List(kDisplayStations, LVS_SINGLESEL | WS_DISABLED).Size(200, 150), Stretch()},
                                 DS_CHILD_PAGE});
     }
 }
