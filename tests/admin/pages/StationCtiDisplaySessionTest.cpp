@@ -281,8 +281,9 @@ protected:
     StationCopyRulesTest() : PageSessionFixture(GetParam(), "2.2Ba") {}
 };
 
-// Every refusal of the copy, in the order the fields are looked at; none sends.
-TEST_P(StationCopyRulesTest, RefusedCopiesSendNothing) {
+// Every refusal of the copy, in the order the fields are looked at, sends nothing; at
+// the first version that has it, a copy to the highest ICM group goes out.
+TEST_P(StationCopyRulesTest, RefusalsSendNothingAndTheFirstVersionCopies) {
     auto* page = OpenPage<C125Page>(kStation, 2, 125, [](C125Page&) { return true; });
     ASSERT_NE(page, nullptr);
     const bool small = std::string(GetParam()) == "VARO-S";
@@ -310,6 +311,15 @@ TEST_P(StationCopyRulesTest, RefusedCopiesSendNothing) {
         EXPECT_EQ(boxes.LastText(), c.message);
     }
     EXPECT_TRUE(Sent(kCopyDss).empty());
+
+    // The first version that has the copy takes the highest ICM group.
+    const BYTE highest = small ? 5 : 15;
+    ASSERT_TRUE(d.ChooseComboItem(kCopyDssType, "To ICM Group"));
+    d.SetText(kCopyDssDestination, std::to_string(highest).c_str());
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    ASSERT_EQ(Sent(kCopyDss).size(), 1u);
+    EXPECT_EQ(Sent(kCopyDss)[0].data, (Bytes{0, 100, 1, 0, highest}));
 }
 
 INSTANTIATE_TEST_SUITE_P(SimModels, StationCopyRulesTest, ::testing::Values("VARO-S", "VARO-M"),
