@@ -20,6 +20,9 @@
 #include "120Page.h"
 #include "121Page.h"
 #include "122Page.h"
+#include "123Page.h"
+#include "125Page.h"
+#include "130Page.h"
 #include "141Page.h"
 #include "160Page.h"
 #include "161Page.h"
@@ -51,6 +54,11 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {120, MakePgmPage<C120Page>},
         {121, MakePgmPage<C121Page>},
         {122, MakePgmPage<C122Page>},
+        {123, MakePgmPage<C123Page>},
+        {124, MakePgmPage<C124Page>},
+        {125, MakePgmPage<C125Page>},
+        {130, MakePgmPage<C130Page>},
+        {131, MakePgmPage<C131Page>},
         {141, MakePgmPage<C141Page>},
         {142, MakePgmPage<C142Page>},
         {143, MakePgmPage<C143Page>},

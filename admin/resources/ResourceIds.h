@@ -202,6 +202,11 @@ inline constexpr int IDC_FLEX_CHOICE = 1132;
 inline constexpr UINT IDD_PGM121 = 152;  // Preset Call Forward
 inline constexpr UINT IDD_SET_DESTINATION = 345;  // PGM 121's Set Destination dialog
 inline constexpr UINT IDD_PGM122 = 153;  // Hot/Warm Line Selection
+inline constexpr UINT IDD_PGM123 = 154;  // CTI Station Attribute
+inline constexpr UINT IDD_PGM124 = 155;  // SMDR Account Group
+inline constexpr UINT IDD_PGM125 = 374;  // Copy DSS Button
+inline constexpr UINT IDD_PGM130 = 379;  // Station display by COS
+inline constexpr UINT IDD_PGM131 = 378;  // Station display by CO group
 
 // PGM 121: the station's box, the destination's box; its Set Destination dialog.
 inline constexpr int IDC_FORWARD_STATION = 1137;

@@ -5,6 +5,9 @@
 #include "ResourceIds.h"
 #include "pages/116Page.h"
 #include "pages/120Page.h"
+#include "pages/123Page.h"
+#include "pages/125Page.h"
+#include "pages/130Page.h"
 #include "shell/AttributeListPage.h"
 #include "ui/DialogTemplate.h"
 
@@ -30,6 +33,17 @@ DialogTemplate StationFlagsTemplate(UINT id, std::string caption, std::string gr
             Controls({StationRangeGroup(), {Group(std::move(group)), Row(), Button(button, std::move(buttonText)),
                                             Stretch(), End(), End()}}),
             DS_CHILD_PAGE};
+}
+
+// A range form's lists under the range group: each row a label beside its list.
+DialogTemplate StationRangeListsTemplate(UINT id, std::string caption, std::string group,
+                                         std::span<const FormRow> rows) {
+    using namespace dlg;
+    std::vector<ControlTemplate> lists{Group(std::move(group))};
+    for (const FormRow& row : rows)
+        lists.insert(lists.end(), {Row(), Label(row.label).Size(110, 0), DropList(row.id).Size(110, 0), End()});
+    lists.push_back(End());
+    return {id, std::move(caption), 0, 0, Controls({StationRangeGroup(), lists, {Stretch()}}), DS_CHILD_PAGE};
 }
 }  // namespace
 
@@ -140,6 +154,38 @@ void RegisterStationDialogTemplates() {
                                  Label("Attendant Station Number"), Edit(kTenancyAttendant, ES_AUTOHSCROLL).Size(50, 0),
                                  Stretch(), End(), Group("Access Group"), Row(),
                                  Button(kTenancySetAccessGroup, "Set Access Group"), Stretch(), End(), End(), End()},
+                                DS_CHILD_PAGE});
+    }
+    RegisterDialogTemplate(StationRangeListsTemplate(IDD_PGM123, "CTI Station Attribute", "CTI Station Attribute",
+                                                     k123Rows));
+    RegisterDialogTemplate(StationRangeListsTemplate(IDD_PGM124, "SMDR Account Group", "SMDR Account Group", k124Rows));
+    {
+        using namespace dlg;
+        RegisterDialogTemplate({IDD_PGM125,
+                                "Copy DSS Button",
+                                0,
+                                0,
+                                {Group("Station Number"), Edit(kCopyDssStation, ES_AUTOHSCROLL).Size(80, 0), End(),
+                                 Group("Destination Type"), DropList(kCopyDssType).Size(100, 0), End(),
+                                 Group("Destination Number"), Edit(kCopyDssDestination, ES_AUTOHSCROLL).Size(80, 0),
+                                 End(), Stretch()},
+                                DS_CHILD_PAGE});
+        RegisterDialogTemplate({IDD_PGM130,
+                                "Station Display by COS",
+                                0,
+                                0,
+                                {Row(), Group("Select STN COS Type"), DropList(kDisplayCosType, WS_DISABLED).Size(80, 0),
+                                 End(), Group("Select COS Level"), DropList(kDisplayCosLevel, WS_DISABLED).Size(60, 0),
+                                 End(), Stretch(), Button(kDisplayGetData, "Get Data", WS_DISABLED), End(),
+                                 List(kDisplayStations, LVS_SINGLESEL | WS_DISABLED).Size(200, 150), Stretch()},
+                                DS_CHILD_PAGE});
+        RegisterDialogTemplate({IDD_PGM131,
+                                "Station Display by CO Group",
+                                0,
+                                0,
+                                {Row(), Group("Select CO Group"), DropList(kDisplayCoGroup, WS_DISABLED).Size(60, 0),
+                                 End(), Stretch(), Button(kDisplayGetData, "Get Data"), End(),
+                                 List(kDisplayStations, LVS_SINGLESEL | WS_DISABLED).Size(200, 150), Stretch()},
                                 DS_CHILD_PAGE});
     }
 }

@@ -115,6 +115,16 @@ public:
     int RequestSTNConferencePageZone(int op, WORD from, WORD to, CByteArray& bytes);
     // item: the tenancy group from 0; the attendant station goes before the flags.
     int RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWordArray& flags);
+    // PGM 123: the CTI mode and baud rate of the stations from to to.
+    int RequestSTNCTIAttribute(int op, WORD from, WORD to, int mode, int baud);
+    // PGM 124: the SMDR account group (sent on a write only).
+    int RequestSTNSMDRAccountGrp(int op, WORD from, WORD to, int group);
+    // PGM 125: copies the DSS buttons of station to a station (type 0) or an ICM group (1).
+    int RequestSTNCopyDSSButton(int item, int op, WORD station, int type, WORD destination);
+    // PGM 130, 131: the stations holding a COS (type 1 day, 2 night; level 1 to 7), or
+    // allowed into a CO group.
+    int RequestSTNDisplayStnCos(int item, int op, int type, int level);
+    int RequestSTNDisplayCoGroupAccess(int item, int op, int group);
     // CO line items, PGM 141 to 143, for the CO lines from to to (item 0).
     int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);

@@ -1,4 +1,4 @@
-// Gateway methods of the station items (PGM 110 to 122).
+// Gateway methods of the station items (PGM 110 to 131).
 #include "CaldraApp.h"
 
 #include <algorithm>
@@ -111,4 +111,29 @@ int CCaldraApp::RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWor
     CWordArray words{attendant};
     words.Append(flags);
     return SendCommon(op, [&] { return m_protocol.SendSTNICMTenancyGroupReq(BYTE(item), BYTE(op), words); });
+}
+
+int CCaldraApp::RequestSTNCTIAttribute(int op, WORD from, WORD to, int mode, int baud) {
+    CByteArray bytes{BYTE(mode), BYTE(baud)};
+    return SendCommon(op, [&] { return m_protocol.SendSTNCTIAttributeReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNSMDRAccountGrp(int op, WORD from, WORD to, int group) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNSMDRAccountGrpReq(0, BYTE(op), from, to, BYTE(group)); });
+}
+
+int CCaldraApp::RequestSTNCopyDSSButton(int item, int op, WORD station, int type, WORD destination) {
+    return SendCommon(op, [&] {
+        return m_protocol.SendSTNCopyDSSButtonReq(BYTE(item), BYTE(op), station, WORD(type), destination);
+    });
+}
+
+int CCaldraApp::RequestSTNDisplayStnCos(int item, int op, int type, int level) {
+    return SendCommon(op, [&] {
+        return m_protocol.SendSTNDisplayStnCosReq(BYTE(item), BYTE(op), WORD(type), WORD(level));
+    });
+}
+
+int CCaldraApp::RequestSTNDisplayCoGroupAccess(int item, int op, int group) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNDisplayCoGroupAccessReq(BYTE(item), BYTE(op), WORD(group)); });
 }

@@ -62,6 +62,11 @@ public:
     int SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNICMTenancyGroupReq(BYTE item, BYTE op, const CWordArray& values);
+    int SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD from, WORD to, BYTE last);
+    int SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD station, WORD type, WORD destination);
+    int SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD type, WORD level);
+    int SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD group);
     // Command group 0x24, system items (groups/SysReceiver.cpp).
     int SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);

@@ -79,6 +79,15 @@ public:
     // A write sends value 0 as two bytes and every other value as its low byte; it
     // needs at least one value.
     int SendSTNICMTenancyGroupReq(BYTE item, BYTE op, CWordArray& values);
+    // Every operation sends the range and the bytes.
+    int SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data);
+    // A read sends the range, a write adds the group byte last.
+    int SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD word1, WORD word2, BYTE last);
+    // Station, destination type (its low byte), destination, for every operation.
+    int SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3);
+    // Reads only: the COS type and level, or the CO group, as low bytes.
+    int SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD word1, WORD word2);
+    int SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD word1);
     // Command group 0x24: system items, PGM 160-179 and 185-187 (groups/SysReceiver.cpp).
     int SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);

@@ -29,6 +29,12 @@ constexpr RequestLayout kStnRequests[] = {
     {0x2211, "118 Stn InPage Req", true, Data, Data, Data},
     {0x2213, "119 Stn Cofpage Req", true, Data, Data, Data},
     {0x2215, "120 Stn ICM tenancy Req", true, Header, Data, CodeOnly},
+    {0x221B, "123 Stn CTI Attri Req", true, Data, Data, Data},
+    {0x221D, "124 Stn Smdr Req", true, Data, Data, CodeOnly},
+    // The system's own label for the DSS copy is that of PGM 121.
+    {0x2221, "125 Stn Prefoward Req", true, Data, Data, Data},
+    {0x2223, "130 Col Ring Assign Display Req", true, Data, CodeOnly, CodeOnly},
+    {0x2225, "131 CO Group Access Req", true, Data, CodeOnly, CodeOnly},
 };
 
 // The ISDN attributes: eleven one-byte values, the 16-bit value at 20, then the name.
@@ -63,6 +69,13 @@ constexpr ReplyElements kRangeAnswer = List(Item, Status, Value(5), Value(7), Re
 // range, and its flags start at 9.
 constexpr ReplyParts kGroupAccessParts{kRangeData, List(Bytes(9)), List(Bytes(9))};
 constexpr WORD kGroupAccessReply = 0x2210;
+// The stations of a COS: every part repeats the COS type and level at 5 and 6, so the
+// stations of every part start at 7.
+constexpr ReplyParts kStnCosParts{List(Item, Status, Byte(5), Byte(6), Values(7)), List(Values(7)),
+                                  List(Values(7))};
+// The stations of a CO group: the group at 5 in the first part only; later parts carry
+// stations right after the status.
+constexpr ReplyParts kCoGroupParts{List(Item, Status, Byte(5), Values(6)), List(Values(5)), List(Values(5))};
 constexpr ReplyShape kStnReplies[] = {
     // Fixed, 10 bytes: the ID type as item, the range and the associated station.
     {.code = 0x2202, .label = "110 RECEIVE", .form = ReplyForm::Fixed, .least = 10,
@@ -90,9 +103,17 @@ constexpr ReplyShape kStnReplies[] = {
     {.code = 0x2212, .label = "118 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2214, .label = "119 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2216, .label = "120 RECEIVE", .least = 5, .data = List(Item, Status, Value(5), Bytes(7)), .resultAt = 5},
+    {.code = 0x221C, .label = "123 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x221E, .label = "124 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    // Byte 8 (the destination's high byte, always 0) is not delivered.
+    {.code = 0x2222, .label = "125 RECEIVE", .least = 9, .data = List(Item, Status, Value(5), Byte(7), Bytes(9)),
+     .resultAt = 7, .answer = List(Item, Status, Value(5), Result)},
+    {.code = 0x2224, .label = "130 RECEIVE", .least = 7, .data = kStnCosParts.first, .parts = &kStnCosParts},
+    {.code = 0x2226, .label = "131 RECEIVE", .least = 6, .data = kCoGroupParts.first, .parts = &kCoGroupParts},
     {.code = 0x2227, .label = "118_V3 RECEIVE", .least = 9, .tracedOnly = true},
     {.code = 0x2228, .label = "119_V3 RECEIVE", .least = 9, .tracedOnly = true},
     {.code = 0x2229, .label = "120_V3 RECEIVE", .least = 9, .tracedOnly = true},
+    {.code = 0x2230, .label = "124_V3 RECEIVE", .least = 9, .tracedOnly = true},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -176,6 +197,25 @@ int CPacketBuffer::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, const CWordArra
     }
     return SendRecord(kStnRequests, 0x2215, item, op, data);
 }
+int CPacketBuffer::SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x221B, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD from, WORD to, BYTE last) {
+    // Only a write carries the group.
+    const CByteArray group = op == kOperationWrite ? CByteArray{last} : CByteArray{};
+    return SendRecord(kStnRequests, 0x221D, item, op, RangeBytes(from, to, group));
+}
+int CPacketBuffer::SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD station, WORD type, WORD destination) {
+    return SendRecord(kStnRequests, 0x2221, item, op,
+                      CByteArray{HIBYTE(station), LOBYTE(station), LOBYTE(type), HIBYTE(destination),
+                                 LOBYTE(destination)});
+}
+int CPacketBuffer::SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD type, WORD level) {
+    return SendRecord(kStnRequests, 0x2223, item, op, CByteArray{LOBYTE(type), LOBYTE(level)});
+}
+int CPacketBuffer::SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD group) {
+    return SendRecord(kStnRequests, 0x2225, item, op, CByteArray{LOBYTE(group)});
+}
 
 // Exports.
 
@@ -225,6 +265,21 @@ int CProtocol::SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD 
 }
 int CProtocol::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, CWordArray& values) {
     return CPacketBuffer().SendSTNICMTenancyGroupReq(item, op, values);
+}
+int CProtocol::SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data) {
+    return CPacketBuffer().SendSTNCTIAttributeReq(item, op, word1, word2, data);
+}
+int CProtocol::SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD word1, WORD word2, BYTE last) {
+    return CPacketBuffer().SendSTNSMDRAccountGrpReq(item, op, word1, word2, last);
+}
+int CProtocol::SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3) {
+    return CPacketBuffer().SendSTNCopyDSSButtonReq(item, op, word1, word2, word3);
+}
+int CProtocol::SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD word1, WORD word2) {
+    return CPacketBuffer().SendSTNDisplayStnCosReq(item, op, word1, word2);
+}
+int CProtocol::SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD word1) {
+    return CPacketBuffer().SendSTNDisplayCoGroupAccessReq(item, op, word1);
 }
 
 // Receiver.

@@ -105,6 +105,10 @@ const std::vector<ValueFileExpectation> kValueFiles = {
      DataL,
      5,
      {{0, 0, nullptr, 0, 0}, {1, 1, nullptr, 1, 44}, {2, 2, nullptr, 1, 400}, {3, 3, nullptr, 1, 72}, {4, 4, nullptr, 0, 0}}},
+    // PGM 123: the write sends a record's value as its position, so both tables hold
+    // their codes in order from 0.
+    {"123", AllModels, 3, {{0, 0}, {1, 1}, {2, 2}}},
+    {"123_1", AllModels, 6, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
     // PGM 141 to 143: one item record per list row; the choice tables by name and code,
     // 143_2.dat with the names the page's write recognises.
     {"141", AllModels, 10, {{0, 0, nullptr, 1, 24}, {9, 9}}},

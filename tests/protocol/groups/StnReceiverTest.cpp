@@ -377,3 +377,94 @@ TEST_F(StnFixture, SplitWriteAnswersPostTheirOwnResult) {
         {"116 part answer", RangeRecord(0x0E, 0x11, {0, 0}), 0, 0, {}, "116 RECEIVE"},
     });
 }
+
+TEST_F(StnFixture, CtiSmdrDssCopyAndDisplayRequestsAreSentByteExact) {
+    CByteArray modeAndBaud{2, 5};
+    CheckRequests({
+        {"123 Stn CTI Attri Req", [&](CProtocol& p) { return p.SendSTNCTIAttributeReq(0, 0x00, 100, 110, modeAndBaud); },
+         {0x22, 0x1B, 0x08, 0x00, 0x00, 0x00, 0x64, 0x00, 0x6E, 2, 5}},
+        {"123 Stn CTI Attri Req", [&](CProtocol& p) { return p.SendSTNCTIAttributeReq(0, 0x10, 100, 110, modeAndBaud); },
+         {0x22, 0x1B, 0x08, 0x00, 0x10, 0x00, 0x64, 0x00, 0x6E, 2, 5}},
+        {"123 Stn CTI Attri Req", [&](CProtocol& p) { return p.SendSTNCTIAttributeReq(0, 0x11, 100, 110, modeAndBaud); },
+         {0x22, 0x1B, 0x08, 0x00, 0x11, 0x00, 0x64, 0x00, 0x6E, 2, 5}},
+        // The group goes out on a write only.
+        {"124 Stn Smdr Req", [&](CProtocol& p) { return p.SendSTNSMDRAccountGrpReq(0, 0x00, 100, 110, 7); },
+         {0x22, 0x1D, 0x06, 0x00, 0x00, 0x00, 0x64, 0x00, 0x6E}},
+        {"124 Stn Smdr Req", [&](CProtocol& p) { return p.SendSTNSMDRAccountGrpReq(0, 0x10, 100, 110, 7); },
+         {0x22, 0x1D, 0x07, 0x00, 0x10, 0x00, 0x64, 0x00, 0x6E, 7}},
+        {"124 Stn Smdr Req", [&](CProtocol& p) { return p.SendSTNSMDRAccountGrpReq(0, 0x1F, 100, 110, 7); },
+         {0x22, 0x1D}},
+        // The destination type travels as its low byte.
+        {"125 Stn Prefoward Req", [&](CProtocol& p) { return p.SendSTNCopyDSSButtonReq(0, 0x10, 201, 0x0101, 0x0F); },
+         {0x22, 0x21, 0x07, 0x00, 0x10, 0x00, 0xC9, 0x01, 0x00, 0x0F}},
+        {"125 Stn Prefoward Req", [&](CProtocol& p) { return p.SendSTNCopyDSSButtonReq(3, 0x00, 201, 0, 202); },
+         {0x22, 0x21, 0x07, 0x03, 0x00, 0x00, 0xC9, 0x00, 0x00, 0xCA}},
+        {"130 Col Ring Assign Display Req", [&](CProtocol& p) { return p.SendSTNDisplayStnCosReq(0, 0x00, 0x0102, 3); },
+         {0x22, 0x23, 0x04, 0x00, 0x00, 0x02, 0x03}},
+        {"130 Col Ring Assign Display Req", [&](CProtocol& p) { return p.SendSTNDisplayStnCosReq(0, 0x10, 2, 3); },
+         {0x22, 0x23}},
+        {"131 CO Group Access Req", [&](CProtocol& p) { return p.SendSTNDisplayCoGroupAccessReq(0, 0x00, 0x0148); },
+         {0x22, 0x25, 0x03, 0x00, 0x00, 0x48}},
+        {"131 CO Group Access Req", [&](CProtocol& p) { return p.SendSTNDisplayCoGroupAccessReq(0, 0x10, 72); },
+         {0x22, 0x25}},
+    });
+}
+
+TEST_F(StnFixture, RepliesOfTheCtiSmdrAndDssCopyPages) {
+    CheckReplies({
+        {"123", RangeRecord(0x1C, 0x00, {2, 5}), kReply, 0, {0, 0, 100, 110, 2, 5}, "123 RECEIVE"},
+        {"123 write refused", RangeRecord(0x1C, 0x10, {0, 1}), kAck, 18, {0, 0x10, 100, 110, 1}, "123 RECEIVE"},
+        {"124", RangeRecord(0x1E, 0x00, {23}), kReply, 0, {0, 0, 100, 110, 23}, "124 RECEIVE"},
+        {"124 written", RangeRecord(0x1E, 0x10, {0, 0}), kAck, 0, {}, "124 RECEIVE"},
+        // Byte 7 is element 3, byte 8 is skipped, byte 9 on are the rest.
+        {"125", {0x22, 0x22, 0x08, 0x00, 0x00, 0x00, 0xC9, 0x01, 0x00, 0x0F, 0x33}, kReply, 0,
+         {0, 0, 201, 1, 0x0F, 0x33}, "125 RECEIVE"},
+        {"125 written", {0x22, 0x22, 0x06, 0x00, 0x10, 0x00, 0xC9, 0x00, 0x00}, kAck, 0, {}, "125 RECEIVE"},
+        {"125 write refused", {0x22, 0x22, 0x06, 0x00, 0x10, 0x00, 0xC9, 0x00, 0x04}, kAck, 18, {0, 0x10, 201, 4},
+         "125 RECEIVE"},
+        {"130 whole", {0x22, 0x24, 0x08, 0x00, 0x00, 2, 3, 0x02, 0x15, 0x02, 0x16}, kReply, 0,
+         {0, 0, 2, 3, 0x0215, 0x0216}, "130 RECEIVE"},
+        {"130 refused", {0x22, 0x24, 0x04, 0x00, 0x02, 2, 3}, kReply, 2, {}, "130 RECEIVE"},
+        {"131 whole", {0x22, 0x26, 0x05, 0x00, 0x00, 9, 0x02, 0x01}, kReply, 0, {0, 0, 9, 0x0201},
+         "131 RECEIVE"},
+        {"131 without stations", {0x22, 0x26, 0x03, 0x00, 0x00, 9}, kReply, 0, {0, 0, 9}, "131 RECEIVE"},
+        // Split-write answers belong to the group access alone.
+        {"131 status 0x11", {0x22, 0x26, 0x04, 0x00, 0x11, 0x00, 0x00}, 0, 0, {}, "131 RECEIVE"},
+        {"130 status 0x1F", {0x22, 0x24, 0x04, 0x00, 0x1F, 0x00, 0x00}, 0, 0, {}, "130 RECEIVE"},
+        {"0x2230", RangeRecord(0x30, 0x00, {1, 2}), 0, 0, {}, "124_V3 RECEIVE"},
+    });
+}
+
+// The station lists of both displays come in parts, joined into one posted array.
+TEST_F(StnFixture, StationDisplaysInPartsArePostedOnceWhole) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> parts;
+        std::vector<DWORD> values;
+    };
+    const std::vector<Case> cases{
+        {"131: the group in the first part only",
+         {{0x22, 0x26, 0x07, 0x00, 0x01, 9, 0x02, 0x01, 0x02, 0x02},
+          {0x22, 0x26, 0x04, 0x00, 0x01, 0x02, 0x03},
+          {0x22, 0x26, 0x06, 0x00, 0x0F, 0x02, 0x04, 0x02, 0x05}},
+         {0, 1, 9, 0x0201, 0x0202, 0x0203, 0x0204, 0x0205}},
+        {"130: every part repeats type and level",
+         {{0x22, 0x24, 0x06, 0x00, 0x01, 2, 3, 0x02, 0x15},
+          {0x22, 0x24, 0x06, 0x00, 0x01, 2, 3, 0x02, 0x16},
+          {0x22, 0x24, 0x08, 0x00, 0x0F, 2, 3, 0x02, 0x17, 0x02, 0x18}},
+         {0, 1, 2, 3, 0x0215, 0x0216, 0x0217, 0x0218}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        for (std::size_t i = 0; i < c.parts.size(); ++i) {
+            host.Engine().DispatchReplies(CByteArray(c.parts[i]));
+            PumpFor(30);
+            if (i + 1 < c.parts.size()) EXPECT_TRUE(host.mainWnd.messages.empty()) << "posted before the last part";
+        }
+        ASSERT_EQ(host.mainWnd.messages.size(), 1u);
+        EXPECT_EQ(host.mainWnd.messages[0].message, kReply);
+        EXPECT_EQ(host.mainWnd.messages[0].Values(), c.values);
+        EXPECT_FALSE(host.Engine().GetReceiver(0x22)->IsAssembling());
+    }
+}

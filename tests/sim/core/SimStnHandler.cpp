@@ -16,6 +16,8 @@ constexpr BYTE kHighestDestinationType = 2;
 constexpr BYTE kHighestTargetKind = 4, kTargetStation = 4;
 constexpr WORD kStationCos = 0x220D, kGroupAccess = 0x220F, kInternalZones = 0x2211, kConferenceZones = 0x2213;
 constexpr WORD kTenancy = 0x2215;
+constexpr WORD kCtiAttributes = 0x221B, kSmdrGroup = 0x221D, kCopyDss = 0x2221;
+constexpr WORD kStationsByCos = 0x2223, kStationsByCoGroup = 0x2225;
 constexpr BYTE kSplitFirst = 0x11, kSplitLast = 0x1F;
 constexpr BYTE kStatusPart = 0x01, kStatusLastPart = 0x0F;
 // Status 0, count, item, status and the range come before the values of a station reply.
@@ -288,6 +290,79 @@ void HandleTenancy(SimRequestContext& ctx, const std::optional<SimRequest>& requ
 }
 }  // namespace
 
+namespace {
+// The DSS copy: 22 21 7 item op station type destination. To a station the flexible
+// buttons of the station are copied; to an ICM group (1 to the model's last) the copy
+// is only acknowledged. Answered 22 22 count item 0x10 station result.
+constexpr BYTE kToStation = 0, kToIcmGroup = 1;
+
+void HandleCopyDss(SimRequestContext& ctx) {
+    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+    if (!request || request->data.size() < 5 || request->op != kSimWrite) return;
+    const Bytes& d = request->data;
+    const WORD station = WordAt(d, 0), destination = WordAt(d, 3);
+    const BYTE type = d[2];
+    const size_t groups = SimStnHandler::ValueCount(kTenancy, ctx.system.Model(), ctx.system.VersionText());
+    bool valid = !SimRefuses(ctx.system, kCopyDss, request->op) && IsStation(ctx.system, station);
+    if (type == kToStation) {
+        valid = valid && IsStation(ctx.system, destination);
+        if (valid) {
+            SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+            store.SetDefaults(kFlexButtons, [](const SimModel&, const SimItemKey&) { return Bytes{0, 0}; });
+            for (int button = 1; button <= 48; ++button)
+                store.Set({kFlexButtons, BYTE(button), destination}, store.Get({kFlexButtons, BYTE(button), station}));
+        }
+    } else {
+        valid = valid && type == kToIcmGroup && destination >= 1 && destination <= groups;
+    }
+    Bytes before;
+    AddWord(before, station);
+    SimAnswer(ctx, kCopyDss + 1, SimForm::Counted)
+        .Result(request->item, valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue, before);
+}
+
+// The station displays: the stations (packed decimal, ascending) whose stored COS of
+// the type asked (1 day, 2 night) is the level asked, or whose access flag of the CO
+// group asked is set. A long list comes in parts: status 1 but the last (0x0F); every
+// part of the COS list repeats type and level, the CO group only opens its first part.
+constexpr size_t kStationsPerPart = 25;
+
+void HandleStationDisplay(SimRequestContext& ctx, WORD code) {
+    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+    const size_t keyBytes = code == kStationsByCos ? 2 : 1;
+    if (!request || request->op != kSimRead || request->data.size() < keyBytes) return;
+    const Bytes key(request->data.begin(), request->data.begin() + long(keyBytes));
+    SimAnswer answer(ctx, WORD(code + 1), SimForm::Counted);
+    if (SimRefuses(ctx.system, code, request->op)) return answer.Refuse(request->item, kSimStatusRefused, key);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    store.SetDefaults(kStationCos, Defaults);
+    store.SetDefaults(kGroupAccess, Defaults);
+    std::vector<WORD> listed;
+    for (WORD station : StationsIn(ctx.system, 1, 0xFFFF)) {
+        bool holds = false;
+        if (code == kStationsByCos) {
+            const Bytes cos = store.Get({kStationCos, 0, station});
+            holds = key[0] >= 1 && key[0] <= cos.size() && cos[key[0] - 1] == key[1];
+        } else {
+            const Bytes flags = store.Get({kGroupAccess, 0, station});
+            holds = key[0] >= 1 && key[0] <= flags.size() && flags[key[0] - 1] != 0;
+        }
+        if (holds) listed.push_back(SimPpiHandler::PackDecimal(station));
+    }
+    if (listed.size() <= kStationsPerPart) {
+        Bytes data = key;
+        for (WORD n : listed) AddWord(data, n);
+        return answer.Data(request->item, data);
+    }
+    for (size_t at = 0; at < listed.size(); at += kStationsPerPart) {
+        const size_t end = std::min(listed.size(), at + kStationsPerPart);
+        Bytes data = at == 0 || code == kStationsByCos ? key : Bytes{};
+        for (size_t i = at; i < end; ++i) AddWord(data, listed[i]);
+        answer.Refuse(request->item, end == listed.size() ? kStatusLastPart : kStatusPart, data);
+    }
+}
+}  // namespace
+
 namespace SimStnHandler {
 size_t ValueCount(WORD code, const SimModel& model, const std::string& versionText) {
     const std::string v = VersionOf(versionText);
@@ -303,6 +378,8 @@ size_t ValueCount(WORD code, const SimModel& model, const std::string& versionTe
     case kInternalZones: return SmallModel(model) ? 10 : 30;
     case kConferenceZones: return SmallModel(model) ? 5 : 10;
     case kTenancy: return SmallModel(model) ? 5 : 15;  // the groups, and the flags of each
+    case kCtiAttributes: return 2;  // mode, baud rate
+    case kSmdrGroup: return 1;
     default: return 0;
     }
 }
@@ -312,7 +389,8 @@ std::optional<SimForm> FormOf(WORD code) {
     case kIdSet: case kPresetCallForward: return SimForm::Fixed;
     case kAttributes1: case kAttributes2: case kAttributes3: case kIsdnAttributes: case kFlexButtons:
     case kStationCos: case kGroupAccess: case kInternalZones: case kConferenceZones: case kTenancy:
-    case kHotWarmLine: return SimForm::Counted;
+    case kHotWarmLine: case kCtiAttributes: case kSmdrGroup: case kCopyDss: case kStationsByCos:
+    case kStationsByCoGroup: return SimForm::Counted;
     default: return std::nullopt;
     }
 }
@@ -326,6 +404,8 @@ void Handle(SimRequestContext& ctx) {
     if (!FormOf(code)) return;
     if (code == kPresetCallForward) return HandlePresetCallForward(ctx);
     if (code == kHotWarmLine) return HandleHotWarmLine(ctx);
+    if (code == kCopyDss) return HandleCopyDss(ctx);
+    if (code == kStationsByCos || code == kStationsByCoGroup) return HandleStationDisplay(ctx, code);
     const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
     if (code == kTenancy) return HandleTenancy(ctx, request);
     if (!request || request->data.size() < 4) return;

@@ -2,8 +2,9 @@
 // Command group 0x22 as the system answers it: the station ID type with its associated
 // station, the station attributes I, II and III, the ISDN station attributes, the 48
 // flexible buttons, the station COS, the CO line group access flags, the page zone
-// flags, preset call forward and hot/warm line, kept per station in the keyed store,
-// and the ICM tenancy groups. A station request names a station range; a write sets
+// flags, preset call forward and hot/warm line, CTI mode and baud rate, SMDR account
+// group, kept per station in the keyed store, and the ICM tenancy groups; the DSS copy
+// and the two station lists by COS and by CO group are worked out from them. A station request names a station range; a write sets
 // every station of the range, a read answers with the values of the range's first
 // station. How many values a station holds depends on the model and the MPB version.
 // The CO line group access flags of the larger models exceed a frame: they are read in
