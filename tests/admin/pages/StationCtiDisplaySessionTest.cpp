@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "core/SimPpiHandler.h"
 #include "pages/123Page.h"
