@@ -89,6 +89,11 @@ public:
     // their low byte.
     int SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values);
     int SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendCOLRingAssignReq(BYTE item, BYTE op, WORD from, WORD to, WORD type, CWordArray& values);
+    int SendCOLRingAssignDisplayReq(BYTE item, BYTE op, WORD line);
+    int SendCOLISDNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendCOLMsnMappingTblReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendCOLAC15AttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
 
     // Command group 0x31: board attributes, PGM 155 (groups/BoardReceiver.cpp).
     int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray& data);
