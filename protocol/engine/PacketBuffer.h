@@ -67,6 +67,8 @@ public:
     int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);
 
     // Command group 0x23, CO line items (groups/ColReceiver.cpp).
+    int SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value);
+    int SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
     int SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);

@@ -15,6 +15,10 @@ constexpr BYTE kGroup = 0x23;
 // its data by operation in its builder, and sends the code alone for any other op.
 using enum RequestSends;
 constexpr RequestLayout kColRequests[] = {
+    // The service type has no length byte: item, op, the range, then the type (a read
+    // sends 0 in its place).
+    {0x2301, "140-1 Col Svc Type Req", false, Data, Data, CodeOnly, 6},
+    {0x2303, "140-2 Col Svc Sub Req", true, Data, Data, Data},
     {0x2305, "141 Col Attri1 Req", true, Data, Data, Data},
     {0x2307, "142 Col Attri2 Req", true, Data, Data, CodeOnly},
     {0x2309, "143 Col Isdn Attri Req", true, Data, Data, Data},
@@ -85,6 +89,11 @@ constexpr ReplyElements kRangeAnswer = List(Item, Status, Value(5), Value(7), Re
 constexpr ReplyElements kRingDisplay = List(Item, Status, Value(5), Value(7), Entries(9));
 constexpr ReplyParts kRingDisplayParts{kRingDisplay, List(Entries(9)), List(Entries(9)), OpensRingDisplay};
 constexpr ReplyShape kColReplies[] = {
+    // Fixed, 10 bytes: the range and the service type.
+    {.code = 0x2302, .label = "140-1 RECEIVE", .form = ReplyForm::Fixed, .least = 10,
+     .data = List(Item, Status, Value(4), Value(6), Value(8)), .resultAt = 8,
+     .answer = List(Item, Status, Value(4), Value(6), Result)},
+    {.code = 0x2304, .label = "140-2 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2306, .label = "141 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2308, .label = "142 RECEIVE", .least = 9, .resultAt = 9, .answer = kRangeAnswer,
      .decode = DecodeAttribute2},
@@ -107,6 +116,13 @@ const bool registered = RegisterReplyReceiver(
 
 // Builders.
 
+int CPacketBuffer::SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value) {
+    const WORD sent = op == kOperationWrite ? value : 0;
+    return SendRecord(kColRequests, 0x2301, item, op, RangeBytes(from, to, CByteArray{HIBYTE(sent), LOBYTE(sent)}));
+}
+int CPacketBuffer::SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kColRequests, 0x2303, item, op, RangeBytes(from, to, data));
+}
 int CPacketBuffer::SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kColRequests, 0x2305, item, op, RangeBytes(from, to, data));
 }
@@ -173,6 +189,12 @@ int CPacketBuffer::SendCOLMsnMappingTblReq(BYTE item, BYTE op, WORD from, WORD t
 
 // Exports.
 
+int CProtocol::SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value) {
+    return CPacketBuffer().SendCOLSVCTypeReq(item, op, from, to, value);
+}
+int CProtocol::SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendCOLSVCSubAttReq(item, op, from, to, data);
+}
 int CProtocol::SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
     return CPacketBuffer().SendCOLAttribute1Req(item, op, from, to, data);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Command group 0x23, the CO line items: CO line attributes I and II and the ISDN CO
-// line attributes (PGM 141 to 143) so far. The requests' layouts and the replies'
+// Command group 0x23, the CO line items: the CO service type and its sub-attributes
+// (PGM 140), CO line attributes I and II and the ISDN CO line attributes (PGM 141 to
+// 143) so far. The requests' layouts and the replies'
 // shapes are the two tables in ColReceiver.cpp.
 #include "groups/ReplyReceiver.h"
 

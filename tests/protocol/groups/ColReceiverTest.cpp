@@ -1,4 +1,5 @@
-// Command group 0x23, the CO line attribute rows: every request's bytes and label,
+// Command group 0x23, the CO service type and CO line attribute rows: every request's
+// bytes and label,
 // attribute II on both sides of MPB "2.2Fb", every reply code's array, each record
 // judged by its own status.
 #include "GroupFixture.h"
@@ -37,6 +38,63 @@ CWordArray SixteenValues() {
     return CWordArray{0x0102, 1, 0, 0x0304, 2, 0, 1, 0, 1, 0, 0x0A0B, 7, 1, 0x0C0D, 'A', 'B'};
 }
 }  // namespace
+
+TEST_F(ColFixture, ServiceTypeRequestsAreSentByteExactForEveryOperation) {
+    CByteArray none;
+    CByteArray nine{1, 12, 0, 0, 0, 0, 1, 70, 0};
+    CheckRequests({
+        // No length byte; a read sends 0 for the type whatever value it is given.
+        {"140-1 Col Svc Type Req", [&](CProtocol& p) { return p.SendCOLSVCTypeReq(0, 0x00, 1, 8, 0); },
+         {0x23, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x00}},
+        {"140-1 Col Svc Type Req", [&](CProtocol& p) { return p.SendCOLSVCTypeReq(0, 0x00, 1, 8, 5); },
+         {0x23, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x00}},
+        {"140-1 Col Svc Type Req", [&](CProtocol& p) { return p.SendCOLSVCTypeReq(0, 0x10, 3, 0x0105, 6); },
+         {0x23, 0x01, 0x00, 0x10, 0x00, 0x03, 0x01, 0x05, 0x00, 0x06}},
+        {"140-1 Col Svc Type Req", [&](CProtocol& p) { return p.SendCOLSVCTypeReq(0, 0x01, 1, 8, 5); }, {0x23, 0x01}},
+        // The sub-attributes: counted, with the caller's item, for every operation.
+        {"140-2 Col Svc Sub Req", [&](CProtocol& p) { return p.SendCOLSVCSubAttReq(0, 0x00, 1, 8, none); },
+         {0x23, 0x03, 0x06, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08}},
+        {"140-2 Col Svc Sub Req", [&](CProtocol& p) { return p.SendCOLSVCSubAttReq(1, 0x00, 1, 8, none); },
+         {0x23, 0x03, 0x06, 0x01, 0x00, 0x00, 0x01, 0x00, 0x08}},
+        {"140-2 Col Svc Sub Req", [&](CProtocol& p) { return p.SendCOLSVCSubAttReq(5, 0x00, 1, 8, none); },
+         {0x23, 0x03, 0x06, 0x05, 0x00, 0x00, 0x01, 0x00, 0x08}},
+        {"140-2 Col Svc Sub Req", [&](CProtocol& p) { return p.SendCOLSVCSubAttReq(0, 0x10, 3, 0x0105, nine); },
+         Join({0x23, 0x03, 15, 0x00, 0x10, 0x00, 0x03, 0x01, 0x05}, {1, 12, 0, 0, 0, 0, 1, 70, 0})},
+        {"140-2 Col Svc Sub Req", [&](CProtocol& p) { return p.SendCOLSVCSubAttReq(1, 0x10, 3, 0x0105, none); },
+         {0x23, 0x03, 0x06, 0x01, 0x10, 0x00, 0x03, 0x01, 0x05}},
+        {"140-2 Col Svc Sub Req", [&](CProtocol& p) { return p.SendCOLSVCSubAttReq(5, 0x1F, 1, 8, nine); },
+         Join({0x23, 0x03, 15, 0x05, 0x1F, 0x00, 0x01, 0x00, 0x08}, {1, 12, 0, 0, 0, 0, 1, 70, 0})},
+    });
+}
+
+// A service type record: code, item, status, CO lines 3 to 0x0105, then the type.
+Bytes TypeRecord(BYTE status, WORD type) { return {0x23, 0x02, 0x00, status, 0x00, 0x03, 0x01, 0x05, HIBYTE(type), LOBYTE(type)}; }
+
+TEST_F(ColFixture, ServiceTypeAndSubAttributeReplies) {
+    const Bytes next = RangeRecord(0x04, 0x00, {1, 12, 0});
+    const std::vector<DWORD> nextValues{0, 0, 3, 0x0105, 1, 12, 0};
+    CheckReplies({
+        {"140-1", TypeRecord(0x00, 5), kReply, 0, {0, 0, 3, 0x0105, 5}, "140-1 RECEIVE"},
+        {"140-1 refused", TypeRecord(0x02, 0), kReply, 2, {}, "140-1 RECEIVE"},
+        {"140-1 written", TypeRecord(0x10, 0), kAck, 0, {}, "140-1 RECEIVE"},
+        {"140-1 write refused", TypeRecord(0x10, 1), kAck, 18, {0, 0x10, 3, 0x0105, 1}, "140-1 RECEIVE"},
+        // Fewer than ten bytes: skipped, untraced.
+        {"140-1 short", {0x23, 0x02, 0x00, 0x00, 0x00, 0x03, 0x01, 0x05, 0x00}, 0, 0, {}, nullptr},
+        {"140-2 Normal CO", RangeRecord(0x04, 0x00, {1, 12, 0, 0, 0, 0, 1, 70, 0}), kReply, 0,
+         {0, 0, 3, 0x0105, 1, 12, 0, 0, 0, 0, 1, 70, 0}, "140-2 RECEIVE"},
+        {"140-2 Analog DID", Join({0x23, 0x04, 0x08, 0x01, 0x00, 0x00, 0x03, 0x01, 0x05}, {2, 70}), kReply, 0,
+         {1, 0, 3, 0x0105, 2, 70}, "140-2 RECEIVE"},
+        {"140-2 refused", RangeRecord(0x04, 0x03, {}), kReply, 3, {}, "140-2 RECEIVE"},
+        {"140-2 write refused", RangeRecord(0x04, 0x10, {0, 1}), kAck, 18, {0, 0x10, 3, 0x0105, 1}, "140-2 RECEIVE"},
+        {"140-2 short", {0x23, 0x04, 0x05, 0x00, 0x00, 0x00, 0x03, 0x01}, 0, 0, {}, nullptr},
+    });
+    // Ten bytes whatever follows: the next record is read on its own; a short 140-1
+    // record at the payload's end leaves the records before it whole.
+    auto messages = Dispatch(Join(Join(TypeRecord(0x00, 6), next), {0x23, 0x02, 0x00, 0x00, 0x00, 0x03}));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{0, 0, 3, 0x0105, 6}));
+    EXPECT_EQ(messages[1].Values(), nextValues);
+}
 
 TEST_F(ColFixture, AttributeIAndIsdnRequestsAreSentByteExactForEveryOperation) {
     CByteArray none;
