@@ -103,6 +103,8 @@ void C144Page::OnMode(int mode) {
 }
 
 int C144Page::OnReceiveData() {
+    // An editor already on its way shows the reply it was opened for.
+    if (IsReplyDialogPending()) return TRUE;
     CCaldraApp& app = *GetApp();
     if (app.GetReplyLength() < 3) return TRUE;
     const int mode = int(app.ReadReplyByte());
@@ -115,11 +117,11 @@ int C144Page::OnReceiveData() {
     // What the destination's editor needs; a value the reply lacks reads 0.
     m_reply = {mode, int(app.ReadReplyByte()), {}};
     for (int& value : m_reply.values) value = int(app.ReadReplyByte());
-    EditDestination();
+    OpenDialogFromReply(m_reply.type);
     return TRUE;
 }
 
-void C144Page::EditDestination() {
+void C144Page::OnReplyDialog(int) {
     const auto& [mode, type, values] = m_reply;
     switch (type) {
     case kStations: EditStations(mode, values[0], values[1], values[2]); break;

@@ -66,6 +66,8 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    // The editor of the reply's destination type (the dialog number), writing on OK.
+    void OnReplyDialog(int type) override;
 
 private:
     // The destination a read answered, kept for its editor.
@@ -77,8 +79,6 @@ private:
 
     void OnSetting();
     void OnMode(int mode);
-    // The editor of the reply's destination type, writing on OK.
-    void EditDestination();
     void EditStations(int mode, int first, int last, int delay);
     void EditHuntGroup(int mode, int group);
     void EditMessage(int mode, int message, int marker);

@@ -149,7 +149,6 @@ protected:
             << "the editor never opened";
         PumpEvents();
         EXPECT_EQ(WritesOf(kRingAssign), writesBefore + (writes ? 1 : 0));
-        for (const auto& r : boxes.Records()) printf("BOX: %s\n", static_cast<const char*>(r.text));
     }
     Bytes LastWrite() {
         const std::vector<SimRequest> sent = Sent(kRingAssign);

@@ -144,7 +144,11 @@ void HandleRingAssign(SimRequestContext& ctx, const SimRequest& request, int fir
             store.Set({kRingAssign, mode, WORD(line)}, std::move(stored));
         }
     }
-    answer.Result(mode, valid ? kResultOk : kResultBadValue, range);
+    // The answer echoes the type before its result.
+    Bytes before = range;
+    before.insert(before.end(), values.begin(), values.begin() + long(std::min<size_t>(values.size(), 2)));
+    while (before.size() < 6) before.push_back(0);
+    answer.Result(mode, valid ? kResultOk : kResultBadValue, before);
 }
 
 // 23 0D 04 mode 00 line: the line's destination in that mode, a station list (each
