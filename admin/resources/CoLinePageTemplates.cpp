@@ -56,15 +56,16 @@ DialogTemplate CoRingAssignDialog() {
 
 DialogTemplate Page145() {
     using namespace dlg;
-    std::vector<ControlTemplate> controls{Group("Select CO Line"), DropList(kDisplayCoLine).Size(100, 0), End(), Row()};
+    // Placed by hand: four lists side by side keep to the width of the category window
+    // only at their own size.
+    std::vector<ControlTemplate> controls{Group("Select CO Line").At(7, 4, 120, 34),
+                                          DropList(kDisplayCoLine).At(15, 17, 100, 14)};
     for (int mode = 0; mode < kRingModes; ++mode) {
-        controls.insert(controls.end(), {Group(kRingModeNames[mode]),
-                                         List(kDisplayLists[mode], LVS_SINGLESEL | LVS_SHOWSELALWAYS)
-                                             .Size(130, 150),
-                                         End()});
+        const int x = 7 + mode * 96;
+        controls.push_back(Group(kRingModeNames[mode]).At(x, 42, 90, 130));
+        controls.push_back(List(kDisplayLists[mode], LVS_SINGLESEL | LVS_SHOWSELALWAYS).At(x + 5, 54, 80, 112));
     }
-    controls.insert(controls.end(), {End(), Stretch()});
-    return {IDD_PGM145, "CO Ring Assignment Display", 0, 0, controls, DS_CHILD_PAGE};
+    return {IDD_PGM145, "CO Ring Assignment Display", 392, 178, controls, DS_CHILD_PAGE};
 }
 
 DialogTemplate Page146() {
@@ -109,7 +110,7 @@ DialogTemplate Page149() {
             0,
             Controls({CoLineRangeGroup(k146RangeHeader),
                       {Row(), Group(k149Rows[0].label), DropList(k149Rows[0].id).Size(90, 0), End(),
-                       Group("Preset Pause"), Row(), Edit(kPresetPause).Size(40, 0), End(), End(),
+                       Group("Preset Pause"), Row(), Edit(kPresetPause).Size(40, 0), Stretch(), End(), End(),
                        End(), Stretch()}}),
             DS_CHILD_PAGE};
 }

@@ -115,7 +115,7 @@ public:
     int RequestSTNConferencePageZone(int op, WORD from, WORD to, CByteArray& bytes);
     // item: the tenancy group from 0; the attendant station goes before the flags.
     int RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWordArray& flags);
-    // CO line items, PGM 141 to 143, for the CO lines from to to (item 0).
+    // CO line items, PGM 141 to 147 and 149, for the CO lines from to to (item 0 unless named).
     int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);
     int RequestCOLISDNAttribute(int op, WORD from, WORD to, CByteArray& data);

@@ -83,7 +83,7 @@ public:
     int SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);
 
-    // Command group 0x23: CO line items, PGM 140-143 (groups/ColReceiver.cpp).
+    // Command group 0x23: CO line items, PGM 140-147 and 149 (groups/ColReceiver.cpp).
     // The service type: a read sends 0 in place of the value.
     int SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value);
     int SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);

@@ -172,6 +172,8 @@ TEST_P(CoRingAssignPerModel, StationsDelayIsOfferedByModeAndWrittenNotAssignedAs
     Store().Set({kRingAssign, 0, kRangeFrom}, Destination(0, kFirstStation, kLastStation, 3, 0xFFFF, 255, 255, 0));
     auto* page = OpenWithRange();
     ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(DialogDriver(*page).IsEnabled(kRingModeButtons[3])) << "the modes after a range";
+    DialogDriver(*page).SavePng(platform::ArtefactsDir() + QString("/caldra-pgm-144-%1.png").arg(GetParam().model));
     Mode(*page, 0, 0, [&](DialogDriver& d) {
         EXPECT_EQ(d.Text(kRingStationFrom), std::to_string(kFirstStation).c_str());
         EXPECT_EQ(d.Text(kRingStationTo), std::to_string(kLastStation).c_str());
