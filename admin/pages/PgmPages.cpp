@@ -24,6 +24,8 @@
 #include "125Page.h"
 #include "130Page.h"
 #include "141Page.h"
+#include "144Page.h"
+#include "146Page.h"
 #include "160Page.h"
 #include "161Page.h"
 #include "shell/PgmPageRegistry.h"
@@ -62,6 +64,11 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {141, MakePgmPage<C141Page>},
         {142, MakePgmPage<C142Page>},
         {143, MakePgmPage<C143Page>},
+        {144, MakePgmPage<C144Page>},
+        {145, MakePgmPage<C145Page>},
+        {146, MakePgmPage<C146Page>},
+        {147, MakePgmPage<C147Page>},
+        {149, MakePgmPage<C149Page>},
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
     };

@@ -228,6 +228,12 @@ inline constexpr int IDC_HOT_WARM_DATA_SETTING = 1123;
 inline constexpr UINT IDD_PGM141 = 157;  // CO Line Attribute l
 inline constexpr UINT IDD_PGM142 = 158;  // CO Line Attribute ll
 inline constexpr UINT IDD_PGM143 = 159;  // ISDN CO Line Attribute
+inline constexpr UINT IDD_PGM144 = 160;  // CO Ring Assignment
+inline constexpr UINT IDD_CO_RING_ASSIGN = 244;  // CO Ring Assignment (the stations' delay)
+inline constexpr UINT IDD_PGM145 = 355;  // CO Ring Assignment Display
+inline constexpr UINT IDD_PGM146 = 102;  // CO ISDN Attribute II
+inline constexpr UINT IDD_PGM147 = 369;  // CO MSN Mapping Table
+inline constexpr UINT IDD_PGM149 = 370;  // AC15 Attribute
 // ---- Programming pages, category 4 (System Base Program) ----
 inline constexpr UINT IDD_PGM160 = 161;  // System Attribute l
 inline constexpr UINT IDD_PGM161 = 162;  // System Attribute ll

@@ -125,10 +125,18 @@ public:
     // allowed into a CO group.
     int RequestSTNDisplayStnCos(int item, int op, int type, int level);
     int RequestSTNDisplayCoGroupAccess(int item, int op, int group);
-    // CO line items, PGM 141 to 143, for the CO lines from to to (item 0).
+    // CO line items, PGM 141 to 147 and 149, for the CO lines from to to (item 0 unless named).
     int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);
     int RequestCOLISDNAttribute(int op, WORD from, WORD to, CByteArray& data);
+    // PGM 144: the item is the ring mode, type the destination (0 stations, 1 hunt
+    // group, 2 VMIB message).
+    int RequestCOLRingAssign(int op, WORD from, WORD to, int item, WORD type, CWordArray& values);
+    // PGM 145: one ring mode (the item) of one CO line.
+    int RequestCOLRingAssignDisplay(int item, int op, WORD line);
+    int RequestCOLISDNAttribute2(int op, WORD from, WORD to, CByteArray& data);
+    int RequestCOLMsnMappingTbl(int op, WORD from, WORD to, CByteArray& data);
+    int RequestCOLAC15Attribute(int op, WORD from, WORD to, CByteArray& data);
     // System items, PGM 160 to 187 (GatewaySystem.cpp): the common shape, item 0.
     int RequestSYSAttribute1(int op, CByteArray& bytes);
     int RequestSYSAttribute2(int op, CByteArray& bytes);

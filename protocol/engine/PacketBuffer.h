@@ -72,9 +72,16 @@ public:
     int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);
 
     // Command group 0x23, CO line items (groups/ColReceiver.cpp).
+    int SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value);
+    int SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
     int SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendCOLRingAssignReq(BYTE item, BYTE op, WORD from, WORD to, WORD type, const CWordArray& values);
+    int SendCOLRingAssignDisplayReq(BYTE item, BYTE op, WORD line);
+    int SendCOLISDNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendCOLMsnMappingTblReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendCOLAC15AttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
 
     // Command group 0x31, board attributes (groups/BoardReceiver.cpp).
     int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, const CByteArray& data);

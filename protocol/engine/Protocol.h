@@ -92,12 +92,20 @@ public:
     int SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);
 
-    // Command group 0x23: CO line items, PGM 141-143 (groups/ColReceiver.cpp).
+    // Command group 0x23: CO line items, PGM 140-147 and 149 (groups/ColReceiver.cpp).
+    // The service type: a read sends 0 in place of the value.
+    int SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value);
+    int SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
     int SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
     // On a write the first 14 values (13 below MPB "2.2Fb") take two bytes, the rest
     // their low byte.
     int SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values);
     int SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendCOLRingAssignReq(BYTE item, BYTE op, WORD from, WORD to, WORD type, CWordArray& values);
+    int SendCOLRingAssignDisplayReq(BYTE item, BYTE op, WORD line);
+    int SendCOLISDNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendCOLMsnMappingTblReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
+    int SendCOLAC15AttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data);
 
     // Command group 0x31: board attributes, PGM 155 (groups/BoardReceiver.cpp).
     int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray& data);

@@ -7,6 +7,8 @@
 
 namespace {
 constexpr WORD kAttributes1 = 0x2305, kAttributes2 = 0x2307, kIsdnAttributes = 0x2309;
+constexpr WORD kRingAssign = 0x230B, kRingDisplay = 0x230D, kIsdnAttributes2 = 0x230F, kAc15 = 0x2311,
+               kMsnTables = 0x2313;
 // The ISDN attributes' two numbers start as "not assigned".
 constexpr BYTE kNotAssigned = 255;
 
@@ -23,7 +25,32 @@ Bytes Defaults(const SimModel&, const SimItemKey& key) {
     if (key.code == kAttributes2) return Bytes(2 * most, 0);
     Bytes bytes(most, 0);
     if (key.code == kIsdnAttributes) bytes[0] = bytes[1] = kNotAssigned;
+    if (key.code == kIsdnAttributes2) bytes[4] = 2;  // the least DID digit number
+    if (key.code == kAc15) bytes[1] = 2;             // the least preset pause
+    if (key.code == kMsnTables) std::fill(bytes.begin(), bytes.end(), kNotAssigned);
     return bytes;
+}
+
+// A CO line's ring destination in one mode (SimColHandler::kRing... offsets): the
+// type in force and what each type was last given; nothing assigned at first.
+Bytes RingDefaults(const SimModel&, const SimItemKey&) {
+    Bytes bytes(SimColHandler::kRingBytes, 0);
+    bytes[SimColHandler::kRingDelay] = kNotAssigned;
+    bytes[SimColHandler::kRingGroup] = bytes[SimColHandler::kRingGroup + 1] = kNotAssigned;
+    bytes[SimColHandler::kRingMessage] = bytes[SimColHandler::kRingMarker] = kNotAssigned;
+    return bytes;
+}
+
+WORD WordAt(const Bytes& b, size_t at) { return WORD(b[at] << 8 | b[at + 1]); }
+void AddWord(Bytes& b, WORD w) {
+    b.push_back(BYTE(w >> 8));
+    b.push_back(BYTE(w));
+}
+// A station number as the display shows it: its decimal digits packed four bits each.
+WORD PackedDecimal(int number) {
+    WORD packed = 0;
+    for (int shift = 0; number > 0 && shift < 16; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
+    return packed;
 }
 
 // The bytes a line's stored values take on the wire under the running version.
@@ -47,14 +74,129 @@ size_t ValueCount(WORD code, const std::string& versionText) {
     case kAttributes1: return v >= "2.0Ba" ? 10 : 9;
     case kAttributes2: return v >= "2.2Fb" ? 14 : 13;
     case kIsdnAttributes: return v >= "2.2Aa" ? 10 : 7;
+    case kIsdnAttributes2: return v >= "2.2Ah" ? 9 : 0;
+    case kAc15: return v >= "2.2Ah" ? 2 : 0;
+    case kMsnTables: return v >= "2.2Ba" ? 10 : 0;
     default: return 0;
     }
 }
 
 std::optional<SimForm> FormOf(WORD code) {
-    if (code == kAttributes1 || code == kAttributes2 || code == kIsdnAttributes) return SimForm::Counted;
-    return std::nullopt;
+    switch (code) {
+    case kAttributes1:
+    case kAttributes2:
+    case kIsdnAttributes:
+    case kRingAssign:
+    case kRingDisplay:
+    case kIsdnAttributes2:
+    case kAc15:
+    case kMsnTables: return SimForm::Counted;
+    default: return std::nullopt;
+    }
 }
+
+namespace {
+// 23 0B length mode op from to type [values]: a read answers the type asked for with
+// what the range's first line keeps for it (a station read echoes its stations with
+// the delay kept); a write sets the type and its values on every line of the range.
+void HandleRingAssign(SimRequestContext& ctx, const SimRequest& request, int first, int last) {
+    const BYTE mode = request.item, op = request.op;
+    const Bytes range(request.data.begin(), request.data.begin() + 4);
+    const Bytes values(request.data.begin() + 4, request.data.end());
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    store.SetDefaults(kRingAssign, RingDefaults);
+    SimAnswer answer(ctx, WORD(kRingAssign + 1), SimForm::Counted);
+    const bool refused = SimRefuses(ctx.system, kRingAssign, op);
+    const bool anyLine = first <= last && mode <= SimColHandler::kLastRingMode;
+    if (op == kSimRead) {
+        if (refused) return answer.Refuse(mode, kSimStatusRefused, range);
+        if (!anyLine || values.size() < 2) return answer.Refuse(mode, SimColHandler::kStatusNoSuchLine, range);
+        const Bytes stored = store.Get({kRingAssign, mode, WORD(first)});
+        const WORD type = WordAt(values, 0);
+        Bytes data = range;
+        AddWord(data, type);
+        using namespace SimColHandler;
+        if (type == 0) {
+            data.insert(data.end(), values.begin() + 2, values.begin() + long(std::min<size_t>(values.size(), 6)));
+            while (data.size() < 10) data.push_back(0);
+            data.push_back(stored[kRingDelay]);
+        } else if (type == 1) {
+            data.insert(data.end(), stored.begin() + kRingGroup, stored.begin() + kRingGroup + 2);
+        } else {
+            data.push_back(stored[kRingMessage]);
+            data.push_back(stored[kRingMarker]);
+        }
+        return answer.Data(mode, data);
+    }
+    if (op != kSimWrite) return;
+    const size_t need = values.size() < 2 ? 99 : WordAt(values, 0) == 0 ? 7 : 4;
+    const bool valid = !refused && anyLine && values.size() == need;
+    if (valid) {
+        using namespace SimColHandler;
+        const WORD type = WordAt(values, 0);
+        for (int line = first; line <= last; ++line) {
+            Bytes stored = store.Get({kRingAssign, mode, WORD(line)});
+            stored[kRingType] = values[0];
+            stored[kRingType + 1] = values[1];
+            if (type == 0) std::copy(values.begin() + 2, values.end(), stored.begin() + kRingFirst);
+            else if (type == 1) std::copy(values.begin() + 2, values.end(), stored.begin() + kRingGroup);
+            else std::copy(values.begin() + 2, values.end(), stored.begin() + kRingMessage);
+            store.Set({kRingAssign, mode, WORD(line)}, std::move(stored));
+        }
+    }
+    // The answer echoes the type before its result.
+    Bytes before = range;
+    before.insert(before.end(), values.begin(), values.begin() + long(std::min<size_t>(values.size(), 2)));
+    while (before.size() < 6) before.push_back(0);
+    answer.Result(mode, valid ? kResultOk : kResultBadValue, before);
+}
+
+// 23 0D 04 mode 00 line: the line's destination in that mode, a station list (each
+// station packed decimal with its delay) in parts of kEntriesPerPart, or one entry of
+// the hunt group or message with its second value.
+void HandleRingDisplay(SimRequestContext& ctx, const SimRequest& request) {
+    using namespace SimColHandler;
+    const BYTE mode = request.item;
+    SimAnswer answer(ctx, WORD(kRingDisplay + 1), SimForm::Counted);
+    if (request.op != kSimRead || request.data.size() < 2) return;
+    const int line = WordAt(request.data, 0);
+    const Bytes lineBytes(request.data.begin(), request.data.begin() + 2);
+    if (SimRefuses(ctx.system, kRingDisplay, kSimRead)) return answer.Refuse(mode, kSimStatusRefused, lineBytes);
+    if (line < 1 || line > CoLinesOf(ctx.system.Model()) || mode > kLastRingMode)
+        return answer.Refuse(mode, kStatusNoSuchLine, lineBytes);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    store.SetDefaults(kRingAssign, RingDefaults);
+    const Bytes stored = store.Get({kRingAssign, mode, WORD(line)});
+    const WORD type = WordAt(stored, kRingType);
+    Bytes head = lineBytes;
+    AddWord(head, type);
+    if (type != 0) {
+        Bytes data = head;
+        if (type == 1) data.insert(data.end(), stored.begin() + kRingGroup, stored.begin() + kRingGroup + 2);
+        else AddWord(data, stored[kRingMessage]);
+        data.push_back(stored[kRingSecond]);
+        return answer.Data(mode, data);
+    }
+    Bytes entries;
+    const int from = WordAt(stored, kRingFirst), to = WordAt(stored, kRingLast);
+    for (int station = from; from > 0 && station <= to; ++station) {
+        AddWord(entries, PackedDecimal(station));
+        entries.push_back(stored[kRingDelay]);
+    }
+    constexpr size_t kPart = 3 * kEntriesPerPart;
+    if (entries.size() <= kPart) {
+        Bytes data = head;
+        data.insert(data.end(), entries.begin(), entries.end());
+        return answer.Data(mode, data);
+    }
+    for (size_t at = 0; at < entries.size(); at += kPart) {
+        const size_t end = std::min(entries.size(), at + kPart);
+        Bytes data = head;
+        data.insert(data.end(), entries.begin() + long(at), entries.begin() + long(end));
+        answer.Refuse(mode, end == entries.size() ? kStatusLastPart : kStatusPart, data);
+    }
+}
+}  // namespace
 
 // 23 0N length item op from to [values]; answered 23 0N+1 count item status from to
 // and the first line's values, or the 16-bit result of a write. Attributes II carry
@@ -63,12 +205,14 @@ void Handle(SimRequestContext& ctx) {
     const WORD code = ctx.Code();
     if (!FormOf(code)) return;
     const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+    if (request && code == kRingDisplay) return HandleRingDisplay(ctx, *request);
     if (!request || request->data.size() < 4) return;
     const BYTE item = request->item, op = request->op;
     const Bytes range(request->data.begin(), request->data.begin() + 4);
     const int from = range[0] << 8 | range[1], to = range[2] << 8 | range[3];
     // The lines of the model inside the range.
     const int first = std::max(from, 1), last = std::min(to, CoLinesOf(ctx.system.Model()));
+    if (code == kRingAssign) return HandleRingAssign(ctx, *request, first, last);
     const bool anyLine = first <= last;
     const size_t fixed = FixedBytes(code, ValueCount(code, ctx.system.VersionText()));
     const bool refused = SimRefuses(ctx.system, code, op);
@@ -91,7 +235,7 @@ void Handle(SimRequestContext& ctx) {
         // Too few values are refused, and a name longer than a line holds; values
         // beyond what this version has are ignored (attributes I and ISDN).
         const Bytes values(request->data.begin() + 4, request->data.end());
-        bool valid = !refused && anyLine && values.size() >= fixed;
+        bool valid = !refused && anyLine && values.size() >= fixed && fixed > 0;
         if (code == kAttributes2 && values.size() > fixed + kNameLength) valid = false;
         if (valid) {
             for (int line = first; line <= last; ++line) {
@@ -99,6 +243,8 @@ void Handle(SimRequestContext& ctx) {
                 const size_t most = FixedBytes(code, ValueCount(code, "9.9Zz"));
                 if (stored.size() < most) stored.resize(most, 0);
                 std::copy(values.begin(), values.begin() + long(fixed), stored.begin());
+                // An MSN table written as 254 is cleared: it reads back as empty (255).
+                if (code == kMsnTables) std::replace(stored.begin(), stored.end(), BYTE(254), kNotAssigned);
                 if (code == kAttributes2) {
                     stored.resize(most);
                     stored.insert(stored.end(), values.begin() + long(fixed), values.end());
