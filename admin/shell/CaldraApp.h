@@ -115,7 +115,11 @@ public:
     int RequestSTNConferencePageZone(int op, WORD from, WORD to, CByteArray& bytes);
     // item: the tenancy group from 0; the attendant station goes before the flags.
     int RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWordArray& flags);
-    // CO line items, PGM 141 to 143, for the CO lines from to to (item 0).
+    // CO line items, PGM 140 to 143, for the CO lines from to to (item 0).
+    // PGM 140: the service type code (a read sends 0).
+    int RequestCOLSVCType(int op, WORD from, WORD to, WORD type);
+    // PGM 140: item: the service type whose sub-attributes (0 Normal CO, 1 Analog DID, 5 TIE).
+    int RequestCOLSVCSubAtt(int op, WORD from, WORD to, int item, CByteArray& data);
     int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);
     int RequestCOLISDNAttribute(int op, WORD from, WORD to, CByteArray& data);

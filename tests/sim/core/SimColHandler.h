@@ -1,7 +1,8 @@
 #pragma once
-// Command group 0x23 as the system answers it: CO line attributes I and II (with the
-// CO line's name) and the ISDN CO line attributes, kept per CO line in the keyed
-// store. A request names a CO line range; a write sets every line of the range, a
+// Command group 0x23 as the system answers it: the CO service type and the
+// sub-attributes of Normal CO, Analog DID and TIE lines, CO line attributes I and II
+// (with the CO line's name) and the ISDN CO line attributes, kept per CO line in the
+// keyed store. A request names a CO line range; a write sets every line of the range, a
 // read answers with the values of the range's first line. What a line holds depends
 // on the MPB version.
 #include <optional>
@@ -17,6 +18,10 @@ inline constexpr WORD kResultBadValue = 1;
 inline constexpr BYTE kStatusNoSuchLine = 2;
 // The most characters of a CO line's name.
 inline constexpr size_t kNameLength = 12;
+// What an Analog DID line and a TIE line start with: the first start signal, the
+// first TIE line type ("RD"; the types are 2 to 6).
+inline constexpr BYTE kImmediateStart = 1;
+inline constexpr BYTE kFirstTieType = 2;
 
 // The CO lines of the model, numbered from 1: 40 on VARO-S, 400 on VARO-L, else 200.
 int CoLinesOf(const SimModel& model);
