@@ -20,6 +20,7 @@
 #include "120Page.h"
 #include "121Page.h"
 #include "122Page.h"
+#include "140Page.h"
 #include "141Page.h"
 #include "160Page.h"
 #include "161Page.h"
@@ -51,6 +52,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {120, MakePgmPage<C120Page>},
         {121, MakePgmPage<C121Page>},
         {122, MakePgmPage<C122Page>},
+        {140, MakePgmPage<C140Page>},
         {141, MakePgmPage<C141Page>},
         {142, MakePgmPage<C142Page>},
         {143, MakePgmPage<C143Page>},
