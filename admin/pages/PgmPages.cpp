@@ -23,6 +23,7 @@
 #include "123Page.h"
 #include "125Page.h"
 #include "130Page.h"
+#include "140Page.h"
 #include "141Page.h"
 #include "144Page.h"
 #include "146Page.h"
@@ -61,6 +62,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {125, MakePgmPage<C125Page>},
         {130, MakePgmPage<C130Page>},
         {131, MakePgmPage<C131Page>},
+        {140, MakePgmPage<C140Page>},
         {141, MakePgmPage<C141Page>},
         {142, MakePgmPage<C142Page>},
         {143, MakePgmPage<C143Page>},

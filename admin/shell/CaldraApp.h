@@ -125,7 +125,11 @@ public:
     // allowed into a CO group.
     int RequestSTNDisplayStnCos(int item, int op, int type, int level);
     int RequestSTNDisplayCoGroupAccess(int item, int op, int group);
-    // CO line items, PGM 141 to 147 and 149, for the CO lines from to to (item 0 unless named).
+    // CO line items, PGM 140 to 147 and 149, for the CO lines from to to (item 0 unless named).
+    // PGM 140: the service type code (a read sends 0).
+    int RequestCOLSVCType(int op, WORD from, WORD to, WORD type);
+    // PGM 140: item: the service type whose sub-attributes (0 Normal CO, 1 Analog DID, 5 TIE).
+    int RequestCOLSVCSubAtt(int op, WORD from, WORD to, int item, CByteArray& data);
     int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);
     int RequestCOLISDNAttribute(int op, WORD from, WORD to, CByteArray& data);

@@ -1,5 +1,13 @@
-// Gateway methods of the CO line items (PGM 141 to 147, 149).
+// Gateway methods of the CO line items (PGM 140 to 147, 149).
 #include "CaldraApp.h"
+
+int CCaldraApp::RequestCOLSVCType(int op, WORD from, WORD to, WORD type) {
+    return SendCommon(op, [&] { return m_protocol.SendCOLSVCTypeReq(0, BYTE(op), from, to, type); });
+}
+
+int CCaldraApp::RequestCOLSVCSubAtt(int op, WORD from, WORD to, int item, CByteArray& data) {
+    return SendCommon(op, [&] { return m_protocol.SendCOLSVCSubAttReq(BYTE(item), BYTE(op), from, to, data); });
+}
 
 int CCaldraApp::RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data) {
     return SendCommon(op, [&] { return m_protocol.SendCOLAttribute1Req(0, BYTE(op), from, to, data); });

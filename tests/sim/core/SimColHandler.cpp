@@ -1,11 +1,14 @@
 #include "SimColHandler.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "core/SimItemStore.h"
 
 namespace {
+constexpr WORD kServiceType = 0x2301, kSubAttributes = 0x2303;
 constexpr WORD kAttributes1 = 0x2305, kAttributes2 = 0x2307, kIsdnAttributes = 0x2309;
 constexpr WORD kRingAssign = 0x230B, kRingDisplay = 0x230D, kIsdnAttributes2 = 0x230F, kAc15 = 0x2311,
                kMsnTables = 0x2313;
@@ -55,6 +58,94 @@ WORD PackedDecimal(int number) {
 
 // The bytes a line's stored values take on the wire under the running version.
 size_t FixedBytes(WORD code, size_t count) { return code == kAttributes2 ? 2 * count : count; }
+
+// The service types a line may have: Normal CO, Analog DID, ISDN DID/MSN, TIE, DCO DID.
+constexpr BYTE kServiceTypes[] = {0, 1, 2, 5, 6};
+constexpr size_t kServiceTypeData = 6;
+
+// The CO lines of the model in from..to: the first and the last, first > last when none.
+std::pair<int, int> LinesIn(const SimModel& model, int from, int to) {
+    return {std::max(from, 1), std::min(to, SimColHandler::CoLinesOf(model))};
+}
+
+// 23 01 item op from to type, no length byte; answered 23 02 item status from to type
+// for the range's first line, ten bytes whatever the status.
+void HandleServiceType(SimRequestContext& ctx) {
+    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Fixed, kServiceTypeData);
+    if (!request) return;
+    const Bytes& d = request->data;
+    const Bytes range(d.begin(), d.begin() + 4);
+    const auto [first, last] = LinesIn(ctx.system.Model(), d[0] << 8 | d[1], d[2] << 8 | d[3]);
+    const bool refused = SimRefuses(ctx.system, kServiceType, request->op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    store.SetDefaults(kServiceType, [](const SimModel&, const SimItemKey&) { return Bytes{0}; });
+    SimAnswer answer(ctx, kServiceType + 1, SimForm::Fixed, kServiceTypeData);
+    if (request->op == kSimRead) {
+        if (refused) return answer.Refuse(request->item, kSimStatusRefused, range);
+        if (first > last) return answer.Refuse(request->item, SimColHandler::kStatusNoSuchLine, range);
+        Bytes data = range;
+        data.insert(data.end(), {0, store.Get({kServiceType, 0, WORD(first)}).at(0)});
+        answer.Data(request->item, data);
+    } else if (request->op == kSimWrite) {
+        const WORD type = WORD(d[4] << 8 | d[5]);
+        const bool known = std::find(std::begin(kServiceTypes), std::end(kServiceTypes), type) != std::end(kServiceTypes);
+        const bool valid = !refused && first <= last && known;
+        if (valid)
+            for (int line = first; line <= last; ++line) store.Set({kServiceType, 0, WORD(line)}, Bytes{BYTE(type)});
+        answer.Result(request->item, valid ? SimColHandler::kResultOk : SimColHandler::kResultBadValue, range);
+    }
+}
+
+// The sub-attributes of a service type, by item: Normal CO (DISA and announcement, and
+// a spare 0, for day, night and weekend), Analog DID (start signal, VMIB message), TIE
+// (the line type).
+size_t SubAttributeCount(BYTE item) {
+    switch (item) {
+    case 0: return 9;
+    case 1: return 2;
+    case 5: return 1;
+    default: return 0;
+    }
+}
+Bytes SubAttributeDefaults(const SimModel&, const SimItemKey& key) {
+    switch (key.item) {
+    case 1: return {SimColHandler::kImmediateStart, 0};
+    case 5: return {SimColHandler::kFirstTieType};
+    default: return Bytes(SubAttributeCount(BYTE(key.item)), 0);
+    }
+}
+
+// 23 03 length item op from to [bytes]; answered 23 04 with the range's first line's
+// bytes, or the result of a write, which sets every line of the range. An item without
+// sub-attributes is refused (read status 2, write result 1), as is a write with fewer
+// bytes than the item has.
+void HandleSubAttributes(SimRequestContext& ctx) {
+    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+    if (!request || request->data.size() < 4) return;
+    const Bytes& d = request->data;
+    const BYTE item = request->item;
+    const Bytes range(d.begin(), d.begin() + 4);
+    const auto [first, last] = LinesIn(ctx.system.Model(), d[0] << 8 | d[1], d[2] << 8 | d[3]);
+    const size_t count = SubAttributeCount(item);
+    const bool refused = SimRefuses(ctx.system, kSubAttributes, request->op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    store.SetDefaults(kSubAttributes, SubAttributeDefaults);
+    SimAnswer answer(ctx, kSubAttributes + 1, SimForm::Counted);
+    if (request->op == kSimRead) {
+        if (refused) return answer.Refuse(item, kSimStatusRefused, range);
+        if (first > last || count == 0) return answer.Refuse(item, SimColHandler::kStatusNoSuchLine, range);
+        Bytes data = range;
+        const Bytes held = store.Get({kSubAttributes, item, WORD(first)});
+        data.insert(data.end(), held.begin(), held.end());
+        answer.Data(item, data);
+    } else if (request->op == kSimWrite) {
+        const bool valid = !refused && first <= last && count != 0 && d.size() >= 4 + count;
+        if (valid)
+            for (int line = first; line <= last; ++line)
+                store.Set({kSubAttributes, item, WORD(line)}, Bytes(d.begin() + 4, d.begin() + 4 + long(count)));
+        answer.Result(item, valid ? SimColHandler::kResultOk : SimColHandler::kResultBadValue, range);
+    }
+}
 }  // namespace
 
 namespace SimColHandler {
@@ -83,6 +174,8 @@ size_t ValueCount(WORD code, const std::string& versionText) {
 
 std::optional<SimForm> FormOf(WORD code) {
     switch (code) {
+    case kServiceType: return SimForm::Fixed;
+    case kSubAttributes:
     case kAttributes1:
     case kAttributes2:
     case kIsdnAttributes:
@@ -203,6 +296,8 @@ void HandleRingDisplay(SimRequestContext& ctx, const SimRequest& request) {
 // the name's characters after the 16-bit values.
 void Handle(SimRequestContext& ctx) {
     const WORD code = ctx.Code();
+    if (code == kServiceType) return HandleServiceType(ctx);
+    if (code == kSubAttributes) return HandleSubAttributes(ctx);
     if (!FormOf(code)) return;
     const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
     if (request && code == kRingDisplay) return HandleRingDisplay(ctx, *request);
@@ -211,7 +306,7 @@ void Handle(SimRequestContext& ctx) {
     const Bytes range(request->data.begin(), request->data.begin() + 4);
     const int from = range[0] << 8 | range[1], to = range[2] << 8 | range[3];
     // The lines of the model inside the range.
-    const int first = std::max(from, 1), last = std::min(to, CoLinesOf(ctx.system.Model()));
+    const auto [first, last] = LinesIn(ctx.system.Model(), from, to);
     if (code == kRingAssign) return HandleRingAssign(ctx, *request, first, last);
     const bool anyLine = first <= last;
     const size_t fixed = FixedBytes(code, ValueCount(code, ctx.system.VersionText()));

@@ -1,7 +1,8 @@
 #pragma once
-// Command group 0x23 as the system answers it: CO line attributes I and II (with the
-// CO line's name) and the ISDN CO line attributes, kept per CO line in the keyed
-// store. A request names a CO line range; a write sets every line of the range, a
+// Command group 0x23 as the system answers it: the CO service type and the
+// sub-attributes of Normal CO, Analog DID and TIE lines, CO line attributes I and II
+// (with the CO line's name) and the ISDN CO line attributes, kept per CO line in the
+// keyed store. A request names a CO line range; a write sets every line of the range, a
 // read answers with the values of the range's first line. What a line holds depends
 // on the MPB version.
 #include <optional>
@@ -27,6 +28,10 @@ inline constexpr size_t kRingType = 0, kRingFirst = 2, kRingLast = 4, kRingDelay
 // A display's station list longer than this comes in parts: status 1, then 0x0F.
 inline constexpr size_t kEntriesPerPart = 16;
 inline constexpr BYTE kStatusPart = 0x01, kStatusLastPart = 0x0F;
+// What an Analog DID line and a TIE line start with: the first start signal, the
+// first TIE line type ("RD"; the types are 2 to 6).
+inline constexpr BYTE kImmediateStart = 1;
+inline constexpr BYTE kFirstTieType = 2;
 
 // The CO lines of the model, numbered from 1: 40 on VARO-S, 400 on VARO-L, else 200.
 int CoLinesOf(const SimModel& model);
