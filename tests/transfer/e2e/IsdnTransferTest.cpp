@@ -263,6 +263,8 @@ TEST_P(ModelIsdnTransferTest, MertokMovesTheDatabaseBothWays) {
         const std::string output = TraceFileOf(run, ".001");
         for (const char* line : {"NEGO_START    : ", "VERSION_INF   : ", "DATA from MP  : ", "ACK/NACK      > "})
             EXPECT_NE(output.find(line), std::string::npos) << line;
+        // The end of service is the tool's last frame: the system may still be reading it.
+        ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() >= 1u; }));
         ASSERT_EQ(Store().ServiceEnds().size(), 1u);
         EXPECT_EQ(Store().ServiceEnds()[0].service, 0x13);
         EXPECT_EQ(Store().ServiceEnds()[0].resetFlag, 0);
@@ -279,6 +281,8 @@ TEST_P(ModelIsdnTransferTest, MertokMovesTheDatabaseBothWays) {
         Run(run, MertokTool(), walk);
         EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess}) << TraceFileOf(run, ".prt");
         EXPECT_TRUE(SystemDatabase() == database) << "the system's database differs from the uploaded file";
+        // The end of service is the tool's last frame: the system may still be reading it.
+        ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() >= 2u; }));
         ASSERT_EQ(Store().ServiceEnds().size(), 2u);
         EXPECT_EQ(Store().ServiceEnds()[1].service, 0x12);
         EXPECT_EQ(Store().ServiceEnds()[1].resetFlag, 1) << "the reset after upload was not asked for";

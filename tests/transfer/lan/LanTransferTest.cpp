@@ -74,6 +74,8 @@ TEST_F(LanTransfer, MertokDownloadsEachModelsDatabaseByteForByte) {
         BYTE flag1 = 0;
         EXPECT_EQ(db.ReadFlag1(flag1), 1);
         EXPECT_EQ(flag1 & 0xE0, 0xE0) << "the whole range is marked done";
+        // The end of service is the tool's last frame: the system may still be reading it.
+        ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() >= 1u; }));
         ASSERT_EQ(Store().ServiceEnds().size(), 1u);
         EXPECT_EQ(Store().ServiceEnds()[0].service, 0x13);
         EXPECT_EQ(FilesIn(run.Path("")), QStringList{"SITE.USR"}) << "no working file is left behind";
@@ -123,6 +125,8 @@ TEST_F(LanTransfer, MertokUploadLeavesTheSystemsDatabaseEqualToTheFile) {
 
         EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess});
         EXPECT_TRUE(SystemDatabase() == database) << "the system holds the file's database";
+        // The end of service is the tool's last frame: the system may still be reading it.
+        ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() >= 1u; }));
         ASSERT_EQ(Store().ServiceEnds().size(), 1u);
         EXPECT_EQ(Store().ServiceEnds()[0].service, 0x12);
         EXPECT_EQ(Store().ServiceEnds()[0].resetFlag, 1) << "reset after a successful upload, as chosen";
