@@ -34,13 +34,19 @@ function(varo_copy_beside_program NAME SOURCE)
     COMMENT "Copying ${NAME} beside the programs")
 endfunction()
 
-# One GoogleTest program per test folder: every .cpp below the calling folder.
+# One GoogleTest program per test folder: every .cpp below the calling folder, plus the
+# shared fixtures of the tests/support/<area> folders named in SUPPORT.
 function(varo_test_program NAME)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;SUPPORT" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _srcs)
     return()
   endif()
+  foreach(_area ${T_SUPPORT})
+    file(GLOB _support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/${_area}/*.cpp
+         ${PROJECT_SOURCE_DIR}/tests/support/${_area}/*.h)
+    list(APPEND _srcs ${_support})
+  endforeach()
   add_executable(${NAME} ${_srcs})
   target_link_libraries(${NAME} PRIVATE varo_test_support ${T_LIBS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${NAME}

@@ -5,7 +5,6 @@
 #include "resources/ResourceIds.h"
 #include "shell/CaldraApp.h"
 #include "shell/PageHelpers.h"
-#include "shell/SetStatusDlg.h"
 #include "shell/StationNumberDlg.h"
 #include "shell/StringDataDlg.h"
 #include "core/MessageBox.h"
@@ -13,17 +12,6 @@
 #include "ui/ListCtrl.h"
 
 namespace {
-// The word a status list chose among items, preselected on preselect; none when the
-// operator left it without one.
-std::optional<CString> ChooseStatus(std::initializer_list<const char*> items, int preselect) {
-    CSetStatusDlg dlg;
-    for (const char* item : items) dlg.m_items.Add(item);
-    dlg.m_selection = preselect;
-    if (dlg.DoModal() != IDOK) return std::nullopt;
-    if (dlg.m_selection < 0 || dlg.m_selection >= int(items.size())) return std::nullopt;
-    return CString(items.begin()[dlg.m_selection]);
-}
-
 int IndexOf(std::initializer_list<const char*> items, const CString& text) {
     int i = 0;
     for (const char* item : items) {

@@ -13,7 +13,20 @@
 #include "106Page.h"
 #include "108Page.h"
 #include "155Page.h"
+#include "110Page.h"
 #include "111Page.h"
+#include "115Page.h"
+#include "116Page.h"
+#include "120Page.h"
+#include "121Page.h"
+#include "122Page.h"
+#include "123Page.h"
+#include "125Page.h"
+#include "130Page.h"
+#include "140Page.h"
+#include "141Page.h"
+#include "144Page.h"
+#include "146Page.h"
 #include "160Page.h"
 #include "161Page.h"
 #include "shell/PgmPageRegistry.h"
@@ -31,10 +44,33 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {108, MakePgmPage<C108Page>},
         {109, MakePgmPage<C109Page>},
         {155, MakePgmPage<C155Page>},
+        {110, MakePgmPage<C110Page>},
         {111, MakePgmPage<C111Page>},
         {112, MakePgmPage<C112Page>},
         {113, MakePgmPage<C113Page>},
         {114, MakePgmPage<C114Page>},
+        {115, MakePgmPage<C115Page>},
+        {116, MakePgmPage<C116Page>},
+        {117, MakePgmPage<C117Page>},
+        {118, MakePgmPage<C118Page>},
+        {119, MakePgmPage<C119Page>},
+        {120, MakePgmPage<C120Page>},
+        {121, MakePgmPage<C121Page>},
+        {122, MakePgmPage<C122Page>},
+        {123, MakePgmPage<C123Page>},
+        {124, MakePgmPage<C124Page>},
+        {125, MakePgmPage<C125Page>},
+        {130, MakePgmPage<C130Page>},
+        {131, MakePgmPage<C131Page>},
+        {140, MakePgmPage<C140Page>},
+        {141, MakePgmPage<C141Page>},
+        {142, MakePgmPage<C142Page>},
+        {143, MakePgmPage<C143Page>},
+        {144, MakePgmPage<C144Page>},
+        {145, MakePgmPage<C145Page>},
+        {146, MakePgmPage<C146Page>},
+        {147, MakePgmPage<C147Page>},
+        {149, MakePgmPage<C149Page>},
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
     };

@@ -6,5 +6,6 @@ void RegisterCaldraResources() {
     RegisterCaldraInputDialogTemplates();
     RegisterPreProgrammedDialogTemplates();
     RegisterStationDialogTemplates();
+    RegisterCoLineDialogTemplates();
     RegisterSystemBaseDialogTemplates();
 }

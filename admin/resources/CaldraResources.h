@@ -9,4 +9,5 @@ void RegisterCaldraInputDialogTemplates();
 // The programming pages, one function per category.
 void RegisterPreProgrammedDialogTemplates();
 void RegisterStationDialogTemplates();
+void RegisterCoLineDialogTemplates();
 void RegisterSystemBaseDialogTemplates();

@@ -160,10 +160,109 @@ inline constexpr int IDC_BOARD_SLOT = 1541;
 inline constexpr int IDC_R2_CRC = 1542;
 
 // ---- Programming pages, category 2 (Station Base Program) ----
+inline constexpr UINT IDD_PGM110 = 141;  // Station ID Assignment
 inline constexpr UINT IDD_PGM111 = 142;  // Station Attribute l
 inline constexpr UINT IDD_PGM112 = 143;  // Station Attribute ll
 inline constexpr UINT IDD_PGM113 = 144;  // Station Attribute lll
 inline constexpr UINT IDD_PGM114 = 145;  // ISDN Station Attribute
+inline constexpr UINT IDD_PGM115 = 146;  // Flex Buttons Assignment
+inline constexpr UINT IDD_SET_FLEX_BUTTON = 287;  // PGM 115's button dialog
+inline constexpr UINT IDD_PGM116 = 147;  // Station COS
+inline constexpr UINT IDD_PGM117 = 148;  // CO Line Group Access
+inline constexpr UINT IDD_PGM118 = 149;  // Internal Page Zone Access
+inline constexpr UINT IDD_PGM119 = 150;  // Conference Page Zone
+inline constexpr UINT IDD_PGM120 = 151;  // ICM Tenancy Group
+
+// PGM 110: the range, the way stations are chosen, the ID type and the associated station.
+inline constexpr int IDC_ID_RANGE_SETTING = 1123;
+inline constexpr int IDC_ID_FROM = 1257;
+inline constexpr int IDC_ID_TO = 1258;
+inline constexpr int IDC_ALL_STATIONS = 1525;
+inline constexpr int IDC_ONE_STATION = 1526;
+inline constexpr int IDC_STATION_RANGE = 1527;
+inline constexpr int IDC_STATION_RANGE_TEXT = 1528;
+inline constexpr int IDC_ONE_STATION_NUMBER = 1529;
+inline constexpr int IDC_SELECT_STATION = 1530;
+inline constexpr int IDC_NEXT_STATION = 1531;
+inline constexpr int IDC_PREVIOUS_STATION = 1532;
+inline constexpr int IDC_ID_TYPE = 1240;
+inline constexpr int IDC_ASSOCIATED_STATION = 1253;
+inline constexpr int IDC_ASSOCIATED_SETTING = 1124;
+// PGM 115 and its button dialog.
+inline constexpr int IDC_FLEX_LIST = 1118;
+inline constexpr int IDC_FLEX_CHANGE = 1122;
+inline constexpr int IDC_FLEX_FROM = 1127;
+inline constexpr int IDC_FLEX_TO = 1128;
+inline constexpr int IDC_KEYSET_ID = 1452;
+inline constexpr int IDC_FLEX_SETTING = 1154;
+inline constexpr int IDC_FLEX_TYPE = 1129;
+inline constexpr int IDC_FLEX_DATA = 1130;
+inline constexpr int IDC_FLEX_TEXT = 1451;
+inline constexpr int IDC_FLEX_CHOICE = 1132;
+inline constexpr UINT IDD_PGM121 = 152;  // Preset Call Forward
+inline constexpr UINT IDD_SET_DESTINATION = 345;  // PGM 121's Set Destination dialog
+inline constexpr UINT IDD_PGM122 = 153;  // Hot/Warm Line Selection
+inline constexpr UINT IDD_PGM123 = 154;  // CTI Station Attribute
+inline constexpr UINT IDD_PGM124 = 155;  // SMDR Account Group
+inline constexpr UINT IDD_PGM125 = 374;  // Copy DSS Button
+inline constexpr UINT IDD_PGM130 = 379;  // Station display by COS
+inline constexpr UINT IDD_PGM131 = 378;  // Station display by CO group
+
+// PGM 121: the station's box, the destination's box; its Set Destination dialog.
+inline constexpr int IDC_FORWARD_STATION = 1137;
+inline constexpr int IDC_SET_FORWARD_STATION = 1139;
+inline constexpr int IDC_REMOVE_PRESET_FORWARD = 1202;
+inline constexpr int IDC_PRESET_TYPE = 1433;
+inline constexpr int IDC_PRESET_DESTINATION = 1138;
+inline constexpr int IDC_SET_PRESET_STATION = 1140;
+inline constexpr int IDC_DESTINATION_TYPE = 1431;
+inline constexpr int IDC_DESTINATION_NUMBER = 1432;
+// PGM 122: the range, the target kind, its data.
+inline constexpr int IDC_HOT_WARM_RANGE_SETTING = 1122;
+inline constexpr int IDC_HOT_WARM_FROM = 1127;
+inline constexpr int IDC_HOT_WARM_TO = 1128;
+inline constexpr int IDC_HOT_WARM_KIND = 1142;
+inline constexpr int IDC_HOT_WARM_DATA = 1129;
+inline constexpr int IDC_HOT_WARM_DATA_SETTING = 1123;
+// ---- Programming pages, category 3 (CO Line Base Program) ----
+inline constexpr UINT IDD_PGM140 = 156;  // CO Service Type
+inline constexpr UINT IDD_NORMAL_CO = 240;   // PGM 140's Normal CO sub-attributes
+inline constexpr UINT IDD_ANALOG_DID = 241;  // PGM 140's Analog DID sub-attributes
+inline constexpr UINT IDD_TIE_LINE = 243;    // PGM 140's TIE sub-attributes
+// PGM 140: the range, a radio and a sub-attribute button per service type; its dialogs.
+inline constexpr int IDC_SVC_SETTING = 1154;
+inline constexpr int IDC_SVC_FROM = 1158;
+inline constexpr int IDC_SVC_TO = 1159;
+inline constexpr int IDC_SVC_NORMAL_CO = 1010;
+inline constexpr int IDC_SVC_ANALOG_DID = 1011;
+inline constexpr int IDC_SVC_ISDN_DID = 1012;
+inline constexpr int IDC_SVC_TIE = 1013;
+inline constexpr int IDC_SVC_DCO_DID = 1014;
+inline constexpr int IDC_SVC_NORMAL_CO_SUB = 1260;
+inline constexpr int IDC_SVC_ANALOG_DID_SUB = 1261;
+inline constexpr int IDC_SVC_ISDN_DID_SUB = 1262;
+inline constexpr int IDC_SVC_TIE_SUB = 1263;
+inline constexpr int IDC_SVC_DCO_DID_SUB = 1264;
+inline constexpr int IDC_SUB_FROM = 1128;
+inline constexpr int IDC_SUB_TO = 1129;
+inline constexpr int IDC_DAY_DISA = 1145;
+inline constexpr int IDC_DAY_ANNC = 1147;
+inline constexpr int IDC_NIGHT_DISA = 1148;
+inline constexpr int IDC_NIGHT_ANNC = 1150;
+inline constexpr int IDC_WEEKEND_DISA = 1151;
+inline constexpr int IDC_WEEKEND_ANNC = 1153;
+inline constexpr int IDC_DID_SIGNAL = 1147;
+inline constexpr int IDC_DID_VMIB = 1130;
+inline constexpr int IDC_TIE_TYPE = 1148;
+inline constexpr UINT IDD_PGM141 = 157;  // CO Line Attribute l
+inline constexpr UINT IDD_PGM142 = 158;  // CO Line Attribute ll
+inline constexpr UINT IDD_PGM143 = 159;  // ISDN CO Line Attribute
+inline constexpr UINT IDD_PGM144 = 160;  // CO Ring Assignment
+inline constexpr UINT IDD_CO_RING_ASSIGN = 244;  // CO Ring Assignment (the stations' delay)
+inline constexpr UINT IDD_PGM145 = 355;  // CO Ring Assignment Display
+inline constexpr UINT IDD_PGM146 = 102;  // CO ISDN Attribute II
+inline constexpr UINT IDD_PGM147 = 369;  // CO MSN Mapping Table
+inline constexpr UINT IDD_PGM149 = 370;  // AC15 Attribute
 // ---- Programming pages, category 4 (System Base Program) ----
 inline constexpr UINT IDD_PGM160 = 161;  // System Attribute l
 inline constexpr UINT IDD_PGM161 = 162;  // System Attribute ll

@@ -90,16 +90,57 @@ public:
     int RequestPPINetworkSet(int op, CByteArray& name, CByteArray& address2, CByteArray& address3,
                              CByteArray& address4, CByteArray& address5);
     int RequestBoardAttribute(int op, int slot, CByteArray& attributes);
+    // Station ID assignment, PGM 110: the item carries the ID type.
+    int RequestSTNIDSet(int op, WORD from, WORD to, int idType, WORD associated);
     // Station items, PGM 111 to 114, for the stations from to to (item 0).
     int RequestSTNAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestSTNAttribute2(int op, WORD from, WORD to, CByteArray& data);
     int RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray& data);
     // A write sends the 12th word's decimal digits as four DigitCode nibbles.
     int RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values);
-    // CO line items, PGM 141 to 143, for the CO lines from to to (item 0).
+    // Flexible buttons, PGM 115: a read asks for all 48 buttons (item 0) and expects 48
+    // replies; a write sets button item (from 0) to the type and data, the second form
+    // with the extra bytes.
+    int RequestSTNFlexBtnAssign(int op, WORD from, WORD to, int item, WORD type, WORD data);
+    int RequestSTNFlexBtnAssign2(int op, WORD from, WORD to, int item, WORD type, WORD data, CByteArray& bytes);
+    // PGM 121: the item is the destination type (0 none, 1 station, 2 station group).
+    int RequestSTNPresetCallForward(int item, int op, WORD station, WORD destination);
+    // PGM 122: the target kind goes out as the item, data as one 16-bit value.
+    int RequestSTNHotWarmLine(int op, WORD from, WORD to, int item, WORD data);
+    // PGM 116 to 120. Station COS: the day and the night class.
+    int RequestSTNStationCOS(int op, WORD from, WORD to, int dayCos, int nightCos);
+    // Reads and the parts of a split write expect their own counts of answers; see the source.
+    int RequestSTNCoLineGroupAccess(int op, WORD from, WORD to, CByteArray& bytes, int expectedReplies);
+    int RequestSTNInternalPageZone(int op, WORD from, WORD to, CByteArray& bytes);
+    int RequestSTNConferencePageZone(int op, WORD from, WORD to, CByteArray& bytes);
+    // item: the tenancy group from 0; the attendant station goes before the flags.
+    int RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWordArray& flags);
+    // PGM 123: the CTI mode and baud rate of the stations from to to.
+    int RequestSTNCTIAttribute(int op, WORD from, WORD to, int mode, int baud);
+    // PGM 124: the SMDR account group (sent on a write only).
+    int RequestSTNSMDRAccountGrp(int op, WORD from, WORD to, int group);
+    // PGM 125: copies the DSS buttons of station to a station (type 0) or an ICM group (1).
+    int RequestSTNCopyDSSButton(int item, int op, WORD station, int type, WORD destination);
+    // PGM 130, 131: the stations holding a COS (type 1 day, 2 night; level 1 to 7), or
+    // allowed into a CO group.
+    int RequestSTNDisplayStnCos(int item, int op, int type, int level);
+    int RequestSTNDisplayCoGroupAccess(int item, int op, int group);
+    // CO line items, PGM 140 to 147 and 149, for the CO lines from to to (item 0 unless named).
+    // PGM 140: the service type code (a read sends 0).
+    int RequestCOLSVCType(int op, WORD from, WORD to, WORD type);
+    // PGM 140: item: the service type whose sub-attributes (0 Normal CO, 1 Analog DID, 5 TIE).
+    int RequestCOLSVCSubAtt(int op, WORD from, WORD to, int item, CByteArray& data);
     int RequestCOLAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestCOLAttribute2(int op, WORD from, WORD to, CWordArray& values);
     int RequestCOLISDNAttribute(int op, WORD from, WORD to, CByteArray& data);
+    // PGM 144: the item is the ring mode, type the destination (0 stations, 1 hunt
+    // group, 2 VMIB message).
+    int RequestCOLRingAssign(int op, WORD from, WORD to, int item, WORD type, CWordArray& values);
+    // PGM 145: one ring mode (the item) of one CO line.
+    int RequestCOLRingAssignDisplay(int item, int op, WORD line);
+    int RequestCOLISDNAttribute2(int op, WORD from, WORD to, CByteArray& data);
+    int RequestCOLMsnMappingTbl(int op, WORD from, WORD to, CByteArray& data);
+    int RequestCOLAC15Attribute(int op, WORD from, WORD to, CByteArray& data);
     // System items, PGM 160 to 187 (GatewaySystem.cpp): the common shape, item 0.
     int RequestSYSAttribute1(int op, CByteArray& bytes);
     int RequestSYSAttribute2(int op, CByteArray& bytes);

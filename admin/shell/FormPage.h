@@ -72,10 +72,12 @@ protected:
     std::span<const FormRow> Rows() const { return m_rows; }
     // Shows one element per present row from the reply's read position on.
     void ShowRows();
+    // Shows value in the row of that index, for a page whose reply does not follow
+    // its rows' order.
+    void ShowValue(size_t index, int value);
 
 private:
     void FillList(const FormRow& row);
-    void ShowValue(size_t index, int value);
     int ValueOf(size_t index) const;
 
     std::span<const FormRow> m_rows;

@@ -1,4 +1,4 @@
-// Gateway methods of the station items (PGM 111 to 114).
+// Gateway methods of the station items (PGM 110 to 131).
 #include "CaldraApp.h"
 
 #include <algorithm>
@@ -8,6 +8,9 @@
 namespace {
 // The one value of the ISDN station attributes that is a station number.
 constexpr int kIsdnStationNumber = 11;
+
+// A read of the flexible buttons is answered by every button of the station.
+constexpr int kFlexButtons = 48;
 
 // A number's decimal digits as DigitCode nibbles ('0' as 10), left-padded with 0
 // codes to four, the first digit in the top nibble; a longer number keeps its first
@@ -23,6 +26,10 @@ WORD DigitCodeNibbles(WORD number) {
     return packed;
 }
 }  // namespace
+
+int CCaldraApp::RequestSTNIDSet(int op, WORD from, WORD to, int idType, WORD associated) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNIDSetReq(BYTE(idType), BYTE(op), from, to, associated); });
+}
 
 int CCaldraApp::RequestSTNAttribute1(int op, WORD from, WORD to, CByteArray& data) {
     return SendCommon(op, [&] { return m_protocol.SendSTNAttribute1Req(0, BYTE(op), from, to, data); });
@@ -41,4 +48,92 @@ int CCaldraApp::RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWord
     if (op == kOperationWrite && sent.GetSize() > kIsdnStationNumber)
         sent[kIsdnStationNumber] = DigitCodeNibbles(sent[kIsdnStationNumber]);
     return SendCommon(op, [&] { return m_protocol.SendSTNISDNStationAttributeReq(0, BYTE(op), from, to, sent); });
+}
+
+int CCaldraApp::RequestSTNFlexBtnAssign(int op, WORD from, WORD to, int item, WORD type, WORD data) {
+    CByteArray none;
+    return RequestSTNFlexBtnAssign2(op, from, to, item, type, data, none);
+}
+
+int CCaldraApp::RequestSTNFlexBtnAssign2(int op, WORD from, WORD to, int item, WORD type, WORD data,
+                                         CByteArray& bytes) {
+    CWordArray words{type, data};
+    if (op == kOperationRead) {
+        return SendRequest(kFlexButtons, false, [&] {
+            CByteArray none;
+            return m_protocol.SendSTNFlexBtnAssignReq(0, BYTE(kOperationRead), from, to, words, none);
+        });
+    }
+    return SendCommon(op, [&] { return m_protocol.SendSTNFlexBtnAssignReq(BYTE(item), BYTE(op), from, to, words, bytes); });
+}
+
+int CCaldraApp::RequestSTNPresetCallForward(int item, int op, WORD station, WORD destination) {
+    return SendCommon(op, [&] {
+        return m_protocol.SendSTNPresetCallForwardReq(BYTE(item), BYTE(op), station, destination);
+    });
+}
+
+int CCaldraApp::RequestSTNHotWarmLine(int op, WORD from, WORD to, int item, WORD data) {
+    CWordArray words{data};
+    return SendCommon(op, [&] { return m_protocol.SendSTNHotWarmLineReq(BYTE(item), BYTE(op), from, to, words); });
+}
+
+int CCaldraApp::RequestSTNStationCOS(int op, WORD from, WORD to, int dayCos, int nightCos) {
+    CByteArray bytes{BYTE(dayCos), BYTE(nightCos)};
+    return SendCommon(op, [&] { return m_protocol.SendSTNStationCOSReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNCoLineGroupAccess(int op, WORD from, WORD to, CByteArray& bytes, int expectedReplies) {
+    // A split write: its first part counts the answers of both parts and goes on at
+    // once; the last part adds none and waits for them all.
+    int replies = 0;
+    bool wait = false;
+    switch (op) {
+    case kOperationRead: replies = 1; break;
+    case kOperationSplitPart: replies = expectedReplies; break;
+    case kOperationSplitLast: wait = true; break;
+    case kOperationWrite: replies = 1, wait = true; break;
+    default: return 0;
+    }
+    return SendRequest(replies, wait,
+                       [&] { return m_protocol.SendSTNCoLineGroupAccessReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNInternalPageZone(int op, WORD from, WORD to, CByteArray& bytes) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNInternalPageZoneReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNConferencePageZone(int op, WORD from, WORD to, CByteArray& bytes) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNConferencePageZoneReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWordArray& flags) {
+    CWordArray words{attendant};
+    words.Append(flags);
+    return SendCommon(op, [&] { return m_protocol.SendSTNICMTenancyGroupReq(BYTE(item), BYTE(op), words); });
+}
+
+int CCaldraApp::RequestSTNCTIAttribute(int op, WORD from, WORD to, int mode, int baud) {
+    CByteArray bytes{BYTE(mode), BYTE(baud)};
+    return SendCommon(op, [&] { return m_protocol.SendSTNCTIAttributeReq(0, BYTE(op), from, to, bytes); });
+}
+
+int CCaldraApp::RequestSTNSMDRAccountGrp(int op, WORD from, WORD to, int group) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNSMDRAccountGrpReq(0, BYTE(op), from, to, BYTE(group)); });
+}
+
+int CCaldraApp::RequestSTNCopyDSSButton(int item, int op, WORD station, int type, WORD destination) {
+    return SendCommon(op, [&] {
+        return m_protocol.SendSTNCopyDSSButtonReq(BYTE(item), BYTE(op), station, WORD(type), destination);
+    });
+}
+
+int CCaldraApp::RequestSTNDisplayStnCos(int item, int op, int type, int level) {
+    return SendCommon(op, [&] {
+        return m_protocol.SendSTNDisplayStnCosReq(BYTE(item), BYTE(op), WORD(type), WORD(level));
+    });
+}
+
+int CCaldraApp::RequestSTNDisplayCoGroupAccess(int item, int op, int group) {
+    return SendCommon(op, [&] { return m_protocol.SendSTNDisplayCoGroupAccessReq(BYTE(item), BYTE(op), WORD(group)); });
 }

@@ -185,6 +185,21 @@ void EditListCell(CListCtrl& list, int column, const CDataTable* limits) {
     if (chosen) SetListItemText(list, row, column, *chosen);
 }
 
+std::optional<CString> ChooseStatus(const CStringArray& items, int preselect) {
+    CSetStatusDlg dlg;
+    dlg.m_items = items;
+    dlg.m_selection = preselect;
+    if (dlg.DoModal() != IDOK) return std::nullopt;
+    if (dlg.m_selection < 0 || dlg.m_selection >= items.GetSize()) return std::nullopt;
+    return items[dlg.m_selection];
+}
+
+std::optional<CString> ChooseStatus(std::initializer_list<const char*> items, int preselect) {
+    CStringArray texts;
+    for (const char* item : items) texts.Add(item);
+    return ChooseStatus(texts, preselect);
+}
+
 int ListColumnToBytes(CByteArray& bytes, const CListCtrl& list, int column) {
     const int rows = list.GetItemCount();
     for (int row = 0; row < rows; ++row) bytes.Add(BYTE(CodeOfCell(list.GetItemText(row, column), false)));

@@ -3,6 +3,8 @@
 // number of a page with several reads, number texts, and the attribute lists whose
 // cells hold words such as "ON" or "LOOP", edited through the common input dialogs
 // and turned into the bytes or words of a request.
+#include <initializer_list>
+#include <optional>
 #include <span>
 
 #include "core/CString.h"
@@ -46,6 +48,11 @@ void SetListItemText(CListCtrl& list, int row, int column, const char* text);
 // pair of words, any other cell as a number. limits, when given, bounds the number of
 // row i by its record i.
 void EditListCell(CListCtrl& list, int column, const CDataTable* limits);
+
+// A status list (CSetStatusDlg) of items preselected on preselect (-1: none): the
+// item chosen, none when the operator cancelled or chose no item.
+std::optional<CString> ChooseStatus(const CStringArray& items, int preselect);
+std::optional<CString> ChooseStatus(std::initializer_list<const char*> items, int preselect);
 
 // One code per row of column, top to bottom; they return the row count.
 int ListColumnToBytes(CByteArray& bytes, const CListCtrl& list, int column);

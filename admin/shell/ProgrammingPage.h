@@ -6,6 +6,9 @@
 // Posted by a page's first initialisation to its sheet, which then loads the page;
 // wParam and lParam 0.
 inline constexpr UINT WM_PAGE_READY = WM_USER + 0x200;
+// Posted by a page to itself to open a modal dialog from a reply
+// (CPropertyBasePage::OpenDialogFromReply); wParam the page's own dialog number.
+inline constexpr UINT WM_PAGE_REPLY_DIALOG = WM_USER + 0x201;
 
 class ProgrammingPage {
 public:

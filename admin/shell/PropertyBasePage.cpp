@@ -1,5 +1,6 @@
 #include "PropertyBasePage.h"
 
+#include "CaldraApp.h"
 #include "core/MessageBox.h"
 
 namespace {
@@ -8,6 +9,11 @@ constexpr const char* kRefusedByDefault[] = {"P", "p", "#", "E", "e", "*", "D", 
 
 CPropertyBasePage::CPropertyBasePage(UINT templateId) : CPropertyPage(templateId) {
     for (const char* digit : kRefusedByDefault) m_refusedDigits.Add(digit);
+    MapMessage(WM_PAGE_REPLY_DIALOG, [this](WPARAM dialog, LPARAM) -> LRESULT {
+        OnReplyDialog(int(dialog));
+        m_replyDialogPending = false;
+        return 0;
+    });
 }
 
 CPropertyBasePage::CPropertyBasePage() : CPropertyBasePage(0) {}
@@ -24,6 +30,13 @@ bool CPropertyBasePage::CheckFilled() const {
     if (m_filled) return true;
     AfxMessageBox(kReadFirstMessage);
     return false;
+}
+
+bool CPropertyBasePage::OpenDialogFromReply(int dialog) {
+    if (m_replyDialogPending || GetApp()->GetPendingReplies() > 0) return false;
+    if (!PostMessage(WM_PAGE_REPLY_DIALOG, WPARAM(dialog), 0)) return false;
+    m_replyDialogPending = true;
+    return true;
 }
 
 void CPropertyBasePage::DoDataExchange(CDataExchange*) {}

@@ -41,6 +41,11 @@ public:
     // A reply has filled the page's item (m_received only says one was awaited).
     bool IsFilled() const { return m_filled; }
 
+    // A dialog opened from a reply (OpenDialogFromReply), from the post until
+    // OnReplyDialog has returned: a reply then must neither change what the dialog
+    // shows nor open another, so OnReceiveData ignores it.
+    bool IsReplyDialogPending() const { return m_replyDialogPending; }
+
 protected:
     // Called by OnReceiveData once a reply has filled the item.
     void MarkFilled() { m_filled = true; }
@@ -49,6 +54,17 @@ protected:
     // refused with a message and nothing is sent.
     bool CheckFilled() const;
 
+    // A modal dialog opened from a reply. OnReceiveData runs inside the reply's handling:
+    // a write sent from there while replies are still due is refused, and a modal loop
+    // there lets later replies re-enter OnReceiveData. So OnReceiveData keeps what the
+    // dialog needs and calls this; once no reply is due it posts WM_PAGE_REPLY_DIALOG,
+    // and OnReplyDialog(dialog) runs from the event loop, where the dialog's write can
+    // wait for its answer. While replies are still due it posts nothing: a page whose
+    // dialog takes several replies calls it from each. Returns whether it posted.
+    bool OpenDialogFromReply(int dialog);
+    // Opens the page's dialog of that number, and writes what it collected on IDOK.
+    virtual void OnReplyDialog(int /*dialog*/) {}
+
     // A page that overrides this calls it first, so that its data are asked for once
     // its controls exist.
     BOOL OnInitDialog() override;
@@ -56,6 +72,7 @@ protected:
 
 private:
     bool m_filled = false;
+    bool m_replyDialogPending = false;
 };
 
 // The whole-item rule's refusal.

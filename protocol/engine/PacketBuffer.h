@@ -47,18 +47,41 @@ public:
     int SendPPIFlexNumberCReq(BYTE item, BYTE op, const CByteArray& data);
 
     // Command group 0x22, station items (groups/StnReceiver.cpp).
+    int SendSTNIDSetReq(BYTE item, BYTE op, WORD from, WORD to, WORD associated);
+    int SendSTNIDDetailReq(BYTE item, BYTE op, WORD station);
     int SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
+    int SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values,
+                                const CByteArray& data = {});
+    int SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination);
+    int SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
+    int SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNICMTenancyGroupReq(BYTE item, BYTE op, const CWordArray& values);
+    int SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD from, WORD to, BYTE last);
+    int SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD station, WORD type, WORD destination);
+    int SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD type, WORD level);
+    int SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD group);
     // Command group 0x24, system items (groups/SysReceiver.cpp).
     int SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);
 
     // Command group 0x23, CO line items (groups/ColReceiver.cpp).
+    int SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value);
+    int SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
     int SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values);
     int SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendCOLRingAssignReq(BYTE item, BYTE op, WORD from, WORD to, WORD type, const CWordArray& values);
+    int SendCOLRingAssignDisplayReq(BYTE item, BYTE op, WORD line);
+    int SendCOLISDNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendCOLMsnMappingTblReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
+    int SendCOLAC15AttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data);
 
     // Command group 0x31, board attributes (groups/BoardReceiver.cpp).
     int SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, const CByteArray& data);

@@ -109,6 +109,12 @@ void CReplyReceiver::Fill(CReplyArray& array, const ReplyShape& shape, const Rep
         case ReplyTake::Values:
             for (int i = e.at; i + 1 < length; i += 2) array.Add(WordAt(record, i));
             break;
+        case ReplyTake::Entries:
+            for (int i = e.at; i + 2 < length; i += 3) {
+                array.Add(WordAt(record, i));
+                array.Add(record[i + 2]);
+            }
+            break;
         case ReplyTake::Zero: array.Add(0); break;
         case ReplyTake::Result:
             if (shape.resultAt + 1 < length) array.Add(WordAt(record, shape.resultAt));
@@ -137,8 +143,13 @@ int CReplyReceiver::ReceiveRecord(const ReplyShape& shape, const CByteArray& pay
     TraceReply(shape.label, payload);
     if (shape.tracedOnly) return length;
 
-    const bool lastWithoutFirst = status == kStatusLastPart && shape.parts && !m_assembly;
-    if (status == kStatusData || lastWithoutFirst) {
+    // A last part with no reply open is the tail of a reply whose start was lost (a line
+    // that dropped, a log-on in between): posted, it would pass for a whole reply.
+    const bool lastAlone = status == kStatusLastPart && shape.parts && !m_assembly;
+    if (lastAlone && !shape.parts->lastAloneIsWhole) return length;
+    const bool firstThatOpensNothing = status == kStatusFirstPart && shape.parts && !m_assembly &&
+                                       shape.parts->opens && !shape.parts->opens(record, length);
+    if (status == kStatusData || lastAlone || firstThatOpensNothing) {
         auto array = std::make_unique<CReplyArray>();
         if (shape.decode) {
             Fill(*array, shape, reply::List(reply::Item, reply::Status), record, length);

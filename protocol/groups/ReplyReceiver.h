@@ -35,6 +35,7 @@ enum class ReplyTake : BYTE {
     Value,   // the 16-bit value at `at`, most significant byte first
     Bytes,   // one element per byte from `at` to the record's end
     Values,  // one element per 16-bit value from `at` to the record's end
+    Entries, // from `at` to the record's end, entries of a 16-bit value and a byte: two elements each
     Zero,    // an element left 0
     Result,  // the write answer's 16-bit result, at the shape's resultAt
 };
@@ -56,6 +57,7 @@ constexpr ReplyElement Byte(int at) { return {ReplyTake::Byte, BYTE(at)}; }
 constexpr ReplyElement Value(int at) { return {ReplyTake::Value, BYTE(at)}; }
 constexpr ReplyElement Bytes(int at) { return {ReplyTake::Bytes, BYTE(at)}; }
 constexpr ReplyElement Values(int at) { return {ReplyTake::Values, BYTE(at)}; }
+constexpr ReplyElement Entries(int at) { return {ReplyTake::Entries, BYTE(at)}; }
 template <class... E>
 constexpr ReplyElements List(E... elements) {
     static_assert(sizeof...(E) <= kMaxReplyElements);
@@ -69,6 +71,12 @@ struct ReplyParts {
     ReplyElements first;
     ReplyElements more;
     ReplyElements last;
+    // Whether a first part opens an assembly; one that does not is a whole reply.
+    // Null: every first part opens one.
+    bool (*opens)(const BYTE* record, int length) = nullptr;
+    // Whether a last part with no reply open is a whole reply (the row says so); else it
+    // is the tail of a reply whose start was lost, and dropped.
+    bool lastAloneIsWhole = false;
 };
 
 // A per-row decoder, for the few rows whose data layout depends on another field or

@@ -10,14 +10,31 @@
 namespace {
 constexpr BYTE kGroup = 0x22;
 
-// Every row here: length, item, op, the two station numbers, then the data; any
-// operation but a read or a write sends the code alone.
+// Counted rows: length, item, op, then the data (the two station numbers first but for
+// 110-1); the ID set has no length byte and the same six bytes for every operation.
 using enum RequestSends;
 constexpr RequestLayout kStnRequests[] = {
+    {0x2201, "110 ID Set Req", false, Data, Data, Data, 6},
+    {0x221F, "110-1 Stn Detail ID Info Req", true, Data, Data, CodeOnly},
     {0x2203, "111 STN Attri1 Req", true, Data, Data, CodeOnly},
     {0x2205, "112 STN Attri2 Req", true, Data, Data, CodeOnly},
     {0x2207, "113 STN Attri3 Req", true, Data, Data, CodeOnly},
     {0x2209, "114 ISDN Stn Attri Req", true, Data, Data, CodeOnly},
+    {0x220B, "115 Flex Btn Req", true, Data, Data, Data},
+    // Station and destination with no length byte, whatever the operation.
+    {0x2217, "121 Stn Prefoward Req", false, Data, Data, Data, 4},
+    {0x2219, "122 Stn Hot/Warm Req", true, Data, Data, Data},
+    {0x220D, "116 Stn Cos Req", true, Data, Data, Data},
+    {0x220F, "117 Stn CoG Access Req", true, Data, Data, Data},
+    {0x2211, "118 Stn InPage Req", true, Data, Data, Data},
+    {0x2213, "119 Stn Cofpage Req", true, Data, Data, Data},
+    {0x2215, "120 Stn ICM tenancy Req", true, Header, Data, CodeOnly},
+    {0x221B, "123 Stn CTI Attri Req", true, Data, Data, Data},
+    {0x221D, "124 Stn Smdr Req", true, Data, Data, CodeOnly},
+    // The system's own label for the DSS copy is that of PGM 121.
+    {0x2221, "125 Stn Prefoward Req", true, Data, Data, Data},
+    {0x2223, "130 Col Ring Assign Display Req", true, Data, CodeOnly, CodeOnly},
+    {0x2225, "131 CO Group Access Req", true, Data, CodeOnly, CodeOnly},
 };
 
 // The ISDN attributes: eleven one-byte values, the 16-bit value at 20, then the name.
@@ -29,17 +46,74 @@ void DecodeIsdnAttributes(CReplyArray& array, const BYTE* record, int length) {
     for (int at = 22; at < length; ++at) array.Add(record[at]);
 }
 
+// A flexible button: the range and the type code, then text (types 10 and 11) byte by
+// byte, any other type's data as 16-bit values.
+void DecodeFlexButton(CReplyArray& array, const BYTE* record, int length) {
+    for (int at : {5, 7, 9})
+        if (at + 1 < length) array.Add(WORD(record[at] << 8 | record[at + 1]));
+    if (length < 11) return;
+    const WORD type = WORD(record[9] << 8 | record[10]);
+    if (type == 10 || type == 11) {
+        for (int at = 11; at < length; ++at) array.Add(record[at]);
+    } else {
+        for (int at = 11; at + 1 < length; at += 2) array.Add(WORD(record[at] << 8 | record[at + 1]));
+    }
+}
+
 // Replies: counted, at least 9 bytes; data from 9 after the two station numbers; a
 // write's result at 9, answered with item, status, the station numbers and the result.
 using namespace reply;
 constexpr ReplyElements kRangeData = List(Item, Status, Value(5), Value(7), Bytes(9));
 constexpr ReplyElements kRangeAnswer = List(Item, Status, Value(5), Value(7), Result);
+// The CO line group access flags of many groups come in parts; every part repeats the
+// range, and its flags start at 9.
+constexpr ReplyParts kGroupAccessParts{kRangeData, List(Bytes(9)), List(Bytes(9))};
+constexpr WORD kGroupAccessReply = 0x2210;
+// The stations of a COS: every part repeats the COS type and level at 5 and 6, so the
+// stations of every part start at 7.
+constexpr ReplyParts kStnCosParts{List(Item, Status, Byte(5), Byte(6), Values(7)), List(Values(7)),
+                                  List(Values(7))};
+// The stations of a CO group: the group at 5 in the first part only; later parts carry
+// stations right after the status.
+constexpr ReplyParts kCoGroupParts{List(Item, Status, Byte(5), Values(6)), List(Values(5)), List(Values(5))};
 constexpr ReplyShape kStnReplies[] = {
+    // Fixed, 10 bytes: the ID type as item, the range and the associated station.
+    {.code = 0x2202, .label = "110 RECEIVE", .form = ReplyForm::Fixed, .least = 10,
+     .data = List(Item, Status, Value(4), Value(6), Value(8)), .resultAt = 8,
+     .answer = List(Item, Status, Value(4), Value(6), Result)},
+    // No page reads the detail; the system's own label is that of PGM 124.
+    {.code = 0x2220, .label = "124 RECEIVE", .least = 7, .data = List(Item, Status, Value(5), Bytes(7)),
+     .resultAt = 7, .answer = List(Item, Status, Value(5), Result)},
     {.code = 0x2204, .label = "111 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2206, .label = "112 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2208, .label = "113 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x220A, .label = "114 RECEIVE", .least = 9, .resultAt = 9, .answer = kRangeAnswer,
      .decode = DecodeIsdnAttributes},
+    {.code = 0x220C, .label = "115 RECEIVE", .least = 9, .resultAt = 9, .answer = kRangeAnswer,
+     .decode = DecodeFlexButton},
+    // Eight bytes, no count: the station at 4, the destination at 6, where a write's
+    // result stands.
+    {.code = 0x2218, .label = "121 RECEIVE", .form = ReplyForm::Fixed, .least = 8,
+     .data = List(Item, Status, Value(4), Value(6)), .resultAt = 6, .answer = List(Item, Status, Value(4), Result)},
+    {.code = 0x221A, .label = "122 RECEIVE", .least = 9, .data = List(Item, Status, Value(5), Value(7), Values(9)),
+     .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x220E, .label = "116 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x2210, .label = "117 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer,
+     .parts = &kGroupAccessParts},
+    {.code = 0x2212, .label = "118 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x2214, .label = "119 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x2216, .label = "120 RECEIVE", .least = 5, .data = List(Item, Status, Value(5), Bytes(7)), .resultAt = 5},
+    {.code = 0x221C, .label = "123 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    {.code = 0x221E, .label = "124 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    // Byte 8 (the destination's high byte, always 0) is not delivered.
+    {.code = 0x2222, .label = "125 RECEIVE", .least = 9, .data = List(Item, Status, Value(5), Byte(7), Bytes(9)),
+     .resultAt = 7, .answer = List(Item, Status, Value(5), Result)},
+    {.code = 0x2224, .label = "130 RECEIVE", .least = 7, .data = kStnCosParts.first, .parts = &kStnCosParts},
+    {.code = 0x2226, .label = "131 RECEIVE", .least = 6, .data = kCoGroupParts.first, .parts = &kCoGroupParts},
+    {.code = 0x2227, .label = "118_V3 RECEIVE", .least = 9, .tracedOnly = true},
+    {.code = 0x2228, .label = "119_V3 RECEIVE", .least = 9, .tracedOnly = true},
+    {.code = 0x2229, .label = "120_V3 RECEIVE", .least = 9, .tracedOnly = true},
+    {.code = 0x2230, .label = "124_V3 RECEIVE", .least = 9, .tracedOnly = true},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -54,6 +128,13 @@ constexpr int kIsdnWordValue = 11;
 
 // Builders.
 
+int CPacketBuffer::SendSTNIDSetReq(BYTE item, BYTE op, WORD from, WORD to, WORD associated) {
+    return SendRecord(kStnRequests, 0x2201, item, op,
+                      RangeBytes(from, to, CByteArray{HIBYTE(associated), LOBYTE(associated)}));
+}
+int CPacketBuffer::SendSTNIDDetailReq(BYTE item, BYTE op, WORD station) {
+    return SendRecord(kStnRequests, 0x221F, item, op, CByteArray{HIBYTE(station), LOBYTE(station)});
+}
 int CPacketBuffer::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x2203, item, op, RangeBytes(from, to, data));
 }
@@ -75,9 +156,75 @@ int CPacketBuffer::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from,
     }
     return SendRecord(kStnRequests, 0x2209, item, op, data);
 }
+int CPacketBuffer::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values,
+                                           const CByteArray& bytes) {
+    CByteArray data = RangeBytes(from, to);
+    for (int i = 0; i < values.GetSize(); ++i) {
+        data.Add(HIBYTE(values[i]));
+        data.Add(LOBYTE(values[i]));
+    }
+    for (int i = 0; i < bytes.GetSize(); ++i) data.Add(bytes[i]);
+    return SendRecord(kStnRequests, 0x220B, item, op, data);
+}
+int CPacketBuffer::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
+    return SendRecord(kStnRequests, 0x2217, item, op, RangeBytes(station, destination));
+}
+int CPacketBuffer::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values) {
+    CByteArray data = RangeBytes(from, to);
+    for (WORD v : values) data.Append(CByteArray{HIBYTE(v), LOBYTE(v)});
+    return SendRecord(kStnRequests, 0x2219, item, op, data);
+}
+
+int CPacketBuffer::SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x220D, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x220F, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x2211, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x2213, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, const CWordArray& values) {
+    // The attendant station travels as two bytes, each access flag as one.
+    CByteArray data;
+    if (op == kOperationWrite) {
+        if (values.GetSize() == 0) return 0;
+        data.Add(HIBYTE(values[0]));
+        for (int i = 0; i < values.GetSize(); ++i) data.Add(LOBYTE(values[i]));
+    }
+    return SendRecord(kStnRequests, 0x2215, item, op, data);
+}
+int CPacketBuffer::SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+    return SendRecord(kStnRequests, 0x221B, item, op, RangeBytes(from, to, data));
+}
+int CPacketBuffer::SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD from, WORD to, BYTE last) {
+    // Only a write carries the group.
+    const CByteArray group = op == kOperationWrite ? CByteArray{last} : CByteArray{};
+    return SendRecord(kStnRequests, 0x221D, item, op, RangeBytes(from, to, group));
+}
+int CPacketBuffer::SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD station, WORD type, WORD destination) {
+    return SendRecord(kStnRequests, 0x2221, item, op,
+                      CByteArray{HIBYTE(station), LOBYTE(station), LOBYTE(type), HIBYTE(destination),
+                                 LOBYTE(destination)});
+}
+int CPacketBuffer::SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD type, WORD level) {
+    return SendRecord(kStnRequests, 0x2223, item, op, CByteArray{LOBYTE(type), LOBYTE(level)});
+}
+int CPacketBuffer::SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD group) {
+    return SendRecord(kStnRequests, 0x2225, item, op, CByteArray{LOBYTE(group)});
+}
 
 // Exports.
 
+int CProtocol::SendSTNIDSetReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3) {
+    return CPacketBuffer().SendSTNIDSetReq(item, op, word1, word2, word3);
+}
+int CProtocol::SendSTNIDDetailReq(BYTE item, BYTE op, WORD word1) {
+    return CPacketBuffer().SendSTNIDDetailReq(item, op, word1);
+}
 int CProtocol::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
     return CPacketBuffer().SendSTNAttribute1Req(item, op, from, to, data);
 }
@@ -90,9 +237,72 @@ int CProtocol::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByt
 int CProtocol::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
     return CPacketBuffer().SendSTNISDNStationAttributeReq(item, op, from, to, values);
 }
+int CProtocol::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values) {
+    return CPacketBuffer().SendSTNFlexBtnAssignReq(item, op, word1, word2, values);
+}
+int CProtocol::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values,
+                                       CByteArray& data) {
+    return CPacketBuffer().SendSTNFlexBtnAssignReq(item, op, word1, word2, values, data);
+}
+int CProtocol::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
+    return CPacketBuffer().SendSTNPresetCallForwardReq(item, op, station, destination);
+}
+int CProtocol::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
+    return CPacketBuffer().SendSTNHotWarmLineReq(item, op, from, to, values);
+}
+
+int CProtocol::SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNStationCOSReq(item, op, from, to, data);
+}
+int CProtocol::SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNCoLineGroupAccessReq(item, op, from, to, data);
+}
+int CProtocol::SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNInternalPageZoneReq(item, op, from, to, data);
+}
+int CProtocol::SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CPacketBuffer().SendSTNConferencePageZoneReq(item, op, from, to, data);
+}
+int CProtocol::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, CWordArray& values) {
+    return CPacketBuffer().SendSTNICMTenancyGroupReq(item, op, values);
+}
+int CProtocol::SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data) {
+    return CPacketBuffer().SendSTNCTIAttributeReq(item, op, word1, word2, data);
+}
+int CProtocol::SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD word1, WORD word2, BYTE last) {
+    return CPacketBuffer().SendSTNSMDRAccountGrpReq(item, op, word1, word2, last);
+}
+int CProtocol::SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3) {
+    return CPacketBuffer().SendSTNCopyDSSButtonReq(item, op, word1, word2, word3);
+}
+int CProtocol::SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD word1, WORD word2) {
+    return CPacketBuffer().SendSTNDisplayStnCosReq(item, op, word1, word2);
+}
+int CProtocol::SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD word1) {
+    return CPacketBuffer().SendSTNDisplayCoGroupAccessReq(item, op, word1);
+}
 
 // Receiver.
 
 int CStnReceiver::Receive(WORD code, const CByteArray& payload, int pos) {
     return ReceiveFrom(kStnReplies, code, payload, pos);
+}
+
+void CStnReceiver::OnOtherStatus(const ReplyShape& shape, const CByteArray&, const BYTE* record, int length,
+                                 BYTE status) {
+    // The answers to the parts of a split write of the CO line group access: each is
+    // judged by its own result, as a whole write's answer is, so that a refused part
+    // fails the write.
+    if (shape.code != kGroupAccessReply) return;
+    if (status != kOperationSplitPart && status != kOperationSplitLast) return;
+    if (length < shape.resultAt + 2) return;
+    const WORD result = WORD(record[shape.resultAt] << 8 | record[shape.resultAt + 1]);
+    if (result == 0) {
+        Post(WM_PROTOCOL_WRITE_ACK, 0, nullptr);
+        return;
+    }
+    auto array = std::make_unique<CReplyArray>();
+    for (int at : {3, 4}) array->Add(record[at]);
+    for (int at : {5, 7, shape.resultAt}) array->Add(WORD(record[at] << 8 | record[at + 1]));
+    Post(WM_PROTOCOL_WRITE_ACK, kWriteRefused, std::move(array));
 }

@@ -19,7 +19,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "LinkPair.h"
+#include "transfer/LinkPair.h"
 #include "common/zmodem/FdTransport.h"
 #include "common/zmodem/ZmodemTransfer.h"
 

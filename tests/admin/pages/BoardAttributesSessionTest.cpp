@@ -3,7 +3,7 @@
 // systems are refused without a write.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimBoardHandler.h"
 #include "pages/155Page.h"
 #include "ui/ComboBox.h"
@@ -105,7 +105,7 @@ TEST_F(BoardAttributesSessionTest, AnR2CrcOutsideTheListGoesBackAsReadAndARefuse
     system.SetFaults(faults);
     ASSERT_TRUE(d.ChooseComboIndex(IDC_BOARD_SLOT, 39));
     ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen(); }, 30000));
-    PumpFor(100);
+    Drain();
     PressApply(1, false);
     EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
     EXPECT_EQ(WritesOf(kAttributes), 1u);

@@ -3,7 +3,7 @@
 // outcome, Reload shows what the system holds.
 #include <memory>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "shell/FormPage.h"
 #include "shell/PgmPageRegistry.h"
 #include "ui/DialogDriver.h"

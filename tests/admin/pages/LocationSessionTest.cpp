@@ -4,7 +4,7 @@
 // items and written as five; both refuse what the system would get wrong.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "pages/100Page.h"
 #include "pages/108Page.h"
 #include "shell/DataTable.h"

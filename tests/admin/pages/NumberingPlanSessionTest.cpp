@@ -4,7 +4,7 @@
 // reload; station numbers and plan entries are changed one at a time.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "pages/104Page.h"
 #include "pages/105Page.h"
 #include "pages/106Page.h"
@@ -280,7 +280,7 @@ protected:
 
 TEST_F(OlderPlanCTest, BelowItsVersionPlanCNeitherReadsNorWrites) {
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 109), 1);
-    PumpFor(200);
+    Drain();
     EXPECT_EQ(boxes.LastText(), "This feature is available from MPB 2.2Ah!!");
     EXPECT_FALSE(app->IsWaitDialogOpen());
     auto* page = dynamic_cast<C109Page*>(Sheet(1)->FindPgmPage(109));

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "engine/MpbVersion.h"
 #include "shell/PgmPageRegistry.h"
 #include "shell/PropertyBasePage.h"
@@ -47,7 +47,7 @@ protected:
 TEST_F(ReadNothingPageTest, ShownItSendsNothingAndLeavesTheWindowsUsable) {
     const size_t before = system.RequestCount();
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 155), 1);
-    PumpFor(300);
+    Drain();
     auto* page = dynamic_cast<CQuietPage*>(Sheet(1)->FindPgmPage(155));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->loads, 1);
@@ -57,7 +57,7 @@ TEST_F(ReadNothingPageTest, ShownItSendsNothingAndLeavesTheWindowsUsable) {
     EXPECT_EQ(page->replies, 0);
     // Reload asks it again, still without a wait.
     frame->Command(ID_RELOAD);
-    PumpFor(100);
+    Drain();
     EXPECT_EQ(page->loads, 2);
     EXPECT_FALSE(app->IsWaitDialogOpen());
 }

@@ -3,7 +3,7 @@
 // board that belongs to two groups at once.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "pages/101Page.h"
 #include "pages/102Page.h"
 #include "pages/103Page.h"

@@ -4,7 +4,7 @@
 // leaves the page and the system as they were.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "pages/101Page.h"
 #include "pages/102Page.h"
 #include "pages/103Page.h"

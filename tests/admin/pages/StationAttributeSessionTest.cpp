@@ -4,7 +4,7 @@
 // shows what the system now holds. The rows a version lacks are gated on both sides.
 #include <string>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "pages/111Page.h"
 #include "shell/CaldraApp.h"
@@ -263,7 +263,7 @@ TEST_P(StationPagesPerModel, ApplyBeforeARangeOrAfterARefusedReadSendsNothing) {
     });
     DialogDriver(*page112).Click(kRangeSetting);
     ASSERT_TRUE(PumpUntil([&] { return Sent(0x2205).size() == 1 && !app->IsWaitDialogOpen(); }, 30000));
-    PumpFor(200);
+    Drain();
     PressApply(2, false);
     EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
     EXPECT_EQ(WritesOf(0x2205), 0u);

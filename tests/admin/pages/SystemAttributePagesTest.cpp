@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "pages/160Page.h"
 #include "pages/161Page.h"
 #include "ui/ComboBox.h"

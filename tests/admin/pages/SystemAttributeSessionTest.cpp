@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PageSessionFixture.h"
+#include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
 #include "pages/160Page.h"
 #include "pages/161Page.h"

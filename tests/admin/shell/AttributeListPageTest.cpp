@@ -1,21 +1,26 @@
 // The attribute list family: a page declared only as a table of status rows lists its
 // value table's items, shows each reply element by its row's coding (version-gated
 // rows show their fallback and read nothing), and writes the status column to the
-// range the reply reported.
+// range the reply reported. A list without a range reads at once, shows each record's
+// bounds, sets a value within them and writes every row as a word.
 #include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "core/Paths.h"
 #include "shell/AttributeListPage.h"
 #include "shell/PageHelpers.h"
 #include "ui/DialogDriver.h"
 #include "ui/DialogTemplate.h"
+#include "resources/ResourceIds.h"
 #include "ui/ListCtrl.h"
 #include "ui/PropertySheet.h"
+#include "ui/RenderWidget.h"
+#include "ui/ScriptedDialogs.h"
 
 namespace {
 
@@ -51,6 +56,24 @@ public:
     std::vector<Sent> sent;
 };
 
+// Rows of the CO line pages' kinds: a choice table's name, 255 as words, a row the
+// system still sends below its version, a gated row without fallback, a text to the end.
+constexpr UINT kChoiceTemplate = 9321;
+constexpr StatusRow kChoiceRows[] = {
+    {StatusCoding::Choice, "9111_1"},
+    {StatusCoding::NumberOrWords, "Not Assigned"},
+    {StatusCoding::Pair, "OFF|ON", 1, "2.2Fb", "N/A", 0, true},
+    {StatusCoding::Words, "DIS|EN", 1, "2.2Fb"},
+    {StatusCoding::Text},
+};
+
+class CChoiceListPage : public CAttributeListPage {
+public:
+    CChoiceListPage() : CAttributeListPage(kChoiceTemplate, "9111", kChoiceRows, RangeKind::CoLine) {}
+    int Send(int, int, int, const CListCtrl*) override { return 0; }
+    using CAttributeListPage::UntouchedCode;
+};
+
 class CListSheet : public CPropertySheet {
 public:
     CListSheet() : CPropertySheet("Station Base Program") { AddPage(&page); }
@@ -66,6 +89,7 @@ protected:
         QDir().mkpath(m_data.filePath("dataM"));
         std::ofstream(m_data.filePath("dataM/9111.dat").toStdString())
             << "8\nTone A\t0\nTone B\t0\nPickup\t0\nCount\t0\t99\t0\nCode\t0\nName\t0\nQueue\t0\nLate\t0\n";
+        std::ofstream(m_data.filePath("dataM/9111_1.dat").toStdString()) << "2\nLOOP\t3\nDID\t5\n";
         platform::SetProgramDirForTesting(m_data.path().toUtf8().constData());
         app->m_mpbVersion = "30002.2Ah";
         platform::RegisterDialogTemplate(AttributeListTemplate(
@@ -146,6 +170,41 @@ TEST_F(AttributeListPageTest, WordsWithoutAnEntryShowTheNumberAndAShortReplyKeep
     EXPECT_EQ(sheet.page.m_to, 2);
 }
 
+TEST_F(AttributeListPageTest, ChoiceUnassignedAndTextRowsAndTheCodesOfUntouchedCells) {
+    platform::RegisterDialogTemplate(AttributeListTemplate(
+        kChoiceTemplate, "CO Line Attribute", {{-1, nullptr}, {-1, nullptr}, {-1, nullptr}, {-1, nullptr}}, "CO Line Range"));
+    CPropertySheet choiceSheet("CO Line Base Program");
+    CChoiceListPage page;
+    choiceSheet.AddPage(&page);
+    ASSERT_TRUE(choiceSheet.Create());
+    PumpEvents();
+    const auto reply = [&](std::vector<DWORD> elements) {
+        CDWordArray array;
+        for (DWORD e : std::vector<DWORD>{0, 0}) array.Add(e);
+        for (DWORD e : elements) array.Add(e);
+        app->m_replyBuffer.Assign(array);
+        page.OnReceiveData();
+        DialogDriver d(page);
+        std::vector<CString> cells;
+        for (int row = 0; row < 5; ++row) cells.push_back(d.ListCell(kAttributeList, row, 1));
+        return cells;
+    };
+    // Below 2.2Fb: the pair's element comes and is dropped; the words' row reads nothing.
+    EXPECT_EQ(reply({1, 2, 5, 255, 7, 'A', 'B'}), (std::vector<CString>{"DID", "Not Assigned", "N/A", "", "AB"}));
+    EXPECT_EQ(page.UntouchedCode(0), 5);
+    EXPECT_EQ(page.UntouchedCode(1), std::nullopt) << "its text leads back to its code";
+    page.GetControl<CListCtrl>(kAttributeList)->SetItemText(0, 1, "LOOP");
+    EXPECT_EQ(page.UntouchedCode(0), std::nullopt) << "an edited cell";
+
+    EXPECT_EQ(reply({1, 2, 9, 40, 0, 'C'}), (std::vector<CString>{"", "40", "N/A", "", "C"}));
+    EXPECT_EQ(page.UntouchedCode(0), 9) << "a code no record stands for";
+
+    app->m_mpbVersion = "30002.2Fb";
+    EXPECT_EQ(reply({1, 2, 3, 1, 1, 4, 'D'}), (std::vector<CString>{"LOOP", "1", "ON", "4", "D"}));
+    EXPECT_EQ(page.UntouchedCode(3), 4) << "a value no word stands for";
+    choiceSheet.DestroyWindow();
+}
+
 TEST_F(AttributeListPageTest, TemplateIsLaidOutAutomaticallyWithTheFamilysControls) {
     const platform::DialogTemplate t =
         AttributeListTemplate(kListTemplate, "Station Attribute", {{1619, "#:r"}, {1616, "#:f"}, {1617, "#:t"}, {1618, "#:s"}});
@@ -154,6 +213,145 @@ TEST_F(AttributeListPageTest, TemplateIsLaidOutAutomaticallyWithTheFamilysContro
         EXPECT_NE(t.Find(id), nullptr) << id;
     EXPECT_EQ(t.Find(1616)->key, "#:f");
     EXPECT_EQ(t.Find(1618)->text, "Status");
+}
+
+// A list without a range, as the system timer lists have it: a row the system has only
+// from a version on, and the records' bounds in the value table.
+constexpr UINT kPlainTemplate = 9321;
+
+constexpr StatusRow kTimerRows[] = {
+    {StatusCoding::Number, nullptr, 3},
+    {StatusCoding::Number, nullptr, 1, "2.2Fb"},
+};
+
+class CTestTimerPage : public CAttributeListPage {
+public:
+    CTestTimerPage() : CAttributeListPage(kPlainTemplate, "9180", kTimerRows) {}
+    int Send(int operation, int from, int to, const CListCtrl* list) override {
+        CWordArray words;
+        if (list) words = StatusWords(*list);
+        sent.push_back({operation, from, to, std::vector<int>(words.begin(), words.end())});
+        return 0;
+    }
+    std::vector<Sent> sent;
+};
+
+class CTimerSheet : public CPropertySheet {
+public:
+    CTimerSheet() : CPropertySheet("System Base Program") { AddPage(&page); }
+    CTestTimerPage page;
+};
+
+class PlainAttributeListTest : public CaldraAppFixture {
+protected:
+    void SetUp() override {
+        CaldraAppFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_data.isValid());
+        QDir().mkpath(m_data.filePath("dataM"));
+        std::ofstream(m_data.filePath("dataM/9180.dat").toStdString())
+            << "4\nHold Recall\t10\t300\t0\nPause\t1\t9\t0\nAny\t0\nLate Timer\t0\t600\t0\n";
+        platform::SetProgramDirForTesting(m_data.path().toUtf8().constData());
+        app->m_mpbVersion = "30002.2Ah";
+        platform::RegisterDialogTemplate(AttributeListTemplate(kPlainTemplate, "System Timers"));
+        ASSERT_TRUE(sheet.Create());
+        PumpEvents();
+    }
+    void TearDown() override {
+        sheet.DestroyWindow();
+        platform::SetProgramDirForTesting(nullptr);
+        CaldraAppFixture::TearDown();
+    }
+    void Reply(std::vector<DWORD> elements) {
+        CDWordArray reply;
+        for (DWORD e : std::vector<DWORD>{0, 0}) reply.Add(e);
+        for (DWORD e : elements) reply.Add(e);
+        app->m_replyBuffer.Assign(reply);
+        sheet.page.OnReceiveData();
+    }
+    std::vector<CString> Column(int column) {
+        DialogDriver d(sheet.page);
+        std::vector<CString> cells;
+        for (int row = 0; row < d.ListRowCount(kPlainList); ++row) cells.push_back(d.ListCell(kPlainList, row, column));
+        return cells;
+    }
+
+    QTemporaryDir m_data;
+    CTimerSheet sheet;
+};
+
+TEST_F(PlainAttributeListTest, ReadsWithoutARangeAndWritesEveryRowAsAWord) {
+    EXPECT_EQ(Column(0), (std::vector<CString>{"Hold Recall", "Pause", "Any", "Late Timer"}));
+    EXPECT_EQ(Column(2), (std::vector<CString>{"10 ~ 300", "1 ~ 9", "0 ~ 0", "0 ~ 600"}));
+    EXPECT_FALSE(DialogDriver(sheet.page).IsEnabled(kPlainSetting)) << "nothing to set before a reply";
+
+    EXPECT_EQ(sheet.page.RequestData(), TRUE);
+    ASSERT_EQ(sheet.page.sent.size(), 1u);
+    EXPECT_EQ(sheet.page.sent[0], (Sent{int(kOperationRead), 0, 0, {}})) << "a list without a range reads at once";
+    app->CloseWaitDialog();
+
+    // Below its version the last row is not in the reply; it shows nothing and goes as 0.
+    Reply({300, 4, 1000, 77});
+    EXPECT_EQ(Column(1), (std::vector<CString>{"300", "4", "1000", ""}));
+    EXPECT_TRUE(DialogDriver(sheet.page).IsEnabled(kPlainSetting));
+    EXPECT_EQ(sheet.page.ApplyData(), TRUE);
+    ASSERT_EQ(sheet.page.sent.size(), 2u);
+    EXPECT_EQ(sheet.page.sent[1], (Sent{int(kOperationWrite), 0, 0, {300, 4, 1000, 0}}));
+    EXPECT_TRUE(DialogDriver(sheet.page).SavePng(platform::ArtefactsDir() + "/attribute-list-without-range.png"));
+}
+
+TEST_F(PlainAttributeListTest, ApplyIsRefusedUntilAReplyHasBroughtTheValues) {
+    EXPECT_EQ(sheet.page.ApplyData(), FALSE);
+    EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
+    Reply({});
+    EXPECT_EQ(sheet.page.ApplyData(), FALSE) << "a reply without values filled nothing";
+    EXPECT_TRUE(sheet.page.sent.empty()) << "Apply wrote the empty column as zeros";
+    Reply({20});
+    EXPECT_EQ(sheet.page.ApplyData(), TRUE);
+    ASSERT_EQ(sheet.page.sent.size(), 1u);
+    EXPECT_EQ(sheet.page.sent[0].bytes, (std::vector<int>{20, 0, 0, 0})) << "rows past a short reply go as 0";
+}
+
+TEST_F(PlainAttributeListTest, SettingTakesAValueWithinTheRowsBoundsOnly) {
+    Reply({100, 5, 7, 0});
+    struct Case {
+        int row;
+        const char* typed;  // nullptr: the dialog is cancelled
+        CString shown;
+        const char* message;
+        CString label;
+    };
+    const Case cases[] = {
+        {0, "300", "300", "", "Set Timer (Range : 10 ~ 300)"},
+        {0, "10", "10", "", "Set Timer (Range : 10 ~ 300)"},
+        {0, "301", "10", "You must enter value between 10 and 300", "Set Timer (Range : 10 ~ 300)"},
+        {1, "0", "5", "You must enter value between 1 and 9", "Set Timer (Range : 1 ~ 9)"},
+        {2, "65000", "65000", "", "Set Timer (Range : 0 ~ 0)"},  // bounds 0 ~ 0 take any value
+        {1, nullptr, "5", "", "Set Timer (Range : 1 ~ 9)"},
+    };
+    platform::ScriptedDialogs dialogs;
+    DialogDriver d(sheet.page);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + (c.typed ? c.typed : "cancel"));
+        boxes.Clear();
+        ASSERT_TRUE(d.SelectListRow(kPlainList, c.row));
+        CString label, start;
+        dialogs.Expect(IDD_TIMER_VALUE, [&](DialogDriver& dlg) {
+            label = dlg.Text(IDC_INPUT_GROUP);
+            start = dlg.Text(IDC_TIMER_VALUE);
+            if (!c.typed) return void(dlg.Cancel());
+            dlg.SetText(IDC_TIMER_VALUE, c.typed);
+            dlg.Ok();
+        });
+        ASSERT_TRUE(d.Click(kPlainSetting));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Pending().empty());
+        EXPECT_EQ(label, c.label);
+        EXPECT_EQ(start, "0") << "the dialog starts at 0, not at the value shown";
+        EXPECT_EQ(d.ListCell(kPlainList, c.row, 1), c.shown);
+        EXPECT_EQ(boxes.LastText(), c.message);
+    }
+    EXPECT_EQ(dialogs.UnexpectedCount(), 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <QMdiArea>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "core/Profile.h"
 #include "shell/CommunicatingDlg.h"
 #include "text/LanguageText.h"

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <map>
 
-#include "CaldraSessionFixture.h"
+#include "admin/CaldraSessionFixture.h"
 #include "resources/ResourceIds.h"
 #include "shell/ChildFrame.h"
 #include "shell/ItemTable.h"
@@ -277,7 +277,7 @@ TEST_F(CategoryWindowTest, HotelPagesOnAnOfficeSystemAreRefusedAndSendNothing) {
     PumpEvents();
     EXPECT_EQ(boxes.LastText(), "This menu is only for HOTEL system !!!");
     EXPECT_TRUE(page->applies.empty());
-    PumpFor(100);
+    Drain();
     EXPECT_EQ(RequestsSent(), before) << "a refused hotel page reached the system";
 
     // The networking pages are the office system's: they load.
@@ -328,7 +328,7 @@ TEST_F(CategoryWindowTest, ATabShownBeforeIsNotReadAgainButReloadReadsTheActiveP
     EXPECT_EQ(sheet->GetActivePgm(), 104);
     EXPECT_EQ(app->m_currentPgm, 104) << "the tab change did not make its page the current one";
     const size_t before = RequestsSent();
-    PumpFor(100);
+    Drain();
     EXPECT_EQ(Page(104)->reads.size(), 1u) << "switching back read the page again";
     EXPECT_EQ(RequestsSent(), before);
 
@@ -436,7 +436,7 @@ TEST_F(CategoryWindowTest, AWindowClosedWithEditsNotAppliedShowsWhatTheSystemHol
     PumpEvents();
     EXPECT_EQ(Page(100)->reads.size(), 2u);
     ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 4));
-    PumpFor(100);
+    Drain();
     EXPECT_EQ(page->reads.size(), 2u);
     ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 0));
     PumpEvents();
@@ -645,7 +645,7 @@ TEST_F(FirstSizeTest, EveryCategoryWindowFitsBesideTheItemWindowWithApplyAndClos
         }
         if (row.category == 1) {
             frame->UpdateCommandUI();
-            PumpFor(50);
+            Drain();
             EXPECT_TRUE(platform::RenderWindowToPng(main, platform::ArtefactsDir() + "/caldra-first-size.png"));
         }
         window->SendMessage(WM_CLOSE);
@@ -659,7 +659,7 @@ TEST_F(CategoryWindowTest, PictureOfTheMainWindowWithTheItemWindowAndACategoryWi
     ASSERT_NE(Window(2), nullptr);
     frame->m_itemTree.GetTree()->EnsureVisible(frame->m_itemTree.GetTree()->GetSelectedItem());
     frame->UpdateCommandUI();
-    PumpFor(50);
+    Drain();
     ASSERT_TRUE(platform::RenderWindowToPng(frame->GetWidget(), platform::ArtefactsDir() + "/caldra-category-window.png"));
 }
 

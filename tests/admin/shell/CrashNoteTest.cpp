@@ -3,7 +3,7 @@
 #include <exception>
 #include <sys/wait.h>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "core/Paths.h"
 #include "shell/FormPage.h"
 #include "text/LanguageText.h"

@@ -2,7 +2,7 @@
 // range reads, writes and their answers, attribute II on both sides of MPB "2.2Fb".
 #include <string>
 
-#include "CaldraSessionFixture.h"
+#include "admin/CaldraSessionFixture.h"
 #include "core/SimColHandler.h"
 #include "core/SimItemStore.h"
 #include "shell/CommunicatingDlg.h"
@@ -104,5 +104,22 @@ TEST_F(GatewayCoLineVersion, AttributeIIBelowTwoTwoFbTakesThirteenWords) {
     std::vector<DWORD> expected{0, 0, 20, 20};
     expected.insert(expected.end(), values.begin(), values.end());
     EXPECT_EQ(page->replies.at(0), expected);
+}
+}  // namespace
+
+namespace {
+TEST_F(GatewayCoLine, ServiceTypeSendsItemZeroAndTheSubAttributesTheirItem) {
+    RecordingPage* page = ReadIntoPage(3, 140, [&] { return app->RequestCOLSVCType(0, 1, 8, 0); });
+    ExpectEveryReplyWithTheWaitUntilTheLast(page, 1);
+    ASSERT_EQ(page->replies.size(), 1u);
+    EXPECT_EQ(page->replies[0], (std::vector<DWORD>{0, 0, 1, 8, 0}));
+    EXPECT_EQ(Sent(0x2301).back().item, 0);
+
+    dialogs.Expect(IDD_COMMUNICATING, nullptr);
+    CByteArray tie(std::vector<BYTE>{4});
+    EXPECT_EQ(app->RequestCOLSVCSubAtt(kOperationWrite, 2, 3, 5, tie), 0);
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{kSuccess});
+    EXPECT_EQ(Sent(0x2303).back().item, 5);
+    EXPECT_EQ(system.GroupStore<SimItemStore>().Get({0x2303, 5, 3}), std::vector<BYTE>{4});
 }
 }  // namespace

@@ -1,6 +1,6 @@
 // The request gateway against the simulated system: counts, wait windows and the
 // answers to writes as the operator sees them.
-#include "CaldraSessionFixture.h"
+#include "admin/CaldraSessionFixture.h"
 #include "resources/ResourceIds.h"
 #include "shell/CommunicatingDlg.h"
 
@@ -99,7 +99,7 @@ TEST_F(CaldraSessionFixture, AWriteWhileAWaitWindowIsOpen) {
     ASSERT_EQ(app->BeginRequest(), 1);
     app->AddPendingReplies(1);
     EXPECT_EQ(app->RequestPPINOPlanType(kOperationWrite, 2), -1);
-    PumpFor(200);
+    Drain();
     EXPECT_TRUE(SetupRequests().empty()) << "the refused write reached the system";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{kFailure});
     EXPECT_EQ(app->GetPendingReplies(), 1) << "the read's reply is still due";

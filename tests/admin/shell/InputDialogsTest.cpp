@@ -2,7 +2,7 @@
 // refuses with its own message while staying open, and what it hands back.
 #include <string>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "resources/ResourceIds.h"
 #include "shell/ButtonViewDlg.h"
 #include "shell/ChoiceDlg.h"

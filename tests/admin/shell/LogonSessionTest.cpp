@@ -9,8 +9,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "../../protocol/support/LoopbackListener.h"
-#include "CaldraSessionFixture.h"
+#include "protocol/LoopbackListener.h"
+#include "admin/CaldraSessionFixture.h"
 #include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/SabrelText.h"
@@ -277,7 +277,7 @@ TEST_F(LogonFixture, APeerThatStopsAnsweringMidChainIsLeftByTheWatchdog) {
     system.SetFaults(faults);
     LogOnWithPassword("");
     ASSERT_TRUE(PumpUntil([&] { return app->m_logonSession.m_waitFlexPlan != 0; })) << "the chain never reached the station numbers";
-    PumpFor(100);
+    Drain();
     EXPECT_TRUE(app->IsWaitDialogOpen());
     EXPECT_EQ(app->GetPendingReplies(), 300);
 
@@ -340,7 +340,7 @@ TEST_F(LogonFixture, AnAddressDuringAnOpenSessionIsOnlyStored) {
     data.cbData = DWORD(address.size());
     data.lpData = address.data();
     EXPECT_EQ(frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
-    PumpFor(100);
+    Drain();
     EXPECT_EQ(History0(*app), "10.1.2.3");
     EXPECT_EQ(app->m_logonDlg, nullptr) << "no password dialog for a session that is open";
     EXPECT_EQ(app->m_loggedOn, 1);
@@ -390,7 +390,7 @@ protected:
 
 TEST_F(SilentPeerFixture, NoConsolePromptWithinTheOpenWatchdogEndsTheAttempt) {
     PressOk();
-    PumpFor(100);
+    EXPECT_TRUE(DrainPosted());
     ASSERT_NE(app->m_connectingDlg, nullptr) << "the connecting window shows while the link opens";
     platform::DialogDriver connecting(*app->m_connectingDlg);
     EXPECT_EQ(connecting.Caption(), "Connecting Status");
@@ -410,7 +410,7 @@ TEST_F(SilentPeerFixture, NoConsolePromptWithinTheOpenWatchdogEndsTheAttempt) {
 
 TEST_F(SilentPeerFixture, AnAddressWhileTheLinkOpensOnlyStoresIt) {
     PressOk();
-    PumpFor(100);
+    EXPECT_TRUE(DrainPosted());
     ASSERT_NE(app->m_connectingDlg, nullptr);
     CLogonDlg* dialog = app->m_logonDlg.get();
     const std::string address = "10.9.8.7";
@@ -429,7 +429,7 @@ TEST_F(SilentPeerFixture, AnAddressWhileTheLinkOpensOnlyStoresIt) {
 // link still open.
 TEST_F(SilentPeerFixture, AFailedNegotiationClosesTheLinkForTheNextTry) {
     PressOk();
-    PumpFor(100);
+    EXPECT_TRUE(DrainPosted());
     ASSERT_EQ(app->m_protocol.IsConnected(), 1);
     const int peer = ::accept(listener, nullptr, nullptr);
     ASSERT_GE(peer, 0);
@@ -444,7 +444,7 @@ TEST_F(SilentPeerFixture, AFailedNegotiationClosesTheLinkForTheNextTry) {
 
     boxes.Clear();
     PressOk();
-    PumpFor(100);
+    EXPECT_TRUE(DrainPosted());
     EXPECT_EQ(boxes.Count(), 0) << "the second try opens the link again without complaint";
     EXPECT_EQ(app->m_protocol.IsConnected(), 1);
     EXPECT_NE(app->m_connectingDlg, nullptr);

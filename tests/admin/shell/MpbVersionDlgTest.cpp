@@ -1,5 +1,5 @@
 // The MPB version window: what it shows and that the command keeps one window.
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "resources/ResourceIds.h"
 #include "shell/MpbVersionDlg.h"
 #include "ui/DialogDriver.h"

@@ -1,7 +1,7 @@
 // A page on the page base, end to end against the simulated system: its first
 // display loads it, the reply fills its control, and Apply writes what the operator
 // typed and waits for the answer. The pattern docs/programming-pages.md describes.
-#include "CaldraSessionFixture.h"
+#include "admin/CaldraSessionFixture.h"
 #include "engine/ProtocolMessages.h"
 #include "resources/ResourceIds.h"
 #include "shell/PropertyBasePage.h"

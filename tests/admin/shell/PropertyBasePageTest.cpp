@@ -3,10 +3,11 @@
 // the dialog of its word, and list columns turned into request bytes and words.
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "core/Paths.h"
 #include "resources/ResourceIds.h"
 #include "shell/DataTable.h"
@@ -118,6 +119,101 @@ TEST_F(PropertyBasePageTest, SubRequestNamesWhichReadAReplyAnswers) {
     EXPECT_EQ(app->m_subRequest, 3);
     ClearSubRequest();
     EXPECT_EQ(GetSubRequest(), 0);
+}
+
+// ---- a modal dialog opened from a reply ----
+
+// A page whose reply opens its dialog, as the CO service type page's sub-attributes do.
+class CReplyDialogPage : public CPropertyBasePage {
+public:
+    CReplyDialogPage() : CPropertyBasePage(kListPage) {}
+    int OnReceiveData() override {
+        if (IsReplyDialogPending()) {
+            ++ignored;
+            return TRUE;
+        }
+        ++read;
+        OpenDialogFromReply(7);
+        return TRUE;
+    }
+    void OnReplyDialog(int dialog) override {
+        opened.push_back({dialog, GetApp()->GetPendingReplies(), IsReplyDialogPending()});
+        if (whileOpen) whileOpen();
+    }
+    struct Opened {
+        int dialog, repliesDue;
+        bool pending;
+        bool operator==(const Opened&) const = default;
+    };
+    int read = 0, ignored = 0;
+    std::vector<Opened> opened;
+    std::function<void()> whileOpen;
+};
+
+class CReplyDialogSheet : public CPropertySheet {
+public:
+    CReplyDialogSheet() : CPropertySheet("CO Line Base Program") {
+        page.SetPgmNumber(140);
+        AddPage(&page);
+    }
+    CReplyDialogPage page;
+};
+
+class ReplyDialogTest : public CaldraAppFixture {
+protected:
+    void SetUp() override {
+        CaldraAppFixture::SetUp();
+        if (HasFatalFailure()) return;
+        platform::RegisterDialogTemplate({kListPage, "CO Service Type", 0, 0, {}, platform::DS_CHILD_PAGE});
+        ASSERT_TRUE(sheet.Create());
+        PumpEvents();
+    }
+    void TearDown() override {
+        sheet.DestroyWindow();
+        CaldraAppFixture::TearDown();
+    }
+    // One reply as the main frame hands it over: counted first, then read.
+    void Deliver() {
+        app->DecrementPendingReplies();
+        if (app->GetPendingReplies() <= 0) app->ClearPendingReplies();
+        sheet.page.OnReceiveData();
+    }
+    CReplyDialogSheet sheet;
+};
+
+TEST_F(ReplyDialogTest, DialogOpensOnceAfterTheLastReplyFromTheEventLoop) {
+    CReplyDialogPage& page = sheet.page;
+    app->AddPendingReplies(2);
+    Deliver();
+    PumpEvents();
+    EXPECT_TRUE(page.opened.empty()) << "opened while a reply was still due";
+    EXPECT_FALSE(page.IsReplyDialogPending());
+
+    Deliver();
+    EXPECT_TRUE(page.opened.empty()) << "opened inside the reply's handling";
+    EXPECT_TRUE(page.IsReplyDialogPending());
+    // A further reply before the posted message runs: nothing read, no second dialog.
+    Deliver();
+    page.whileOpen = [&] {
+        // And one while the dialog is open.
+        Deliver();
+        PumpEvents();
+    };
+    PumpEvents();
+    const std::vector<CReplyDialogPage::Opened> once{{7, 0, true}};
+    EXPECT_EQ(page.opened, once);
+    EXPECT_EQ(page.read, 2);
+    EXPECT_EQ(page.ignored, 2);
+    EXPECT_FALSE(page.IsReplyDialogPending());
+    EXPECT_EQ(app->GetPendingReplies(), 0) << "the extra replies left a count behind";
+
+    // Closed: the next read's reply opens it again.
+    page.whileOpen = nullptr;
+    app->AddPendingReplies(1);
+    Deliver();
+    PumpEvents();
+    EXPECT_EQ(page.opened.size(), 2u);
+    EXPECT_EQ(page.read, 3);
 }
 
 TEST(PageHelpers, NumbersToAndFromText) {

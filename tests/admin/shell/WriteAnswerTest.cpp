@@ -2,7 +2,7 @@
 // answer, one message says how it went, and the count is left at 0.
 #include <string>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "resources/ResourceIds.h"
 #include "ui/ScriptedDialogs.h"
 

@@ -60,11 +60,55 @@ const std::vector<ValueFileExpectation> kValueFiles = {
     {"106", AllModels, 24, {{0, 1, "Station Group Number Range"}, {1, 2, "Station Number Range"}, {23, 24}}},
     {"107", AllModels, 22, {{0, 1}, {4, 5, "Hunt Group Range"}, {6, 7, "UCD Group Range"}, {21, 22}}},
     {"109", AllModels, -1, {{0, 1}}},
+    // PGM 110: ID types in code order from 1; codes 2 to 9 are the DSS/DLS map types.
+    {"110", AllModels, -1, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}}},
     // PGM 111 to 114: one record per list row; the numeric rows carry their bounds.
     {"111", AllModels, 18, {{8, 8, nullptr, 0, 9}, {11, 11, nullptr, 1, 8}, {12, 12, nullptr, 0, 99}, {17, 17}}},
     {"112", AllModels, 20, {{16, 16, nullptr, 0, 7}, {19, 19}}},
     {"113", AllModels, {11, 12, 12}, {{10, 10}}},
     {"114", DataM, 20, {{7, 7, nullptr, 0, 8}, {8, 8, nullptr, 0, 2}, {9, 9, "Reserved"}, {19, 19}}},
+    // PGM 115: the type indexes with rules of their own and the codes the replies are
+    // decoded by (115Page.h); the feature bounds stop below ACD status (139), which the
+    // dialog takes from 2.2Ba only. Page zones 0 to 41 (the dialog takes 21 on VARO-S), 0 to 56
+    // on VARO-L; three pickup types.
+    {"115",
+     AllModels,
+     -1,
+     {{0, 0},
+      {3, 1},
+      {4, 5, nullptr, 1, 9999},
+      {5, 6, nullptr, 11, 97},
+      {10, 12},
+      {11, 13},
+      {12, 14},
+      {13, 19},
+      {16, 18},
+      {17, 10},
+      {18, 11},
+      {19, 6, "ACD Status"},
+      {20, 4},
+      {21, 20}}},
+    {"115_1", DataS | DataM, 42, {{0, 0}, {21, 21}, {41, 41}}},
+    {"115_1", DataL, 57, {{0, 0}, {41, 41}, {56, 56}}},
+    {"115_2", AllModels, 3, {{0, 0}, {1, 1}, {2, 2}}},
+    // PGM 122: one record per target kind in kind order, the kind its value; Apply bounds
+    // the data by the kind's record (0 to 0: any number).
+    {"122",
+     DataS,
+     5,
+     {{0, 0, nullptr, 0, 0}, {1, 1, nullptr, 1, 44}, {2, 2, nullptr, 1, 40}, {3, 3, nullptr, 1, 24}, {4, 4, nullptr, 0, 0}}},
+    {"122",
+     DataM,
+     5,
+     {{0, 0, nullptr, 0, 0}, {1, 1, nullptr, 1, 44}, {2, 2, nullptr, 1, 200}, {3, 3, nullptr, 1, 72}, {4, 4, nullptr, 0, 0}}},
+    {"122",
+     DataL,
+     5,
+     {{0, 0, nullptr, 0, 0}, {1, 1, nullptr, 1, 44}, {2, 2, nullptr, 1, 400}, {3, 3, nullptr, 1, 72}, {4, 4, nullptr, 0, 0}}},
+    // PGM 123: the write sends a record's value as its position, so both tables hold
+    // their codes in order from 0.
+    {"123", AllModels, 3, {{0, 0}, {1, 1}, {2, 2}}},
+    {"123_1", AllModels, 6, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
     // PGM 141 to 143: one item record per list row; the choice tables by name and code,
     // 143_2.dat with the names the page's write recognises.
     {"141", AllModels, 10, {{0, 0, nullptr, 1, 24}, {9, 9}}},

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "dialogs/ComPortDlg.h"
 #include "dialogs/SabrelDialogIds.h"

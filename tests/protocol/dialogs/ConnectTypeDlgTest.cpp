@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/Profile.h"
 #include "dialogs/ConnectTypeDlg.h"

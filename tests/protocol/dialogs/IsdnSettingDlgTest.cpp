@@ -2,7 +2,7 @@
 // settings button does.
 #include <gtest/gtest.h>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "dialogs/IsdnSettingDlg.h"
 #include "dialogs/SabrelDialogIds.h"

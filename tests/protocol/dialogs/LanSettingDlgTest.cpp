@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "dialogs/LanSettingDlg.h"
 #include "dialogs/SabrelDialogIds.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <thread>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/PacketTrace.h"
@@ -27,7 +27,7 @@ struct TraceDlgFixture : ::testing::Test {
 TEST_F(TraceDlgFixture, LinesCollectedWhileHiddenAreThereWhenShown) {
     SendTraceLine("one");
     SendTraceLine("two");
-    PumpFor(20);
+    EXPECT_TRUE(DrainPosted());
     host.protocol.SetTrace(1);
     EXPECT_EQ(Dlg().GetLines(), (std::vector<CString>{"one", "two"}));
     EXPECT_EQ(Dlg().GetScrollPosition(), 2);
@@ -36,16 +36,16 @@ TEST_F(TraceDlgFixture, LinesCollectedWhileHiddenAreThereWhenShown) {
 // The list scrolls to its last line when shown, and follows new lines while shown.
 TEST_F(TraceDlgFixture, TheLastLineIsInViewWhenShownAndWhileLinesCome) {
     for (int i = 0; i < 300; ++i) SendTraceLine(CString::Formatted("hidden %d", i));
-    PumpFor(50);
+    EXPECT_TRUE(DrainPosted());
     host.protocol.SetTrace(1);
-    PumpFor(20);
+    EXPECT_TRUE(DrainPosted());
     auto* list = static_cast<CListBox*>(Dlg().GetDlgItem(CTraceDlg::IDC_TRACE_LIST));
     ASSERT_NE(list, nullptr);
     EXPECT_GT(list->GetTopIndex(), 200) << "the window opened far from its last line";
     EXPECT_EQ(Dlg().GetScrollPosition(), 300);
 
     for (int i = 0; i < 300; ++i) SendTraceLine(CString::Formatted("shown %d", i));
-    PumpFor(50);
+    EXPECT_TRUE(DrainPosted());
     EXPECT_GT(list->GetTopIndex(), 500) << "the shown window did not follow its lines";
     EXPECT_EQ(Dlg().GetScrollPosition(), 600);
 }
@@ -54,7 +54,7 @@ TEST_F(TraceDlgFixture, CloseHidesAndWritesTheCloseFileWindowMenuCloseWritesNoth
     host.protocol.SetTrace(1);
     SendTraceLine("[PROGRAM Number LOG ON State Request]==>");
     SendTraceLine("20  09  ");
-    PumpFor(20);
+    EXPECT_TRUE(DrainPosted());
     Dlg().OnSysCommand(0xF060, 0);
     EXPECT_FALSE(Dlg().IsShown());
     EXPECT_EQ(host.protocol.IsOpenedTraceDlg(), 0);
@@ -70,7 +70,7 @@ TEST_F(TraceDlgFixture, CloseHidesAndWritesTheCloseFileWindowMenuCloseWritesNoth
 
 TEST_F(TraceDlgFixture, ClearEmptiesTheListAndALaterCloseWritesAnEmptyFile) {
     SendTraceLine("x");
-    PumpFor(20);
+    EXPECT_TRUE(DrainPosted());
     Dlg().OnClear();
     EXPECT_TRUE(Dlg().GetLines().empty());
     EXPECT_EQ(Dlg().GetScrollPosition(), 0);
@@ -80,7 +80,7 @@ TEST_F(TraceDlgFixture, ClearEmptiesTheListAndALaterCloseWritesAnEmptyFile) {
 
 TEST_F(TraceDlgFixture, DestroyingTheWindowWritesTheDestroyFile) {
     SendTraceLine("last words");
-    PumpFor(20);
+    EXPECT_TRUE(DrainPosted());
     EXPECT_TRUE(Dlg().DestroyWindow());
     EXPECT_EQ(ReadFile(CTraceDlg::kDestroyFileName), "last words\r\n");
 }

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/SimSystem.h"
 #include "engine/MpbVersion.h"

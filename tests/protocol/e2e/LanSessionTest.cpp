@@ -9,8 +9,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../support/LoopbackListener.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/LoopbackListener.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/Paths.h"
 #include "core/WindowDirectory.h"
@@ -72,7 +72,7 @@ struct LanSessionFixture : ::testing::Test {
         ASSERT_TRUE(PumpUntil([&] { return SimPastConsole(); })) << "the system never took the login word";
     }
     std::vector<CString> TraceLines() {
-        PumpFor(20);
+        EXPECT_TRUE(DrainPosted([&] { return server.Idle(); }));
         return host.Engine().GetTraceDlg()->GetLines();
     }
 
@@ -236,7 +236,7 @@ TEST_F(LanSessionFixture, LineEndingWhileTheConsoleIsAwaitedIsALostLine) {
     ASSERT_EQ(host.protocol.InternalNegoStart(), 1);
     peer.join();
     ASSERT_TRUE(WaitFor(WM_PROTOCOL_LINE_LOST, 0));
-    PumpFor(50);
+    EXPECT_TRUE(DrainPosted([&] { return server.Idle(); }));
     EXPECT_TRUE(host.mainWnd.Take(WM_PROTOCOL_REPLY).empty()) << "a closed line was taken for the console's answer";
     ::close(fd);
 }
@@ -279,7 +279,7 @@ TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {
     host.protocol.SetTrace(1);
     CTraceDlg& dlg = *host.Engine().GetTraceDlg();
     platform::DialogDriver driver(dlg);
-    PumpFor(20);
+    EXPECT_TRUE(DrainPosted([&] { return server.Idle(); }));
     EXPECT_EQ(driver.Caption(), "Packet Trace");
     EXPECT_EQ(driver.Text(CTraceDlg::IDC_TRACE_CLEAR), "Clear");
     EXPECT_EQ(driver.Text(CTraceDlg::IDC_TRACE_CLOSE), "Close");

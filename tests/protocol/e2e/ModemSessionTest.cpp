@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/SimSystem.h"
 #include "dialogs/ModemConfigDlg.h"

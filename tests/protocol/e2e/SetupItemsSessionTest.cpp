@@ -2,7 +2,7 @@
 // loopback TCP: what is written is read back, and reads answer per slot and port.
 #include <gtest/gtest.h>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/SimPpiHandler.h"
 #include "tcp/SimTcpServer.h"
@@ -49,7 +49,7 @@ public:
     // Waits for n messages of the kind, then a little longer so that any extra shows.
     std::vector<PostedMessage> Expect(UINT message, WPARAM wParam, size_t n) {
         EXPECT_TRUE(PumpUntil([&] { return Count(message, wParam) >= n; }, 20000));
-        PumpFor(100);
+        EXPECT_TRUE(DrainPosted([&] { return server.Idle(); }));
         std::vector<PostedMessage> out;
         for (const auto& m : host.mainWnd.messages)
             if (m.message == message && m.wParam == wParam) out.push_back(m);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "dialogs/TraceDlg.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct DispatchFixture : ::testing::Test {
     std::vector<WPARAM> Events(const Bytes& payload) {
         host.mainWnd.messages.clear();
         host.Engine().DispatchReplies(CByteArray(payload));
-        PumpFor(30);
+        EXPECT_TRUE(DrainPosted());
         std::vector<WPARAM> out;
         for (auto& m : host.mainWnd.messages) out.push_back(m.wParam);
         return out;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "dialogs/TraceDlg.h"
 #include "link/LinkFrame.h"
 
@@ -16,7 +16,7 @@ struct RequestFixture : ::testing::Test {
         host.Engine().GetLinkManager().SetLink(kLinkLan, std::move(link));
     }
     std::vector<CString> TraceLines() {
-        PumpFor(20);
+        EXPECT_TRUE(DrainPosted());
         return host.Engine().GetTraceDlg()->GetLines();
     }
     ProtocolTestHost host;
@@ -113,7 +113,7 @@ TEST_F(RequestFixture, RecordTooLongForAFrameIsRefusedByItsExportAndTraced) {
         auto lines = TraceLines();
         ASSERT_FALSE(lines.empty()) << c.name;
         EXPECT_EQ(lines[0].Find("not sent") >= 0, c.expected == 0) << c.name << ": " << lines[0].c_str();
-        PumpFor(20);
+        EXPECT_TRUE(DrainPosted());
         EXPECT_TRUE(host.mainWnd.messages.empty()) << c.name;
     }
 }

@@ -1,5 +1,5 @@
 // Command group 0x31: the board attribute request and every shape of its reply.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 
 namespace {
 constexpr UINT kReply = WM_PROTOCOL_REPLY;

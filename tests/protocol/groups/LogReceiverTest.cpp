@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/MpbVersion.h"
@@ -36,7 +36,7 @@ struct LogReceiverFixture : ::testing::Test {
 
     void Dispatch(const Bytes& payload) { host.Engine().DispatchReplies(CByteArray(payload)); }
     std::vector<CString> TraceLines() {
-        PumpFor(20);
+        EXPECT_TRUE(DrainPosted());
         return host.Engine().GetTraceDlg()->GetLines();
     }
 
@@ -126,7 +126,7 @@ TEST_F(LogReceiverFixture, TruncatedRecordsPostNothingAndKeepTheStoredVersion) {
         {0x20, 0x17, 0x20, 0x04},              // unknown code ends the walk
     };
     for (const auto& payload : cases) Dispatch(payload);
-    PumpFor(50);
+    EXPECT_TRUE(DrainPosted());
     EXPECT_TRUE(host.mainWnd.messages.empty());
     EXPECT_TRUE(TraceLines().empty());
     EXPECT_EQ(GetMpbVersionBuffer(), (CByteArray{'o', 'l', 'd'}));

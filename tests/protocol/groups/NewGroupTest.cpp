@@ -2,7 +2,7 @@
 // group of the library uses yet: a request layout table and one-line builders, a
 // reply shape table and its receiver in the library; a table of stored items in the
 // simulated system; and a table of byte cases run through both.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 #include "core/SimItemStore.h"
 #include "engine/PacketBuffer.h"
 #include "engine/RequestLayout.h"
@@ -65,7 +65,7 @@ struct NewGroupFixture : GroupFixture {
         SimRequestContext ctx{system, link, sent, {}};
         SimStoredItems::Handle(ctx, kStored);
         for (const auto& record : ctx.replies) host.Engine().DispatchReplies(CByteArray(record));
-        PumpFor(30);
+        EXPECT_TRUE(DrainPosted());
         return host.mainWnd.messages;
     }
     SimSystem system;

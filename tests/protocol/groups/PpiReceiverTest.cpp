@@ -1,5 +1,5 @@
 // Command group 0x21: every request's bytes and label, every reply code's array.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 
 namespace {
 constexpr UINT kReply = WM_PROTOCOL_REPLY;
@@ -81,7 +81,7 @@ TEST_F(PpiFixture, EveryRequestIsSentByteExactForEachOperationUnderItsLabel) {
 TEST_F(PpiFixture, AFailedSendReportsTheLostLineAndReturnsZero) {
     lan->sendResult = 0;
     EXPECT_EQ(host.protocol.SendPPINOPlanType(0, 0), 0);
-    PumpFor(30);
+    EXPECT_TRUE(DrainPosted());
     ASSERT_EQ(host.mainWnd.Take(WM_PROTOCOL_LINE_LOST).size(), 1u);
 }
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <functional>
 
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
 #include "groups/ReplyReceiver.h"
@@ -58,11 +58,11 @@ struct ReplyReceiverFixture : ::testing::Test {
                                                         CByteArray(payload), pos);
     }
     std::vector<PostedMessage> Messages() {
-        PumpFor(30);
+        EXPECT_TRUE(DrainPosted());
         return host.mainWnd.messages;
     }
     std::vector<CString> TraceLines() {
-        PumpFor(20);
+        EXPECT_TRUE(DrainPosted());
         return host.Engine().GetTraceDlg()->GetLines();
     }
     ProtocolTestHost host;
@@ -152,7 +152,7 @@ TEST_F(ReplyReceiverFixture, ArrayForAWindowThatIsGoneIsFreed) {
     auto receiver = std::make_unique<TestReceiver>(&host.app, &host.mainWnd);
     EXPECT_EQ(receiver->Receive(0x2102, CByteArray{0x21, 0x02, 0x04, 0x07, 0x00, 0xAA, 0xBB}, 0), 7);
     host.mainWnd.DestroyHandle();  // queued, never handled
-    PumpFor(20);
+    EXPECT_TRUE(DrainPosted());
     EXPECT_TRUE(host.mainWnd.messages.empty());
 }
 
@@ -222,12 +222,16 @@ TEST_F(ReplyReceiverFixture, ReplyInPartsIsPostedOnceWhole) {
     EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{7, 1, 3, 0xA1, 0xA2, 0xB1, 0xB2, 0xC1, 0xC2}));
     EXPECT_FALSE(host.Engine().GetReceiver(0x21)->IsAssembling());
 
-    // A last part with none open is a whole reply of its own.
+    // A last part with none open is the tail of a reply whose start was lost: dropped,
+    // and the next reply in parts is assembled whole.
     host.mainWnd.messages.clear();
     Receive(last);
+    EXPECT_TRUE(Messages().empty()) << "the tail of a lost reply was posted as a whole one";
+    EXPECT_FALSE(host.Engine().GetReceiver(0x21)->IsAssembling());
+    for (const Bytes& record : {first, last}) Receive(record);
     messages = Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{7, 0x0F, 3, 0xC1, 0xC2}));
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{7, 1, 3, 0xA1, 0xA2, 0xC1, 0xC2}));
 
     // A refusal between the parts leaves the assembly as it was.
     host.mainWnd.messages.clear();
@@ -257,12 +261,14 @@ TEST_F(ReplyReceiverFixture, AssemblyCutOffByTheLineOrALogOnNeverAbsorbsTheNextR
         ASSERT_TRUE(host.Engine().GetReceiver(0x21)->IsAssembling()) << c.name;
         c.cut();
         EXPECT_FALSE(host.Engine().GetReceiver(0x21)->IsAssembling()) << c.name;
+        // The cut reply's tail is dropped; the next reply arrives on its own.
         Receive(last);
+        Receive(Bytes{0x21, 0x02, 0x04, 0x09, 0x00, 0xAA, 0xBB});
         auto messages = Messages();
         std::vector<PostedMessage> replies;
         for (const auto& m : messages)
             if (m.message == WM_PROTOCOL_REPLY) replies.push_back(m);
         ASSERT_EQ(replies.size(), 1u) << c.name;
-        EXPECT_EQ(replies[0].Values(), (std::vector<DWORD>{8, 0x0F, 4, 0xC1, 0xC2})) << c.name;
+        EXPECT_EQ(replies[0].Values(), (std::vector<DWORD>{9, 0, 0xAA, 0xBB})) << c.name;
     }
 }

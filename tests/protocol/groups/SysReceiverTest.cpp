@@ -1,6 +1,6 @@
 // Command group 0x24: the requests' bytes and labels, and what each reply record makes
 // the receiver post.
-#include "GroupFixture.h"
+#include "protocol/GroupFixture.h"
 
 namespace {
 constexpr UINT kReply = WM_PROTOCOL_REPLY;

@@ -2,7 +2,7 @@
 // through libcapi20, the simulated network and the system's ISDN peer.
 #include <gtest/gtest.h>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "CapiTestSupport.h"
 #include "capi/SimIsdnPeer.h"
 #include "core/SimPpiHandler.h"

@@ -4,8 +4,8 @@
 #include "core/Sync.h"
 #include "link/LinkFrame.h"
 #include "link/LinkManager.h"
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "engine/SabrelText.h"
 
 namespace {
@@ -132,7 +132,7 @@ TEST_F(LinkManagerFixture, LostLineWhileAwaitingTheConsoleIsReportedAsLostNotAsA
     // Outside the console step a lost line is only noticed by the next send.
     Manager().OnLineLost(links[kLinkLan]);
     ASSERT_TRUE(PumpUntil([&] { return !host.mainWnd.messages.empty(); }));
-    PumpFor(50);
+    EXPECT_TRUE(DrainPosted());
     ASSERT_EQ(host.mainWnd.messages.size(), 1u);
     EXPECT_EQ(host.mainWnd.messages[0].message, WM_PROTOCOL_LINE_LOST);
 }
@@ -146,7 +146,7 @@ TEST_F(LinkManagerFixture, BytesFromAnUnknownSourceAreDroppedWithTheMessage) {
     // ISDN bytes from anyone but our ISDN link are ignored silently.
     Manager().OnIsdnReceive(&stranger, frame.data(), int(frame.size()));
     EXPECT_EQ(boxes.Count(), 1);
-    PumpFor(50);
+    EXPECT_TRUE(DrainPosted());
     EXPECT_TRUE(host.mainWnd.messages.empty());
     Manager().OnIsdnReceive(links[kLinkIsdn], frame.data(), int(frame.size()));
     EXPECT_TRUE(PumpUntil([&] { return host.mainWnd.messages.size() == 1; }));
@@ -156,7 +156,7 @@ TEST_F(LinkManagerFixture, FramesForOtherAddressesAreDropped) {
     Receive(kLinkLan, Frame(14, {0x20, 0x04}));
     Receive(kLinkLan, Frame(64, {0x20, 0x07}));
     ASSERT_TRUE(PumpUntil([&] { return !host.mainWnd.messages.empty(); }));
-    PumpFor(30);
+    EXPECT_TRUE(DrainPosted());
     ASSERT_EQ(host.mainWnd.messages.size(), 1u);
     EXPECT_EQ(host.mainWnd.messages[0].wParam, 0x2007u);
 }

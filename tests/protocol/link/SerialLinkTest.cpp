@@ -7,7 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "../support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "link/ComSettings.h"
 #include "link/LinkManager.h"
 #include "link/SerialLink.h"
@@ -177,13 +177,17 @@ TEST_F(SerialLinkFixture, APortAnotherProgramHoldsDoesNotOpen) {
 TEST_F(SerialLinkFixture, CloseWhileThePeerStreamsReturnsPromptly) {
     ASSERT_EQ(Link().Open(), 1);
     std::atomic<bool> streaming{true};
+    std::atomic<size_t> written{0};
     std::thread peer([&] {
         const std::string noise = Pattern(512, 9);
         while (streaming) {
-            if (::write(master, noise.data(), noise.size()) < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const ssize_t n = ::write(master, noise.data(), noise.size());
+            if (n > 0) written += size_t(n);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    PumpFor(200);
+    // Far more than the terminal holds: the link is reading the stream when it closes.
+    EXPECT_TRUE(PumpUntil([&] { return written >= 256 * 1024; })) << "the link never read the stream";
     const auto start = Clock::now();
     Link().Close();
     const auto took = Clock::now() - start;

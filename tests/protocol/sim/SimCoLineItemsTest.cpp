@@ -1,4 +1,4 @@
-// The simulated system's side of the CO line attribute items (group 0x23): values per
+// The simulated system's side of the CO line items (group 0x23): values per
 // CO line of the model, written to every line of a range, read from the range's
 // first line, laid out as the MPB version has them.
 #include <gtest/gtest.h>
@@ -31,7 +31,66 @@ Bytes Request(BYTE code, BYTE op, WORD from, WORD to, const Bytes& values = {}) 
     return r;
 }
 Bytes Tail(const Bytes& record) { return Bytes(record.begin() + 9, record.end()); }
+// The service type record, no length byte: item 0, op, from, to, the type.
+Bytes TypeRequest(BYTE op, WORD from, WORD to, WORD type = 0) {
+    return {0x23, 0x01, 0x00, op, HIBYTE(from), LOBYTE(from), HIBYTE(to), LOBYTE(to), HIBYTE(type), LOBYTE(type)};
+}
+Bytes SubRequest(BYTE item, BYTE op, WORD from, WORD to, const Bytes& values = {}) {
+    Bytes r = Request(0x03, op, from, to, values);
+    r[3] = item;
+    return r;
+}
 }  // namespace
+
+TEST(SimCoLineItems, ServiceTypeIsKeptPerLineInAFixedTenByteRecord) {
+    CoLineSession s;  // VARO-S: 40 lines
+    EXPECT_EQ(s.Ask(TypeRequest(0x00, 1, 8)), (std::vector<Bytes>{{0x23, 0x02, 0x00, 0x00, 0, 1, 0, 8, 0, 0}}))
+        << "every line starts as Normal CO";
+    EXPECT_EQ(s.Ask(TypeRequest(0x10, 3, 5, 5)), (std::vector<Bytes>{{0x23, 0x02, 0x00, 0x10, 0, 3, 0, 5, 0, 0}}));
+    for (WORD line : {3, 5}) EXPECT_EQ(s.Ask(TypeRequest(0x00, line, 40)).at(0).back(), 5) << line;
+    EXPECT_EQ(s.Ask(TypeRequest(0x00, 6, 6)).at(0).back(), 0) << "beyond the range";
+    // Only the five types are taken; a refused write changes nothing.
+    for (WORD type : {3, 4, 7, 0x0100}) {
+        EXPECT_EQ(s.Ask(TypeRequest(0x10, 3, 3, type)).at(0).back(), 1) << type;
+        EXPECT_EQ(s.Ask(TypeRequest(0x00, 3, 3)).at(0).back(), 5) << type;
+    }
+    // A range holding no line of the model: refused, still ten bytes.
+    EXPECT_EQ(s.Ask(TypeRequest(0x00, 41, 50)), (std::vector<Bytes>{{0x23, 0x02, 0x00, 0x02, 0, 41, 0, 50, 0, 0}}));
+    EXPECT_EQ(s.Ask(TypeRequest(0x10, 41, 50, 1)).at(0).back(), 1);
+    // A record of another width is not the service type's.
+    EXPECT_TRUE(s.Ask({0x23, 0x01, 0x00, 0x00, 0, 1, 0, 8, 0}).empty());
+}
+
+TEST(SimCoLineItems, SubAttributesOfEachServiceTypePerLine) {
+    CoLineSession s;
+    const struct {
+        BYTE item;
+        Bytes start, written;
+    } cases[] = {
+        {0, Bytes(9, 0), {1, 12, 0, 0, 70, 0, 1, 255, 0}},
+        {1, {1, 0}, {3, 70}},
+        {5, {2}, {6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.item));
+        EXPECT_EQ(Tail(s.Ask(SubRequest(c.item, 0x00, 1, 1)).at(0)), c.start);
+        const auto answer = s.Ask(SubRequest(c.item, 0x10, 2, 4, c.written));
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0], (Bytes{0x23, 0x04, 0x08, c.item, 0x10, 0, 2, 0, 4, 0, 0}));
+        EXPECT_EQ(Tail(s.Ask(SubRequest(c.item, 0x00, 4, 9)).at(0)), c.written);
+        EXPECT_EQ(Tail(s.Ask(SubRequest(c.item, 0x00, 5, 5)).at(0)), c.start) << "beyond the range";
+        // Too few bytes are refused and change nothing.
+        const Bytes fewer(c.written.begin(), c.written.end() - 1);
+        EXPECT_EQ(s.Ask(SubRequest(c.item, 0x10, 2, 2, fewer)).at(0).back(), 1);
+        EXPECT_EQ(Tail(s.Ask(SubRequest(c.item, 0x00, 2, 2)).at(0)), c.written);
+    }
+    // The service types without sub-attributes, and a line the model lacks.
+    for (BYTE item : {2, 6}) {
+        EXPECT_EQ(s.Ask(SubRequest(item, 0x00, 1, 1)).at(0)[4], SimColHandler::kStatusNoSuchLine) << int(item);
+        EXPECT_EQ(s.Ask(SubRequest(item, 0x10, 1, 1, {1})).at(0).back(), 1) << int(item);
+    }
+    EXPECT_EQ(s.Ask(SubRequest(0, 0x00, 41, 41)).at(0)[4], SimColHandler::kStatusNoSuchLine);
+}
 
 TEST(SimCoLineItems, LayoutsFollowTheVersionAndLinesTheModel) {
     const struct {

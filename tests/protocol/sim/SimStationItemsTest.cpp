@@ -92,3 +92,145 @@ TEST(SimStationItems, RefusalsAndRangesWithoutStations) {
     EXPECT_TRUE(s.Ask({0x22, 0x05, 0x09, 0x00, 0x00, 0x00, 0x64}).empty());
     EXPECT_TRUE(s.Ask(Request(0x05, 0x11, Bytes(20, 0))).empty());
 }
+
+// ---- station ID and flexible buttons ----
+
+namespace {
+// The ID set record: type, op, range 100 to 102, associated station; no length byte.
+Bytes IdSet(BYTE type, BYTE op, WORD associated) {
+    return {0x22, 0x01, type, op, 0x00, 0x64, 0x00, 0x66, BYTE(associated >> 8), BYTE(associated)};
+}
+// A flexible-button record over stations 100 to 102: button (from 0), op, type, data, bytes.
+Bytes Button(BYTE item, BYTE op, WORD type, WORD data, const Bytes& extra = {}) {
+    Bytes r{0x22, 0x0B, BYTE(10 + extra.size()), item, op, 0x00, 0x64, 0x00, 0x66,
+            BYTE(type >> 8), BYTE(type), BYTE(data >> 8), BYTE(data)};
+    r.insert(r.end(), extra.begin(), extra.end());
+    return r;
+}
+}  // namespace
+
+TEST(SimStationItems, AnIdTypeAndItsStationAreKeptPerStationAndReportedPackedDecimal) {
+    StationSession s;
+    auto replies = s.Ask(IdSet(0, 0x00, 0));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], (Bytes{0x22, 0x02, 1, 0x00, 0x00, 0x64, 0x00, 0x66, 0x00, 0x00})) << "type 1 by default";
+    replies = s.Ask(IdSet(4, 0x10, 201));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], (Bytes{0x22, 0x02, 4, 0x10, 0x00, 0x64, 0x00, 0x66, 0x00, 0x00}));
+    replies = s.Ask(IdSet(0, 0x00, 0));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], (Bytes{0x22, 0x02, 4, 0x00, 0x00, 0x64, 0x00, 0x66, 0x02, 0x01}));
+    // A record with a length byte is not this item's: it gets no answer.
+    EXPECT_TRUE(s.Ask({0x22, 0x01, 0x08, 0, 0, 0x00, 0x64, 0x00, 0x66, 0, 0}).empty());
+}
+
+TEST(SimStationItems, FlexibleButtonsAnswer48RecordsWithDataByType) {
+    StationSession s(*FindSimModel("VARO-M"));
+    s.SetVersion("2.2Ba");
+    const struct {
+        BYTE button;  // from 0, as written
+        WORD type, data;
+        Bytes extra;
+        Bytes reported;  // after the range
+    } cases[] = {
+        {0, 5, 201, {}, {0, 5, 0x02, 0x01}},
+        {1, 6, 87, {0x00, 0x05}, {0, 6, 0, 87, 0x00, 0x05}},
+        {2, 6, 51, {0xFF, 0xFF}, {0, 6, 0, 51, 0xFF, 0xFF}},
+        {3, 6, 11, {0x00, 0x00}, {0, 6, 0, 11}},
+        {4, 10, 0, {'H', 'i'}, {0, 10, 'H', 'i'}},
+        {5, 1, 0, {}, {0, 1}},
+        {47, 13, 41, {}, {0, 13, 0, 41}},
+    };
+    for (const auto& c : cases) {
+        auto answer = s.Ask(Button(c.button, 0x10, c.type, c.data, c.extra));
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0].back(), 0) << "button " << int(c.button) << " refused";
+    }
+    auto replies = s.Ask(Button(9, 0x00, 0, 0));
+    ASSERT_EQ(replies.size(), 48u);
+    for (const auto& c : cases) {
+        const Bytes& r = replies[c.button];
+        EXPECT_EQ(r[3], c.button + 1) << "replies count buttons from 1";
+        EXPECT_EQ(Bytes(r.begin() + 9, r.end()), c.reported) << "button " << int(c.button);
+    }
+    EXPECT_EQ(Bytes(replies[10].begin() + 9, replies[10].end()), (Bytes{0, 0})) << "an untouched button";
+}
+
+TEST(SimStationItems, BelowTheExtraBytesVersionAWriteWithBytesIsRefused) {
+    StationSession s(*FindSimModel("VARO-M"));
+    s.SetVersion("2.0Ab");
+    auto answer = s.Ask(Button(0, 0x10, 10, 0, {'H'}));
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].back(), 1);
+    answer = s.Ask(Button(0, 0x10, 6, 87));
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].back(), 0);
+    auto replies = s.Ask(Button(0, 0x00, 0, 0));
+    ASSERT_EQ(replies.size(), 48u);
+    EXPECT_EQ(Bytes(replies[0].begin() + 9, replies[0].end()), (Bytes{0, 6, 0, 87})) << "no extra value below 2.2Ba";
+}
+
+// The preset call forward: no length byte either way, taken in binary and reported in
+// packed decimal, kept per station; a station the table lacks or an unknown type is
+// refused.
+TEST(SimStationItems, PresetCallForwardIsKeptPerStation) {
+    StationSession s;
+    const struct {
+        const char* name;
+        Bytes request;
+        Bytes answer;
+    } cases[] = {
+        {"nothing set", {0x22, 0x17, 0x00, 0x00, 0x00, 0x65, 0x00, 0x00},
+         {0x22, 0x18, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00}},
+        {"a station", {0x22, 0x17, 0x01, 0x10, 0x00, 0x65, 0x00, 0x66},
+         {0x22, 0x18, 0x01, 0x10, 0x00, 0x65, 0x00, 0x00}},
+        {"read back", {0x22, 0x17, 0x00, 0x00, 0x00, 0x65, 0x00, 0x00},
+         {0x22, 0x18, 0x01, 0x00, 0x01, 0x01, 0x01, 0x02}},
+        {"another station's", {0x22, 0x17, 0x00, 0x00, 0x00, 0x66, 0x00, 0x00},
+         {0x22, 0x18, 0x00, 0x00, 0x01, 0x02, 0x00, 0x00}},
+        {"a group's index", {0x22, 0x17, 0x02, 0x10, 0x00, 0x65, 0x00, 0x0C},
+         {0x22, 0x18, 0x02, 0x10, 0x00, 0x65, 0x00, 0x00}},
+        {"its index read", {0x22, 0x17, 0x00, 0x00, 0x00, 0x65, 0x00, 0x00},
+         {0x22, 0x18, 0x02, 0x00, 0x01, 0x01, 0x00, 0x12}},
+        {"type 3", {0x22, 0x17, 0x03, 0x10, 0x00, 0x65, 0x00, 0x01}, {0x22, 0x18, 0x03, 0x10, 0x00, 0x65, 0x00, 0x01}},
+        {"no such station", {0x22, 0x17, 0x01, 0x10, 0x13, 0x88, 0x00, 0x66},
+         {0x22, 0x18, 0x01, 0x10, 0x13, 0x88, 0x00, 0x01}},
+        {"read of no station", {0x22, 0x17, 0x00, 0x00, 0x13, 0x88, 0x00, 0x00},
+         {0x22, 0x18, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00}},
+    };
+    for (const auto& c : cases) {
+        auto replies = s.Ask(c.request);
+        ASSERT_EQ(replies.size(), 1u) << c.name;
+        EXPECT_EQ(replies[0], c.answer) << c.name;
+    }
+}
+
+// The hot/warm line: the kind as the item, one 16-bit value per station of the range;
+// a station target is reported in packed decimal.
+TEST(SimStationItems, HotWarmLineKeepsAKindAndAValuePerStation) {
+    StationSession s;
+    auto written = s.Ask(Request(0x19, 0x10, {0x00, 0x66}));
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], (Bytes{0x22, 0x1A, 0x08, 0x00, 0x10, 0x00, 0x64, 0x00, 0x66, 0x00, 0x00}));
+    Bytes station = Request(0x19, 0x10, {0x00, 0x66});
+    station[3] = 4;
+    s.Ask(station);
+    auto read = s.Ask(Request(0x19, 0x00));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], (Bytes{0x22, 0x1A, 0x08, 0x04, 0x00, 0x00, 0x64, 0x00, 0x66, 0x01, 0x02}));
+    Bytes coLine = Request(0x19, 0x10, {0x01, 0x90});
+    coLine[3] = 2;
+    s.Ask(coLine);
+    read = s.Ask(Request(0x19, 0x00));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0], (Bytes{0x22, 0x1A, 0x08, 0x02, 0x00, 0x00, 0x64, 0x00, 0x66, 0x01, 0x90})) << "400 in binary";
+    // No value, or a kind past the station, is refused.
+    auto refused = s.Ask(Request(0x19, 0x10));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].back(), 1);
+    Bytes kind5 = coLine;
+    kind5[3] = 5;
+    refused = s.Ask(kind5);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].back(), 1);
+}

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <set>
 #include <sys/eventfd.h>
@@ -237,6 +238,10 @@ void CRemoteCapiServer::Run() {
 void CRemoteCapiServer::Accept() {
     const int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return;
+    // A confirmation and the indication behind it go at once, as a controller's would: held
+    // back for the caller's delayed acknowledgement, each data packet would take tens of ms.
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     std::lock_guard lock(m_mutex);
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;
@@ -248,6 +253,9 @@ bool CRemoteCapiServer::ReadFrom(Connection& connection) {
     const ssize_t n = recv(connection.fd, chunk, sizeof chunk, MSG_DONTWAIT);
     if (n == 0) return false;
     if (n < 0) return errno == EAGAIN || errno == EINTR;
+    // Acknowledged at once: the caller's next small message waits for this acknowledgement.
+    const int one = 1;
+    setsockopt(connection.fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
     connection.input.insert(connection.input.end(), chunk, chunk + n);
     while (connection.input.size() >= 2) {
         const std::size_t frame = std::size_t(connection.input[0]) << 8 | connection.input[1];

@@ -84,12 +84,13 @@ int SimIsdnDataPhase::ReceivePacket(SimSession& session, const BYTE* bytes, int 
         m_data.insert(m_data.end(), bytes + 9, bytes + 9 + length);
     }
     ++m_expected;
-    Answer(session, true, number);
+    // The block is in the database before the tool hears that its last packet arrived.
     if (m_block.service != kUpgrade && m_data.size() >= m_block.size) {
         m_data.resize(m_block.size);
         m_store.WriteDatabase(m_block.address, m_data);
         m_finished = true;
     }
+    Answer(session, true, number);
     return count;
 }
 

@@ -4,6 +4,12 @@
 
 #include "core/SimRecord.h"
 
+WORD SimPpiHandler::PackDecimal(WORD number) {
+    WORD packed = 0;
+    for (int shift = 0; number; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
+    return packed;
+}
+
 namespace {
 using Bytes = std::vector<BYTE>;
 
@@ -14,13 +20,6 @@ WORD Word(const Bytes& data, size_t at) { return WORD(data[at] << 8 | data[at + 
 void PutWord(Bytes& out, WORD value) {
     out.push_back(BYTE(value >> 8));
     out.push_back(BYTE(value));
-}
-
-// Station numbers leave the system as packed decimal, one digit a nibble.
-WORD PackDecimal(WORD number) {
-    WORD packed = 0;
-    for (int shift = 0; number; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
-    return packed;
 }
 
 // A range bound arrives as four decimal digits, one a byte, in two words.
@@ -107,7 +106,7 @@ void ReadStations(Answer& a, SimSetupItems& s, const Request& r) {
     for (size_t i = 0; i < s.stationNumbers.size(); ++i) {
         Bytes data;
         PutWord(data, WORD(i));
-        PutWord(data, PackDecimal(s.stationNumbers[i]));
+        PutWord(data, SimPpiHandler::PackDecimal(s.stationNumbers[i]));
         a.Data(r.item, data);
     }
 }

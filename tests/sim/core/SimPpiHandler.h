@@ -49,4 +49,6 @@ inline constexpr BYTE kStatusNoSuchItem = 2;
 void Handle(SimRequestContext& ctx);
 // The form of the request record of code; none for a code the group does not have.
 std::optional<SimForm> FormOf(WORD code);
+// Station numbers leave the system as packed decimal, one digit a nibble (201 as 0x0201).
+WORD PackDecimal(WORD number);
 }  // namespace SimPpiHandler

@@ -43,7 +43,9 @@ std::vector<SimRequest> SimRequestsOf(const SimSystem& system, WORD code, size_t
     for (size_t i = from; i < requests.size(); ++i) {
         const auto& p = requests[i];
         if (p.size() < 2 || WORD(p[0] << 8 | p[1]) != code) continue;
-        if (auto record = ParseSimRequest(p, *form)) out.push_back(std::move(*record));
+        // A fixed record's width is its code's: what follows the operation, whatever it is.
+        const size_t fixedData = *form == SimForm::Fixed && p.size() >= 4 ? p.size() - 4 : 2;
+        if (auto record = ParseSimRequest(p, *form, fixedData)) out.push_back(std::move(*record));
     }
     return out;
 }

@@ -64,5 +64,5 @@ private:
 // for a code no handler reads as a record (SimHandlerTable.cpp).
 std::optional<SimForm> SimRequestFormOf(WORD code);
 // Every request of code that reached the system from request index `from` on, read
-// as records (malformed ones left out).
+// as records (malformed counted ones left out; a fixed one keeps what follows its operation).
 std::vector<SimRequest> SimRequestsOf(const SimSystem& system, WORD code, size_t from = 0);

@@ -43,12 +43,14 @@ void SimSession::ConsoleByte(BYTE b) {
 
 void SimSession::Write(const std::vector<BYTE>& bytes) { Write(bytes.data(), int(bytes.size())); }
 
+// Writes take their own lock, not the session's: a data phase's thread writes while the
+// session's thread, in Receive under the session's lock, may be waiting for that thread.
 void SimSession::Write(const BYTE* bytes, int count) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_writeMutex);
     if (count > 0) m_transport.Write(bytes, count);
 }
 
 void SimSession::Drop() {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_writeMutex);
     m_transport.Drop();
 }

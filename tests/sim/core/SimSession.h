@@ -26,7 +26,8 @@ public:
     // Bytes that arrived from the peer.
     void Receive(const BYTE* bytes, int count);
 
-    // Writes to the peer. Safe from any thread.
+    // Writes to the peer. Safe from any thread, also while the session's own thread is in
+    // Receive (and waiting for the writing thread).
     void Write(const std::vector<BYTE>& bytes);
     void Write(const BYTE* bytes, int count);
     void Drop();
@@ -47,6 +48,8 @@ private:
     SimSystem& m_system;
     SimTransport& m_transport;
     std::recursive_mutex m_mutex;
+    // Keeps each write whole; held only while the transport writes.
+    std::mutex m_writeMutex;
     std::string m_line;
     std::unique_ptr<SimStream> m_stream;
 };

@@ -19,6 +19,8 @@ class SimStream;
 // log-on of one connection).
 struct SimLinkState {
     bool loggedOn = false;
+    // Where the next part of a split write goes: the data its first part carried.
+    size_t splitWriteAt = 0;
 };
 
 // One request record as it arrived, and the answer records a handler adds.

@@ -46,8 +46,11 @@ void SimPtyLine::StopLine() {
         m_thread.join();
     }
     std::lock_guard lock(m_mutex);
-    if (m_master >= 0) ::close(m_master);
-    m_master = -1;
+    {
+        std::lock_guard master(m_masterMutex);
+        if (m_master >= 0) ::close(m_master);
+        m_master = -1;
+    }
     if (m_wakeFd >= 0) ::close(m_wakeFd);
     m_wakeFd = -1;
     if (!m_linkPath.empty()) ::unlink(m_linkPath.c_str());  // the link is ours either way
@@ -69,6 +72,7 @@ bool SimPtyLine::NewPty() {
         return false;
     }
     std::lock_guard lock(m_mutex);
+    std::lock_guard masterLock(m_masterMutex);
     if (m_master >= 0) ::close(m_master);
     m_master = master;
     return true;
@@ -89,7 +93,8 @@ void SimPtyLine::Wake() {
 void SimPtyLine::WriteLine(const char* text) { WriteLine(reinterpret_cast<const BYTE*>(text), int(std::strlen(text))); }
 
 void SimPtyLine::WriteLine(const BYTE* bytes, int count) {
-    std::lock_guard lock(m_mutex);
+    // Not the line's lock: the line's thread may hold that while it waits for the writer.
+    std::lock_guard lock(m_masterMutex);
     int sent = 0;
     for (int tries = 0; sent < count && m_master >= 0 && tries < 200; ++tries) {
         ssize_t n = ::write(m_master, bytes + sent, size_t(count - sent));

@@ -24,7 +24,8 @@ public:
     void StopLine();
     const std::string& DevicePath() const { return m_linkPath; }
 
-    // To the PC; dropped while nobody has the line open. Safe from any thread.
+    // To the PC; dropped while nobody has the line open. Safe from any thread, also
+    // while the line's thread is in OnReceive: a writer never waits for Lock().
     void WriteLine(const BYTE* bytes, int count);
     void WriteLine(const char* text);
     // Hangs the line up now.
@@ -44,6 +45,9 @@ private:
     void Run();
 
     std::recursive_mutex m_mutex;
+    // Guards the master for writers; changed only under both locks, so the line's thread
+    // reads it under m_mutex alone.
+    std::mutex m_masterMutex;
     int m_master = -1;
     int m_wakeFd = -1;
     bool m_ownLink = false;

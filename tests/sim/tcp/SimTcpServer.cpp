@@ -1,12 +1,14 @@
 #include "SimTcpServer.h"
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -150,6 +152,20 @@ int SimTcpServer::ConnectionCount() const {
     int live = 0;
     for (auto& c : m_connections) live += c->dropped ? 0 : 1;
     return live;
+}
+
+bool SimTcpServer::Idle() const {
+    // Sessions are served under this lock: holding it, none is half-way through an answer.
+    std::lock_guard lock(m_mutex);
+    for (auto& c : m_connections) {
+        if (c->dropped) continue;
+        // Unsent rather than unacknowledged: on loopback a segment sent is at the peer,
+        // while its acknowledgement may be held back.
+        int unread = 0, unsent = 0;
+        if (::ioctl(c->fd, FIONREAD, &unread) != 0 || ::ioctl(c->fd, SIOCOUTQNSD, &unsent) != 0) return false;
+        if (unread > 0 || unsent > 0) return false;
+    }
+    return true;
 }
 
 bool SimTcpServer::WaitForConnections(int count, int timeoutMs) const {

@@ -27,6 +27,9 @@ public:
     std::uint16_t Port() const { return m_port; }
 
     int ConnectionCount() const;
+    // True when every byte that arrived has been answered and every answer has reached
+    // the peer's end of its connection (tests use it to see that nothing more is coming).
+    bool Idle() const;
     bool WaitForConnections(int count, int timeoutMs) const;
     // Ends every connection now, as a dropped line would.
     void DropConnections();

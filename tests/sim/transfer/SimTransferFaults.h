@@ -16,7 +16,7 @@ enum class SimTransferStep {
     DatabaseInfo,  // DATABASE_INF
     Start,         // START_REQ
     BootRomCheck,  // CHECKSUM_INF id 0x10
-    DataPhase,     // where the data would flow: after START_ACK, for an upgrade after the boot ROM ACK
+    DataPhase,     // where the data would flow: after START_ACK, for an upgrade after the boot ROM ACK (ISDN: START_ACK)
     ImageCheck,    // CHECKSUM_INF id 0x11
     Restart,       // RESTART_REQ
     FlashUp,       // FLASH_UP_REQ

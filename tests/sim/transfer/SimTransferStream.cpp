@@ -159,6 +159,10 @@ void SimTransferStream::OnStart(SimSession& session, const Frame& frame) {
         // Each block is announced anew.
         m_blockConfirmed = false;
         DataDue(session, m_block);
+    } else if (!m_greet) {
+        // An upgrade over ISDN has no boot ROM check: the image is due at once.
+        m_bootRomOk = true;
+        DataDue(session, {UPGRADE, 0, 0});
     }
 }
 

@@ -18,7 +18,8 @@ public:
     static constexpr int kRealPort = 5002;
 
     // greet false: the call was greeted with NEGO_START before the service was chosen
-    // (an ISDN call, which also carries the administration service).
+    // (an ISDN call, which also carries the administration service, and whose upgrade
+    // has no boot ROM check).
     // dataPhase, when set, carries the data instead of the store's (the ISDN call's packets).
     explicit SimTransferStream(SimSystem& system, bool greet = true, SimTransferDataPhaseFactory dataPhase = {});
     ~SimTransferStream() override;

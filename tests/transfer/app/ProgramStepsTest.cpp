@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ToolFixture.h"
+#include "transfer/ToolFixture.h"
 #include "common/app/ProgramSteps.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-#include "ToolFixture.h"
+#include "transfer/ToolFixture.h"
 #include "common/app/TransferProfile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "ToolFixture.h"
+#include "transfer/ToolFixture.h"
 #include "common/app/TransferResult.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A run's set-up: the trace file's place and name by tool, start folder and local time.
 #include <gtest/gtest.h>
 
-#include "ToolFixture.h"
+#include "transfer/ToolFixture.h"
 #include "common/control/ControlLog.h"
 #include "common/session/TraceFile.h"
 #include "core/Profile.h"

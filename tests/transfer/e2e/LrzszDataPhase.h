@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "../zmodem/LinkPair.h"
+#include "transfer/LinkPair.h"
 #include "transfer/SimTransferStore.h"
 
 class LrzszDataPhase : public SimTransferDataPhase {

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "../wizard/WizardFixture.h"
-#include "FastClock.h"
+#include "transfer/WizardFixture.h"
+#include "transfer/FastClock.h"
 #include "LrzszDataPhase.h"
 #include "common/app/TransferProfile.h"
 #include "common/files/DbFile.h"
@@ -373,9 +373,7 @@ struct UpgradeFault {
     int restarts = 0;  // RESTART_REQs the system got
 };
 
-// Off until an intermittent hang is found: about one whole-suite run in eight stalled
-// in one of these cases (which one is not known yet); every other run passed.
-TEST_F(SerialTransferTest, DISABLED_AFailedUpgradeShowsPellansFailureEvenAfterTheImageWasSent) {
+TEST_F(SerialTransferTest, AFailedUpgradeShowsPellansFailureEvenAfterTheImageWasSent) {
     SimTransferFaults noFlash;
     noFlash.silent[Step::FlashUp] = SimTransferFaults::kAlways;
     SimTransferFaults alwaysWrong;
@@ -409,7 +407,7 @@ TEST_F(SerialTransferTest, DISABLED_AFailedUpgradeShowsPellansFailureEvenAfterTh
         int restarts = 0;
         for (const Bytes& frame : Store().Frames())
             restarts += frame.size() > 2 && frame[1] == 0x11 && frame[2] == 0x13;
-        EXPECT_EQ(restarts, c.restarts);
+        EXPECT_EQ(restarts, c.restarts) << trace.c_str();
     }
 }
 

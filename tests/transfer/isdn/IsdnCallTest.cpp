@@ -119,8 +119,7 @@ TEST_F(IsdnCallTest, ImageReachesTheSystemWholeThroughNackAndPacketFail) {
     Negotiate(kPellan, SERVICE_SW_UPGRADE);
     ASSERT_EQ(Exchange(ControlFrame::BuildStartReq(SERVICE_SW_UPGRADE), kPellan.startConf, kPellan.start),
               ISDN_REPLY_OK);
-    m_link->SetExpectedChecksumId(ControlFrame::CHECKSUM_BOOT_ROM);
-    ASSERT_EQ(Exchange(ControlFrame::BuildChecksumInf(ControlFrame::CHECKSUM_BOOT_ROM, 0), 6, 12), ISDN_REPLY_ACK);
+    // There is no boot ROM check on ISDN: the image follows START_ACK.
 
     const Bytes image = Pattern(4500);
     {

@@ -206,6 +206,11 @@ TEST_F(IsdnWaitReplyTest, WaitEndings) {
          "\nERROR : Abnormal line disconnection\n"},
         {"confirmation", Tool::Pellan, 8, [](ScriptedIsdnLink& l) { l.LaterConfirm(); }, false, ISDN_REPLY_OK, ""},
         {"no event: one pump", Tool::Pellan, 18, [](ScriptedIsdnLink&) {}, false, ISDN_REPLY_OK, ""},
+        {"no event: a line drop in its pump", Tool::Pellan, 18, [](ScriptedIsdnLink& l) { l.LaterLineDrop(); }, false,
+         ISDN_REPLY_LINE_DROPPED, "\nERROR : Abnormal line disconnection\n"},
+        // The others retry count is 6 by default: one PACKET_FAIL is not yet the end.
+        {"no event: a PACKET_FAIL in its pump", Tool::Pellan, 18, [](ScriptedIsdnLink& l) { l.LaterBlock(kPacketFail); },
+         false, ISDN_REPLY_OK, ""},
         {"LISTEN_CONF does not look at the line", Tool::Mertok, 0,
          [](ScriptedIsdnLink& l) {
              l.LaterLineDrop();
@@ -221,6 +226,20 @@ TEST_F(IsdnWaitReplyTest, WaitEndings) {
         EXPECT_EQ(l.IsdnWaitReply(c.state), c.result);
         UserAbortRequested = 0;
         EXPECT_EQ(ProtocolFile(), c.text);
+        l.CloseFiles();
+    }
+}
+
+TEST_F(IsdnWaitReplyTest, APacketFailEndsTheOnePumpWaitWhenOneTryIsAllowed) {
+    for (const int retries : {0, 1}) {
+        SCOPED_TRACE(retries);
+        IsdnTimingTable timing;
+        timing.retryCount[ISDN_PHASE_OTHERS] = retries;
+        ScriptedIsdnLink& l = MakeLink(Tool::Pellan, 0x11, timing);
+        l.LaterBlock(kPacketFail);
+        EXPECT_EQ(l.IsdnWaitReply(18), ISDN_REPLY_RETRY_OVER);
+        EXPECT_NE(ProtocolFile().find("\nERROR : Retry count overflow\n"), std::string::npos);
+        EXPECT_EQ(l.pumps, 1);
         l.CloseFiles();
     }
 }

@@ -2,7 +2,7 @@
 // information step's Settings button, and run on their own in each tool.
 #include <gtest/gtest.h>
 
-#include "../wizard/WizardFixture.h"
+#include "transfer/WizardFixture.h"
 #include "common/isdn/IsdnDialogIds.h"
 #include "common/isdn/IsdnTimingDlg.h"
 #include "ui/ComboBox.h"

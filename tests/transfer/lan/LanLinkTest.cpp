@@ -18,10 +18,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "../app/ToolFixture.h"
+#include "transfer/ToolFixture.h"
 #include "QuickClock.h"
 #include "TraceCapture.h"
-#include "TransferPort.h"
+#include "transfer/TransferPort.h"
 #include "common/control/SessionBuffer.h"
 #include "common/lan/TcpLink.h"
 #include "common/session/SessionContext.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "QuickClock.h"
-#include "TransferPort.h"
-#include "../wizard/WizardFixture.h"
+#include "transfer/TransferPort.h"
+#include "transfer/WizardFixture.h"
 #include "core/SimSystem.h"
 #include "tcp/SimTcpServer.h"
 #include "transfer/SimTransferStore.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../app/ToolFixture.h"
-#include "../wizard/WizardFixture.h"
+#include "transfer/ToolFixture.h"
+#include "transfer/WizardFixture.h"
 #include "common/modem/Modem.h"
 #include "common/modem/ModemSetupDlg.h"
 #include "common/session/SessionLog.h"

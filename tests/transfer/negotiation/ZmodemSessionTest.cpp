@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "../app/ToolFixture.h"
+#include "transfer/ToolFixture.h"
 #include "ScriptedTool.h"
 #include "common/app/TransferProfile.h"
 #include "common/files/DbFile.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "../app/ToolFixture.h"
+#include "transfer/ToolFixture.h"
 #include "common/app/TransferProfile.h"
 #include "common/control/ControlLog.h"
 #include "common/control/SessionBuffer.h"

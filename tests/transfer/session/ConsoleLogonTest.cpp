@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "../app/ToolFixture.h"
-#include "../e2e/FastClock.h"
+#include "transfer/ToolFixture.h"
+#include "transfer/FastClock.h"
 #include "common/app/TransferProfile.h"
 #include "common/control/SessionBuffer.h"
 #include "common/serial/SerialPort.h"

@@ -2,7 +2,7 @@
 // Version Type a VARO-S system tells, and Mertok's upload refusals.
 #include <gtest/gtest.h>
 
-#include "../app/ToolFixture.h"
+#include "transfer/ToolFixture.h"
 #include "common/app/TransferProfile.h"
 #include "common/session/ModelChecks.h"
 

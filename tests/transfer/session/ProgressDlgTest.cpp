@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "../wizard/WizardFixture.h"
+#include "transfer/WizardFixture.h"
 #include "common/session/MonitorDlg.h"
 #include "common/session/ProgressDlg.h"
 #include "common/session/SessionContext.h"

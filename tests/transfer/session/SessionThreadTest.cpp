@@ -1,5 +1,5 @@
 // The session thread: it waits for the start event, runs the session of the chosen link
-// (or says the link is not available), stores the result before it reports the end, runs
+// (a link without one runs nothing), stores the result before it reports the end, runs
 // the session's dialogs on the user-interface thread, and stops when asked.
 #include <gtest/gtest.h>
 
@@ -95,7 +95,7 @@ TEST_F(SessionThreadTest, TheSessionOfTheLinkRunsAfterTheStartEventAndItsResultP
     EXPECT_TRUE(thread.Stop(5000));
 }
 
-TEST_F(SessionThreadTest, ALinkWithoutASessionSaysSoAndLeavesTheResultAlone) {
+TEST_F(SessionThreadTest, ALinkWithoutASessionRunsNothingAndLeavesTheResultAlone) {
     DoneCollector dialog;
     // A tool whose links have no sessions yet.
     TransferTool tool = MertokTool();
@@ -109,12 +109,7 @@ TEST_F(SessionThreadTest, ALinkWithoutASessionSaysSoAndLeavesTheResultAlone) {
         thread.SignalStart();
         ASSERT_TRUE(PumpUntil([&] { return dialog.done == link + 1; })) << "link " << link;
         EXPECT_EQ(SessionResult, -1) << "link " << link;
-        if (link < 4) {
-            EXPECT_EQ(SessionLog().Slot(SessionLog().NewestIndex()),
-                      CString(CSessionThread::LinkKindName(link)) + " is not available in this version");
-        } else {
-            EXPECT_EQ(SessionLog().NewestIndex(), before) << "an unknown link runs nothing";
-        }
+        EXPECT_EQ(SessionLog().NewestIndex(), before) << "link " << link << " logged something";
     }
 }
 

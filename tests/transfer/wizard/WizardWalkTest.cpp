@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "WizardFixture.h"
-#include "../lan/TransferPort.h"
+#include "transfer/WizardFixture.h"
+#include "transfer/TransferPort.h"
 #include "common/app/TransferResult.h"
 #include "common/wizard/AgainDlg.h"
 

@@ -15,7 +15,7 @@
 #include <csignal>
 #include <thread>
 
-#include "LinkPair.h"
+#include "transfer/LinkPair.h"
 #include "common/zmodem/FdTransport.h"
 #include "common/zmodem/ZmodemTransfer.h"
 #include "core/SimSystem.h"

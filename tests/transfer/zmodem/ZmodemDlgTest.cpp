@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "../app/ToolFixture.h"
-#include "LinkPair.h"
+#include "transfer/ToolFixture.h"
+#include "transfer/LinkPair.h"
 #include "common/session/SessionContext.h"
 #include "common/zmodem/FdTransport.h"
 #include "common/zmodem/ModemTransport.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <mutex>
 
-#include "LinkPair.h"
+#include "transfer/LinkPair.h"
 #include "ScriptedEngine.h"
 #include "common/zmodem/Zmodem.h"
 #include "common/zmodem/ZmodemTransfer.h"

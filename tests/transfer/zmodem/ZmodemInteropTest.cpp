@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "LinkPair.h"
+#include "transfer/LinkPair.h"
 #include "common/zmodem/FdTransport.h"
 #include "common/zmodem/ZmodemTransfer.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "LinkPair.h"
+#include "transfer/LinkPair.h"
 #include "ScriptedEngine.h"
 #include "common/zmodem/FdTransport.h"
 #include "common/zmodem/Zmodem.h"

@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "LinkPair.h"
+#include "transfer/LinkPair.h"
 #include "common/zmodem/ModemTransport.h"
 #include "common/zmodem/Zmodem.h"
 #include "common/zmodem/ZmodemReceiveSession.h"

@@ -161,8 +161,11 @@ int CIsdnLink::IsdnWaitReply(int state) {
     std::int64_t start = clock.NowMs();
     bool awaitingShown = false;
     int expiries = 0;
+    // A state without an event ends after one pump, but a PACKET_FAIL or a line drop
+    // reported in that pump still counts.
+    const bool onePump = wait->event == IsdnEvent::None;
     auto ended = [&] {
-        if (wait->event == IsdnEvent::None) return true;
+        if (onePump) return false;
         if (Flag(wait->event) || (wait->nack != IsdnEvent::None && Flag(wait->nack))) return true;
         return !wait->ignoresLineDrop && Flag(IsdnEvent::LineDisconnected);
     };
@@ -181,7 +184,10 @@ int CIsdnLink::IsdnWaitReply(int state) {
             awaitingShown = true;
         }
         const bool packetFail = Flag(IsdnEvent::PacketFail);
-        if (elapsed < waitMs && !packetFail) continue;
+        if (elapsed < waitMs && !packetFail) {
+            if (onePump) break;
+            continue;
+        }
 
         SetStatusName(packetFail ? "PACKET_FAIL" : "RETRYING");
         if (!greeting) {
@@ -203,8 +209,9 @@ int CIsdnLink::IsdnWaitReply(int state) {
         }
         ClearFlag(IsdnEvent::PacketFail);
         start = clock.NowMs();
+        if (onePump) break;
     }
-    if (!wait->ignoresLineDrop && wait->event != IsdnEvent::None && Flag(IsdnEvent::LineDisconnected)) {
+    if (!wait->ignoresLineDrop && Flag(IsdnEvent::LineDisconnected)) {
         TracePrintf("\nERROR : Abnormal line disconnection\n");
         return ISDN_REPLY_LINE_DROPPED;
     }

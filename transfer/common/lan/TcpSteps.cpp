@@ -28,26 +28,10 @@ int TcpStillConnected(CTCPThread* thread) {
     return 0;
 }
 
-TcpExchangeResult RunTcpExchange(CTCPThread* thread, const TcpExchange& exchange, CByteArray* frame) {
-    for (int attempt = 0; attempt < kTcpAnswerTries; ++attempt) {
-        if (!TcpStillConnected(thread)) return TcpExchangeResult::Failed;
-        if (!SendTcpFrame(thread, exchange.request)) {
-            if (exchange.sendFailedText) LogStatus(exchange.sendFailedText);
-            return TcpExchangeResult::Failed;
-        }
-        LogStatus(exchange.sentText);
-        if (!TcpStillConnected(thread)) return TcpExchangeResult::Failed;
-        switch (ReceiveTcpAnswer(thread, exchange.expected, frame)) {
-        case Answer::Ack:
-        case Answer::Recognised:
-            if (exchange.answeredText) LogStatus(exchange.answeredText);
-            return TcpExchangeResult::Answered;
-        case Answer::Nack:
-            LogStatus(exchange.refusedText);
-            return TcpExchangeResult::Refused;
-        case Answer::None: break;
-        }
-    }
-    if (exchange.missedText) LogStatus(exchange.missedText);
-    return TcpExchangeResult::Failed;
+bool CTcpSessionLink::StillUp() { return TcpStillConnected(m_thread) == 1; }
+
+int CTcpSessionLink::Send(const CByteArray& frame) { return SendTcpFrame(m_thread, frame); }
+
+Answer CTcpSessionLink::Receive(ControlFrame::Message expected, int, CByteArray* frame) {
+    return ReceiveTcpAnswer(m_thread, expected, frame);
 }

@@ -101,10 +101,7 @@ void CProgressDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 bool CProgressDlg::DialModem() {
-    if (!m_modem) {
-        LogStatus(CString(CSessionThread::LinkKindName(LINK_MODEM)) + " is not available in this version");
-        return false;
-    }
+    if (!m_modem) return false;
     if (m_modem->ShowSettings(this) != IDOK) return false;
     if (m_modem->ConfiguredModem() == -1) {
         MessageBox(this,

@@ -3,6 +3,7 @@
 // one control frame sent or received over the port, and the log-on at the system's
 // console that comes before the transfer service.
 #include "ControlFrame.h"
+#include "SessionLink.h"
 #include "core/CString.h"
 #include "core/WinTypes.h"
 
@@ -19,6 +20,21 @@ int SendSerialFrame(CSerialPort& port, const CByteArray& frame);
 // none), and judges the last one. frame, when given, receives the judged frame.
 ControlFrame::Answer ReceiveSerialAnswer(CSerialPort& port, ControlFrame::Message expected, int rereadBelow = 0,
                                          CByteArray* frame = nullptr);
+
+// The port as a session link: still up unless the modem line dropped, a frame sent, an
+// answer received (read a second time when asked).
+class CSerialSessionLink : public CSessionLink {
+public:
+    explicit CSerialSessionLink(CSerialPort& port) : m_port(port) {}
+    bool StillUp() override { return ModemLineDropped() == 0; }
+    int Send(const CByteArray& frame) override { return SendSerialFrame(m_port, frame); }
+    ControlFrame::Answer Receive(ControlFrame::Message expected, int rereadBelow, CByteArray* frame) override {
+        return ReceiveSerialAnswer(m_port, expected, rereadBelow, frame);
+    }
+
+private:
+    CSerialPort& m_port;
+};
 
 // What the console sent, at most n bytes: -1 when the port had nothing. Mertok passes
 // what it read through the ring (bytes not taken wait there for the next read); Pellan

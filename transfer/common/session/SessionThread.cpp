@@ -1,6 +1,5 @@
 #include "SessionThread.h"
 
-#include "SessionLog.h"
 #include "SessionMessages.h"
 #include "common/control/SessionBuffer.h"
 
@@ -24,11 +23,6 @@ private:
 CSessionThread::CSessionThread() : m_gui(std::make_unique<GuiTarget>(m_stop)) {}
 
 CSessionThread::~CSessionThread() { Stop(); }
-
-const char* CSessionThread::LinkKindName(int connectionType) {
-    static const char* const names[] = {"ISDN Connection", "TCP Connection", "Serial Connection", "Modem Connection"};
-    return connectionType >= 0 && connectionType < 4 ? names[connectionType] : "";
-}
 
 bool CSessionThread::Start(const TransferTool& tool, const SessionSettings& settings, HWND dialog) {
     if (m_thread.IsRunning()) return false;
@@ -57,15 +51,10 @@ void CSessionThread::Run(const TransferTool& tool, SessionSettings settings, HWN
     m_startEvent.Lock();
     if (!m_stop) {
         const int type = settings.connectionType;
-        if (type >= 0 && type < 4) {
-            if (SessionFunction session = tool.sessions[type]) {
-                CSessionContext context(settings, m_stop, [this](const std::function<int()>& d) { return CallOnGui(d); });
-                SessionResult = session(context);
-            } else {
-                CString text;
-                text.Format("%s is not available in this version", LinkKindName(type));
-                LogStatus(text);
-            }
+        // Any other link kind runs nothing and leaves the result as it was.
+        if (SessionFunction session = type >= 0 && type < 4 ? tool.sessions[type] : nullptr) {
+            CSessionContext context(settings, m_stop, [this](const std::function<int()>& d) { return CallOnGui(d); });
+            SessionResult = session(context);
         }
     }
     ::PostMessage(dialog, WM_SESSION_DONE, 0, 0);

@@ -30,9 +30,6 @@ public:
     bool Stop(int timeoutMs = -1);
     bool IsRunning() const { return m_thread.IsRunning(); }
 
-    // The texts the dispatch logs for a link kind without a session.
-    static const char* LinkKindName(int connectionType);
-
 private:
     class GuiTarget;
     void Run(const TransferTool& tool, SessionSettings settings, HWND dialog);

@@ -1,5 +1,6 @@
 #include "MertokTool.h"
 
+#include "isdn/IsdnDbSession.h"
 #include "lan/TcpSession.h"
 #include "session/SerialSession.h"
 
@@ -61,8 +62,7 @@ const TransferTool& MertokTool() {
         .initialTotalBytes = &FirstBlockSize,
         .registerTemplates = &RegisterTemplates,
         .makeModem = &MakeModem,
-        // The sessions of each link come with their links.
-        .sessions = {nullptr, &RunTcpSession, &RunSerialSession, &RunSerialSession},
+        .sessions = {&RunIsdnSession, &RunTcpSession, &RunSerialSession, &RunSerialSession},
     };
     return tool;
 }

@@ -43,7 +43,8 @@ CTcpDbSession::CTcpDbSession(CSessionContext& context)
     : m_context(context),
       m_db(context.Settings().fileName),
       m_direction(context.Settings().direction),
-      m_service(context.Settings().direction == 1 ? SERVICE_DB_DOWNLOAD : SERVICE_DB_UPLOAD) {}
+      m_service(context.Settings().direction == 1 ? SERVICE_DB_DOWNLOAD : SERVICE_DB_UPLOAD),
+      m_blocks(m_db, m_service) {}
 
 CTcpDbSession::~CTcpDbSession() = default;
 
@@ -53,31 +54,30 @@ void CTcpDbSession::ShowRefusal(const char* text) {
 
 int CTcpDbSession::NegotiateTcp() {
     CTCPThread* thread = m_thread.get();
+    CTcpSessionLink link(thread);
     if (!TcpStillConnected(thread)) return 0;
     if (ReceiveTcpAnswer(thread, Message::NegoStart) == Answer::Recognised) LogStatus("Nego_start was received");
     else LogStatus(": Fail to receive NEGO_START.");
 
-    const TcpExchange exchanges[] = {
+    const LinkExchange exchanges[] = {
         {ControlFrame::BuildPasswordReq(m_context.Settings().adminPassword), "..Password is being confirmed",
          Message::PasswordAck, " : Password was confirmed", " : Password-confirming fail!"},
         {ControlFrame::BuildServiceReq(m_service), "..Up/Download Service is being requested", Message::ServiceAck,
          " : Up/Download Service was confirmed", " : Service-confirming fail!"},
     };
-    for (const TcpExchange& exchange : exchanges)
-        if (RunTcpExchange(thread, exchange) != TcpExchangeResult::Answered) return 0;
+    for (const LinkExchange& exchange : exchanges)
+        if (RunLinkExchange(link, exchange) != LinkExchangeResult::Answered) return 0;
 
     CByteArray frame;
-    const TcpExchange version{ControlFrame::BuildVersionReq(), "..Version is being requested", Message::VersionInf,
+    const LinkExchange version{ControlFrame::BuildVersionReq(), "..Version is being requested", Message::VersionInf,
                               nullptr, ""};
-    if (RunTcpExchange(thread, version, &frame) != TcpExchangeResult::Answered) return 0;
+    if (RunLinkExchange(link, version, &frame) != LinkExchangeResult::Answered) return 0;
     m_systemVersion = ControlFrame::VersionText(frame.GetData(), frame.GetSize());
     LogStatus(CString::Formatted(" : Got version [%s]", m_systemVersion.c_str()));
     SetSystemVersionText(m_systemVersion);
     if (CheckVersion() != Checked::Done) return 0;
     if (!TcpStillConnected(thread)) return 0;
-    m_blockSize = 0;
-    m_blockOffset = 0;
-    m_blockCounter = 0;
+    m_blocks.Begin(m_range);
     return 1;
 }
 
@@ -125,46 +125,12 @@ CTcpDbSession::Checked CTcpDbSession::PrepareDownloadFile() {
 }
 
 int CTcpDbSession::ConfirmDbBlocksTcp(int& more) {
+    static constexpr DbBlockTexts texts{"Max Block Number : %d", "Invalid DB Range chosen",
+                                        "DB Address = 0x%X, DB Size = 0x%X"};
     SessionSendBuffer().Clear();
     SessionReceiveBuffer().Clear();
-    int count = 0;
-    if (!m_db.GetBlockCount(m_range, count)) {
-        WriteTrace("Invalid DB Range chosen");
-        return 0;
-    }
-    LogStatus(CString::Formatted("Max Block Number : %d", count));
-    const BYTE bits = CDbFile::RangeFlag1Bits(m_range);
-    if (m_blockCounter >= count) {
-        if (m_db.SetFlag1Bits(bits)) LogStatus(CString::Formatted("----------------- Success to set Flag1 : %x", bits));
-        else
-            LogStatus(CString::Formatted("----------------- Fail to set Flag1 : %x, GetError = %d", bits,
-                                         m_db.GetError()));
-        more = 0;
-        return 1;
-    }
-    more = 1;
-    LogStatus(CString::Formatted("-------- Block Number : %d/%d -------", m_blockCounter + 1, count));
-    DWORD address = 0, size = 0;
-    if (!m_db.GetBlockAddress(m_range, m_blockCounter, address) || !m_db.GetBlockSize(m_range, m_blockCounter, size)) {
-        WriteTrace("Invalid DB Range chosen");
-        return 0;
-    }
-    ++m_blockCounter;
-    LogStatus(CString::Formatted("DB Address = 0x%X, DB Size = 0x%X", unsigned(address), unsigned(size)));
-    m_blockSize = size;
-    SetTotalBytes(int(size));
-    m_blockOffset = m_db.FileOffsetOf(address);
-    LogStatus(CString::Formatted("DB File Offset = 0x%X, DB data Size = 0x%X", unsigned(m_blockOffset),
-                                 unsigned(m_blockSize)));
-
-    const TcpExchange exchanges[] = {
-        {ControlFrame::BuildDatabaseInf(address, size), ".Send DB start address and size", Message::DatabaseRes,
-         "Receive DB info ACK", ""},
-        {ControlFrame::BuildStartReq(m_service), ".Start was requested", Message::StartAck, " : Ready to start", ""},
-    };
-    for (const TcpExchange& exchange : exchanges)
-        if (RunTcpExchange(m_thread.get(), exchange) != TcpExchangeResult::Answered) return 0;
-    return 1;
+    CTcpSessionLink link(m_thread.get());
+    return m_blocks.Confirm(link, texts, more);
 }
 
 int CTcpDbSession::RunDataPhase() {
@@ -172,7 +138,7 @@ int CTcpDbSession::RunDataPhase() {
     ::Sleep(kBeforeDataMs);
     CLanTransport link(*m_thread);
     ZmodemResult result;
-    const ZmodemRegion region{std::int32_t(m_blockOffset), std::int32_t(m_blockSize)};
+    const ZmodemRegion region{std::int32_t(m_blocks.BlockOffset()), std::int32_t(m_blocks.BlockSize())};
     const int code = Download() ? RunZmodemReceive(m_context, &link, m_db.GetWorkingFileName(), TRANSPORT_LAN, result,
                                                    region)
                                 : RunZmodemSend(m_context, &link, m_db.GetFileName(), TRANSPORT_LAN, result, region);
@@ -184,14 +150,7 @@ int CTcpDbSession::RunDataPhase() {
     } else {
         LogStatus("Sending data...Fail");
         DataSentFlag = 0;
-        if (Download()) {
-            const BYTE bits = CDbFile::RangeFlag1Bits(m_range);
-            if (m_db.ClearFlag1Bits(bits))
-                LogStatus(CString::Formatted("----------------- Success to reset Flag1 : %x", bits));
-            else
-                LogStatus(CString::Formatted("----------------- Fail to reset Flag1 : %x, GetError = %d", bits,
-                                             m_db.GetError()));
-        }
+        if (Download()) m_blocks.ResetRangeFlag1();
         next = 9;
     }
     DataPhaseFlag = 0;

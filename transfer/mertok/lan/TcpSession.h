@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/files/DbFile.h"
+#include "common/session/DbBlockConfirm.h"
 #include "common/lan/TCPThread.h"
 #include "common/session/SessionContext.h"
 
@@ -34,10 +35,8 @@ private:
     CDbFile m_db;
     int m_direction;
     BYTE m_service;
+    CDbBlockConfirm m_blocks;
     int m_range = 0;
-    int m_blockCounter = 0;
-    DWORD m_blockSize = 0;
-    DWORD m_blockOffset = 0;
     CString m_systemVersion;
 };
 

@@ -33,7 +33,8 @@ CSerialDbSession::CSerialDbSession(CSessionContext& context)
     : m_context(context),
       m_db(context.Settings().fileName),
       m_direction(context.Settings().direction),
-      m_service(context.Settings().direction == 1 ? SERVICE_DB_DOWNLOAD : SERVICE_DB_UPLOAD) {}
+      m_service(context.Settings().direction == 1 ? SERVICE_DB_DOWNLOAD : SERVICE_DB_UPLOAD),
+      m_blocks(m_db, m_service) {}
 
 int CSerialDbSession::SendFrame(const CByteArray& frame) { return SendSerialFrame(m_port, frame); }
 
@@ -123,9 +124,7 @@ int CSerialDbSession::NegotiateSerial() {
             break;
         }
         case 7:
-            m_blockCounter = 0;
-            m_blockSize = 0;
-            m_blockOffset = 0;
+            m_blocks.Begin(m_range);
             return 1;
         default: return 0;
         }
@@ -171,55 +170,9 @@ CSerialDbSession::Result CSerialDbSession::CheckVersion() {
 }
 
 int CSerialDbSession::ConfirmDbBlocksSerial(int& more) {
-    int count = 0;
-    if (!m_db.GetBlockCount(m_range, count)) return 0;
-    const BYTE bits = CDbFile::RangeFlag1Bits(m_range);
-    if (m_blockCounter >= count) {
-        if (m_db.SetFlag1Bits(bits)) LogStatus(CString::Formatted("----------------- Success to set Flag1 : %x", bits));
-        else
-            LogStatus(CString::Formatted("----------------- Fail to set Flag1 : %x, GetError = %d", bits,
-                                         m_db.GetError()));
-        more = 0;
-        return 1;
-    }
-    more = 1;
-    LogStatus(CString::Formatted("-------- Block Number : %d/%d -------", m_blockCounter + 1, count));
-    DWORD address = 0, size = 0;
-    if (!m_db.GetBlockAddress(m_range, m_blockCounter, address) || !m_db.GetBlockSize(m_range, m_blockCounter, size)) {
-        WriteTrace("Invalid DB Range chosen");
-        return 0;
-    }
-    ++m_blockCounter;
-    LogStatus(CString::Formatted(" DB Address = 0x%X, DB Size = 0x%X", unsigned(address), unsigned(size)));
-    m_blockSize = size;
-    SetTotalBytes(int(size));
-    m_blockOffset = m_db.FileOffsetOf(address);
-    LogStatus(CString::Formatted("DB File Offset = 0x%X, DB data Size = 0x%X", unsigned(m_blockOffset),
-                                 unsigned(m_blockSize)));
-
-    struct Exchange {
-        CByteArray request;
-        const char* sent;
-        Message expected;
-        const char* received;
-    };
-    const Exchange exchanges[] = {
-        {ControlFrame::BuildDatabaseInf(address, size), ".Send DB start address and size", Message::DatabaseRes,
-         "Receive DB info ACK"},
-        {ControlFrame::BuildStartReq(m_service), ".Start was requested", Message::StartAck, " : Ready to start"},
-    };
-    for (const Exchange& e : exchanges) {
-        bool answered = false;
-        for (int attempt = 0; attempt < MISSES && !answered; ++attempt) {
-            if (ModemLineDropped() || !SendFrame(e.request)) return 0;
-            LogStatus(e.sent);
-            if (ModemLineDropped()) return 0;
-            answered = Receive(e.expected) == Answer::Recognised;
-        }
-        if (!answered) return 0;
-        LogStatus(e.received);
-    }
-    return 1;
+    static constexpr DbBlockTexts texts{nullptr, nullptr, " DB Address = 0x%X, DB Size = 0x%X"};
+    CSerialSessionLink link(m_port);
+    return m_blocks.Confirm(link, texts, more);
 }
 
 int CSerialDbSession::RunDataPhase() {
@@ -239,8 +192,8 @@ int CSerialDbSession::RunDataPhase() {
     SerialDataRequest request;
     request.send = !Download();
     request.fileName = m_db.GetWorkingFileName();
-    request.offset = m_blockOffset;
-    request.size = m_blockSize;
+    request.offset = m_blocks.BlockOffset();
+    request.size = m_blocks.BlockSize();
     request.transport = SerialTransportOf(m_context.Settings().connectionType);
     const int result = RunSerialDataPhase(m_context, m_port, request);
 
@@ -252,14 +205,7 @@ int CSerialDbSession::RunDataPhase() {
     } else {
         LogStatus("Sending data...Fail");
         DataSentFlag = 0;
-        if (Download()) {
-            const BYTE bits = CDbFile::RangeFlag1Bits(m_range);
-            if (m_db.ClearFlag1Bits(bits))
-                LogStatus(CString::Formatted("----------------- Success to reset Flag1 : %x", bits));
-            else
-                LogStatus(CString::Formatted("----------------- Fail to reset Flag1 : %x, GetError = %d", bits,
-                                             m_db.GetError()));
-        }
+        if (Download()) m_blocks.ResetRangeFlag1();
         next = 10;
     }
     WriteTrace("Closing Serial Watch Thread");

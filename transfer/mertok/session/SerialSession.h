@@ -4,6 +4,7 @@
 // database block its confirmation and its ZMODEM data phase, and the service end.
 #include "ControlFrame.h"
 #include "common/files/DbFile.h"
+#include "common/session/DbBlockConfirm.h"
 #include "common/serial/SerialPort.h"
 #include "common/session/SessionContext.h"
 
@@ -36,10 +37,8 @@ private:
     CDbFile m_db;
     int m_direction;
     BYTE m_service;
+    CDbBlockConfirm m_blocks;
     int m_range = 0;
-    int m_blockCounter = 0;
-    DWORD m_blockSize = 0;
-    DWORD m_blockOffset = 0;
     CString m_systemVersion;
 };
 

@@ -1,6 +1,7 @@
 #include "PellanTool.h"
 
 #include "UpgradeWaitDlg.h"
+#include "isdn/IsdnUpgrade.h"
 #include "lan/TcpUpgrade.h"
 #include "session/SerialUpgrade.h"
 #include "common/modem/Modem.h"
@@ -62,8 +63,7 @@ const TransferTool& PellanTool() {
         .initialTotalBytes = &ImageLength,
         .registerTemplates = &RegisterTemplates,
         .makeModem = &MakeModem,
-        // The sessions of each link come with their links.
-        .sessions = {nullptr, &RunTcpUpgrade, &RunSerialUpgrade, &RunSerialUpgrade},
+        .sessions = {&RunIsdnUpgrade, &RunTcpUpgrade, &RunSerialUpgrade, &RunSerialUpgrade},
     };
     return tool;
 }

@@ -7,6 +7,7 @@
 #include "common/session/ModelChecks.h"
 #include "common/session/SessionLog.h"
 #include "common/session/SessionState.h"
+#include "common/session/UpgradeSteps.h"
 #include "common/zmodem/LanTransport.h"
 #include "common/zmodem/ZmodemDlg.h"
 #include "core/MessageBox.h"
@@ -17,7 +18,6 @@ using ControlFrame::Answer;
 using ControlFrame::Message;
 
 constexpr int kBeforeDataMs = 1000;
-constexpr int kBeforeVerifyMs = 2000;
 constexpr int kBootRomMisses = 3;
 }  // namespace
 
@@ -39,34 +39,35 @@ int CTcpUpgrade::CheckImageAndModel() {
 
 int CTcpUpgrade::NegotiateTcpUpgrade() {
     CTCPThread* thread = m_thread.get();
+    CTcpSessionLink link(thread);
     if (!TcpStillConnected(thread)) return 0;
     if (ReceiveTcpAnswer(thread, Message::NegoStart) == Answer::Recognised) LogStatus("Nego_start was received");
     else LogStatus(": Fail to receive NEGO_START.");
 
-    const TcpExchange password{ControlFrame::BuildPasswordReq(m_context.Settings().adminPassword),
+    const LinkExchange password{ControlFrame::BuildPasswordReq(m_context.Settings().adminPassword),
                                "..Password is being confirmed", Message::PasswordAck, " : Password was confirmed",
                                " : Password-confirming fail!"};
-    if (RunTcpExchange(thread, password) != TcpExchangeResult::Answered) return 0;
+    if (RunLinkExchange(link, password) != LinkExchangeResult::Answered) return 0;
 
     // A missing boot ROM answer starts over from the service request; its third miss fails.
     for (int bootRomMisses = 0;;) {
-        const TcpExchange service{ControlFrame::BuildServiceReq(SERVICE_SW_UPGRADE),
+        const LinkExchange service{ControlFrame::BuildServiceReq(SERVICE_SW_UPGRADE),
                                   "..Upgrade Service is being requested", Message::ServiceAck,
                                   " : Upgrade Service was confirmed", " : Service-confirming fail!"};
-        if (RunTcpExchange(thread, service) != TcpExchangeResult::Answered) return 0;
+        if (RunLinkExchange(link, service) != LinkExchangeResult::Answered) return 0;
 
         CByteArray frame;
-        const TcpExchange version{ControlFrame::BuildVersionReq(), "..Version is being requested", Message::VersionInf,
+        const LinkExchange version{ControlFrame::BuildVersionReq(), "..Version is being requested", Message::VersionInf,
                                   nullptr, ""};
-        if (RunTcpExchange(thread, version, &frame) != TcpExchangeResult::Answered) return 0;
+        if (RunLinkExchange(link, version, &frame) != LinkExchangeResult::Answered) return 0;
         m_systemVersion = ControlFrame::VersionText(frame.GetData(), frame.GetSize());
         LogStatus(CString::Formatted(" : Got version [%s]", m_systemVersion.c_str()));
         SetSystemVersionText(m_systemVersion);
         if (!CheckImageAndModel()) return 0;
 
-        const TcpExchange start{ControlFrame::BuildStartReq(SERVICE_SW_UPGRADE), ".Start was requested",
+        const LinkExchange start{ControlFrame::BuildStartReq(SERVICE_SW_UPGRADE), ".Start was requested",
                                 Message::StartAck, " : Ready to start", ""};
-        if (RunTcpExchange(thread, start) != TcpExchangeResult::Answered) return 0;
+        if (RunLinkExchange(link, start) != LinkExchangeResult::Answered) return 0;
 
         if (!TcpStillConnected(thread) ||
             !SendTcpFrame(thread, ControlFrame::BuildChecksumInf(ControlFrame::CHECKSUM_BOOT_ROM, 0)))
@@ -94,28 +95,31 @@ int CTcpUpgrade::SendImage() {
     return 0;
 }
 
+const UpgradeStepTexts& CTcpUpgrade::StepTexts() {
+    static const UpgradeStepTexts texts{
+        {{}, ".Requesting verification of ROM", {}, " : Verify...success", " : Fail to verify", nullptr,
+         ".Verification-Request Fail"},
+        {{}, ".Requesting to upgrade again", {}, " : Restart...success", "", " : Fail to restart",
+         ".Restart-Request Fail"},
+        {{}, ".Requesting to flash up", {}, " : Flash up...success", "", " : Fail to flash up",
+         ".Flashup-Request Fail"},
+    };
+    return texts;
+}
+
 int CTcpUpgrade::Verify() {
-    ::Sleep(kBeforeVerifyMs);
-    const TcpExchange verify{ControlFrame::BuildChecksumInf(ControlFrame::CHECKSUM_IMAGE, m_imageSum),
-                             ".Requesting verification of ROM",
-                             Message::ChecksumAck,
-                             " : Verify...success",
-                             " : Fail to verify",
-                             nullptr,
-                             ".Verification-Request Fail"};
-    return RunTcpExchange(m_thread.get(), verify) == TcpExchangeResult::Answered ? 1 : 0;
+    CTcpSessionLink link(m_thread.get());
+    return VerifyImage(link, StepTexts(), m_imageSum);
 }
 
 int CTcpUpgrade::Restart() {
-    const TcpExchange restart{ControlFrame::BuildRestartReq(), ".Requesting to upgrade again", Message::RestartAck,
-                              " : Restart...success", "", " : Fail to restart", ".Restart-Request Fail"};
-    return RunTcpExchange(m_thread.get(), restart) == TcpExchangeResult::Answered ? 1 : 0;
+    CTcpSessionLink link(m_thread.get());
+    return RequestRestart(link, StepTexts());
 }
 
 int CTcpUpgrade::Flash() {
-    const TcpExchange flash{ControlFrame::BuildFlashUpReq(), ".Requesting to flash up", Message::FlashUpAck,
-                            " : Flash up...success", "", " : Fail to flash up", ".Flashup-Request Fail"};
-    return RunTcpExchange(m_thread.get(), flash) == TcpExchangeResult::Answered ? 1 : 0;
+    CTcpSessionLink link(m_thread.get());
+    return RequestFlash(link, StepTexts());
 }
 
 int CTcpUpgrade::Run() {

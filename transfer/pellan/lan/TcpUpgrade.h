@@ -8,6 +8,8 @@
 #include "common/lan/TCPThread.h"
 #include "common/session/SessionContext.h"
 
+struct UpgradeStepTexts;
+
 class CTcpUpgrade {
 public:
     static constexpr int kMostRestarts = 7;
@@ -22,6 +24,7 @@ public:
     int NegotiateTcpUpgrade();
 
 private:
+    static const UpgradeStepTexts& StepTexts();
     // 1 when the image and the system's model may go ahead; else shows the refusal.
     int CheckImageAndModel();
     int SendImage();

@@ -9,6 +9,7 @@
 #include "common/session/SerialSteps.h"
 #include "common/session/SessionLog.h"
 #include "common/session/SessionState.h"
+#include "common/session/UpgradeSteps.h"
 #include "core/MessageBox.h"
 #include "common/wizard/WizardRules.h"
 #include "core/Sync.h"
@@ -138,38 +139,32 @@ int CSerialUpgrade::NegotiateSerialUpgrade() {
     }
 }
 
+const UpgradeStepTexts& CSerialUpgrade::StepTexts() {
+    // The restart is tried once and logs nothing on its way; the flash goes on without a
+    // look at the modem line.
+    static const UpgradeStepTexts texts{
+        {{}, ".Request to verify ROM", {}, " : Verification success", " : Verification fail", nullptr, nullptr,
+         MISSES, 6},
+        {{}, nullptr, {}, "Restart...success", nullptr, nullptr, nullptr, 1, 6},
+        {{}, ".Request to flash up", {}, " : System started to flash up", nullptr, nullptr, nullptr, MISSES, 4,
+         false},
+    };
+    return texts;
+}
+
 int CSerialUpgrade::Verify() {
-    ::Sleep(2000);
-    for (int attempt = 0; attempt < MISSES; ++attempt) {
-        if (ModemLineDropped()) return 0;
-        if (!SendFrame(ControlFrame::BuildChecksumInf(ControlFrame::CHECKSUM_IMAGE, m_imageSum))) return 0;
-        LogStatus(".Request to verify ROM");
-        switch (ReceiveSerialAnswer(m_port, Message::ChecksumAck, 6)) {
-        case Answer::Ack: LogStatus(" : Verification success"); return 1;
-        case Answer::Nack: LogStatus(" : Verification fail"); return 0;
-        default: break;
-        }
-    }
-    return 0;
+    CSerialSessionLink link(m_port);
+    return VerifyImage(link, StepTexts(), m_imageSum);
 }
 
 int CSerialUpgrade::Restart() {
-    if (ModemLineDropped() || !SendFrame(ControlFrame::BuildRestartReq()) || ModemLineDropped()) return 0;
-    if (ReceiveSerialAnswer(m_port, Message::RestartAck, 6) != Answer::Recognised) return 0;
-    LogStatus("Restart...success");
-    return 1;
+    CSerialSessionLink link(m_port);
+    return RequestRestart(link, StepTexts());
 }
 
 int CSerialUpgrade::Flash() {
-    for (int attempt = 0; attempt < MISSES; ++attempt) {
-        if (!SendFrame(ControlFrame::BuildFlashUpReq())) return 0;
-        LogStatus(".Request to flash up");
-        if (ReceiveSerialAnswer(m_port, Message::FlashUpAck, 4) == Answer::Recognised) {
-            LogStatus(" : System started to flash up");
-            return 1;
-        }
-    }
-    return 0;
+    CSerialSessionLink link(m_port);
+    return RequestFlash(link, StepTexts());
 }
 
 int CSerialUpgrade::Run() {

@@ -7,6 +7,8 @@
 #include "common/serial/SerialPort.h"
 #include "common/session/SessionContext.h"
 
+struct UpgradeStepTexts;
+
 class CSerialUpgrade {
 public:
     // Restarts after a failed verification before the upgrade gives up.
@@ -28,6 +30,7 @@ public:
     int Flash();
 
 private:
+    static const UpgradeStepTexts& StepTexts();
     int SendFrame(const CByteArray& frame);
 
     CSessionContext& m_context;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "../../protocol/support/ProtocolTestHost.h"
+#include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolEngine.h"
 #include "shell/CaldraApp.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "../support/FakeLink.h"
-#include "../support/ProtocolTestHost.h"
+#include "protocol/FakeLink.h"
+#include "protocol/ProtocolTestHost.h"
 #include "dialogs/TraceDlg.h"
 
 struct GroupFixture : ::testing::Test {
@@ -40,7 +40,7 @@ struct GroupFixture : ::testing::Test {
     }
 
     std::vector<CString> TraceLines() {
-        PumpFor(20);
+        EXPECT_TRUE(DrainPosted());
         return host.Engine().GetTraceDlg()->GetLines();
     }
     void Clear() {
@@ -51,7 +51,7 @@ struct GroupFixture : ::testing::Test {
     std::vector<PostedMessage> Dispatch(const Bytes& payload) {
         Clear();
         host.Engine().DispatchReplies(CByteArray(payload));
-        PumpFor(30);
+        EXPECT_TRUE(DrainPosted());
         return host.mainWnd.messages;
     }
 

@@ -3,7 +3,7 @@
 // dialog, with the load chain run to its end.
 #include <string>
 
-#include "CaldraAppFixture.h"
+#include "admin/CaldraAppFixture.h"
 #include "core/SimPpiHandler.h"
 #include "core/SimRecord.h"
 #include "core/Sync.h"
@@ -61,6 +61,12 @@ protected:
         ASSERT_TRUE(logon.Ok());
     }
 
+    // Handles what is posted until Caldra and the system have nothing more to say to
+    // each other: how a test sees that nothing more came.
+    void Drain() {
+        EXPECT_TRUE(DrainPosted([&] { return server.Idle(); })) << "Caldra and the system never came to rest";
+    }
+
     bool ChainRunning() const {
         return app->m_logonSession.m_waitPlanType || app->m_logonSession.m_waitMpbVersion || app->m_logonSession.m_waitFlexPlan || app->m_logonSession.m_waitFlexPlanA ||
                app->m_logonSession.m_waitSlots;
@@ -89,7 +95,7 @@ protected:
         EXPECT_EQ(app->GetPendingReplies(), expected);
         ASSERT_TRUE(PumpUntil([&] { return int(page->replies.size()) >= expected; }, 60000))
             << page->replies.size() << " of " << expected << " replies arrived";
-        PumpFor(200);
+        Drain();
         ASSERT_EQ(int(page->replies.size()), expected) << "more replies than expected";
         std::vector<bool> waitOpen(size_t(expected), true);
         waitOpen.back() = false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/CaldraSessionFixture.h"
+#include "admin/CaldraSessionFixture.h"
 #include "shell/ChildFrame.h"
 #include "shell/PropertyBaseSheet.h"
 #include "ui/RenderWidget.h"

@@ -77,6 +77,53 @@ inline void PumpFor(int ms) {
     PumpUntil([] { return false; }, ms);
 }
 
+// Handles every event posted so far and whatever those post in turn, until a whole
+// round handles nothing more and idle (when given: the far side has nothing left in
+// hand) holds. The way to see that nothing more came without waiting a fixed time;
+// the bound only guards against a test that never comes to rest.
+inline bool DrainPosted(const std::function<bool()>& idle = {}, int timeoutMs = 10000) {
+    struct Counter : QObject {
+        bool eventFilter(QObject*, QEvent*) override {
+            ++handled;
+            return false;
+        }
+        unsigned long handled = 0;
+    };
+    static const QEvent::Type kMarkerType = QEvent::Type(QEvent::registerEventType());
+    struct Marker : QObject {
+        bool event(QEvent* e) override {
+            if (e->type() != kMarkerType) return QObject::event(e);
+            reached = true;
+            return true;
+        }
+        bool reached = false;
+    };
+    Counter counter;
+    Marker marker;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool rest = false;
+    while (!rest && std::chrono::steady_clock::now() < deadline) {
+        if (idle && !idle()) {
+            QCoreApplication::processEvents();
+            platform::ProcessSentMessages();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));  // leaves the far side the processor
+            continue;
+        }
+        // Everything posted before the marker has been handled once the marker is.
+        const unsigned long before = counter.handled;
+        marker.reached = false;
+        QCoreApplication::postEvent(&marker, new QEvent(kMarkerType), Qt::LowEventPriority);
+        while (!marker.reached && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents();
+            platform::ProcessSentMessages();
+        }
+        rest = marker.reached && counter.handled == before + 1 && (!idle || idle());
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    return rest;
+}
+
 // The host: application object, recording main window, protocol object, and a
 // private current folder for the trace files.
 class ProtocolTestHost {

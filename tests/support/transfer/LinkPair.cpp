@@ -1,4 +1,4 @@
-#include "LinkPair.h"
+#include "transfer/LinkPair.h"
 
 #include <cerrno>
 #include <chrono>

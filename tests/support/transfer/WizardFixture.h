@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "../app/ToolFixture.h"
+#include "transfer/ToolFixture.h"
 #include "common/app/TransferApp.h"
 #include "common/app/TransferProfile.h"
 #include "common/session/SessionLog.h"

@@ -1,0 +1,94 @@
+#include "120Page.h"
+
+#include <cstdlib>
+
+#include "resources/ResourceIds.h"
+#include "shell/ButtonViewDlg.h"
+#include "shell/CaldraApp.h"
+#include "core/MessageBox.h"
+#include "engine/ProtocolMessages.h"
+#include "ui/ComboBox.h"
+
+namespace {
+constexpr int kSmallModelGroups = 5;
+constexpr int kGroups = 15;
+}  // namespace
+
+C120Page::C120Page() : CPropertyBasePage(IDD_PGM120), m_flags(kGroups, 0) {
+    MapClicked(kTenancyGetData, [this] { OnGetData(); });
+    MapClicked(kTenancySetAccessGroup, [this] { OnSetAccessGroup(); });
+}
+
+int C120Page::GroupCountOf(int systemCategory) {
+    return systemCategory == 32 || systemCategory == 64 ? kSmallModelGroups : kGroups;
+}
+
+int C120Page::FlagCount() const { return GroupCountOf(GetApp()->m_systemCategoryCode); }
+
+BOOL C120Page::OnInitDialog() {
+    CPropertyBasePage::OnInitDialog();
+    if (auto* list = GetControl<CComboBox>(kTenancyGroupList)) {
+        const int groups = GroupCountOf(GetApp()->GetSystemCategory());
+        for (int n = 1; n <= groups; ++n) list->AddString(FormatInt(n));
+    }
+    for (int id : {kTenancyAttendant, kTenancySetAccessGroup})
+        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(FALSE);
+    return TRUE;
+}
+
+int C120Page::ChosenGroup() const {
+    const auto* list = GetControl<CComboBox>(kTenancyGroupList);
+    const int chosen = list ? list->GetCurSel() : -1;
+    if (chosen < 0) AfxMessageBox("You must select ICM Tenancy Group Index");
+    return chosen;
+}
+
+void C120Page::OnGetData() {
+    const int group = ChosenGroup();
+    if (group < 0) return;
+    BeginRequest();
+    CWordArray none;
+    GetApp()->RequestSTNICMTenancyGroup(kOperationRead, group, 0, none);
+}
+
+int C120Page::OnReceiveData() {
+    CCaldraApp& app = *GetApp();
+    app.SkipReplyHeader();
+    const int attendant = app.ReadReplyBcd();
+    SetDlgItemText(kTenancyAttendant, attendant == 0 ? CString() : FormatInt(attendant));
+    m_flags.assign(size_t(FlagCount()), 0);
+    for (int& flag : m_flags) flag = int(app.ReadReplyByte());
+    for (int id : {kTenancyAttendant, kTenancySetAccessGroup})
+        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(TRUE);
+    MarkFilled();
+    return TRUE;
+}
+
+void C120Page::OnSetAccessGroup() {
+    CButtonViewDlg dlg(this);
+    dlg.SetItems(m_flags.data(), int(m_flags.size()), CButtonViewDlg::kAccessGroup);
+    dlg.DoModal();
+}
+
+int C120Page::ApplyData() {
+    // Without a group the write would go to index -1.
+    const int group = ChosenGroup();
+    if (group < 0) return FALSE;
+    if (!CheckFilled()) return FALSE;
+    CCaldraApp& app = *GetApp();
+    const CString text = GetDlgItemText(kTenancyAttendant);
+    int attendant = 0;
+    if (!text.IsEmpty()) {
+        if (!app.CheckDigits(text, m_refusedDigits)) return FALSE;
+        attendant = std::atoi(text.c_str());
+        if (!app.m_stationTable.Contains(attendant)) {
+            AfxMessageBox("Enter valid station value");
+            return FALSE;
+        }
+    }
+    // The system reports the attendant in packed decimal and takes it in binary.
+    CWordArray flags;
+    for (int flag : m_flags) flags.Add(WORD(flag));
+    app.RequestSTNICMTenancyGroup(kOperationWrite, group, WORD(attendant), flags);
+    return TRUE;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The base of the entry table pages: a table of the system keyed by entry index, one
+// list row per entry. The page reads the table when shown (one read per entry, or one
+// read the system answers entry by entry); "Set" opens the entry dialog on the selected
+// row and writes that one entry at once, "Delete" writes the entry's cleared record;
+// Apply writes nothing. A page is an EntryTable, a table of EntryField and one line that
+// sends; EntryTableTemplate and EntryDialogTemplate lay its templates out from them.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "PropertyBasePage.h"
+#include "ui/DialogTemplate.h"
+
+class CListCtrl;
+
+// How one field of an entry travels, shows in its list column and is edited.
+enum class EntryCoding {
+    Number,  // one element in decimal, written as one byte; an edit checked against low to high
+    Word,    // one 16-bit element in decimal, 0xFFFF (not assigned) shown empty; written as two
+             // bytes, most significant first, an empty edit as 0xFFFF; checked against low to high
+    Choice,  // words "a|b": the element i shows word i, a value without a word nothing; written
+             // as the position, nothing chosen as 0xFF; a drop-down list
+    Digits,  // dial digits (DigitCode elements) up to a 0 or the reply's end, written one byte
+             // each without terminator; an edit of at most high characters, the page's
+             // refused digits refused. The last field of an entry.
+};
+
+struct EntryField {
+    int id;             // the entry dialog's control
+    const char* label;  // the list column's heading and the dialog's label
+    const char* key;    // the label's Language.txt key, nullptr for none
+    EntryCoding coding;
+    const char* words = nullptr;  // Choice: "a|b"
+    int low = 0, high = 0;        // Number, Word: the accepted range when they differ; Digits: the most characters
+    int width = 100;              // the list column's width
+    const char* since = nullptr;  // least MPB version; below it no column, and nothing read or written
+};
+
+// Where a reply carries the number of its entry.
+enum class EntryKey {
+    Item,          // the item element (the request's item byte)
+    FirstElement,  // the first element after item and status
+};
+
+struct EntryTable {
+    int list;                 // the list control
+    const char* heading;      // its first column, the entry number
+    int count;                // entries: rows 0 to count - 1
+    int first;                // the number of entry 0 on the wire (0 or 1)
+    EntryKey key;
+    bool readEach;            // one read per entry; else one read, which the system answers entry by entry
+    UINT dialog;              // the entry dialog's template
+    int set;                  // the button that edits and writes the selected entry
+    const char* setText;
+    int remove = 0;           // the button that clears it; 0 for none
+    const char* removeText = nullptr;
+    BYTE cleared = 0;         // Delete's record: clearedCount bytes of cleared
+    int clearedCount = 0;
+};
+
+class CEntryTablePage : public CPropertyBasePage {
+public:
+    CEntryTablePage(UINT templateId, const EntryTable& table, std::span<const EntryField> fields);
+
+    // BeginRequest, then the reads; FALSE at the first the gateway refuses.
+    int RequestData() override;
+    // Shows the reply's entry in its row; a reply whose entry lies outside the table is
+    // ignored, and a short one leaves the fields past its end as they were.
+    int OnReceiveData() override;
+
+    // The field is read, shown and written at the connected system's MPB version.
+    bool IsPresent(const EntryField& field) const;
+
+protected:
+    // The page's gateway method: the operation, the entry's number on the wire and, for a
+    // write, the entry's bytes; its result as the gateway gives it, -1 on failure.
+    virtual int Send(int operation, int entry, const CByteArray& data) = 0;
+
+    BOOL OnInitDialog() override;
+    CListCtrl* List() const;
+
+private:
+    void SetEntry();
+    // The list and its buttons.
+    void EnableTable(BOOL enable);
+    void DeleteEntry();
+    // One reply element, or the digits up to a 0 or the reply's end, as the field's cell.
+    CString ReadField(const EntryField& field);
+    // The entry's bytes from the dialog's texts, one per present field; false after a
+    // refusal, whose message has been shown.
+    bool EntryBytes(const std::vector<CString>& texts, CByteArray& bytes);
+    void ShowEntry(int row, const std::vector<CString>& texts);
+
+    const EntryTable& m_table;
+    std::span<const EntryField> m_fields;
+};
+
+// The page: the list, then "Set" (and "Delete") at the bottom right.
+platform::DialogTemplate EntryTableTemplate(UINT id, std::string caption, const EntryTable& table);
+// The entry dialog: each field's label beside its edit or list, then "Ok" and "Cancel".
+platform::DialogTemplate EntryDialogTemplate(UINT id, std::string caption, std::span<const EntryField> fields);
