@@ -54,57 +54,8 @@ protected:
     // range "Setting".
     template <class Page>
     Page* OpenWithRange(int pgm) {
-        Page* page = OpenPage<Page>(kCoLine, kCategory, pgm, [](Page&) { return true; });
-        if (!page) return nullptr;
-        dialogs.Expect(IDD_CO_LINE_RANGE, [](DialogDriver& d) {
-            EXPECT_EQ(d.Dialog()->GetWindowText(), "Enter CO Line Range");
-            d.SetText(IDC_RANGE_FROM, std::to_string(kFrom).c_str());
-            d.SetText(IDC_RANGE_TO, std::to_string(kTo).c_str());
-            d.Ok();
-        });
-        page->m_from = 0;
-        DialogDriver(*page).Click(kRangeSetting);
-        if (!PumpUntil([&] { return page->m_from == kFrom && !app->IsWaitDialogOpen(); }, 30000)) return nullptr;
-        return page;
-    }
-
-    static std::vector<CString> Statuses(CAttributeListPage& page) {
-        DialogDriver d(page);
-        std::vector<CString> cells;
-        for (int row = 0; row < d.ListRowCount(kAttributeList); ++row)
-            cells.push_back(d.ListCell(kAttributeList, row, 1));
-        return cells;
-    }
-
-    // "Setting Status" on row, the dialog it opens (0: none) answered by fill.
-    void EditRow(CAttributeListPage& page, int row, UINT dialog, platform::ScriptedDialogs::Filler fill = nullptr) {
-        boxes.Clear();
-        DialogDriver d(page);
-        ASSERT_TRUE(d.SelectListRow(kAttributeList, row));
-        if (dialog) dialogs.Expect(dialog, std::move(fill));
-        ASSERT_TRUE(d.Click(kStatusSetting));
-        PumpEvents();
-        EXPECT_TRUE(dialogs.Pending().empty()) << "row " << row << " opened no dialog " << dialog;
-    }
-    static platform::ScriptedDialogs::Filler Choose(int control) {
-        return [control](DialogDriver& d) {
-            d.Click(control);
-            d.Ok();
-        };
-    }
-    // A status list: the entry preselected, then the one picked.
-    static platform::ScriptedDialogs::Filler Pick(int index, const char* preselected = nullptr) {
-        return [index, preselected](DialogDriver& d) {
-            if (preselected) EXPECT_EQ(d.Text(IDC_STATUS_LIST), preselected) << "preselected entry";
-            d.ChooseComboIndex(IDC_STATUS_LIST, index);
-            d.Ok();
-        };
-    }
-    static platform::ScriptedDialogs::Filler Type(int control, std::string text) {
-        return [control, text](DialogDriver& d) {
-            d.SetText(control, text.c_str());
-            d.Ok();
-        };
+        return PageSessionFixture::OpenWithRange<Page>(kCoLine, kCategory, pgm, IDD_CO_LINE_RANGE,
+                                                       "Enter CO Line Range", kFrom, kTo);
     }
 
     SimItemStore& Store() { return system.GroupStore<SimItemStore>(); }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "admin/CaldraSessionFixture.h"
+#include "resources/ResourceIds.h"
+#include "shell/AttributeListPage.h"
 #include "shell/ChildFrame.h"
 #include "shell/PropertyBaseSheet.h"
 #include "ui/RenderWidget.h"
@@ -67,6 +69,64 @@ protected:
         std::vector<CString> rows;
         for (int row = 0; row < d.ListRowCount(id); ++row) rows.push_back(d.ListCell(id, row, 0));
         return rows;
+    }
+
+    // Attribute-list pages. Opens one, which reads nothing yet, and reads from..to through
+    // its range "Setting"; rangeDialog with its caption is the range dialog the page opens.
+    template <class Page>
+    Page* OpenWithRange(const char* title, int category, int pgm, UINT rangeDialog, const char* caption, int from,
+                        int to) {
+        Page* page = OpenPage<Page>(title, category, pgm, [](Page&) { return true; });
+        if (!page) return nullptr;
+        dialogs.Expect(rangeDialog, [=](platform::DialogDriver& d) {
+            EXPECT_EQ(d.Dialog()->GetWindowText(), caption);
+            d.SetText(IDC_RANGE_FROM, std::to_string(from).c_str());
+            d.SetText(IDC_RANGE_TO, std::to_string(to).c_str());
+            d.Ok();
+        });
+        page->m_from = 0;
+        platform::DialogDriver(*page).Click(kRangeSetting);
+        if (!PumpUntil([&] { return page->m_from == from && !app->IsWaitDialogOpen(); }, 30000)) return nullptr;
+        return page;
+    }
+    // The status column as shown.
+    static std::vector<CString> Statuses(CAttributeListPage& page) {
+        platform::DialogDriver d(page);
+        std::vector<CString> cells;
+        for (int row = 0; row < d.ListRowCount(kAttributeList); ++row)
+            cells.push_back(d.ListCell(kAttributeList, row, 1));
+        return cells;
+    }
+    // "Setting Status" on row, the dialog it opens (0: none) answered by fill.
+    void EditRow(CAttributeListPage& page, int row, UINT dialog, platform::ScriptedDialogs::Filler fill = nullptr) {
+        boxes.Clear();
+        platform::DialogDriver d(page);
+        ASSERT_TRUE(d.SelectListRow(kAttributeList, row));
+        if (dialog) dialogs.Expect(dialog, std::move(fill));
+        ASSERT_TRUE(d.Click(kStatusSetting));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Pending().empty()) << "row " << row << " opened no dialog " << dialog;
+    }
+    // Dialog answers: a button then OK; a status list entry (after checking the one
+    // preselected, if given) then OK; a text then OK.
+    static platform::ScriptedDialogs::Filler Choose(int control) {
+        return [control](platform::DialogDriver& d) {
+            d.Click(control);
+            d.Ok();
+        };
+    }
+    static platform::ScriptedDialogs::Filler Pick(int index, const char* preselected = nullptr) {
+        return [index, preselected](platform::DialogDriver& d) {
+            if (preselected) EXPECT_EQ(d.Text(IDC_STATUS_LIST), preselected) << "preselected entry";
+            d.ChooseComboIndex(IDC_STATUS_LIST, index);
+            d.Ok();
+        };
+    }
+    static platform::ScriptedDialogs::Filler Type(int control, std::string text) {
+        return [control, text](platform::DialogDriver& d) {
+            d.SetText(control, text.c_str());
+            d.Ok();
+        };
     }
 
 private:
