@@ -19,13 +19,13 @@ protected:
     // A system of that model whose MPB version ("2.2Ag") is set before the log-on, so
     // that Caldra, Sabrel and the system agree on it.
     PageSessionFixture(const char* model, const char* mpbVersion)
-        : CaldraSessionFixture(model, false), m_mpbVersion(mpbVersion) {}
+        : CaldraSessionFixture(model, mpbVersion), m_mpbVersion(mpbVersion) {}
 
     void SetUp() override {
         CaldraSessionFixture::SetUp();
         if (HasFatalFailure()) return;
         app->SetCategoryWindowFactory(nullptr);
-        if (m_mpbVersion) {
+        if (m_mpbVersion && !Kept()) {
             const SimModel& model = system.Model();
             system.SetVersionText(std::string("MP") + char(model.categoryCode) + model.modelCode + m_mpbVersion);
             LogOn();
