@@ -74,6 +74,9 @@ protected:
             platform::SetClock(&clock);
             setenv("VARO_LAN_PORT", std::to_string(server.Port()).c_str(), 1);
             m_requestsOfLogOn = system.RequestCount();
+            // The key names all that comes before the log-on; a fixture that changes
+            // the system before it must put that in the key.
+            ASSERT_TRUE(LogOnState() == m_parts->loggedOn) << "the kept session is not as its log-on left it";
             return;
         }
         KeptSession().reset();
