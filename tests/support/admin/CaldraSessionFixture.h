@@ -29,6 +29,9 @@ struct CaldraSessionParts {
     CaldraSessionParts(const char* model, std::string key) : system(*FindSimModel(model), "1234"), key(std::move(key)) {}
     ~CaldraSessionParts() {
         if (!app) return;
+        // Ended after its suite's last test: nothing may wait for an operator here.
+        platform::ScriptedMessageBoxes boxes;
+        platform::ScriptedDialogs dialogs;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(workDir.path());
         app->m_protocol.Close();
