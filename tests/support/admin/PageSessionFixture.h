@@ -117,7 +117,7 @@ protected:
     }
     static platform::ScriptedDialogs::Filler Pick(int index, const char* preselected = nullptr) {
         return [index, preselected](platform::DialogDriver& d) {
-            if (preselected) EXPECT_EQ(d.Text(IDC_STATUS_LIST), preselected) << "preselected entry";
+            if (preselected) { EXPECT_EQ(d.Text(IDC_STATUS_LIST), preselected) << "preselected entry"; }
             d.ChooseComboIndex(IDC_STATUS_LIST, index);
             d.Ok();
         };
