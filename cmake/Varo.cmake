@@ -35,7 +35,8 @@ function(varo_copy_beside_program NAME SOURCE)
 endfunction()
 
 # One GoogleTest program per test folder: every .cpp below the calling folder, plus the
-# shared fixtures of the tests/support/<area> folders named in SUPPORT.
+# shared fixtures of the tests/support/<area> folders named in SUPPORT. CTest runs it
+# as groups of tests, one process per suite (and parameter value): see VaroTestGroups.cmake.
 function(varo_test_program NAME)
   cmake_parse_arguments(T "" "" "LIBS;SUPPORT" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -49,9 +50,23 @@ function(varo_test_program NAME)
   endforeach()
   add_executable(${NAME} ${_srcs})
   target_link_libraries(${NAME} PRIVATE varo_test_support ${T_LIBS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${NAME}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+
+  set(_groups ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_groups.cmake)
+  add_custom_command(TARGET ${NAME} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${NAME}> -DOUTPUT=${_groups}
+            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DTIMEOUT=600
+            -P ${PROJECT_SOURCE_DIR}/cmake/VaroTestGroups.cmake
+    BYPRODUCTS ${_groups}
+    COMMENT "Listing the test groups of ${NAME}"
+    VERBATIM)
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_include.cmake)
+  file(WRITE ${_include}
+    "if(EXISTS [==[${_groups}]==])\n"
+    "  include([==[${_groups}]==])\n"
+    "else()\n"
+    "  add_test(${NAME}_NOT_BUILT ${NAME}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
 # A library whose sources come from its folders; the generated empty unit lets a

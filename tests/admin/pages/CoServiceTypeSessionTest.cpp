@@ -84,7 +84,7 @@ protected:
             << "the dialog " << dialog << " never opened or closed";
         PumpEvents();
         EXPECT_EQ(WritesOf(kSub), writesBefore + (writes ? 1 : 0));
-        if (writes) EXPECT_EQ(boxes.LastText(), kSuccess);
+        if (writes) { EXPECT_EQ(boxes.LastText(), kSuccess); }
     }
     void Png(CWnd& wnd, const char* name) {
         if (auto* ui = dynamic_cast<CUiWnd*>(&wnd))

@@ -256,7 +256,7 @@ TEST_P(FlexButtonsWritten, TheDialogRefusesWhatTheButtonCannotHold) {
         EXPECT_EQ(boxes.LastText(), "Select the page zone!!!");
         d.Cancel();
     }, !small);
-    if (!small) EXPECT_EQ(LastWrite().data[7], 41);
+    if (!small) { EXPECT_EQ(LastWrite().data[7], 41); }
 }
 
 // The dialog with no type chosen (a row whose type is not in the file) refuses OK.

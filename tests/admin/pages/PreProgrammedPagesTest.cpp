@@ -66,15 +66,15 @@ TEST_F(PreProgrammedPagesTest, RackSlotApplySendsNothingForWhatItRefuses) {
         } else if (auto* list = dynamic_cast<CListBox*>(page->GetDlgItem(IDC_SLOT_LIST))) {
             list->SetCurSel(-1);
         }
-        if (r.boardType) ASSERT_TRUE(d.ChooseComboItem(IDC_BOARD_TYPE, r.boardType));
-        if (r.port) ASSERT_TRUE(d.SetText(IDC_LOGICAL_PORT, r.port));
+        if (r.boardType) { ASSERT_TRUE(d.ChooseComboItem(IDC_BOARD_TYPE, r.boardType)); }
+        if (r.port) { ASSERT_TRUE(d.SetText(IDC_LOGICAL_PORT, r.port)); }
         const auto before = page->m_boardType;
         PressApply(1, false);
         EXPECT_EQ(boxes.Count(), r.message ? 1 : 0);
-        if (r.message) EXPECT_EQ(boxes.LastText(), r.message);
+        if (r.message) { EXPECT_EQ(boxes.LastText(), r.message); }
         EXPECT_EQ(WritesSent(0x03), 0u);
         EXPECT_EQ(page->m_boardType, before);
-        if (r.port) ASSERT_TRUE(d.SetText(IDC_LOGICAL_PORT, "0"));
+        if (r.port) { ASSERT_TRUE(d.SetText(IDC_LOGICAL_PORT, "0")); }
     }
 
     // From 2.0Bb on the 24-port boards are written.

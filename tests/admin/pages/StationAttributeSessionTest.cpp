@@ -27,14 +27,7 @@ struct StationCase {
 
 class StationPagesTest : public PageSessionFixture, public ::testing::WithParamInterface<StationCase> {
 protected:
-    StationPagesTest() : PageSessionFixture(GetParam().model) {}
-
-    void SetUp() override {
-        std::string text = system.Model().VersionText();
-        text.replace(text.size() - 5, 5, GetParam().version);
-        system.SetVersionText(text);
-        PageSessionFixture::SetUp();
-    }
+    StationPagesTest() : PageSessionFixture(GetParam().model, GetParam().version) {}
 
     bool At(const char* version) const { return std::string(GetParam().version) >= version; }
 

@@ -460,7 +460,7 @@ TEST_F(StnFixture, StationDisplaysInPartsArePostedOnceWhole) {
         for (std::size_t i = 0; i < c.parts.size(); ++i) {
             host.Engine().DispatchReplies(CByteArray(c.parts[i]));
             EXPECT_TRUE(DrainPosted());
-            if (i + 1 < c.parts.size()) EXPECT_TRUE(host.mainWnd.messages.empty()) << "posted before the last part";
+            if (i + 1 < c.parts.size()) { EXPECT_TRUE(host.mainWnd.messages.empty()) << "posted before the last part"; }
         }
         ASSERT_EQ(host.mainWnd.messages.size(), 1u);
         EXPECT_EQ(host.mainWnd.messages[0].message, kReply);

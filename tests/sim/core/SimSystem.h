@@ -85,6 +85,9 @@ public:
         if (!slot) slot = std::make_shared<T>(*m_model);
         return *static_cast<T*>(slot.get());
     }
+    // Forgets what every group keeps, the special commands' data included: the next
+    // request finds each item as the model makes it. Only while no session answers.
+    void ResetStores();
 
 private:
     mutable std::mutex m_mutex;

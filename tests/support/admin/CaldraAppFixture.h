@@ -86,22 +86,46 @@ inline void PumpEvents() {
 class CaldraAppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Sabrel writes its trace files into the current folder.
-        ASSERT_TRUE(workDir.isValid());
+        // One Caldra at a time: a session kept by an earlier suite ends here.
+        KeptSession().reset();
+        EnterFolder(workDir);
+        StartCaldra(m_ownApp);
+    }
+    void TearDown() override {
+        StopCaldra(m_ownApp);
+        LeaveFolder();
+    }
+
+    // Sabrel writes its trace files into the current folder.
+    void EnterFolder(const QTemporaryDir& folder) {
+        ASSERT_TRUE(folder.isValid());
         previousDir = QDir::currentPath();
-        QDir::setCurrent(workDir.path());
-        app = std::make_unique<CCaldraApp>();
+        QDir::setCurrent(folder.path());
+    }
+    void LeaveFolder() {
+        if (!previousDir.isEmpty()) QDir::setCurrent(previousDir);
+    }
+    // Starts Caldra as the program starts it, held by holder.
+    void StartCaldra(std::unique_ptr<CCaldraApp>& holder) {
+        holder = std::make_unique<CCaldraApp>();
+        app = holder.get();
         ASSERT_TRUE(app->InitInstance()) << "Caldra did not start";
         app->SetCategoryWindowFactory([] { return std::make_unique<RecordingCategoryWindow>(); });
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
     }
-    void TearDown() override {
-        if (app) app->ExitInstance();
+    static void StopCaldra(std::unique_ptr<CCaldraApp>& holder) {
+        if (!holder) return;
+        holder->ExitInstance();
         CProtocolEngine::DestroyInstance();
-        app.reset();
+        holder.reset();
         PumpEvents();
-        QDir::setCurrent(previousDir);
+    }
+    // A logged-on session a suite keeps for its next test (see CaldraSessionFixture);
+    // whatever holds one holds the process's only Caldra.
+    static std::shared_ptr<void>& KeptSession() {
+        static std::shared_ptr<void> kept;
+        return kept;
     }
 
     // Logged on as the log-on chain leaves it, with the window of a category open on a page.
@@ -132,6 +156,9 @@ protected:
     QTemporaryDir workDir;
     QString previousDir;
     platform::ScriptedMessageBoxes boxes;
-    std::unique_ptr<CCaldraApp> app;
+    CCaldraApp* app = nullptr;
     CMainFrame* frame = nullptr;
+
+private:
+    std::unique_ptr<CCaldraApp> m_ownApp;
 };

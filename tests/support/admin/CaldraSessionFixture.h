@@ -15,13 +15,76 @@
 #include "tcp/SimTcpServer.h"
 #include "ui/ScriptedDialogs.h"
 
+// What Caldra knows of the system from its log-on, and the system's own log-on data.
+// A test that leaves it as it found it has not changed the log-on.
+struct CaldraLogOnState {
+    std::vector<int> numbers;
+    std::vector<std::string> texts;
+    bool operator==(const CaldraLogOnState&) const = default;
+};
+
+// The parts of one logged-on session: the system, its server, the clock the session
+// runs on and Caldra in a folder of its own.
+struct CaldraSessionParts {
+    CaldraSessionParts(const char* model, std::string key) : system(*FindSimModel(model), "1234"), key(std::move(key)) {}
+    ~CaldraSessionParts() {
+        if (!app) return;
+        // Ended after its suite's last test: nothing may wait for an operator here.
+        platform::ScriptedMessageBoxes boxes;
+        platform::ScriptedDialogs dialogs;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(workDir.path());
+        app->m_protocol.Close();
+        app->ExitInstance();
+        CProtocolEngine::DestroyInstance();
+        app.reset();
+        PumpEvents();
+        QDir::setCurrent(previous);
+    }
+    QTemporaryDir workDir;
+    platform::FakeClock clock;
+    SimSystem system;
+    SimTcpServer server{system};
+    std::unique_ptr<CCaldraApp> app;
+    std::string key;           // the model and version it logs on with; empty: never kept
+    CaldraLogOnState loggedOn; // as the log-on left it
+    int currentCategory = 0, currentPgm = 0, subRequest = 0;
+};
+
 class CaldraSessionFixture : public CaldraAppFixture {
 protected:
+    // model: the system's; logOnAtStart: the session logs on before the test. The tests
+    // of one suite that log on at start share one session as long as each leaves the
+    // log-on as it found it (see Keep): the system's stored data and faults go back to
+    // the model's between them, their windows close, and a test that changes the
+    // log-on, fails or leaves anything under way has the next one log on afresh.
     explicit CaldraSessionFixture(const char* model = "VARO-M", bool logOnAtStart = true)
-        : system(*FindSimModel(model), "1234"), m_logOnAtStart(logOnAtStart) {}
+        : CaldraSessionFixture(model, logOnAtStart, logOnAtStart ? std::string(model) : std::string()) {}
+    // For a session whose system gets its MPB version before the log-on: shared under
+    // the model and that version.
+    CaldraSessionFixture(const char* model, const char* version)
+        : CaldraSessionFixture(model, false, version ? std::string(model) + "/" + version : std::string()) {}
+
+    static void TearDownTestSuite() { KeptSession().reset(); }
+    // Whether this test goes on in a session an earlier test of the suite logged on.
+    bool Kept() const { return m_kept; }
 
     void SetUp() override {
-        CaldraAppFixture::SetUp();
+        if (m_kept) {
+            EnterFolder(m_parts->workDir);
+            app = m_parts->app.get();
+            frame = app->GetMainFrame();
+            platform::SetClock(&clock);
+            setenv("VARO_LAN_PORT", std::to_string(server.Port()).c_str(), 1);
+            m_requestsOfLogOn = system.RequestCount();
+            // The key names all that comes before the log-on; a fixture that changes
+            // the system before it must put that in the key.
+            ASSERT_TRUE(LogOnState() == m_parts->loggedOn) << "the kept session is not as its log-on left it";
+            return;
+        }
+        KeptSession().reset();
+        EnterFolder(m_parts->workDir);
+        StartCaldra(m_parts->app);
         if (HasFatalFailure()) return;
         // The fixed waits of the log-on pass at once.
         platform::SetClock(&clock);
@@ -32,10 +95,53 @@ protected:
         if (m_logOnAtStart) LogOn();
     }
     void TearDown() override {
-        if (app) app->m_protocol.Close();
+        if (!Keep() && m_parts->app) {
+            app->m_protocol.Close();
+            StopCaldra(m_parts->app);
+        }
         unsetenv("VARO_LAN_PORT");
-        CaldraAppFixture::TearDown();
+        LeaveFolder();
         platform::SetClock(nullptr);
+    }
+
+    // Whether the session is kept for the suite's next test: it logged on at the start
+    // and is logged on still, nothing failed, Caldra and the system are at rest with
+    // nothing under way and the log-on is as it was. Kept, it is made ready for the
+    // next test: windows closed, the system's data and faults as the model makes them.
+    bool Keep() {
+        if (m_parts->key.empty() || !m_parts->app || HasFailure()) return false;
+        if (!DrainPosted([&] { return server.Idle(); })) return false;
+        if (!app->m_loggedOn || !app->m_protocol.IsConnected() || app->GetPendingReplies() != 0 ||
+            app->IsWaitDialogOpen() || !dialogs.Pending().empty())
+            return false;
+        frame->DestroyAllCategoryWindows();
+        frame->DisposeRetiredWindows();
+        if (!DrainPosted([&] { return server.Idle(); }) || LogOnState() != m_parts->loggedOn) return false;
+        app->m_currentCategory = m_parts->currentCategory;
+        app->m_currentPgm = m_parts->currentPgm;
+        app->m_subRequest = m_parts->subRequest;
+        system.SetFaults(SimFaults{});
+        system.ResetStores();
+        KeptSession() = m_parts;
+        return true;
+    }
+
+    CaldraLogOnState LogOnState() const {
+        CaldraLogOnState s;
+        s.numbers = {app->m_loggedOn, app->m_systemCategoryCode, app->m_planType, app->m_firstStationGroup,
+                     g_languageSelect, app->m_stationTable.GetPlanType(), app->m_stationTable.GetCount()};
+        for (int i = 1; i <= app->m_stationTable.GetCount(); ++i) s.numbers.push_back(app->m_stationTable.GetEntry(i));
+        for (int slot = 1; slot <= BoardSlotTable::kSlotCount; ++slot) {
+            s.numbers.push_back(frame->m_boardSlots.GetBoardType(slot));
+            s.numbers.push_back(frame->m_boardSlots.GetPort(slot));
+        }
+        // What the operator sees besides the pages: the Item Window's choice, the trace.
+        CTreeCtrl* tree = frame->m_itemTree.GetTree();
+        s.numbers.push_back(tree ? int(tree->GetCount()) : -1);
+        s.numbers.push_back(app->m_protocol.IsOpenedTraceDlg());
+        s.texts = {std::string(app->m_mpbVersion), system.VersionText(), system.Password(),
+                   std::to_string(reinterpret_cast<std::uintptr_t>(tree ? tree->GetSelectedItem() : nullptr))};
+        return s;
     }
 
     bool SimAtConsole() {
@@ -51,6 +157,10 @@ protected:
             << "the log-on and its load chain never ended";
         system.SetFaults(SimFaults{});
         m_requestsOfLogOn = system.RequestCount();
+        m_parts->loggedOn = LogOnState();
+        m_parts->currentCategory = app->m_currentCategory;
+        m_parts->currentPgm = app->m_currentPgm;
+        m_parts->subRequest = app->m_subRequest;
     }
 
     // Presses OK in the password dialog with the password typed in.
@@ -117,9 +227,28 @@ protected:
         return n;
     }
 
-    platform::FakeClock clock;
-    SimSystem system;
-    SimTcpServer server{system};
+private:
+    CaldraSessionFixture(const char* model, bool logOnAtStart, std::string key)
+        : m_parts(Parts(model, std::move(key))), m_kept(m_parts->app != nullptr), m_logOnAtStart(logOnAtStart) {}
+    // The suite's kept session when it has this key, else new parts.
+    static std::shared_ptr<CaldraSessionParts> Parts(const char* model, std::string key) {
+        std::shared_ptr<void>& kept = KeptSession();
+        auto parts = std::static_pointer_cast<CaldraSessionParts>(kept);
+        kept.reset();
+        if (parts && !key.empty() && parts->key == key) return parts;
+        parts.reset();
+        return std::make_shared<CaldraSessionParts>(model, std::move(key));
+    }
+
+    std::shared_ptr<CaldraSessionParts> m_parts;
+    bool m_kept;
+
+protected:
+    // The session's folder, the current one while the test runs.
+    QTemporaryDir& workDir = m_parts->workDir;
+    platform::FakeClock& clock = m_parts->clock;
+    SimSystem& system = m_parts->system;
+    SimTcpServer& server = m_parts->server;
     platform::ScriptedDialogs dialogs;
     bool m_logOnAtStart;
     size_t m_requestsOfLogOn = 0;

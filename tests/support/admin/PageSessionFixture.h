@@ -19,13 +19,13 @@ protected:
     // A system of that model whose MPB version ("2.2Ag") is set before the log-on, so
     // that Caldra, Sabrel and the system agree on it.
     PageSessionFixture(const char* model, const char* mpbVersion)
-        : CaldraSessionFixture(model, false), m_mpbVersion(mpbVersion) {}
+        : CaldraSessionFixture(model, mpbVersion), m_mpbVersion(mpbVersion) {}
 
     void SetUp() override {
         CaldraSessionFixture::SetUp();
         if (HasFatalFailure()) return;
         app->SetCategoryWindowFactory(nullptr);
-        if (m_mpbVersion) {
+        if (m_mpbVersion && !Kept()) {
             const SimModel& model = system.Model();
             system.SetVersionText(std::string("MP") + char(model.categoryCode) + model.modelCode + m_mpbVersion);
             LogOn();
@@ -117,7 +117,7 @@ protected:
     }
     static platform::ScriptedDialogs::Filler Pick(int index, const char* preselected = nullptr) {
         return [index, preselected](platform::DialogDriver& d) {
-            if (preselected) EXPECT_EQ(d.Text(IDC_STATUS_LIST), preselected) << "preselected entry";
+            if (preselected) { EXPECT_EQ(d.Text(IDC_STATUS_LIST), preselected) << "preselected entry"; }
             d.ChooseComboIndex(IDC_STATUS_LIST, index);
             d.Ok();
         };

@@ -251,7 +251,7 @@ TEST_F(IsdnCallTest, TraceLevelsWriteWhatTheyAskFor) {
         EXPECT_EQ(prt.find("\nCONNECT_REQ ") != std::string::npos, c.headers);
         EXPECT_EQ(prt.find("  Reason 0x3490: ") != std::string::npos, c.reasonLine);
         EXPECT_EQ(prt.find("Reason_B3 0x0000: ") != std::string::npos, c.nameLines) << "the detail switch's reason";
-        if (c.headers) EXPECT_NE(prt.find("CIPValue"), std::string::npos) << "libcapi20's parameter dump";
+        if (c.headers) { EXPECT_NE(prt.find("CIPValue"), std::string::npos) << "libcapi20's parameter dump"; }
         EndSession();
     }
 }

@@ -97,8 +97,9 @@ TEST(IsdnSettingsDialog, OtherValuesThanTheDefaultsAreTakenOnlyAfterTheWarning) 
             if (c.checksumIndex >= 0) d.ChooseComboIndex(kChecksumWait, c.checksumIndex);
             if (!c.setDefaults) d.Ok();
             if (d.Dialog()->GetModalResult() == -1) {
-                if (!c.setDefaults)
+                if (!c.setDefaults) {
                     EXPECT_EQ(GetIsdnTimingTable(), c.start) << "nothing taken while the dialog stays open";
+                }
                 d.Cancel();
             }
         });

@@ -72,7 +72,7 @@ protected:
         ::setsockopt(m_peer, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
     void Close() {
-        if (m_thread) EXPECT_EQ(EndTcpThread(m_thread.get()), 1) << "the socket thread ends within ten looks";
+        if (m_thread) { EXPECT_EQ(EndTcpThread(m_thread.get()), 1) << "the socket thread ends within ten looks"; }
         m_thread.reset();
         if (m_peer >= 0) ::close(m_peer);
         if (m_listener >= 0) ::close(m_listener);
@@ -268,7 +268,7 @@ TEST_F(LanPair, ASendTheFarEndDoesNotTakeFailsAfterTenSecondsAndItsLateAnswerHar
         ASSERT_EQ(AppendSendBuffer(bytes.data(), int(bytes.size())), 1);
         failed = TcpSend(m_thread.get()) == 0;
         ++sends;
-        if (!failed) ASSERT_EQ(SessionSendBuffer().Count(), 0);
+        if (!failed) { ASSERT_EQ(SessionSendBuffer().Count(), 0); }
     }
     ASSERT_TRUE(failed) << "the sends never blocked";
     // The far end takes everything now; the send that was given up ends, answering no one.

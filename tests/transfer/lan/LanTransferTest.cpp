@@ -207,7 +207,7 @@ TEST_F(LanTransfer, AConnectionLostInTheDataFailsAndLeavesNoPartialFile) {
         const std::string trace = TraceOf(run, "ZAvaviva_trace_");
         EXPECT_NE(trace.find("]\nSocket Closed...\n"), std::string::npos) << trace;
         // Data still on its way to a closed connection may come back as a reset; a reset is always one.
-        if (step == Step::FlashUp) EXPECT_NE(trace.find("]WSAECONNRESET\n"), std::string::npos);
+        if (step == Step::FlashUp) { EXPECT_NE(trace.find("]WSAECONNRESET\n"), std::string::npos); }
     }
 }
 

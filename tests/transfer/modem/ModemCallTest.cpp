@@ -235,7 +235,7 @@ TEST(LineCallbackTest, EachMessageActsOnTheFlagsAsItsToolSays) {
             const char* record = pellan ? c.pellanRecord : c.mertokRecord;
             const bool logged = SessionLog().NewestIndex() != before || SessionLog().Slot(before) != previous;
             EXPECT_EQ(logged, record != nullptr);
-            if (record) EXPECT_STREQ(SessionLog().Slot(SessionLog().NewestIndex()), record);
+            if (record) { EXPECT_STREQ(SessionLog().Slot(SessionLog().NewestIndex()), record); }
         }
     }
     ModemLineUp = 0;

@@ -67,7 +67,7 @@ TEST(ZmodemTuningLookup, ChoosesThePacingByToolModelLinkAndBaudRate) {
         EXPECT_EQ(t.packetDelay, c.delay) << c.what;
         EXPECT_EQ(t.subPacketLength, c.length) << c.what;
         EXPECT_EQ(t.adaptation, c.adaptation) << c.what;
-        if (c.adaptation == Adaptation::Modem) EXPECT_EQ(t.modemMaximum, c.modemMaximum) << c.what;
+        if (c.adaptation == Adaptation::Modem) { EXPECT_EQ(t.modemMaximum, c.modemMaximum) << c.what; }
         EXPECT_EQ(t.traced, c.traced) << c.what;
         EXPECT_EQ(t.sender, c.tool) << c.what;
     }
@@ -299,8 +299,9 @@ TEST(ZmodemRegion, BothEndsHoldToTheBlock) {
         platform::SetClock(nullptr);
         EXPECT_NE(receiveResult, ZMODEM_SUCCESS) << c.what << ": the receiver took a region that is not its block";
         EXPECT_NE(sendResult, ZMODEM_SUCCESS) << c.what;
-        if (c.senderLine)
+        if (c.senderLine) {
             EXPECT_NE(std::find(lines.begin(), lines.end(), c.senderLine), lines.end()) << c.what;
+        }
         const auto after = zmtest::ReadFile(target);
         ASSERT_EQ(after.size(), before.size()) << c.what;
         EXPECT_TRUE(std::all_of(after.begin() + c.receiverBlock, after.end(), [](BYTE b) { return b == 0xEE; }))
