@@ -114,11 +114,13 @@ protected:
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
     }
-    static void StopCaldra(std::unique_ptr<CCaldraApp>& holder) {
+    void StopCaldra(std::unique_ptr<CCaldraApp>& holder) {
         if (!holder) return;
         holder->ExitInstance();
         CProtocolEngine::DestroyInstance();
         holder.reset();
+        app = nullptr;
+        frame = nullptr;
         PumpEvents();
     }
     // A logged-on session a suite keeps for its next test (see CaldraSessionFixture);
