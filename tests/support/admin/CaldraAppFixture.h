@@ -83,6 +83,15 @@ inline void PumpEvents() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+// Ends Caldra as the program ends it, with its protocol engine.
+inline void EndCaldra(std::unique_ptr<CCaldraApp>& holder) {
+    if (!holder) return;
+    holder->ExitInstance();
+    CProtocolEngine::DestroyInstance();
+    holder.reset();
+    PumpEvents();
+}
+
 class CaldraAppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -115,13 +124,9 @@ protected:
         ASSERT_NE(frame, nullptr);
     }
     void StopCaldra(std::unique_ptr<CCaldraApp>& holder) {
-        if (!holder) return;
-        holder->ExitInstance();
-        CProtocolEngine::DestroyInstance();
-        holder.reset();
+        EndCaldra(holder);
         app = nullptr;
         frame = nullptr;
-        PumpEvents();
     }
     // A logged-on session a suite keeps for its next test (see CaldraSessionFixture);
     // whatever holds one holds the process's only Caldra.

@@ -35,10 +35,7 @@ struct CaldraSessionParts {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(workDir.path());
         app->m_protocol.Close();
-        app->ExitInstance();
-        CProtocolEngine::DestroyInstance();
-        app.reset();
-        PumpEvents();
+        EndCaldra(app);
         QDir::setCurrent(previous);
     }
     QTemporaryDir workDir;
