@@ -45,18 +45,7 @@ protected:
     // has the caption given.
     template <class Page>
     Page* OpenWithRange(int pgm, const char* caption = "Enter Station Range") {
-        Page* page = OpenPage<Page>(kStation, 2, pgm, [](Page&) { return true; });
-        if (!page) return nullptr;
-        dialogs.Expect(IDD_RANGE, [caption](DialogDriver& d) {
-            EXPECT_EQ(d.Dialog()->GetWindowText(), caption);
-            d.SetText(IDC_RANGE_FROM, std::to_string(kFrom).c_str());
-            d.SetText(IDC_RANGE_TO, std::to_string(kTo).c_str());
-            d.Ok();
-        });
-        page->m_from = 0;
-        DialogDriver(*page).Click(kStationRangeSetting);
-        if (!PumpUntil([&] { return page->m_from == kFrom && !app->IsWaitDialogOpen(); }, 30000)) return nullptr;
-        return page;
+        return PageSessionFixture::OpenWithRange<Page>(kStation, 2, pgm, IDD_RANGE, caption, kFrom, kTo);
     }
 
     SimItemStore& Store() { return system.GroupStore<SimItemStore>(); }

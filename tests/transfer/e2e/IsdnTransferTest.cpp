@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "transfer/FileBytes.h"
 #include "transfer/WizardFixture.h"
 #include "capi/RemoteCapiConfig.h"
 #include "capi/RemoteCapiServer.h"
@@ -38,19 +39,6 @@ constexpr const char* kNumber = "0317";
 constexpr const char* kMertokFailure = "Fail to up/download DB !\nSee Monitor dialog or trace file";
 constexpr const char* kMertokSuccess = "Success to up/download DB !";
 constexpr const char* kPellanFailure = "Fail to upgrade MP S/W !\nSee Monitor dialog or trace file";
-
-Bytes ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    return Bytes(data.begin(), data.end());
-}
-
-void WriteAll(const QString& path, const Bytes& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-}
 
 // The one file of a kind the session wrote into the start folder's Trace folder.
 std::string TraceFileOf(const WizardRun& run, const char* suffix) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "transfer/FileBytes.h"
 #include "transfer/WizardFixture.h"
 #include "transfer/FastClock.h"
 #include "LrzszDataPhase.h"
@@ -40,19 +41,6 @@ constexpr const char* kDialNumber = "0311234567";
 constexpr const char* kMertokFailure = "Fail to up/download DB !\nSee Monitor dialog or trace file";
 constexpr const char* kMertokSuccess = "Success to up/download DB !";
 constexpr const char* kPellanFailure = "Fail to upgrade MP S/W !\nSee Monitor dialog or trace file";
-
-Bytes ReadAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    return Bytes(data.begin(), data.end());
-}
-
-void WriteAll(const QString& path, const Bytes& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-}
 
 CString TraceOf(const QString& startFolder) {
     QDir dir(startFolder);

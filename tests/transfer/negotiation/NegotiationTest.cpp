@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "transfer/FileBytes.h"
 #include "ScriptedTool.h"
 #include "capi/SimIsdnPeer.h"
 #include "common/files/DbFile.h"
@@ -63,24 +64,6 @@ private:
     size_t m_left;
     Bytes m_received;
 };
-
-Bytes ReadAll(const std::string& path) {
-    Bytes bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        BYTE piece[65536];
-        size_t n;
-        while ((n = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.insert(bytes.end(), piece, piece + n);
-        std::fclose(file);
-    }
-    return bytes;
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
 class NegotiationTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "transfer/FileBytes.h"
 #include "transfer/ToolFixture.h"
 #include "ScriptedTool.h"
 #include "common/app/TransferProfile.h"
@@ -37,24 +38,6 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 constexpr size_t kHeaderSize = 176;
-
-Bytes ReadAll(const std::string& path) {
-    Bytes bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        BYTE piece[65536];
-        size_t n;
-        while ((n = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.insert(bytes.end(), piece, piece + n);
-        std::fclose(file);
-    }
-    return bytes;
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
