@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/PacketBuffer.h"
+#include "engine/RequestEncoder.h"
 #include "engine/ProtocolEngine.h"
 
 namespace {

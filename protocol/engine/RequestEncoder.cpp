@@ -1,4 +1,4 @@
-#include "PacketBuffer.h"
+#include "RequestEncoder.h"
 
 #include "core/Wnd.h"
 #include "engine/PacketTrace.h"
@@ -13,12 +13,12 @@ const RequestLayout* FindRequestLayout(std::span<const RequestLayout> layouts, W
     return nullptr;
 }
 
-void CPacketBuffer::AppendWord(WORD value) {
+void CRequestEncoder::AppendWord(WORD value) {
     Add(HIBYTE(value));
     Add(LOBYTE(value));
 }
 
-void CPacketBuffer::AppendBytes(const CByteArray& bytes) {
+void CRequestEncoder::AppendBytes(const CByteArray& bytes) {
     for (BYTE b : bytes) Add(b);
 }
 
@@ -28,13 +28,13 @@ CByteArray RangeBytes(WORD from, WORD to, const CByteArray& then) {
     return bytes;
 }
 
-int CPacketBuffer::SendRecord(std::span<const RequestLayout> layouts, WORD code, BYTE item, BYTE op,
+int CRequestEncoder::SendRecord(std::span<const RequestLayout> layouts, WORD code, BYTE item, BYTE op,
                               const CByteArray& data) {
     const RequestLayout* layout = FindRequestLayout(layouts, code);
     return layout ? SendRecord(*layout, item, op, data) : 0;
 }
 
-int CPacketBuffer::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data) {
+int CRequestEncoder::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data) {
     AppendWord(layout.code);
     const RequestSends sends = op == kOperationRead ? layout.read : op == kOperationWrite ? layout.write : layout.other;
     if (sends != RequestSends::CodeOnly) {
@@ -49,7 +49,7 @@ int CPacketBuffer::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, c
     return SendRequest(layout.label);
 }
 
-int CPacketBuffer::SendRequest(CString label) {
+int CRequestEncoder::SendRequest(CString label) {
     // Sent, it would reach the link manager only to be refused, and the host would
     // take a request too long for a frame for a lost line.
     if (GetSize() > LinkFrame::kMaxPayload) {
