@@ -44,6 +44,7 @@ public:
     void SetTrace(int show);
     int IsOpenedTraceDlg();
     // Sends bytes given as hexadecimal text, two characters a byte, untraced. A pair
-    // that is not hexadecimal refuses the whole text: nothing is sent, 0 returned.
+    // that is not hexadecimal refuses the whole text: nothing is sent, 0 returned; so
+    // does a text of more bytes than a frame holds, with a trace line saying why.
     int SendPacketFromGUI(CString hex);
 };

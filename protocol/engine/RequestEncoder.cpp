@@ -49,14 +49,17 @@ int CRequestEncoder::SendRecord(const RequestLayout& layout, BYTE item, BYTE op,
     return SendRequest(layout.label);
 }
 
-int CRequestEncoder::SendRequest(CString label) {
+bool FitsOneFrame(const CByteArray& payload, const CString& header) {
     // Sent, it would reach the link manager only to be refused, and the host would
-    // take a request too long for a frame for a lost line.
-    if (GetSize() > LinkFrame::kMaxPayload) {
-        SendTraceLine(CString::Formatted("[PROGRAM Number %s]==> not sent: %d bytes, a frame holds %d", label.c_str(),
-                                         GetSize(), LinkFrame::kMaxPayload));
-        return 0;
-    }
+    // take a payload too long for a frame for a lost line.
+    if (payload.GetSize() <= LinkFrame::kMaxPayload) return true;
+    SendTraceLine(CString::Formatted("%s not sent: %d bytes, a frame holds %d", header.c_str(), payload.GetSize(),
+                                     LinkFrame::kMaxPayload));
+    return false;
+}
+
+int CRequestEncoder::SendRequest(CString label) {
+    if (!FitsOneFrame(*this, CString::Formatted("[PROGRAM Number %s]==>", label.c_str()))) return 0;
     TraceRequest(label, *this);
     return SendPayloadOrReportLost(*this);
 }

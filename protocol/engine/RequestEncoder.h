@@ -29,3 +29,6 @@ public:
 // Hands payload to the engine as it is (no trace); posts WM_PROTOCOL_LINE_LOST when
 // it was not written.
 int SendPayloadOrReportLost(const CByteArray& payload);
+// False, with the trace line "<header> not sent: ..." telling why, when payload is
+// longer than a frame holds; such a payload must not be sent.
+bool FitsOneFrame(const CByteArray& payload, const CString& header);
