@@ -3,13 +3,16 @@
 //   include-cycles [-v] -I ROOT [-I ROOT ...] FOLDER [FOLDER ...]
 //
 // A unit is a header and the source of the same name in the same folder (or a lone
-// header or source). Unit A uses unit B when a file of A has #include "..." naming a
-// file of B, resolved as the compiler does: against the including file's own folder
-// first, then against each ROOT in order. Includes in angle brackets and includes that
-// resolve outside the folder being checked are not followed. Every strongly connected
-// set of two or more units inside a folder is one cycle; each is printed with the
-// units in it and one shortest round of includes through it (-v: every include
-// between its units). Exit status: 0 no cycle, 1 a cycle, 2 bad arguments.
+// header or source); a source with no header of its own whose first include is a
+// header of its own folder implements that header and joins its unit (the template
+// files of one registry, the gateway files of one class). Unit A uses unit B when a
+// file of A has #include "..." naming a file of B, resolved as the compiler does:
+// against the including file's own folder first, then against each ROOT in order.
+// Includes in angle brackets and includes that resolve outside the folder being
+// checked are not followed. Every strongly connected set of two or more units inside
+// a folder is one cycle; each is printed with the units in it and one shortest round
+// of includes through it (-v: every include between its units). Exit status: 0 no
+// cycle, 1 a cycle, 2 bad arguments.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
