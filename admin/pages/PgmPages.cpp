@@ -29,6 +29,7 @@
 #include "146Page.h"
 #include "160Page.h"
 #include "161Page.h"
+#include "200Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -73,6 +74,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {149, MakePgmPage<C149Page>},
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
+        {200, MakePgmPage<C200Page>},
     };
     return pages;
 }

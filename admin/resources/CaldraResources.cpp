@@ -8,4 +8,5 @@ void RegisterCaldraResources() {
     RegisterStationDialogTemplates();
     RegisterCoLineDialogTemplates();
     RegisterSystemBaseDialogTemplates();
+    RegisterIsdnDialogTemplates();
 }

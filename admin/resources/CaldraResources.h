@@ -11,3 +11,4 @@ void RegisterPreProgrammedDialogTemplates();
 void RegisterStationDialogTemplates();
 void RegisterCoLineDialogTemplates();
 void RegisterSystemBaseDialogTemplates();
+void RegisterIsdnDialogTemplates();

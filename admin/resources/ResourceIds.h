@@ -266,3 +266,9 @@ inline constexpr UINT IDD_PGM149 = 370;  // AC15 Attribute
 // ---- Programming pages, category 4 (System Base Program) ----
 inline constexpr UINT IDD_PGM160 = 161;  // System Attribute l
 inline constexpr UINT IDD_PGM161 = 162;  // System Attribute ll
+// ---- Programming pages, category 6 (ISDN System Base Program) ----
+inline constexpr UINT IDD_PGM200 = 186;  // ISDN Attributes 1
+inline constexpr UINT IDD_PGM201 = 187;  // COLP Table
+inline constexpr UINT IDD_COLP_DIGIT = 258;  // PGM 201's entry dialog
+inline constexpr UINT IDD_PGM202 = 188;  // MSN Table
+inline constexpr UINT IDD_MSN_ENTRY = 259;  // PGM 202's entry dialog

@@ -144,6 +144,11 @@ public:
     // System items, PGM 160 to 187 (GatewaySystem.cpp): the common shape, item 0.
     int RequestSYSAttribute1(int op, CByteArray& bytes);
     int RequestSYSAttribute2(int op, CByteArray& bytes);
+    // ISDN tables, PGM 200 to 202 (GatewayIsdn.cpp): the common shape; the attributes
+    // send item 0, the tables the entry's index.
+    int RequestISDNAttribute1(int op, CByteArray& bytes);
+    int RequestISDNCOLPTable(int op, int item, CByteArray& bytes);
+    int RequestISDNMSNTable(int op, int item, CWordArray& values);
     // Log-on chain.
     int RequestSysiMpbverL();
 
