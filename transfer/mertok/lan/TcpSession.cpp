@@ -91,18 +91,7 @@ int CTcpDbSession::ConfirmDbBlocksTcp(int& more) {
 
 int CTcpDbSession::ConfirmBlock() { return ConfirmDbBlocksTcp(m_more); }
 
-int CTcpDbSession::BlockOrServiceEnd(int next) {
-    if (m_more) {
-        DataSentFlag = 0;
-        return next;
-    }
-    // The whole range is in: only now does the file take the operator's name.
-    if (Download() && DataSentFlag == 1 && !m_db.CommitDownload()) {
-        LogStatus("Fail to save DB file");
-        DataSentFlag = 0;
-    }
-    return 9;
-}
+int CTcpDbSession::BlockOrServiceEnd(int next) { return m_blocks.BlockToMove(m_more, Download()) ? next : 9; }
 
 int CTcpDbSession::NothingSent(int next) {
     DataSentFlag = 0;

@@ -91,18 +91,7 @@ int CSerialDbSession::ConfirmDbBlocksSerial(int& more) {
 
 int CSerialDbSession::ConfirmBlock() { return ConfirmDbBlocksSerial(m_more); }
 
-int CSerialDbSession::BlockOrServiceEnd(int next) {
-    if (m_more) {
-        DataSentFlag = 0;
-        return next;
-    }
-    // The whole range is in: only now does the file take the operator's name.
-    if (Download() && DataSentFlag == 1 && !m_db.CommitDownload()) {
-        LogStatus("Fail to save DB file");
-        DataSentFlag = 0;
-    }
-    return 10;
-}
+int CSerialDbSession::BlockOrServiceEnd(int next) { return m_blocks.BlockToMove(m_more, Download()) ? next : 10; }
 
 int CSerialDbSession::NothingSent(int next) {
     DataSentFlag = 0;
