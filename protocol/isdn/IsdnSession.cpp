@@ -268,7 +268,8 @@ int CIsdnSession::WaitIsdnState(int state) {
     m_packetFail = false;
     if (state == ISDN_WAIT_DATA_PC) {
         CSingleLock lock(m_capi.Lock());
-        const std::string line = "DATA_PC       : " + EachByteText(CurrentSendBuffer(), m_lastFrameLength, "%02x ") + "\n";
+        const std::string line =
+            "DATA_PC       : " + EachByteText(CurrentSendBuffer(), m_lastFrameLength, "%02x ") + "\n";
         if (m_logFile) {
             std::fputs(line.c_str(), m_logFile.get());
             std::fflush(m_logFile.get());

@@ -70,7 +70,8 @@ int CModem::Open() {
 
 bool CModem::OpenLineAndCall() {
     int dataModems = 0;
-    const std::vector<DWORD> versions = TapiCall::DataModemVersions(m_hLineApp, m_numDevs, kFirstDevCapsSize, &dataModems);
+    const std::vector<DWORD> versions =
+        TapiCall::DataModemVersions(m_hLineApp, m_numDevs, kFirstDevCapsSize, &dataModems);
     if (dataModems == 0) return false;
     const int device = StoredModem();
     if (device < 0 || DWORD(device) >= versions.size()) return false;

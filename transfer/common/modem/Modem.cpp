@@ -92,7 +92,8 @@ int CModem::Initialize() {
 int CModem::OpenLineAndCall() {
     if (m_numDevs == 0) return -1;
     int dataModems = 0;
-    const std::vector<DWORD> versions = TapiCall::DataModemVersions(m_hLineApp, m_numDevs, kFirstDevCapsSize, &dataModems);
+    const std::vector<DWORD> versions =
+        TapiCall::DataModemVersions(m_hLineApp, m_numDevs, kFirstDevCapsSize, &dataModems);
     if (dataModems == 0) return -1;
     const int device = ConfiguredModem();
     if (device < 0 || DWORD(device) >= versions.size() || versions[size_t(device)] == 0) return -1;

@@ -62,7 +62,8 @@ int CSerialDbSession::OpenPort() {
     const SessionSettings& settings = m_context.Settings();
     DataPhaseFlag = 0;
     // The modem keeps its own handle of the call's line; the port closes this one.
-    if (settings.connectionType == LINK_MODEM) return settings.modemHandle >= 0 && m_port.Adopt(::dup(settings.modemHandle));
+    if (settings.connectionType == LINK_MODEM)
+        return settings.modemHandle >= 0 && m_port.Adopt(::dup(settings.modemHandle));
     return m_port.Open(CString::Formatted("%d", settings.portIndex + 1), settings.baudIndex);
 }
 
