@@ -75,7 +75,7 @@ void CFormPage::FillList(const FormRow& row) {
     } else if (row.entries) {
         for (std::string_view word : SplitEntries(row.entries)) list->AddString(std::string(word).c_str());
     } else {
-        for (int n = row.low; n <= row.high; ++n) list->AddString(FormatInt(n));
+        for (int n = row.low; n <= ListHigh(row); ++n) list->AddString(FormatInt(n));
     }
 }
 

@@ -72,7 +72,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     std::span<const FormRow> Rows() const { return m_rows; }
-    // The last number of a Listed row, for a page whose list is shorter on some models.
+    // The last number of a list of numbers (Listed, or without entries), for a page whose
+    // list is shorter on some models.
     virtual int ListHigh(const FormRow& row) const { return row.high; }
     // Shows one element per present row from the reply's read position on.
     void ShowRows();
