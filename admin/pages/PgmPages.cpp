@@ -30,6 +30,8 @@
 #include "160Page.h"
 #include "161Page.h"
 #include "200Page.h"
+#include "201Page.h"
+#include "202Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -75,6 +77,8 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
         {200, MakePgmPage<C200Page>},
+        {201, MakePgmPage<C201Page>},
+        {202, MakePgmPage<C202Page>},
     };
     return pages;
 }

@@ -4,6 +4,9 @@
 #include "CaldraResources.h"
 #include "ResourceIds.h"
 #include "pages/200Page.h"
+#include "pages/201Page.h"
+#include "pages/202Page.h"
+#include "shell/EntryTablePage.h"
 #include "ui/DialogTemplate.h"
 
 #include <vector>
@@ -47,4 +50,10 @@ DialogTemplate Page200() {
 }
 }  // namespace
 
-void RegisterIsdnDialogTemplates() { RegisterDialogTemplate(Page200()); }
+void RegisterIsdnDialogTemplates() {
+    RegisterDialogTemplate(Page200());
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM201, "COLP Table", k201Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_COLP_DIGIT, "Enter COLP Digit", k201Fields));
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM202, "MSN Table", k202Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_MSN_ENTRY, "MSN Table", k202Fields));
+}
