@@ -7,6 +7,8 @@
 #include "shell/EntryTablePage.h"
 
 inline constexpr EntryField k201Fields[] = {
+    // dialog control, column, language key, coding, words, low, high (Digits: most characters), width,
+    // least version, the dialog's own label
     {1221, "COLP Digit.", nullptr, EntryCoding::Digits, nullptr, 0, 10, 350, nullptr, "COLP Digit"},
 };
 inline constexpr EntryTable k201Table = {.list = 1220, .heading = "Index", .count = 50, .first = 0,
