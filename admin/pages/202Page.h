@@ -12,15 +12,15 @@
 
 // In the order of the entry's record; the digits come last.
 inline constexpr EntryField k202Fields[] = {
-    {1222, "CO Line No.", nullptr, EntryCoding::Word, nullptr, 0, 0, 70, nullptr, "CO Line Number"},
-    {1187, "Index of Flexible DID Table", nullptr, EntryCoding::Word, nullptr, 0, 0, 150},
-    {1223, "Sub Number", nullptr, EntryCoding::Choice, "0|1|2|3|4|5|6|7|8|9", 0, 0, 70},
-    {1540, "Same MSN", nullptr, EntryCoding::Choice, "OFF|ON", 0, 0, 70, "2.2Ah", "Block Same MSN INC"},
-    {1186, "MSN Number", nullptr, EntryCoding::Digits, nullptr, 0, 20, 130},
+    {1222, "CO Line No.", nullptr, EntryCoding::Word, nullptr, 0, 0, 85, nullptr, "CO Line Number"},
+    {1187, "Index of Flexible DID Table", nullptr, EntryCoding::Word, nullptr, 0, 0, 170},
+    {1223, "Sub Number", nullptr, EntryCoding::Choice, "0|1|2|3|4|5|6|7|8|9", 0, 0, 85},
+    {1540, "Same MSN", nullptr, EntryCoding::Choice, "OFF|ON", 0, 0, 75, "2.2Ah", "Block Same MSN INC"},
+    {1186, "MSN Number", nullptr, EntryCoding::Digits, nullptr, 0, 20, 150},
 };
 inline constexpr EntryTable k202Table = {.list = 1220, .heading = "Index", .count = 250, .first = 0,
     .key = EntryKey::Item, .readEach = false, .dialog = IDD_MSN_ENTRY, .set = 1126, .setText = "Set MSN Table",
-    .remove = 1334, .removeText = "Delete MSN Table", .headingWidth = 40, .rowPerReply = true};
+    .remove = 1334, .removeText = "Delete MSN Table", .headingWidth = 45, .rowPerReply = true};
 
 class C202Page : public CEntryTablePage {
 public:
@@ -32,7 +32,6 @@ protected:
     int Send(int op, int entry, const CByteArray& data) override;
     bool CheckEntry(int entry, const std::vector<CString>& texts) override;
     int SendCleared(int entry, std::vector<CString>& shown) override;
-
-private:
-    int SendValues(int op, int entry, CWordArray& values);
+    // The gateway method, with the record's values.
+    virtual int SendValues(int op, int entry, CWordArray& values);
 };

@@ -10,6 +10,7 @@
 #include "pages/200Page.h"
 #include "ui/DialogDriver.h"
 #include "ui/PropertySheet.h"
+#include "ui/RenderWidget.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST_F(IsdnAttributePageTest, ListsAndCodesAsEachVersionHasThem) {
         for (int id : {kIncomingPrefixList, kOutgoingPrefixList, kLineTypeList, kSubAddressList})
             EXPECT_FALSE(d.IsEnabled(id)) << "control " << id << " is never enabled";
         EXPECT_TRUE(d.IsEnabled(kAocList));
+        ASSERT_TRUE(d.SavePng(platform::ArtefactsDir() + "/caldra-pgm-200-" + (c.mpb + 4) + ".png"));
         sheet.DestroyWindow();
     }
 }
