@@ -15,17 +15,11 @@ int g_firstPort = 0;
 
 TEST_F(SharedSessionTest, AKeptSessionForgetsWhatTheTestWroteRefusedAndOpened) {
     g_firstPort = server.Port();
-    const WORD before = [&] {
-        std::lock_guard lock(Stored().mutex);
-        return Stored().stationNumbers[4];
-    }();
+    const WORD before = StoredStationNumber(4);
     CWordArray values(std::vector<WORD>{4, WORD(before + 1)});
     dialogs.Expect(IDD_COMMUNICATING, nullptr);
     ASSERT_EQ(app->RequestPPIFlexNumberPlan(kOperationWrite, values), 0);
-    {
-        std::lock_guard lock(Stored().mutex);
-        ASSERT_EQ(Stored().stationNumbers[4], before + 1) << "the write never reached the system";
-    }
+    ASSERT_EQ(StoredStationNumber(4), before + 1) << "the write never reached the system";
     SimFaults faults;
     faults.refuseWrite = {0x210B};
     system.SetFaults(faults);
@@ -34,8 +28,7 @@ TEST_F(SharedSessionTest, AKeptSessionForgetsWhatTheTestWroteRefusedAndOpened) {
     ASSERT_TRUE(Keep());
     EXPECT_EQ(frame->FindCategoryWindow(1), nullptr) << "a window left open";
     EXPECT_TRUE(system.Faults().refuseWrite.empty()) << "a refusal left in place";
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().stationNumbers[4], before) << "the write is still in the system";
+    EXPECT_EQ(StoredStationNumber(4), before) << "the write is still in the system";
 }
 
 TEST_F(SharedSessionTest, TheNextTestGoesOnInTheKeptSessionWithoutLoggingOnAgain) {

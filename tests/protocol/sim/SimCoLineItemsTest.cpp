@@ -130,8 +130,8 @@ TEST(SimCoLineItems, ARangeWriteSetsEveryLineAndAReadAnswersTheFirst) {
     // The last line of that range read alone, and a range it begins.
     EXPECT_EQ(Tail(s.Ask(Request(0x05, 0x00, 6, 6)).at(0)), values);
     EXPECT_EQ(Tail(s.Ask(Request(0x05, 0x00, 6, 20)).at(0)), values);
-    // A range starting past it answers with its own first line's values.
-    EXPECT_EQ(Tail(s.Ask(Request(0x05, 0x00, 7, 20)).at(0)), Bytes(10, 0));
+    // A range starting past it answers with its own first line's values, line 7's.
+    EXPECT_EQ(Tail(s.Ask(Request(0x05, 0x00, 7, 20)).at(0)), (Bytes{8, 2, 1, 0, 1, 0, 1, 0, 1, 1}));
     // The ISDN numbers start as not assigned.
     EXPECT_EQ(Tail(s.Ask(Request(0x09, 0x00, 1, 1)).at(0)), (Bytes{255, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
     // More values than the version holds are taken; fewer are refused.
