@@ -29,7 +29,7 @@ void AddWord(Bytes& b, WORD w) {
 std::string VersionOf(const std::string& text) { return text.size() >= 5 ? text.substr(text.size() - 5) : text; }
 
 // What a line holds before anything was written: the most any version has; for
-// attributes II the 16-bit values and no name. Attributes I and II start with values of
+// attributes II the 16-bit values and the name. Attributes I and II start with values of
 // the line's own, taken from its number and each within what its field holds (a CO
 // group 1 to 24, an entry of its list, a switch, a number inside its bounds), so that a
 // test tells lines apart without writing first.
@@ -54,6 +54,9 @@ Bytes Defaults(const SimModel&, const SimItemKey& key) {
         values[10] = WORD(n % 11), values[11] = WORD(n % 31), values[13] = WORD(n % 601);
         bytes.clear();
         for (WORD v : values) AddWord(bytes, v);
+        // The line's name.
+        const std::string name = "CO LINE " + std::to_string(n);
+        bytes.insert(bytes.end(), name.begin(), name.end());
         break;
     }
     case kIsdnAttributes: bytes[0] = bytes[1] = kNotAssigned; break;
