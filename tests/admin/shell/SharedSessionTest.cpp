@@ -10,11 +10,25 @@ namespace {
 
 class SharedSessionTest : public CaldraSessionFixture {};
 
-// The server of the first test's session, so that the next one can tell it is the same.
-int g_firstPort = 0;
+// The suite's next test, made as the test runner makes it once a test has ended: it
+// takes the session the test before it kept.
+class NextTestOfTheSuite : public CaldraSessionFixture {
+public:
+    void TestBody() override {}
+    // Goes on in the kept session of the server on that port, without a log-on and with
+    // nothing sent before the test does something.
+    void GoesOnIn(int port) {
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(Kept()) << "a kept session was not taken up";
+        EXPECT_EQ(server.Port(), port) << "another system's session";
+        EXPECT_TRUE(app->m_loggedOn);
+        Drain();
+        EXPECT_EQ(system.RequestCount(), m_requestsOfLogOn) << "something was sent before the test did anything";
+    }
+};
 
-TEST_F(SharedSessionTest, AKeptSessionForgetsWhatTheTestWroteRefusedAndOpened) {
-    g_firstPort = server.Port();
+TEST_F(SharedSessionTest, AKeptSessionForgetsWhatTheTestDidAndTheNextTestGoesOnInItWithoutLoggingOnAgain) {
     const WORD before = StoredStationNumber(4);
     CWordArray values(std::vector<WORD>{4, WORD(before + 1)});
     dialogs.Expect(IDD_COMMUNICATING, nullptr);
@@ -29,15 +43,9 @@ TEST_F(SharedSessionTest, AKeptSessionForgetsWhatTheTestWroteRefusedAndOpened) {
     EXPECT_EQ(frame->FindCategoryWindow(1), nullptr) << "a window left open";
     EXPECT_TRUE(system.Faults().refuseWrite.empty()) << "a refusal left in place";
     EXPECT_EQ(StoredStationNumber(4), before) << "the write is still in the system";
-}
 
-TEST_F(SharedSessionTest, TheNextTestGoesOnInTheKeptSessionWithoutLoggingOnAgain) {
-    if (!g_firstPort) GTEST_SKIP() << "goes on from the test before it";
-    EXPECT_TRUE(Kept());
-    EXPECT_EQ(server.Port(), g_firstPort);
-    EXPECT_TRUE(app->m_loggedOn);
-    Drain();
-    EXPECT_EQ(system.RequestCount(), m_requestsOfLogOn) << "something was sent before the test did anything";
+    NextTestOfTheSuite next;
+    next.GoesOnIn(server.Port());
 }
 
 TEST_F(SharedSessionTest, AChangedLogOnOrAnythingUnderWayIsNotKept) {
