@@ -3,7 +3,9 @@
 // one, each shows its own values in its own rows, a row changed on the middle one is
 // written to it alone, and reading all three back shows that one row changed and
 // nothing else. A page that showed one entry's values for another, shifted its rows or
-// wrote to the wrong entry fails here.
+// wrote to the wrong entry fails here. The station display by COS lists each station
+// by its own COS, and one station's changed COS moves that station alone.
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -11,7 +13,9 @@
 #include "core/SimItemStore.h"
 #include "pages/111Page.h"
 #include "pages/116Page.h"
+#include "pages/130Page.h"
 #include "pages/141Page.h"
+#include "shell/CaldraApp.h"
 
 namespace {
 
@@ -150,5 +154,58 @@ INSTANTIATE_TEST_SUITE_P(PagesAndModels, RangeRoundTripTest,
                              return std::to_string(std::get<0>(info.param)) +
                                     std::string(std::get<1>(info.param)).substr(5);
                          });
+
+// ---- the station display by COS, over stations of a COS of their own ----
+
+class StationDisplayRoundTripTest : public PageSessionFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    StationDisplayRoundTripTest() : PageSessionFixture(GetParam(), "2.2Bb") {}  // the display is there from 2.2Bb
+
+    // The stations the page lists for that COS type ("DAY", "NIGHT") and level.
+    Column Listed(C130Page& page, const char* type, int level) {
+        DialogDriver d(page);
+        EXPECT_TRUE(d.ChooseComboItem(kDisplayCosType, type));
+        EXPECT_TRUE(d.ChooseComboItem(kDisplayCosLevel, std::to_string(level).c_str()));
+        const size_t asked = Sent(0x2223).size();
+        d.Click(kDisplayGetData);
+        EXPECT_TRUE(PumpUntil([&] { return Sent(0x2223).size() > asked && !app->IsWaitDialogOpen(); }, 30000));
+        Drain();
+        return page.Stations();
+    }
+    static bool Lists(const Column& listed, WORD station) {
+        return std::find(listed.begin(), listed.end(), "Station " + std::to_string(station)) != listed.end();
+    }
+};
+
+TEST_P(StationDisplayRoundTripTest, EachStationIsListedByItsOwnCosAndAChangedOneMovesAlone) {
+    const WORD stations[] = {101, 102, 103};
+    BYTE day[3], night[3];
+    for (int i = 0; i < 3; ++i) {
+        const Bytes cos = system.GroupStore<SimItemStore>().Get({0x220D, 0, stations[i]});
+        ASSERT_EQ(cos.size(), 2u);
+        day[i] = cos[0], night[i] = cos[1];
+    }
+    ASSERT_TRUE(day[0] != day[1] && day[1] != day[2] && day[0] != day[2]) << "the three must differ";
+
+    auto* page = OpenPage<C130Page>("Station Base Program", 2, 130, [](C130Page&) { return true; });
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const Column listed = Listed(*page, "DAY", day[i]);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(Lists(listed, stations[j]), i == j) << stations[j] << " in day COS " << int(day[i]);
+    }
+
+    // The middle station takes the first one's day COS, as the COS page writes it.
+    dialogs.Expect(IDD_COMMUNICATING, nullptr);
+    ASSERT_EQ(app->RequestSTNStationCOS(0x10, stations[1], stations[1], day[0], night[1]), 0);
+    const Column first = Listed(*page, "DAY", day[0]);
+    EXPECT_TRUE(Lists(first, stations[0]));
+    EXPECT_TRUE(Lists(first, stations[1])) << "the changed station is not listed by its new COS";
+    EXPECT_FALSE(Lists(Listed(*page, "DAY", day[1]), stations[1])) << "still listed by its old COS";
+    EXPECT_TRUE(Lists(Listed(*page, "DAY", day[2]), stations[2])) << "a neighbour moved";
+    EXPECT_TRUE(Lists(Listed(*page, "NIGHT", night[1]), stations[1])) << "its night COS changed too";
+}
+
+INSTANTIATE_TEST_SUITE_P(SimModels, StationDisplayRoundTripTest, ::testing::Values("VARO-S", "VARO-M", "VARO-L"),
+                         [](const auto& info) { return std::string(info.param).substr(5); });
 
 }  // namespace
