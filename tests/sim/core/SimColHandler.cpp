@@ -7,6 +7,7 @@
 
 #include "core/SimItemStore.h"
 #include "core/SimNumbering.h"
+#include "core/SimVersion.h"
 
 namespace {
 constexpr WORD kServiceType = 0x2301, kSubAttributes = 0x2303;
@@ -24,9 +25,6 @@ void AddWord(Bytes& b, WORD w) {
     b.push_back(BYTE(w));
 }
 
-// The version part of the version text; versions compare as text (digit, point,
-// digit, upper-case letter, lower-case letter).
-std::string VersionOf(const std::string& text) { return text.size() >= 5 ? text.substr(text.size() - 5) : text; }
 
 // What a line holds before anything was written: the most any version has; for
 // attributes II the 16-bit values and the name. Attributes I and II start with values of
@@ -115,7 +113,7 @@ namespace SimColHandler {
 int CoLinesOf(const SimModel& model) { return SimCoLinesOf(model); }
 
 size_t ValueCount(WORD code, const std::string& versionText) {
-    const std::string v = VersionOf(versionText);
+    const std::string v = SimMpbVersion(versionText);
     switch (code) {
     case kAttributes1: return v >= "2.0Ba" ? 10 : 9;
     case kAttributes2: return v >= "2.2Fb" ? 14 : 13;

@@ -1,11 +1,11 @@
 #include "SimStnHandler.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "core/SimItemStore.h"
 #include "core/SimNumbering.h"
+#include "core/SimVersion.h"
 
 namespace {
 constexpr WORD kIdSet = 0x2201, kFlexButtons = 0x220B;
@@ -23,9 +23,6 @@ constexpr BYTE kStatusPart = SimStoredItems::kStatusPart, kStatusLastPart = SimS
 
 using Bytes = std::vector<BYTE>;
 
-// The version part of the version text; versions compare as text (digit, point,
-// digit, upper-case letter, lower-case letter).
-std::string VersionOf(const std::string& text) { return text.size() >= 5 ? text.substr(text.size() - 5) : text; }
 
 // Each station starts with values of its own, taken from its number, each within what
 // its field holds, so that a test tells stations apart without writing first: a switch
@@ -198,7 +195,7 @@ void HandleFlexButtons(SimRequestContext& ctx, const SimRequest& r, const SimSto
     const Bytes range(d.begin(), d.begin() + 4);
     const std::vector<WORD> stations = StationsIn(ctx.system, WordAt(d, 0), WordAt(d, 2));
     const bool refused = SimRefuses(ctx.system, kFlexButtons, request->op);
-    const std::string version = VersionOf(ctx.system.VersionText());
+    const std::string version = SimMpbVersion(ctx.system.VersionText());
     SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
     SimAnswer answer(ctx, kFlexButtons + 1, SimForm::Counted);
     if (request->op == kSimRead) {
@@ -402,7 +399,7 @@ constexpr SimStoredItem kItems[] = {
 
 namespace SimStnHandler {
 size_t ValueCount(WORD code, const SimModel& model, const std::string& versionText) {
-    const std::string v = VersionOf(versionText);
+    const std::string v = SimMpbVersion(versionText);
     switch (code) {
     case kAttributes1: return v >= "2.2Ah" ? 18 : v >= "2.0Ce" ? 16 : 15;
     case kAttributes2: return v >= "2.2Fb" ? 20 : v >= "2.2Bn" ? 19 : v >= "2.2Ah" ? 18 : v >= "2.0As" ? 16 : 15;
