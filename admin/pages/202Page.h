@@ -16,7 +16,7 @@ inline constexpr EntryField k202Fields[] = {
     {1187, "Index of Flexible DID Table", nullptr, EntryCoding::Word, nullptr, 0, 0, 170},
     {1223, "Sub Number", nullptr, EntryCoding::Choice, "0|1|2|3|4|5|6|7|8|9", 0, 0, 85},
     {1540, "Same MSN", nullptr, EntryCoding::Choice, "OFF|ON", 0, 0, 75, "2.2Ah", "Block Same MSN INC"},
-    {1186, "MSN Number", nullptr, EntryCoding::Digits, nullptr, 0, 20, 150},
+    {1186, "MSN Number", nullptr, EntryCoding::Digits, nullptr, 0, 20, 175},
 };
 inline constexpr EntryTable k202Table = {.list = 1220, .heading = "Index", .count = 250, .first = 0,
     .key = EntryKey::Item, .readEach = false, .dialog = IDD_MSN_ENTRY, .set = 1126, .setText = "Set MSN Table",

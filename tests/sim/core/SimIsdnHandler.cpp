@@ -13,11 +13,13 @@ using Bytes = std::vector<BYTE>;
 // store keeps every entry in that layout.
 constexpr size_t kMsnFlagAt = 6;
 constexpr size_t kMsnDigits = 20;
+constexpr size_t kColpDigits = 10;
 
-// What the MSN read answers; per system, back to all entries when the stores are reset.
-struct MsnSettings {
-    explicit MsnSettings(const SimModel&) {}
-    std::atomic<bool> assignedOnly{false};
+// What the table reads answer; per system, back to every entry when the stores are reset.
+struct TableSettings {
+    explicit TableSettings(const SimModel&) {}
+    std::atomic<bool> msnAssignedOnly{false};
+    std::atomic<int> refusedColpEntry{-1};
 };
 
 SimItemStore& Store(SimSystem& system) { return system.GroupStore<SimItemStore>(); }
@@ -40,6 +42,28 @@ Bytes ColpDefault(const SimModel&, const SimItemKey& key) { return key.item == 0
 // Ten bytes 0xFF clear the entry.
 void KeepColp(Bytes& stored) {
     if (!stored.empty() && std::ranges::all_of(stored, [](BYTE b) { return b == 0xFF; })) stored.clear();
+}
+
+// Rule of its own only for a test: the read of one entry may be refused, as if its
+// answer had been lost. Otherwise one entry per item, up to ten digits replacing it.
+void AnswerColpTable(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    SimAnswer answer(ctx, kColpTable + 1, SimForm::Counted);
+    const bool known = r.item < kColpEntries;
+    SimItemStore& store = Store(ctx.system);
+    if (r.op == kSimRead) {
+        if (SimRefuses(ctx.system, kColpTable, r.op) || ctx.system.GroupStore<TableSettings>().refusedColpEntry == r.item)
+            return answer.Refuse(r.item, kSimStatusRefused);
+        if (!known) return answer.Refuse(r.item, SimStoredItems::kStatusNoSuchItem);
+        answer.Data(r.item, store.Get({kColpTable, r.item, 0}));
+    } else if (r.op == kSimWrite) {
+        const bool valid = !SimRefuses(ctx.system, kColpTable, r.op) && known && r.data.size() <= kColpDigits;
+        if (valid) {
+            Bytes stored = r.data;
+            KeepColp(stored);
+            store.Set({kColpTable, r.item, 0}, stored);
+        }
+        answer.Result(r.item, valid ? kSimResultOk : kSimResultRefused);
+    }
 }
 
 // CO line, DID index, sub number (16 bits each), the same-MSN flag, the digits. Entries
@@ -68,7 +92,7 @@ void AnswerMsnTable(SimRequestContext& ctx, const SimRequest& r, const SimStored
     SimItemStore& store = Store(ctx.system);
     if (r.op == kSimRead) {
         if (refused) return answer.Refuse(r.item, kSimStatusRefused);
-        const bool assignedOnly = ctx.system.GroupStore<MsnSettings>().assignedOnly;
+        const bool assignedOnly = ctx.system.GroupStore<TableSettings>().msnAssignedOnly;
         for (int entry = 0; entry < kMsnEntries; ++entry) {
             Bytes shown = store.Get({kMsnTable, BYTE(entry), 0});
             if (assignedOnly && !Assigned(shown)) continue;
@@ -90,9 +114,8 @@ void AnswerMsnTable(SimRequestContext& ctx, const SimRequest& r, const SimStored
 constexpr SimStoredItem kItems[] = {
     {.requestCode = kAttributes, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0,
      .defaults = AttributeDefault, .bytesAt = AttributesAt, .writes = SimWrites::Exactly},
-    // The entry is the item, 0 to 49; a write replaces its digits (none to ten).
     {.requestCode = kColpTable, .form = SimForm::Counted, .firstItem = 0, .lastItem = kColpEntries - 1,
-     .maxBytes = 10, .defaults = ColpDefault, .kept = KeepColp, .refusalBytes = 0},
+     .maxBytes = kColpDigits, .defaults = ColpDefault, .own = AnswerColpTable},
     {.requestCode = kMsnTable, .form = SimForm::Counted, .firstItem = 0, .lastItem = kMsnEntries - 1,
      .defaults = MsnDefault, .own = AnswerMsnTable},
 };
@@ -102,7 +125,9 @@ size_t AttributeBytes(const SimSystem& system) {
     return AttributesAt(system.Model(), SimMpbVersion(system.VersionText()), 0);
 }
 
-void AnswerAssignedMsnOnly(SimSystem& system, bool only) { system.GroupStore<MsnSettings>().assignedOnly = only; }
+void AnswerAssignedMsnOnly(SimSystem& system, bool only) { system.GroupStore<TableSettings>().msnAssignedOnly = only; }
+
+void RefuseColpRead(SimSystem& system, int entry) { system.GroupStore<TableSettings>().refusedColpEntry = entry; }
 
 std::span<const SimStoredItem> Items() { return kItems; }
 }  // namespace SimIsdnHandler

@@ -19,6 +19,8 @@ size_t AttributeBytes(const SimSystem& system);
 // Whether a read of the MSN table answers only the entries with something assigned (a
 // CO line, a DID index or digits) rather than all 250; all until a test says otherwise.
 void AnswerAssignedMsnOnly(SimSystem& system, bool only);
+// A read of that COLP entry is refused (status 3), as if its answer had been lost; -1 none.
+void RefuseColpRead(SimSystem& system, int entry);
 
 std::span<const SimStoredItem> Items();
 }  // namespace SimIsdnHandler
