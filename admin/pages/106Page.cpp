@@ -22,11 +22,11 @@ constexpr int kPlanARanges[] = {1, 2};
 constexpr int kPlanBRanges[] = {5, 7};
 
 const FlexPlan kPlanA{IDD_PGM106, "106", 24, kPlanARanges, PlanCoding::Digits, nullptr, {200, 80, 80, 45},
-                      true, 4, 1, &CCaldraApp::RequestPPIFlexNumberA};
+                      true, 4, 1, &CGatewaySetup::RequestPPIFlexNumberA};
 const FlexPlan kPlanB{IDD_PGM107, "107", 22, kPlanBRanges, PlanCoding::Digits, nullptr, {200, 80, 80, 45},
-                      false, kMaxPlanEntryBytes, 0, &CCaldraApp::RequestPPIFlexNumberB};
+                      false, kMaxPlanEntryBytes, 0, &CGatewaySetup::RequestPPIFlexNumberB};
 const FlexPlan kPlanC{IDD_PGM109, "109", 1, {}, PlanCoding::Characters, "2.2Ah", {170, 50, 50, 50},
-                      false, kCharacterBytes, 0, &CCaldraApp::RequestPPIFlexNumberC};
+                      false, kCharacterBytes, 0, &CGatewaySetup::RequestPPIFlexNumberC};
 }  // namespace
 
 C106Page::C106Page() : CFlexPlanPage(kPlanA) {}
@@ -64,10 +64,10 @@ BOOL CFlexPlanPage::OnInitDialog() {
 int CFlexPlanPage::RequestData() {
     if (!Available()) return TRUE;
     BeginRequest();
-    CCaldraApp& app = *GetApp();
+    CGatewaySetup& gateway = *GetApp();
     for (int item = 1; item <= m_plan.items; ++item) {
         CByteArray none;
-        if ((app.*m_plan.request)(kOperationRead, item, none) == -1) return FALSE;
+        if ((gateway.*m_plan.request)(kOperationRead, item, none) == -1) return FALSE;
     }
     return TRUE;
 }

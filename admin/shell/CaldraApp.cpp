@@ -87,8 +87,7 @@ CCaldraApp::~CCaldraApp() {
     m_versionDlg.reset();
     m_logonDlg.reset();
     m_connectingDlg.reset();
-    m_waitDlg = nullptr;
-    m_modelessWait.reset();
+    DropWaitWindows();
     if (m_mainFrame) m_mainFrame->DestroyAllCategoryWindows();
     m_mainFrame.reset();
     m_pMainWnd = nullptr;
@@ -191,57 +190,4 @@ void CCaldraApp::RemoveFatalExceptionFilter() {
     for (int i = 0; i < kFatalSignalCount; ++i) ::sigaction(kFatalSignals[i], &g_previousActions[i], nullptr);
     std::set_terminate(g_previousTerminate);
     g_filterInstalled = false;
-}
-
-// ---- wait windows ----
-
-int CCaldraApp::ShowWaitDialog() {
-    if (m_waitDlg) return 0;
-    m_modelessWait = std::make_unique<CCommunicatingDlg>(m_pMainWnd);
-    if (!m_modelessWait->Create(IDD_COMMUNICATING, m_pMainWnd)) {
-        m_modelessWait.reset();
-        return 0;
-    }
-    m_modelessWait->ShowWindow(SW_SHOW);
-    m_waitDlg = m_modelessWait.get();
-    if (m_pMainWnd) m_pMainWnd->EnableWindow(FALSE);
-    return 1;
-}
-
-int CCaldraApp::WaitForReplies() {
-    if (m_waitDlg) return 0;
-    m_writeRefused = false;
-    CCommunicatingDlg wait(m_pMainWnd);
-    m_waitDlg = &wait;
-    const int result = wait.DoModal();
-    if (m_waitDlg == &wait) m_waitDlg = nullptr;
-    return result == IDOK ? 1 : 0;
-}
-
-void CCaldraApp::EndWait(int result) {
-    if (!m_waitDlg) return;
-    // Ending a modeless wait would only hide it and leave the main window disabled.
-    if (!m_waitDlg->IsModal()) {
-        CloseWaitDialog();
-        return;
-    }
-    m_waitDlg->PostMessage(WM_COMMAND, MAKEWPARAM(WORD(result), BN_CLICKED), 0);
-}
-
-void CCaldraApp::EndWaitOk() { EndWait(IDOK); }
-
-void CCaldraApp::EndWaitCancel() { EndWait(IDCANCEL); }
-
-int CCaldraApp::CloseWaitDialog() {
-    if (m_pMainWnd) m_pMainWnd->EnableWindow(TRUE);
-    if (!m_waitDlg) return 0;
-    if (m_waitDlg->IsModal()) {
-        // The modal wait belongs to the write that runs it: it ends as not answered.
-        m_waitDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        return 1;
-    }
-    m_waitDlg = nullptr;
-    m_modelessWait->DestroyWindow();
-    m_modelessWait.reset();
-    return 1;
 }

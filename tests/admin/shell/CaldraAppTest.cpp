@@ -43,8 +43,8 @@ TEST_F(CaldraAppFixture, PictureOfTheMainWindowAfterStartUp) {
     ASSERT_TRUE(platform::RenderWindowToPng(frame->GetWidget(), path));
 
     ASSERT_EQ(app->BeginRequest(), 1);
-    ASSERT_NE(app->m_waitDlg, nullptr);
-    platform::DialogDriver wait(*app->m_waitDlg);
+    ASSERT_NE(app->GetWaitDialog(), nullptr);
+    platform::DialogDriver wait(*app->GetWaitDialog());
     EXPECT_EQ(wait.Caption(), "Communicating with VARO System...");
     EXPECT_EQ(wait.Text(IDC_WAIT_TEXT), "Now send command to VARO System");
     wait.SavePng(platform::ArtefactsDir() + "/caldra-wait-window.png");
@@ -53,7 +53,7 @@ TEST_F(CaldraAppFixture, PictureOfTheMainWindowAfterStartUp) {
     wait.PressKey(VK_RETURN);
     wait.CloseBox();
     PumpEvents();
-    EXPECT_TRUE(app->m_waitDlg->IsWindowVisible());
+    EXPECT_TRUE(app->GetWaitDialog()->IsWindowVisible());
     EXPECT_EQ(app->CloseWaitDialog(), 1);
     EXPECT_EQ(app->CloseWaitDialog(), 0);
 }

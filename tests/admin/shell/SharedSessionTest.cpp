@@ -69,7 +69,7 @@ TEST_F(SharedSessionTest, AChangedLogOnOrAnythingUnderWayIsNotKept) {
          [&] { frame->m_boardSlots.SetBoardType(1, board); }},
         {"the language", [&] { g_languageSelect = 3 - language; }, [&] { g_languageSelect = language; }},
         {"the system's password", [&] { system.SetPassword("4321"); }, [&] { system.SetPassword(password); }},
-        {"a reply still due", [&] { ++app->m_pendingReplies; }, [&] { --app->m_pendingReplies; }},
+        {"a reply still due", [&] { app->AddPendingReplies(1); }, [&] { app->DecrementPendingReplies(); }},
     };
     for (const Change& c : changes) {
         c.change();
