@@ -1,7 +1,7 @@
 #include "102Page.h"
 
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySetup.h"
 #include "shell/ConnectedSystem.h"
 #include "ui/ComboBox.h"
 
@@ -11,8 +11,8 @@ constexpr int kPortStep = 8;
 
 C102Page::C102Page() : CPropertyBasePage(IDD_PGM102) {}
 
-int C102Page::PortChoiceCount() {
-    const int category = GetApp()->GetSystemCategory();
+int C102Page::PortChoiceCount() const {
+    const int category = Logon().GetSystemCategory();
     const bool small = category == SystemCategory::VaroSOffice || category == SystemCategory::VaroSHotel;
     return small ? 10 : 24;
 }
@@ -31,13 +31,12 @@ void C102Page::DoDataExchange(CDataExchange* pDX) {
 
 int C102Page::RequestData() {
     BeginRequest();
-    return GetApp()->RequestPPIWTIBPortNumAssign(kOperationRead, 0);
+    return Services().SetupGateway().RequestPPIWTIBPortNumAssign(kOperationRead, 0);
 }
 
 int C102Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
-    const int ports = int(app.ReadReplyByte());
+    Reply().SkipReplyHeader();
+    const int ports = int(Reply().ReadReplyByte());
     // A count that no entry stands for shows no selection rather than a neighbour's.
     const bool listed = ports > 0 && ports % kPortStep == 0 && ports / kPortStep <= PortChoiceCount();
     m_portIndex = listed ? ports / kPortStep - 1 : -1;
@@ -53,5 +52,5 @@ int C102Page::ApplyData() {
     // back as it was, and with nothing read there is nothing to write.
     if (m_portIndex < 0 && !CheckFilled()) return FALSE;
     const int ports = m_portIndex >= 0 ? kPortStep * (m_portIndex + 1) : m_portsRead;
-    return GetApp()->RequestPPIWTIBPortNumAssign(kOperationWrite, ports) == -1 ? FALSE : TRUE;
+    return Services().SetupGateway().RequestPPIWTIBPortNumAssign(kOperationWrite, ports) == -1 ? FALSE : TRUE;
 }

@@ -11,7 +11,7 @@ public:
     int ApplyData() override;
 
     // Entries of the combo box on the connected model: 8 to 80, or 8 to 192.
-    static int PortChoiceCount();
+    int PortChoiceCount() const;
 
     int m_portIndex = -1;  // entry i stands for 8 x (i + 1) ports
     int m_portsRead = -1;  // the count read when no entry stands for it, else -1

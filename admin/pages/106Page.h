@@ -8,7 +8,6 @@
 #include "shell/GatewaySetup.h"
 #include "shell/PropertyBasePage.h"
 
-class CCaldraApp;
 
 enum class PlanCoding {
     Digits,      // one dial code per digit

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "shell/PageHelpers.h"
 #include "shell/StationNumberDlg.h"
 #include "shell/StringDataDlg.h"
@@ -54,7 +54,7 @@ C111Page::C111Page() : CAttributeListPage(IDD_PGM111, "111", k111Rows, RangeKind
 int C111Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CByteArray bytes;
     if (statusList) ListColumnToBytes(bytes, *statusList, kStatusColumn);
-    return GetApp()->RequestSTNAttribute1(operation, WORD(from), WORD(to), bytes);
+    return Services().StationGateway().RequestSTNAttribute1(operation, WORD(from), WORD(to), bytes);
 }
 
 // PGM 112.
@@ -74,7 +74,7 @@ int C112Page::Send(int operation, int from, int to, const CListCtrl* statusList)
             bytes.Add(BYTE(code));
         }
     }
-    return GetApp()->RequestSTNAttribute2(operation, WORD(from), WORD(to), bytes);
+    return Services().StationGateway().RequestSTNAttribute2(operation, WORD(from), WORD(to), bytes);
 }
 
 void C112Page::EditStatus() {
@@ -87,7 +87,7 @@ void C112Page::EditStatus() {
     if (row == kPickupScopeRow) {
         chosen = ChooseStatus({"EXT", "ALL"}, cell == "EXT" ? 0 : 1);
     } else if (row == kHookFlashRow) {
-        if (!GetApp()->IsMpbVersionAtLeast("2.0As")) {
+        if (!Logon().IsMpbVersionAtLeast("2.0As")) {
             AfxMessageBox("This field is available from 2.0As!!");
             return;
         }
@@ -107,7 +107,7 @@ C113Page::C113Page() : CAttributeListPage(IDD_PGM113, "113", k113Rows, RangeKind
 int C113Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CByteArray bytes;
     if (statusList) ListColumnToBytes(bytes, *statusList, kStatusColumn);
-    return GetApp()->RequestSTNAttribute3(operation, WORD(from), WORD(to), bytes);
+    return Services().StationGateway().RequestSTNAttribute3(operation, WORD(from), WORD(to), bytes);
 }
 
 // Its rows hold word pairs only: no bounds to check.
@@ -125,10 +125,10 @@ int C114Page::Send(int operation, int from, int to, const CListCtrl* statusList)
         ListColumnToWords(words, *statusList, kStatusColumn);
         // Below 2.2Ah the last rows show "Not Available": the system gets zeros for
         // them, never the characters of that text.
-        if (!GetApp()->IsMpbVersionAtLeast("2.2Ah"))
+        if (!Logon().IsMpbVersionAtLeast("2.2Ah"))
             for (int i = kRingLengthRow; i < words.GetSize(); ++i) words[i] = 0;
     }
-    return GetApp()->RequestSTNISDNStationAttribute(operation, WORD(from), WORD(to), words);
+    return Services().StationGateway().RequestSTNISDNStationAttribute(operation, WORD(from), WORD(to), words);
 }
 
 void C114Page::EditStatus() {
@@ -139,7 +139,7 @@ void C114Page::EditStatus() {
     if (row == kReservedRow) {
         AfxMessageBox("This feature is reserved!!");
     } else if (row == kStationNumberRow) {
-        CStationNumberDlg dlg(this);
+        CStationNumberDlg dlg(Logon(), this);
         dlg.m_caption = "Enter Station Number";
         dlg.m_label = "Station Number";
         dlg.m_value = ToInt(list->GetItemText(row, kStatusColumn));
@@ -152,17 +152,16 @@ void C114Page::EditStatus() {
 }
 
 void C114Page::EditName(CListCtrl& list, int row) {
-    if (!GetApp()->IsMpbVersionAtLeast("2.2Ah")) {
+    if (!Logon().IsMpbVersionAtLeast("2.2Ah")) {
         AfxMessageBox("This feature is available from MPB 2.2Ah!!\n");
         return;
     }
-    CCaldraApp& app = *GetApp();
     const CString current = list.GetItemText(row, kStatusColumn);
-    if (!app.CheckDigits(current, m_refusedDigits)) return;
+    if (!CheckDigits(current, m_refusedDigits)) return;
     CStringDataDlg dlg(this);
     dlg.m_maxLength = kNameLength;
     dlg.m_text = current;
     if (dlg.DoModal() != IDOK) return;
-    if (!app.CheckDigits(dlg.m_text, m_refusedDigits)) return;
+    if (!CheckDigits(dlg.m_text, m_refusedDigits)) return;
     SetListItemText(list, row, kStatusColumn, dlg.m_text);
 }

@@ -4,15 +4,10 @@
 #include <exception>
 #include <unistd.h>
 
-#include "AboutDlg.h"
 #include "CaldraDoc.h"
 #include "CaldraView.h"
-#include "CategoryWindow.h"
 #include "ChildFrame.h"
-#include "CommunicatingDlg.h"
-#include "LogonDlg.h"
 #include "MainFrame.h"
-#include "MpbVersionDlg.h"
 #include "core/MessageBox.h"
 #include "core/SingleInstance.h"
 #include "engine/ProtocolMessages.h"
@@ -21,10 +16,6 @@
 #include "text/LanguageText.h"
 #include "ui/DialogTemplate.h"
 #include "ui/MultiDocTemplate.h"
-
-int g_languageSelect = kLanguageEnglish;
-int g_quietUpdate = 0;
-int StationGroupsRead = 0;
 
 namespace {
 constexpr const char* kInstanceEventName = "caldra_event";
@@ -84,11 +75,10 @@ void CCaldraApp::SetCategoryWindowFactory(CategoryWindowFactory factory) {
 CCaldraApp::~CCaldraApp() {
     RemoveFatalExceptionFilter();
     // Windows that belong to the main window go before it.
-    m_versionDlg.reset();
-    m_logonDlg.reset();
-    m_connectingDlg.reset();
+    m_logonSession.DropWindows();
     DropWaitWindows();
     if (m_mainFrame) m_mainFrame->DestroyAllCategoryWindows();
+    m_logonSession.SetFrame(nullptr);
     m_mainFrame.reset();
     m_pMainWnd = nullptr;
     if (m_instanceEvent) platform::CloseNamedEvent(kInstanceEventName);
@@ -108,17 +98,19 @@ BOOL CCaldraApp::InitInstance() {
         return std::string(CLanguageText(g_languageSelect).Translate(key.c_str()).c_str());
     });
 
-    m_mainFrame = std::make_unique<CMainFrame>();
+    m_mainFrame = std::make_unique<CMainFrame>(MainFrameParts{
+        *this, m_replyBuffer, m_logonSession, m_route, m_pageServices, [this] { return GetDocTemplate(); }});
     if (!m_mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
         m_mainFrame.reset();
         return FALSE;
     }
     m_pMainWnd = m_mainFrame.get();
+    m_logonSession.SetFrame(m_mainFrame.get());
     m_mainFrame->CenterWindow();
     m_mainFrame->ShowWindow(SW_SHOW);
     m_mainFrame->UpdateWindow();
 
-    m_loggedOn = 0;
+    LogonState().SetLoggedOn(0);
     m_mainFrame->UpdateCommandUI();
     // Sabrel posts to the main window of this moment, so it must exist by now.
     if (!m_protocol.Create(this)) return FALSE;
@@ -145,13 +137,11 @@ BOOL CCaldraApp::OpenLogonDialog() {
 }
 
 void CCaldraApp::OnAppAbout() {
-    CAboutDlg about(m_pMainWnd);
-    about.DoModal();
+    if (m_mainFrame) m_mainFrame->OnAppAbout();
 }
 
 void CCaldraApp::OnHelp() {
-    if (!m_loggedOn || !m_mainFrame) return;
-    if (auto* window = dynamic_cast<CCategoryWindow*>(m_mainFrame->MDIGetActive())) window->ShowHelp();
+    if (m_mainFrame) m_mainFrame->OnHelp();
 }
 
 // ---- crash handling ----

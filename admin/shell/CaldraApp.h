@@ -1,36 +1,26 @@
 #pragma once
-// Caldra's application object. It anchors what the shell shares: the one protocol
-// object every request leaves through, the session flag, the wait windows and the
-// pending-reply count, the reply buffer the pages read, and the description of the
-// connected system that the log-on chain fills.
+// Caldra's application object. It owns what the shell shares: the request gateway of
+// every command group family (a base each, with the one protocol object, the wait
+// windows and the pending-reply count), the reply buffer, the log-on session with
+// what it learnt of the connected system, where replies go, the services the pages
+// are handed, and the main window.
 #include <functional>
 #include <memory>
 
-#include "ConnectedSystem.h"
 #include "GatewayCoLine.h"
 #include "GatewaySetup.h"
 #include "GatewayStation.h"
 #include "GatewaySystem.h"
+#include "LanguageSelect.h"
 #include "LogonSession.h"
 #include "ReplyBuffer.h"
-#include "StationNumberTable.h"
-#include "Validators.h"
+#include "ReplyRoute.h"
+#include "ShellPageServices.h"
 #include "core/WinApp.h"
 
 class CCategoryWindow;
-class CCommunicatingDlg;
-class CDialog;
-class CLogonDlg;
 class CMainFrame;
-class CMpbVersionDlg;
 class CMultiDocTemplate;
-
-// The language of the texts taken from Language.txt: 1 English, 2 Korean.
-extern int g_languageSelect;
-// Set by pages that write in several steps: a successful write answer then shows no message.
-extern int g_quietUpdate;
-// Set by the station-group pages once PGM 190 has been read; every session end clears it.
-extern int StationGroupsRead;
 
 // Makes a new, not yet created, category window (tests put stand-ins in place of the real one).
 using CategoryWindowFactory = std::function<std::unique_ptr<CCategoryWindow>()>;
@@ -57,6 +47,17 @@ public:
     void OnAppAbout();
     void OnHelp();
 
+    // The session with the system: log-on, load chain, session timers, and what it learnt.
+    CLogonSession& GetLogonSession() { return m_logonSession; }
+    CLogonState& LogonState() { return m_logonSession.State(); }
+    const CLogonState& LogonState() const { return m_logonSession.State(); }
+    // The reply the main frame hands to the pages.
+    ReplyBuffer& GetReplyBuffer() { return m_replyBuffer; }
+    // Where the next reply goes.
+    CReplyRoute& Route() { return m_route; }
+    // What the category sheets hand their pages.
+    IPageServices& PageServices() { return m_pageServices; }
+
     // ---- reply buffer ----
     void ResetReplyCursor() { m_replyBuffer.ResetReplyCursor(); }
     unsigned ReadReplyByte() { return m_replyBuffer.ReadReplyByte(); }
@@ -69,44 +70,12 @@ public:
     CString ReadReplyDigits() { return m_replyBuffer.ReadReplyDigits(); }
     CString ReadReplyDigitsN(int n) { return m_replyBuffer.ReadReplyDigitsN(n); }
 
-    // ---- conversions and checks ----
-    CString IntToText(int value) const { return ::IntToText(value); }
-    int DecimalDigitsAsHex(int value) const { return ::DecimalDigitsAsHex(value); }
-    int CheckRange(int value, int low, int high) const { return ::CheckRange(value, low, high); }
-    int CheckMaxLength(const CString& text, int max) const { return ::CheckMaxLength(text, max); }
-    int CheckDigits(const CString& text, const CStringArray& refused) const { return ::CheckDigits(text, refused); }
-    void EncodeDigits(const CString& text, CByteArray& bytes) const { ::EncodeDigits(text, bytes); }
-    void AppendFillBytes(int n, CByteArray& bytes) const { ::AppendFillBytes(n, bytes); }
-    int IsValidStationGroup(int number) const {
-        return ::IsValidStationGroup(number, m_firstStationGroup, m_systemCategoryCode);
-    }
-    int IsKnownStation(int number) const { return ::IsKnownStation(number, m_systemCategoryCode); }
-
     // ---- version gate and system category ----
-    int IsMpbVersionAtLeast(const char* required) const { return ::IsMpbVersionAtLeast(m_mpbVersion, required); }
-    int GetSystemCategory() const override { return ::GetSystemCategory(m_mpbVersion); }
-    void SetSystemCategoryCode(int code) { m_systemCategoryCode = code & 0xFF; }
+    int IsMpbVersionAtLeast(const char* required) const { return LogonState().IsMpbVersionAtLeast(required); }
+    int GetSystemCategory() const override { return LogonState().GetSystemCategory(); }
 
     // The process-wide crash handling: a short note on the way out, nothing more.
     static void FatalExceptionFilter(int signalNumber);
-
-    // ---- what the shell shares ----
-    std::unique_ptr<CCommunicatingDlg> m_connectingDlg;
-    CStationNumberTable m_stationTable{[this] { return GetSystemCategory(); }};
-    int m_firstStationGroup = 0;
-    CString m_mpbVersion;
-    int m_systemCategoryCode = 0;
-    bool m_instanceEvent = false;
-    int m_currentCategory = 0;
-    int m_currentPgm = 0;
-    int m_subRequest = 0;
-    int m_planType = 1;
-    int m_loggedOn = 0;
-    std::unique_ptr<CLogonDlg> m_logonDlg;
-    // The session with the system: log-on, load chain, session timers.
-    CLogonSession m_logonSession;
-    std::unique_ptr<CMpbVersionDlg> m_versionDlg;
-    ReplyBuffer m_replyBuffer;
 
 private:
     // Opens the modeless log-on dialog of the start-up.
@@ -116,6 +85,11 @@ private:
 
     CWnd* WaitOwner() const override { return m_pMainWnd; }
 
+    bool m_instanceEvent = false;
+    ReplyBuffer m_replyBuffer;
+    CLogonSession m_logonSession{*this, m_replyBuffer};
+    CReplyRoute m_route;
+    CShellPageServices m_pageServices{{*this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
     std::unique_ptr<CMultiDocTemplate> m_docTemplate;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

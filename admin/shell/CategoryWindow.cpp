@@ -1,7 +1,7 @@
 #include "CategoryWindow.h"
 
-#include "CaldraApp.h"
-#include "MainFrame.h"
+#include "core/WinApp.h"
+#include "ui/MDIFrameWnd.h"
 
 namespace {
 int g_pageCallDepth = 0;
@@ -9,15 +9,14 @@ int g_pageCallDepth = 0;
 
 void CCategoryWindow::OnClose() {
     CMDIChildWnd::OnClose();
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMDIFrame())) frame->ReleaseCategoryWindow(this);
+    if (auto* owner = dynamic_cast<ICategoryWindowOwner*>(GetMDIFrame())) owner->ReleaseCategoryWindow(this);
 }
 
 CPageCall::CPageCall() { ++g_pageCallDepth; }
 
 CPageCall::~CPageCall() {
     if (--g_pageCallDepth > 0) return;
-    if (CCaldraApp* app = GetApp())
-        if (CMainFrame* frame = app->GetMainFrame()) frame->DisposeRetiredWindows();
+    if (auto* owner = dynamic_cast<ICategoryWindowOwner*>(AfxGetMainWnd())) owner->DisposeRetiredWindows();
 }
 
 bool CPageCall::InProgress() { return g_pageCallDepth > 0; }

@@ -4,7 +4,20 @@
 // window class derives from this one and builds its view and sheet when created.
 #include "ui/MDIChildWnd.h"
 
+class CCategoryWindow;
+class CReplyRoute;
+class IPageServices;
 class ProgrammingPage;
+
+// The owner of the category windows (the main frame).
+class ICategoryWindowOwner {
+public:
+    virtual ~ICategoryWindowOwner() = default;
+    // A window that closes leaves the owner's map, which then lets it go.
+    virtual void ReleaseCategoryWindow(CCategoryWindow* window) = 0;
+    // Lets go of the windows closed while a page call was running (see CPageCall).
+    virtual void DisposeRetiredWindows() = 0;
+};
 
 class CCategoryWindow : public CMDIChildWnd {
 public:
@@ -13,6 +26,13 @@ public:
         m_category = category;
         m_selectPgm = pgm;
     }
+    // Before the initial update: what the sheet hands its pages, and where replies go.
+    void SetShell(IPageServices& services, CReplyRoute& route) {
+        m_services = &services;
+        m_route = &route;
+    }
+    IPageServices* GetServices() const { return m_services; }
+    CReplyRoute* GetRoute() const { return m_route; }
     int GetCategory() const { return m_category; }
     int GetSelectPgm() const { return m_selectPgm; }
 
@@ -29,6 +49,8 @@ protected:
 
     int m_category = 0;
     int m_selectPgm = 0;
+    IPageServices* m_services = nullptr;
+    CReplyRoute* m_route = nullptr;
 };
 
 // Held while a page reads, writes or takes a reply. A page may wait in a nested message

@@ -9,6 +9,8 @@
 #include "engine/ProtocolMessages.h"
 #include "resources/ResourceIds.h"
 
+int g_quietUpdate = 0;
+
 CGatewayCommon::CGatewayCommon() = default;
 
 CGatewayCommon::~CGatewayCommon() = default;
@@ -16,6 +18,14 @@ CGatewayCommon::~CGatewayCommon() = default;
 void CGatewayCommon::DropWaitWindows() {
     m_waitDlg = nullptr;
     m_modelessWait.reset();
+}
+
+void CGatewayCommon::CountReplyReceived() {
+    DecrementPendingReplies();
+    if (GetPendingReplies() <= 0) {
+        ClearPendingReplies();
+        CloseWaitDialog();
+    }
 }
 
 // ---- wait windows ----

@@ -14,6 +14,9 @@
 class CCommunicatingDlg;
 class CWnd;
 
+// Set by pages that write in several steps: a successful write answer then shows no message.
+extern int g_quietUpdate;
+
 class CGatewayCommon {
 public:
     CGatewayCommon();
@@ -26,6 +29,8 @@ public:
     int GetPendingReplies() const { return m_pendingReplies; }
     void DecrementPendingReplies() { --m_pendingReplies; }
     void ClearPendingReplies() { m_pendingReplies = 0; }
+    // A reply has arrived: one less is due; the last one closes the wait window.
+    void CountReplyReceived();
 
     // ---- wait windows ----
     // Opens the modeless wait window before reads and disables the main window; 0 when one is open.

@@ -2,8 +2,9 @@
 
 #include <QWidget>
 
-#include "CaldraApp.h"
 #include "DefaultPassword.h"
+#include "LanguageSelect.h"
+#include "Validators.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
@@ -45,8 +46,8 @@ int EncodeLogonPassword(const CString& password, CByteArray& keys) {
     return 1;
 }
 
-CLogonDlg::CLogonDlg() : CDialog(IDD_LOGON, nullptr) {
-    MapClicked(IDC_LOGON_SETTING, [] { GetApp()->m_protocol.Setting(); });
+CLogonDlg::CLogonDlg(ILogonStarter& starter) : CDialog(IDD_LOGON, nullptr), m_starter(starter) {
+    MapClicked(IDC_LOGON_SETTING, [this] { m_starter.ChooseConnectionType(); });
 }
 
 BOOL CLogonDlg::OnInitDialog() {
@@ -91,6 +92,6 @@ void CLogonDlg::EnableLogonControls(BOOL enable) {
 }
 
 void CLogonDlg::OnOK() {
-    if (!GetApp()->GetMainFrame() || !UpdateData(TRUE)) return;
-    GetApp()->m_logonSession.BeginLogon(*this);
+    if (!UpdateData(TRUE)) return;
+    m_starter.BeginLogon(*this);
 }

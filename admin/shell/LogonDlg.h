@@ -4,9 +4,19 @@
 #include "core/Collections.h"
 #include "ui/Dialog.h"
 
+class CLogonDlg;
+
+// What the dialog's buttons start (the log-on session).
+class ILogonStarter {
+public:
+    virtual ~ILogonStarter() = default;
+    virtual void BeginLogon(CLogonDlg& dialog) = 0;
+    virtual void ChooseConnectionType() = 0;
+};
+
 class CLogonDlg : public CDialog {
 public:
-    CLogonDlg();
+    explicit CLogonDlg(ILogonStarter& starter);
 
     // Starts a log-on with what the password field holds; also pressed by the automatic log-on.
     void OnOK() override;
@@ -24,6 +34,8 @@ protected:
 
 private:
     void FocusPassword();
+
+    ILogonStarter& m_starter;
 };
 
 // The password as log-on keys: 1 when done; 0 with the message shown and keys untouched.

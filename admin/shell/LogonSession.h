@@ -3,15 +3,34 @@
 // window, the open, negotiation and log-on steps), the load chain of five reads that
 // describe the connected system, the session timers 10, 11 and 31 and the ways a
 // session ends. The main frame forwards Sabrel's session messages, the load chain's
-// replies and its timers here; the log-on dialog starts a log-on here.
+// replies and its timers here; the log-on dialog starts a log-on here. What the chain
+// learns of the system stays here too (CLogonState).
 #include <map>
+#include <memory>
 
+#include "LogonDlg.h"
+#include "LogonState.h"
 #include "core/Collections.h"
 #include "core/CString.h"
 #include "ui/UiTypes.h"
 
-class CLogonDlg;
-class CMainFrame;
+class CCommunicatingDlg;
+class CGatewaySetup;
+class CWnd;
+class ReplyBuffer;
+
+// Set by the station-group pages once PGM 190 has been read; every session end clears it.
+extern int StationGroupsRead;
+
+// The window the session runs its timers on, posts its events to and disables while
+// the load chain runs: the main frame, which also holds the category windows that a
+// new or ended session closes.
+class ISessionFrame {
+public:
+    virtual ~ISessionFrame() = default;
+    virtual CWnd& SessionWindow() = 0;
+    virtual void DestroyAllCategoryWindows() = 0;
+};
 
 // The main frame's timers.
 inline constexpr UINT_PTR kReplyWatchdogTimer = 10;
@@ -29,11 +48,29 @@ inline constexpr WPARAM kLogOffRefused = 0x2008;
 inline constexpr WPARAM kLogStateAsked = 0x200A;
 inline constexpr WPARAM kConnectionFailed = 0x200B;
 
-class CLogonSession {
+class CLogonSession final : public ILogonStarter {
 public:
+    // The log-on chain's requests, with the pending count, the wait windows and the
+    // protocol object, and the reply buffer its steps read.
+    CLogonSession(CGatewaySetup& gateway, ReplyBuffer& reply);
+    ~CLogonSession() override;
+    CLogonSession(const CLogonSession&) = delete;
+    CLogonSession& operator=(const CLogonSession&) = delete;
+
+    // The main frame, once it exists; null while there is none.
+    void SetFrame(ISessionFrame* frame) { m_frame = frame; }
+    CLogonState& State() { return m_state; }
+    const CLogonState& State() const { return m_state; }
+    CLogonDlg* LogonDialog() const { return m_logonDlg.get(); }
+    CCommunicatingDlg* ConnectingWindow() const { return m_connectingDlg.get(); }
+    // Lets go of the log-on windows before the main window they belong to goes.
+    void DropWindows();
+
     // The log-on dialog's OK: the password as keys, the link opened, the console asked
     // for its prompt; the dialog's controls stay off while the log-on is under way.
-    void BeginLogon(CLogonDlg& dialog);
+    void BeginLogon(CLogonDlg& dialog) override;
+    // The log-on dialog's Setting: Sabrel's connection-type dialog.
+    void ChooseConnectionType() override;
 
     // What the main frame forwards.
     void OnConsolePrompt();
@@ -71,7 +108,7 @@ public:
     int m_waitMpbVersion = 0;
 
 private:
-    CMainFrame& Frame() const;
+    CWnd& Frame() const;
 
     void OnPlanTypeReply();
     void OnMpbVersionReply();
@@ -89,5 +126,11 @@ private:
     void OnLogonRetryTick();
     void OnOpenWatchdogTick();
 
+    CGatewaySetup& m_gateway;
+    ReplyBuffer& m_reply;
+    ISessionFrame* m_frame = nullptr;
+    CLogonState m_state;
+    std::unique_ptr<CLogonDlg> m_logonDlg;
+    std::unique_ptr<CCommunicatingDlg> m_connectingDlg;
     std::map<UINT_PTR, UINT> m_runningTimers;
 };

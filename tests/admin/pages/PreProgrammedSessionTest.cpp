@@ -70,8 +70,8 @@ TEST_P(PreProgrammedSessionTest, RackSlotIsReadAssignedAndReloaded) {
         EXPECT_EQ(Stored().rack[3].boardType, 115);
         EXPECT_EQ(Stored().rack[3].port, 7);
     }
-    EXPECT_EQ(frame->m_boardSlots.GetBoardType(4), 115);
-    EXPECT_EQ(frame->m_boardSlots.GetPort(4), 7);
+    EXPECT_EQ(app->LogonState().BoardSlots().GetBoardType(4), 115);
+    EXPECT_EQ(app->LogonState().BoardSlots().GetPort(4), 7);
 
     // Changed on screen but not applied: Reload brings back what the system holds.
     ASSERT_TRUE(d.ChooseComboItem(IDC_BOARD_TYPE, "WTIB"));
@@ -93,7 +93,7 @@ TEST_P(PreProgrammedSessionTest, RackSlotIsReadAssignedAndReloaded) {
     PressApply();
     EXPECT_EQ(boxes.LastText(), kFailure);
     EXPECT_EQ(page->m_boardType[4], 0) << "a refused write changed the page";
-    EXPECT_EQ(frame->m_boardSlots.GetBoardType(5), 0) << "a refused write changed the board slot table";
+    EXPECT_EQ(app->LogonState().BoardSlots().GetBoardType(5), 0) << "a refused write changed the board slot table";
     std::lock_guard lock(Stored().mutex);
     EXPECT_EQ(Stored().rack[4].boardType, 0);
 }
