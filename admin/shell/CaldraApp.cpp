@@ -59,7 +59,10 @@ void OnUnhandledException() {
 
 CCaldraApp* GetApp() { return static_cast<CCaldraApp*>(AfxGetApp()); }
 
-CCaldraApp::CCaldraApp() : CWinApp("Caldra") { SetCategoryWindowFactory(nullptr); }
+CCaldraApp::CCaldraApp() : CWinApp("Caldra") {
+    SetConnectedSystem(&m_logonSession.State());
+    SetCategoryWindowFactory(nullptr);
+}
 
 void CCaldraApp::SetCategoryWindowFactory(CategoryWindowFactory factory) {
     auto document = [] { return std::make_unique<CCaldraDoc>(); };
@@ -78,7 +81,8 @@ CCaldraApp::~CCaldraApp() {
     m_logonSession.DropWindows();
     DropWaitWindows();
     if (m_mainFrame) m_mainFrame->DestroyAllCategoryWindows();
-    m_logonSession.SetFrame(nullptr);
+    m_logonSession.SetFrame(nullptr, nullptr);
+    SetWaitOwner(nullptr);
     m_mainFrame.reset();
     m_pMainWnd = nullptr;
     if (m_instanceEvent) platform::CloseNamedEvent(kInstanceEventName);
@@ -105,7 +109,8 @@ BOOL CCaldraApp::InitInstance() {
         return FALSE;
     }
     m_pMainWnd = m_mainFrame.get();
-    m_logonSession.SetFrame(m_mainFrame.get());
+    SetWaitOwner(m_mainFrame.get());
+    m_logonSession.SetFrame(m_mainFrame.get(), [frame = m_mainFrame.get()] { frame->DestroyAllCategoryWindows(); });
     m_mainFrame->CenterWindow();
     m_mainFrame->ShowWindow(SW_SHOW);
     m_mainFrame->UpdateWindow();

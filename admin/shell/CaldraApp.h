@@ -72,7 +72,7 @@ public:
 
     // ---- version gate and system category ----
     int IsMpbVersionAtLeast(const char* required) const { return LogonState().IsMpbVersionAtLeast(required); }
-    int GetSystemCategory() const override { return LogonState().GetSystemCategory(); }
+    int GetSystemCategory() const { return LogonState().GetSystemCategory(); }
 
     // The process-wide crash handling: a short note on the way out, nothing more.
     static void FatalExceptionFilter(int signalNumber);
@@ -82,8 +82,6 @@ private:
     BOOL OpenLogonDialog();
     void InstallFatalExceptionFilter();
     void RemoveFatalExceptionFilter();
-
-    CWnd* WaitOwner() const override { return m_pMainWnd; }
 
     bool m_instanceEvent = false;
     ReplyBuffer m_replyBuffer;

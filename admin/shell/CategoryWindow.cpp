@@ -1,22 +1,27 @@
 #include "CategoryWindow.h"
 
-#include "core/WinApp.h"
-#include "ui/MDIFrameWnd.h"
 
 namespace {
 int g_pageCallDepth = 0;
+std::function<void()>& OutermostCallEnded() {
+    static std::function<void()> ended;
+    return ended;
+}
 }  // namespace
 
 void CCategoryWindow::OnClose() {
     CMDIChildWnd::OnClose();
-    if (auto* owner = dynamic_cast<ICategoryWindowOwner*>(GetMDIFrame())) owner->ReleaseCategoryWindow(this);
+    // The owner may let go of this window at once: nothing of it is used after the call.
+    if (auto closed = m_closed) closed(this);
 }
 
 CPageCall::CPageCall() { ++g_pageCallDepth; }
 
 CPageCall::~CPageCall() {
     if (--g_pageCallDepth > 0) return;
-    if (auto* owner = dynamic_cast<ICategoryWindowOwner*>(AfxGetMainWnd())) owner->DisposeRetiredWindows();
+    if (auto ended = OutermostCallEnded()) ended();
 }
 
 bool CPageCall::InProgress() { return g_pageCallDepth > 0; }
+
+void CPageCall::SetOutermostCallEnded(std::function<void()> ended) { OutermostCallEnded() = std::move(ended); }

@@ -5,6 +5,7 @@
 #include "GatewayCommon.h"
 
 #include "CommunicatingDlg.h"
+#include "LogonState.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 #include "resources/ResourceIds.h"
@@ -14,6 +15,10 @@ int g_quietUpdate = 0;
 CGatewayCommon::CGatewayCommon() = default;
 
 CGatewayCommon::~CGatewayCommon() = default;
+
+int CGatewayCommon::ConnectedCategory() const {
+    return m_system ? m_system->GetSystemCategory() : ::GetSystemCategory(CString());
+}
 
 void CGatewayCommon::DropWaitWindows() {
     m_waitDlg = nullptr;
@@ -32,7 +37,7 @@ void CGatewayCommon::CountReplyReceived() {
 
 int CGatewayCommon::ShowWaitDialog() {
     if (m_waitDlg) return 0;
-    CWnd* owner = WaitOwner();
+    CWnd* owner = m_waitOwner;
     m_modelessWait = std::make_unique<CCommunicatingDlg>(owner);
     if (!m_modelessWait->Create(IDD_COMMUNICATING, owner)) {
         m_modelessWait.reset();
@@ -47,7 +52,7 @@ int CGatewayCommon::ShowWaitDialog() {
 int CGatewayCommon::WaitForReplies() {
     if (m_waitDlg) return 0;
     m_writeRefused = false;
-    CCommunicatingDlg wait(WaitOwner());
+    CCommunicatingDlg wait(m_waitOwner);
     m_waitDlg = &wait;
     const int result = wait.DoModal();
     if (m_waitDlg == &wait) m_waitDlg = nullptr;
@@ -69,7 +74,7 @@ void CGatewayCommon::EndWaitOk() { EndWait(IDOK); }
 void CGatewayCommon::EndWaitCancel() { EndWait(IDCANCEL); }
 
 int CGatewayCommon::CloseWaitDialog() {
-    if (CWnd* owner = WaitOwner()) owner->EnableWindow(TRUE);
+    if (CWnd* owner = m_waitOwner) owner->EnableWindow(TRUE);
     if (!m_waitDlg) return 0;
     if (m_waitDlg->IsModal()) {
         // The modal wait belongs to the write that runs it: it ends as not answered.

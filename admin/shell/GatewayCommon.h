@@ -12,6 +12,7 @@
 #include "engine/Protocol.h"
 
 class CCommunicatingDlg;
+class CLogonState;
 class CWnd;
 
 // Set by pages that write in several steps: a successful write answer then shows no message.
@@ -55,10 +56,12 @@ public:
     CProtocol m_protocol;
 
 protected:
-    // The window the wait windows belong to and disable while they are open; null before there is one.
-    virtual CWnd* WaitOwner() const = 0;
+    // The window the wait windows belong to and disable while they are open; null while there is none.
+    void SetWaitOwner(CWnd* owner) { m_waitOwner = owner; }
+    // What the log-on learnt of the connected system, which some reads need.
+    void SetConnectedSystem(const CLogonState* system) { m_system = system; }
     // The SystemCategory of the connected system: some reads are answered once per port or slot.
-    virtual int GetSystemCategory() const = 0;
+    int ConnectedCategory() const;
 
     // The common shape of a request: count, send, and for a write wait for the answer.
     int SendRequest(int expectedReplies, bool waitForAnswer, const std::function<int()>& send);
@@ -72,6 +75,8 @@ protected:
 private:
     void EndWait(int result);
 
+    CWnd* m_waitOwner = nullptr;
+    const CLogonState* m_system = nullptr;
     CCommunicatingDlg* m_waitDlg = nullptr;  // the open wait window, modeless or modal
     std::unique_ptr<CCommunicatingDlg> m_modelessWait;
     int m_pendingReplies = 0;

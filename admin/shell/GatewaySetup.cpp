@@ -21,7 +21,7 @@ int CGatewaySetup::RequestPPILocationInfo(int op, WORD nationCode, const CString
 
 int CGatewaySetup::RequestPPISlotAssignment(int op, int item, int boardType, int port) {
     const BYTE sent = SetupOperation(op);
-    const int replies = sent ? 1 : GetModelCapacity(GetSystemCategory()).rackSlotReplies;
+    const int replies = sent ? 1 : GetModelCapacity(ConnectedCategory()).rackSlotReplies;
     return SendRequest(replies, WaitsForAnswer(op), [&] {
         return sent ? m_protocol.SendPPISlotAssignment(BYTE(item), sent, BYTE(boardType), BYTE(port))
                     : m_protocol.SendPPISlotAssignment(BYTE(item), sent, 0, 0);
@@ -76,7 +76,7 @@ int CGatewaySetup::RequestPPIFlexNumberPlan(int op, CWordArray& values) {
     const BYTE sent = SetupOperation(op);
     // A range (five values) goes as item 1, a single port as item 0.
     const BYTE item = sent && values.GetSize() > 3 ? 1 : 0;
-    const int replies = sent ? 1 : GetModelCapacity(GetSystemCategory()).flexPlanReplies;
+    const int replies = sent ? 1 : GetModelCapacity(ConnectedCategory()).flexPlanReplies;
     return SendRequest(replies, WaitsForAnswer(op),
                        [&] { return m_protocol.SendPPIFlexNumberPlan(item, sent, values); });
 }

@@ -46,8 +46,13 @@ int EncodeLogonPassword(const CString& password, CByteArray& keys) {
     return 1;
 }
 
-CLogonDlg::CLogonDlg(ILogonStarter& starter) : CDialog(IDD_LOGON, nullptr), m_starter(starter) {
-    MapClicked(IDC_LOGON_SETTING, [this] { m_starter.ChooseConnectionType(); });
+CLogonDlg::CLogonDlg(std::function<void(CLogonDlg&)> beginLogon, std::function<void()> chooseConnectionType)
+    : CDialog(IDD_LOGON, nullptr),
+      m_beginLogon(std::move(beginLogon)),
+      m_chooseConnectionType(std::move(chooseConnectionType)) {
+    MapClicked(IDC_LOGON_SETTING, [this] {
+        if (m_chooseConnectionType) m_chooseConnectionType();
+    });
 }
 
 BOOL CLogonDlg::OnInitDialog() {
@@ -93,5 +98,5 @@ void CLogonDlg::EnableLogonControls(BOOL enable) {
 
 void CLogonDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
-    m_starter.BeginLogon(*this);
+    if (m_beginLogon) m_beginLogon(*this);
 }

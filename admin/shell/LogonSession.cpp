@@ -21,7 +21,7 @@ void CLogonSession::DropWindows() {
     m_connectingDlg.reset();
 }
 
-CWnd& CLogonSession::Frame() const { return m_frame->SessionWindow(); }
+CWnd& CLogonSession::Frame() const { return *m_frame; }
 
 bool CLogonSession::IsLoadChainRunning() const {
     return m_waitPlanType || m_waitMpbVersion || m_waitFlexPlan || m_waitFlexPlanA || m_waitSlots;
@@ -97,7 +97,8 @@ void CLogonSession::DestroyLogonDialog() {
 
 void CLogonSession::ShowLogonDialog() {
     if (!m_logonDlg) {
-        auto dialog = std::make_unique<CLogonDlg>(*this);
+        auto dialog = std::make_unique<CLogonDlg>([this](CLogonDlg& logon) { BeginLogon(logon); },
+                                                  [this] { ChooseConnectionType(); });
         if (!dialog->Create(IDD_LOGON, nullptr)) return;
         m_logonDlg = std::move(dialog);
     } else if (!m_logonDlg->IsWindowVisible()) {
@@ -277,7 +278,7 @@ bool CLogonSession::OnLogonAccepted() {
     DestroyLogonDialog();
     m_state.SetLoggedOn(1);
     StartSessionTimer(kReplyWatchdogTimer);
-    m_frame->DestroyAllCategoryWindows();
+    if (m_closeCategoryWindows) m_closeCategoryWindows();
     m_waitMpbVersion = m_waitFlexPlan = m_waitFlexPlanA = m_waitSlots = 0;
     m_waitPlanType = 1;
     if (m_gateway.RequestPPINOPlanType(kOperationRead, 0) == -1) {
@@ -310,7 +311,7 @@ bool CLogonSession::OnLogOffAccepted() {
     // With the link closed no reply can come, so there is nothing left to watch.
     StopSessionTimer(kReplyWatchdogTimer);
     m_waitPlanType = m_waitMpbVersion = m_waitFlexPlan = m_waitFlexPlanA = m_waitSlots = 0;
-    m_frame->DestroyAllCategoryWindows();
+    if (m_closeCategoryWindows) m_closeCategoryWindows();
     return true;
 }
 

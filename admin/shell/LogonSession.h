@@ -5,6 +5,7 @@
 // session ends. The main frame forwards Sabrel's session messages, the load chain's
 // replies and its timers here; the log-on dialog starts a log-on here. What the chain
 // learns of the system stays here too (CLogonState).
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -22,16 +23,6 @@ class ReplyBuffer;
 // Set by the station-group pages once PGM 190 has been read; every session end clears it.
 extern int StationGroupsRead;
 
-// The window the session runs its timers on, posts its events to and disables while
-// the load chain runs: the main frame, which also holds the category windows that a
-// new or ended session closes.
-class ISessionFrame {
-public:
-    virtual ~ISessionFrame() = default;
-    virtual CWnd& SessionWindow() = 0;
-    virtual void DestroyAllCategoryWindows() = 0;
-};
-
 // The main frame's timers.
 inline constexpr UINT_PTR kReplyWatchdogTimer = 10;
 inline constexpr UINT kReplyWatchdogMs = 15000;
@@ -48,17 +39,22 @@ inline constexpr WPARAM kLogOffRefused = 0x2008;
 inline constexpr WPARAM kLogStateAsked = 0x200A;
 inline constexpr WPARAM kConnectionFailed = 0x200B;
 
-class CLogonSession final : public ILogonStarter {
+class CLogonSession {
 public:
     // The log-on chain's requests, with the pending count, the wait windows and the
     // protocol object, and the reply buffer its steps read.
     CLogonSession(CGatewaySetup& gateway, ReplyBuffer& reply);
-    ~CLogonSession() override;
+    ~CLogonSession();
     CLogonSession(const CLogonSession&) = delete;
     CLogonSession& operator=(const CLogonSession&) = delete;
 
-    // The main frame, once it exists; null while there is none.
-    void SetFrame(ISessionFrame* frame) { m_frame = frame; }
+    // The main frame, once it exists (null while there is none): the window the session
+    // runs its timers on, posts its events to and disables while the load chain runs,
+    // and how it closes the category windows that a new or ended session leaves.
+    void SetFrame(CWnd* frame, std::function<void()> closeCategoryWindows) {
+        m_frame = frame;
+        m_closeCategoryWindows = std::move(closeCategoryWindows);
+    }
     CLogonState& State() { return m_state; }
     const CLogonState& State() const { return m_state; }
     CLogonDlg* LogonDialog() const { return m_logonDlg.get(); }
@@ -68,9 +64,9 @@ public:
 
     // The log-on dialog's OK: the password as keys, the link opened, the console asked
     // for its prompt; the dialog's controls stay off while the log-on is under way.
-    void BeginLogon(CLogonDlg& dialog) override;
+    void BeginLogon(CLogonDlg& dialog);
     // The log-on dialog's Setting: Sabrel's connection-type dialog.
-    void ChooseConnectionType() override;
+    void ChooseConnectionType();
 
     // What the main frame forwards.
     void OnConsolePrompt();
@@ -128,7 +124,8 @@ private:
 
     CGatewaySetup& m_gateway;
     ReplyBuffer& m_reply;
-    ISessionFrame* m_frame = nullptr;
+    CWnd* m_frame = nullptr;
+    std::function<void()> m_closeCategoryWindows;
     CLogonState m_state;
     std::unique_ptr<CLogonDlg> m_logonDlg;
     std::unique_ptr<CCommunicatingDlg> m_connectingDlg;

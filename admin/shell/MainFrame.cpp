@@ -61,9 +61,13 @@ CMainFrame::CMainFrame(MainFrameParts parts) : m_parts(std::move(parts)) {
     MapMessage(WM_SEARCH_ITEM, [this](WPARAM w, LPARAM l) { return OnSearchItem(w, l); });
     MapMessage(WM_COPYDATA, [this](WPARAM w, LPARAM l) { return OnCopyData(w, l); });
     MapCommands();
+    CPageCall::SetOutermostCallEnded([this] { DisposeRetiredWindows(); });
 }
 
-CMainFrame::~CMainFrame() { platform::WithdrawWindowTitle(this); }
+CMainFrame::~CMainFrame() {
+    CPageCall::SetOutermostCallEnded(nullptr);
+    platform::WithdrawWindowTitle(this);
+}
 
 bool CMainFrame::LoggedOn() const { return m_parts.session.State().IsLoggedOn() != 0; }
 
@@ -205,7 +209,7 @@ int CMainFrame::OpenPgmWindow(const char* title, int category, int pgm) {
     std::unique_ptr<CCategoryWindow> window = tmpl ? NewCategoryWindow(*tmpl, this) : nullptr;
     if (!window) return 0;
     window->SetCategoryAndPgm(category, pgm);
-    window->SetShell(m_parts.pages, m_parts.route);
+    window->SetShell(m_parts.pages, m_parts.route, [this](CCategoryWindow* closed) { ReleaseCategoryWindow(closed); });
     window->SetTitle(title);
     CCategoryWindow* shown = window.get();
     m_openCategories[category] = std::move(window);

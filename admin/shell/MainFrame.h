@@ -45,7 +45,7 @@ struct MainFrameSize {
 };
 MainFrameSize FirstMainFrameSize(int screenWidth, int screenHeight);
 
-class CMainFrame : public CMDIFrameWnd, public ISessionFrame, public ICategoryWindowOwner {
+class CMainFrame : public CMDIFrameWnd {
 public:
     explicit CMainFrame(MainFrameParts parts);
     ~CMainFrame() override;
@@ -56,11 +56,10 @@ public:
     // The open window of a category, or null.
     CCategoryWindow* FindCategoryWindow(int category) const;
     // Called by a category window that closes: the frame lets go of it.
-    void ReleaseCategoryWindow(CCategoryWindow* window) override;
-    void DestroyAllCategoryWindows() override;
+    void ReleaseCategoryWindow(CCategoryWindow* window);
+    void DestroyAllCategoryWindows();
     // Lets go of the windows closed while a page call was running (see CPageCall).
-    void DisposeRetiredWindows() override;
-    CWnd& SessionWindow() override { return *this; }
+    void DisposeRetiredWindows();
 
     // Sabrel's messages.
     LRESULT OnReplyData(WPARAM wParam, LPARAM lParam);
