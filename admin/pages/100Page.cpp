@@ -1,6 +1,7 @@
 #include "100Page.h"
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewaySetup.h"
 #include "ui/ComboBox.h"

@@ -1,5 +1,6 @@
 #include "102Page.h"
 
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewaySetup.h"
 #include "shell/ConnectedSystem.h"

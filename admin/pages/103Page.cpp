@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/BoardSlotTable.h"
 #include "shell/GatewaySetup.h"

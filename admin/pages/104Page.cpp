@@ -1,6 +1,7 @@
 #include "104Page.h"
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewaySetup.h"
 

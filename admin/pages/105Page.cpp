@@ -1,6 +1,7 @@
 #include "105Page.h"
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewaySetup.h"
 #include "shell/ConnectedSystem.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/DataTable.h"
 #include "shell/DigitRangeDlg.h"

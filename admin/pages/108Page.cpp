@@ -1,5 +1,6 @@
 #include "108Page.h"
 
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewaySetup.h"
 #include "ui/DataExchange.h"

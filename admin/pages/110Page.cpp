@@ -1,6 +1,7 @@
 #include "110Page.h"
 
 #include "core/MessageBox.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewayStation.h"
 #include "shell/StationNumberDlg.h"

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewayStation.h"
 #include "shell/PageHelpers.h"

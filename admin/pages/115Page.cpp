@@ -5,6 +5,7 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewayStation.h"
 #include "shell/ConnectedSystem.h"

@@ -1,5 +1,6 @@
 #include "116Page.h"
 
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewayStation.h"
 #include "shell/RangeDlg.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/ButtonViewDlg.h"
 #include "shell/GatewayStation.h"

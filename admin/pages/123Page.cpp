@@ -1,6 +1,7 @@
 #include "123Page.h"
 
 #include "engine/ProtocolMessages.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewayStation.h"
 #include "ui/ComboBox.h"

@@ -6,6 +6,7 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
+#include "CoLineIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewayCoLine.h"
 #include "shell/Validators.h"

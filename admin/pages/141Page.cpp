@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "CoLineIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewayCoLine.h"
 #include "shell/ConnectedSystem.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/MessageBox.h"
+#include "CoLineIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewayCoLine.h"
 #include "shell/ConnectedSystem.h"

@@ -10,6 +10,7 @@
 #include "pages/144Page.h"
 #include "shell/CaldraApp.h"
 #include "ui/ComboBox.h"
+#include "pages/CoLineIds.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/SimItemStore.h"
 #include "pages/140Page.h"
 #include "shell/CaldraApp.h"
+#include "pages/CoLineIds.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "pages/115Page.h"
 #include "shell/CaldraApp.h"
 #include "text/LanguageText.h"
+#include "pages/StationIds.h"
 
 namespace {
 

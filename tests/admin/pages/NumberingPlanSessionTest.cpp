@@ -8,6 +8,7 @@
 #include "pages/104Page.h"
 #include "pages/105Page.h"
 #include "pages/106Page.h"
+#include "pages/PreProgrammedIds.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "pages/101Page.h"
 #include "pages/102Page.h"
 #include "pages/103Page.h"
+#include "pages/PreProgrammedIds.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "shell/CaldraApp.h"
 #include "text/LanguageText.h"
 #include "ui/ComboBox.h"
+#include "pages/StationIds.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "shell/CategoryPages.h"
 #include "shell/CategoryWindow.h"
 #include "shell/MainFrame.h"
+#include "shell/PgmPageRegistry.h"
 #include "shell/ProgrammingPage.h"
 
 // A page that keeps what each reply looked like when it was handed over.
@@ -119,6 +120,9 @@ protected:
         holder = std::make_unique<CCaldraApp>();
         app = holder.get();
         ASSERT_TRUE(app->InitInstance()) << "Caldra did not start";
+        // The program registers a page's templates when a category sheet makes the page;
+        // tests also make pages outside a sheet.
+        RegisterPgmPageTemplates();
         app->SetCategoryWindowFactory([] { return std::make_unique<RecordingCategoryWindow>(); });
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);

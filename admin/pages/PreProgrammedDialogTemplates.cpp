@@ -1,8 +1,9 @@
 // The pages of category 1 (Pre-Programmed), one block per page.
 #include <string>
 
-#include "CaldraResources.h"
-#include "ResourceIds.h"
+#include "PageTemplates.h"
+#include "PreProgrammedIds.h"
+#include "resources/ResourceIds.h"
 #include "ui/DialogTemplate.h"
 
 using namespace platform;
