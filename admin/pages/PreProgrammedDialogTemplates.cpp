@@ -1,7 +1,8 @@
 // The pages of category 1 (Pre-Programmed), one block per page.
+#include "PageTemplates.h"
+
 #include <string>
 
-#include "PageTemplates.h"
 #include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "ui/DialogTemplate.h"

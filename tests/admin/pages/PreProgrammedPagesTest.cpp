@@ -30,8 +30,7 @@ protected:
 
 TEST_F(PreProgrammedPagesTest, RackSlotApplySendsNothingForWhatItRefuses) {
     {
-        std::lock_guard lock(Stored().mutex);
-        Stored().rack[5] = {200, 4};  // a board 101.dat does not name
+        StoreSlot(6, {200, 4});  // a board 101.dat does not name
     }
     C101Page* page = OpenRackSlots();
     ASSERT_NE(page, nullptr);
@@ -113,7 +112,7 @@ TEST_F(PreProgrammedPagesTest, RackSlotRepliesOutsideTheRackAreIgnored) {
 }
 
 TEST_F(PreProgrammedPagesTest, WtibPortCountSelectsOnlyTheEntryThatStandsForIt) {
-    C102Page* page = OpenPage<C102Page>("Pre-Programmed", 1, 102, [](C102Page& p) { return p.m_portIndex == 0; });
+    C102Page* page = OpenPage<C102Page>("Pre-Programmed", 1, 102, [](C102Page& p) { return p.PortIndex() == 0; });
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);
     struct Shown {
@@ -134,15 +133,13 @@ TEST_F(PreProgrammedPagesTest, WtibPortCountSelectsOnlyTheEntryThatStandsForIt) 
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back().data, (std::vector<BYTE>{0, 20}));
     {
-        std::lock_guard lock(Stored().mutex);
-        EXPECT_EQ(Stored().wtibPorts, 8);
+        EXPECT_EQ(Stored().Get({SimPpiHandler::kWtibPorts, 0, 0}), (std::vector<BYTE>{0, 8}));
     }
     // An entry chosen since is written instead.
     ASSERT_TRUE(d.ChooseComboIndex(IDC_WTIB_PORT, 1));
     PressApply(1);
     EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().wtibPorts, 16);
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kWtibPorts, 0, 0}), (std::vector<BYTE>{0, 16}));
 }
 
 TEST_F(PreProgrammedPagesTest, LogicalSlotRepliesPlaceWholeSlotNumbersInOrder) {
@@ -175,8 +172,7 @@ TEST_F(PreProgrammedPagesTest, LogicalSlotRepliesPlaceWholeSlotNumbersInOrder) {
 
 TEST_F(PreProgrammedPagesTest, AnStibSlotJoinsAndLeavesColAndStaTogether) {
     {
-        std::lock_guard lock(Stored().mutex);
-        Stored().logicalGroups = {{2, {}}, {4, {}}, {8, {}}};
+        for (BYTE group : {2, 4, 8}) Stored().Set({SimPpiHandler::kLogicalSlots, group, 0}, {});
     }
     ASSERT_EQ(app->LogonState().BoardSlots().GetBoardType(3), 114) << "the log-on read slot 3 as an STIB";
     C103Page* page = OpenPage<C103Page>("Pre-Programmed", 1, 103, [](C103Page& p) { return p.m_received == 1; });
