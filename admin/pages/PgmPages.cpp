@@ -1,6 +1,7 @@
 // The programming pages of the category sheets, one line per page, with the page's
-// header included above:
-//     {101, MakePgmPage<C101Page>},
+// header included above: the page and the function that registers its templates (its
+// category's, in the category's *Templates.cpp beside the pages):
+//     {101, MakePgmPage<C101Page>, RegisterPreProgrammedDialogTemplates},
 // The sheet keeps the tab order of its category whatever the order here.
 #include <vector>
 
@@ -29,50 +30,51 @@
 #include "146Page.h"
 #include "160Page.h"
 #include "161Page.h"
+#include "PageTemplates.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
     static const std::vector<PgmPageEntry> pages = {
-        {100, MakePgmPage<C100Page>},
-        {101, MakePgmPage<C101Page>},
-        {102, MakePgmPage<C102Page>},
-        {103, MakePgmPage<C103Page>},
-        {104, MakePgmPage<C104Page>},
-        {105, MakePgmPage<C105Page>},
-        {106, MakePgmPage<C106Page>},
-        {107, MakePgmPage<C107Page>},
-        {108, MakePgmPage<C108Page>},
-        {109, MakePgmPage<C109Page>},
-        {155, MakePgmPage<C155Page>},
-        {110, MakePgmPage<C110Page>},
-        {111, MakePgmPage<C111Page>},
-        {112, MakePgmPage<C112Page>},
-        {113, MakePgmPage<C113Page>},
-        {114, MakePgmPage<C114Page>},
-        {115, MakePgmPage<C115Page>},
-        {116, MakePgmPage<C116Page>},
-        {117, MakePgmPage<C117Page>},
-        {118, MakePgmPage<C118Page>},
-        {119, MakePgmPage<C119Page>},
-        {120, MakePgmPage<C120Page>},
-        {121, MakePgmPage<C121Page>},
-        {122, MakePgmPage<C122Page>},
-        {123, MakePgmPage<C123Page>},
-        {124, MakePgmPage<C124Page>},
-        {125, MakePgmPage<C125Page>},
-        {130, MakePgmPage<C130Page>},
-        {131, MakePgmPage<C131Page>},
-        {140, MakePgmPage<C140Page>},
-        {141, MakePgmPage<C141Page>},
-        {142, MakePgmPage<C142Page>},
-        {143, MakePgmPage<C143Page>},
-        {144, MakePgmPage<C144Page>},
-        {145, MakePgmPage<C145Page>},
-        {146, MakePgmPage<C146Page>},
-        {147, MakePgmPage<C147Page>},
-        {149, MakePgmPage<C149Page>},
-        {160, MakePgmPage<C160Page>},
-        {161, MakePgmPage<C161Page>},
+        {100, MakePgmPage<C100Page>, RegisterPreProgrammedDialogTemplates},
+        {101, MakePgmPage<C101Page>, RegisterPreProgrammedDialogTemplates},
+        {102, MakePgmPage<C102Page>, RegisterPreProgrammedDialogTemplates},
+        {103, MakePgmPage<C103Page>, RegisterPreProgrammedDialogTemplates},
+        {104, MakePgmPage<C104Page>, RegisterPreProgrammedDialogTemplates},
+        {105, MakePgmPage<C105Page>, RegisterPreProgrammedDialogTemplates},
+        {106, MakePgmPage<C106Page>, RegisterPreProgrammedDialogTemplates},
+        {107, MakePgmPage<C107Page>, RegisterPreProgrammedDialogTemplates},
+        {108, MakePgmPage<C108Page>, RegisterPreProgrammedDialogTemplates},
+        {109, MakePgmPage<C109Page>, RegisterPreProgrammedDialogTemplates},
+        {155, MakePgmPage<C155Page>, RegisterPreProgrammedDialogTemplates},
+        {110, MakePgmPage<C110Page>, RegisterStationDialogTemplates},
+        {111, MakePgmPage<C111Page>, RegisterStationDialogTemplates},
+        {112, MakePgmPage<C112Page>, RegisterStationDialogTemplates},
+        {113, MakePgmPage<C113Page>, RegisterStationDialogTemplates},
+        {114, MakePgmPage<C114Page>, RegisterStationDialogTemplates},
+        {115, MakePgmPage<C115Page>, RegisterStationDialogTemplates},
+        {116, MakePgmPage<C116Page>, RegisterStationDialogTemplates},
+        {117, MakePgmPage<C117Page>, RegisterStationDialogTemplates},
+        {118, MakePgmPage<C118Page>, RegisterStationDialogTemplates},
+        {119, MakePgmPage<C119Page>, RegisterStationDialogTemplates},
+        {120, MakePgmPage<C120Page>, RegisterStationDialogTemplates},
+        {121, MakePgmPage<C121Page>, RegisterStationDialogTemplates},
+        {122, MakePgmPage<C122Page>, RegisterStationDialogTemplates},
+        {123, MakePgmPage<C123Page>, RegisterStationDialogTemplates},
+        {124, MakePgmPage<C124Page>, RegisterStationDialogTemplates},
+        {125, MakePgmPage<C125Page>, RegisterStationDialogTemplates},
+        {130, MakePgmPage<C130Page>, RegisterStationDialogTemplates},
+        {131, MakePgmPage<C131Page>, RegisterStationDialogTemplates},
+        {140, MakePgmPage<C140Page>, RegisterCoLineDialogTemplates},
+        {141, MakePgmPage<C141Page>, RegisterCoLineDialogTemplates},
+        {142, MakePgmPage<C142Page>, RegisterCoLineDialogTemplates},
+        {143, MakePgmPage<C143Page>, RegisterCoLineDialogTemplates},
+        {144, MakePgmPage<C144Page>, RegisterCoLineDialogTemplates},
+        {145, MakePgmPage<C145Page>, RegisterCoLineDialogTemplates},
+        {146, MakePgmPage<C146Page>, RegisterCoLineDialogTemplates},
+        {147, MakePgmPage<C147Page>, RegisterCoLineDialogTemplates},
+        {149, MakePgmPage<C149Page>, RegisterCoLineDialogTemplates},
+        {160, MakePgmPage<C160Page>, RegisterSystemBaseDialogTemplates},
+        {161, MakePgmPage<C161Page>, RegisterSystemBaseDialogTemplates},
     };
     return pages;
 }

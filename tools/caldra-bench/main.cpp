@@ -85,17 +85,17 @@ int Child(int argc, char** argv, bool fakeClock) {
     app.WriteProfileInt("ConnectType", "SavedConnectionType", kLinkLan);
     platform::FakeClock fake;
     if (fakeClock) platform::SetClock(&fake);
-    if (!app.m_logonDlg) return 1;
-    platform::DialogDriver logon(*app.m_logonDlg);
+    if (!app.GetLogonSession().LogonDialog()) return 1;
+    platform::DialogDriver logon(*app.GetLogonSession().LogonDialog());
     if (!logon.SetText(IDC_LOGON_PASSWORD, "")) return 1;
     const auto started = Clock::now();
     if (!logon.Ok()) return 1;
     auto chainRunning = [&] {
-        const auto& session = app.m_logonSession;
+        const auto& session = app.GetLogonSession();
         return session.m_waitPlanType || session.m_waitMpbVersion || session.m_waitFlexPlan ||
                session.m_waitFlexPlanA || session.m_waitSlots;
     };
-    if (!PumpUntil([&] { return app.m_loggedOn && !chainRunning(); }, 60000)) return 1;
+    if (!PumpUntil([&] { return app.LogonState().IsLoggedOn() && !chainRunning(); }, 60000)) return 1;
     const double chainMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     PumpUntil([] { return false; }, 200);
     std::printf("chain %.1f rss %ld\n", chainMs, ResidentKb());
