@@ -34,6 +34,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QWidget>
 
 #include "core/SimSystem.h"
@@ -117,8 +118,23 @@ long ResidentKb() {
     return -1;
 }
 
+// The floor of the display way: a bare Qt main window of Caldra's first size, from exec to
+// its first paint, on the same display and in the same run.
+int BareWindow(int argc, char** argv) {
+    QApplication qtApp(argc, argv);
+    QMainWindow window;
+    FirstPaint paint;
+    window.installEventFilter(&paint);
+    window.resize(1280, 680);
+    window.show();
+    if (!PumpUntil([&] { return paint.painted; }, 30000)) return 1;
+    std::printf("painted\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 // The child: Caldra as main() starts it, then the log-on as the operator does it.
-int Child(int argc, char** argv, bool fakeClock, bool categories) {
+int Child(int argc, char** argv, bool fakeClock, bool categories, bool startupOnly) {
     QApplication qtApp(argc, argv);
     CCaldraApp app;
     FirstPaint paint;
@@ -135,6 +151,7 @@ int Child(int argc, char** argv, bool fakeClock, bool categories) {
         std::printf("painted\n");
         std::fflush(stdout);
     }
+    if (startupOnly) return 0;
 
     app.WriteProfileString("Server", "History 0", "127.0.0.1");
     app.WriteProfileInt("ConnectType", "SavedConnectionType", kLinkLan);
@@ -238,6 +255,34 @@ bool RunChild(const char* self, const char* model, Way way, const QString& runti
     return ok && shown && done;
 }
 
+// The bare Qt window of the same run, for the floor of the start-up on this display.
+bool RunBareWindow(const char* self, const QString& runtimeDir, Sample& out) {
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(home.path());
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto started = Clock::now();
+    child.start(self, {"--child", "--bare-window"});
+    bool painted = false;
+    PumpUntil(
+        [&] {
+            if (!painted && child.canReadLine() && child.readLine().startsWith("painted")) {
+                out.paintedMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                painted = true;
+            }
+            return painted || child.state() == QProcess::NotRunning;
+        },
+        30000);
+    child.waitForFinished(5000);
+    if (child.state() != QProcess::NotRunning) child.kill();
+    child.waitForFinished(2000);
+    return painted;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
@@ -256,9 +301,18 @@ std::string Figure(const std::vector<double>& v, const char* format) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "--child") == 0)
-        return Child(argc, argv, argc >= 3 && std::strcmp(argv[2], "--waits-at-once") == 0,
-                     argc >= 3 && std::strcmp(argv[2], "--categories") == 0);
+    // The child's own flags; --startup-only ends it once the window is shown (and painted),
+    // for profiling the start-up by itself:
+    //   QT_QPA_PLATFORM=xcb perf record -g caldra-bench --child --categories --startup-only
+    if (argc >= 2 && std::strcmp(argv[1], "--child") == 0) {
+        auto has = [&](const char* flag) {
+            for (int i = 2; i < argc; ++i)
+                if (std::strcmp(argv[i], flag) == 0) return true;
+            return false;
+        };
+        if (has("--bare-window")) return BareWindow(argc, argv);
+        return Child(argc, argv, has("--waits-at-once"), has("--categories"), has("--startup-only"));
+    }
 
     int rounds = 5;
     bool display = false;
@@ -299,6 +353,7 @@ int main(int argc, char** argv) {
     const QString binDir = QCoreApplication::applicationDirPath();
 
     std::map<std::pair<std::string, Way>, std::vector<Sample>> samples;
+    std::vector<double> bareMs;
     std::vector<Way> ways = {Way::Real, Way::RealWithMonitor, Way::WaitsAtOnce};
     if (display) ways = {Way::Display};
     int failures = 0;
@@ -316,6 +371,11 @@ int main(int argc, char** argv) {
                     }
                 }
                 Sample s;
+                if (way == Way::Display) {
+                    Sample bare;
+                    if (RunBareWindow(self.toLocal8Bit().constData(), runtimeDir.path(), bare))
+                        bareMs.push_back(bare.paintedMs);
+                }
                 if (RunChild(self.toLocal8Bit().constData(), model.c_str(), way, runtimeDir.path(), s))
                     samples[{model, way}].push_back(s);
                 else
@@ -358,6 +418,7 @@ int main(int argc, char** argv) {
             }
             std::printf("%-8s %30s %38s\n", model.c_str(), Figure(painted, "%.0f").c_str(), Figure(rss, "%.1f").c_str());
         }
+        std::printf("%-8s %30s\n", "bare Qt", Figure(bareMs, "%.0f").c_str());
     }
     if (failures) std::printf("\n%d rounds failed\n", failures);
     return failures == 0 ? 0 : 1;
