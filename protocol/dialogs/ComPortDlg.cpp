@@ -6,6 +6,7 @@
 #include "dialogs/SabrelDialogIds.h"
 #include "engine/SabrelText.h"
 #include "link/ComSettings.h"
+#include "link/Link.h"
 #include "link/SerialLink.h"
 #include "serial/SerialPortList.h"
 #include "text/LanguageKeys.h"
@@ -41,6 +42,13 @@ const char* Unsupported(int stopIndex, bool dtrDsr) {
     if (dtrDsr) return "DTR/DSR flow control cannot be used on this computer. Choose RTS/CTS or XON/XOFF.";
     return nullptr;
 }
+
+// The COM link's dialog, run only by a serial link (the COM link's, or the line under
+// a modem call, each with its own profile section).
+const bool registered = RegisterLinkSettingsDialog(kLinkCom, [](CWinApp* app, CLink& link) {
+    CComPortDlg dlg(app, &static_cast<CSerialLink&>(link));
+    return dlg.DoModal();
+});
 }  // namespace
 
 CComPortDlg::CComPortDlg(CWinApp* app, CSerialLink* link, CWnd* parent)

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "dialogs/SabrelDialogIds.h"
-#include "engine/ProtocolEngine.h"
+#include "dialogs/LinkChoice.h"
 #include "engine/SabrelText.h"
 #include "link/Link.h"
 #include "text/LanguageKeys.h"
@@ -44,8 +44,8 @@ void RegisterTemplate() {
 bool IsKind(int kind) { return kind >= 0 && kind < kLinkKindCount; }
 }  // namespace
 
-CConnectTypeDlg::CConnectTypeDlg(CWinApp* app, CProtocolEngine* engine, CWnd* parent)
-    : CDialog(IDD_SABREL_CONNECT_TYPE, parent), m_pApp(app), m_pEngine(engine) {
+CConnectTypeDlg::CConnectTypeDlg(CWinApp* app, CLinkChoice* links, CWnd* parent)
+    : CDialog(IDD_SABREL_CONNECT_TYPE, parent), m_pApp(app), m_pLinks(links) {
     RegisterTemplate();
     for (int id : {IDC_CONNECT_LAN, IDC_CONNECT_COM, IDC_CONNECT_ISDN, IDC_CONNECT_MODEM})
         MapClicked(UINT(id), [this] { OnKindClicked(); });
@@ -53,7 +53,7 @@ CConnectTypeDlg::CConnectTypeDlg(CWinApp* app, CProtocolEngine* engine, CWnd* pa
 }
 
 BOOL CConnectTypeDlg::OnInitDialog() {
-    m_nConnectType = m_pEngine ? m_pEngine->GetConnectType() : kLinkLan;
+    m_nConnectType = m_pLinks ? m_pLinks->GetConnectType() : kLinkLan;
     if (!IsKind(m_nConnectType)) m_nConnectType = -1;
     CDialog::OnInitDialog();
     // Sabrel's texts follow the language choice from here on.
@@ -70,7 +70,7 @@ void CConnectTypeDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CConnectTypeDlg::StoreKind() {
     // With no radio checked (a stored kind out of range) there is nothing to store.
-    if (m_pEngine && IsKind(m_nConnectType)) m_pEngine->SetConnectType(m_nConnectType);
+    if (m_pLinks && IsKind(m_nConnectType)) m_pLinks->SetConnectType(m_nConnectType);
 }
 
 void CConnectTypeDlg::OnKindClicked() {
@@ -80,7 +80,7 @@ void CConnectTypeDlg::OnKindClicked() {
 
 void CConnectTypeDlg::OnSetting() {
     UpdateData(TRUE);
-    if (m_pEngine && IsKind(m_nConnectType)) m_pEngine->OpenLinkSetting(m_nConnectType);
+    if (m_pLinks && IsKind(m_nConnectType)) m_pLinks->OpenLinkSetting(m_nConnectType);
 }
 
 void CConnectTypeDlg::OnOK() {

@@ -4,7 +4,7 @@
 // keeps the kind last clicked.
 #include "ui/Dialog.h"
 
-class CProtocolEngine;
+class CLinkChoice;
 class CWinApp;
 
 class CConnectTypeDlg : public CDialog {
@@ -16,7 +16,7 @@ public:
     static constexpr int IDC_CONNECT_MODEM = 11015;
     static constexpr int IDC_CONNECT_SETTING = 11014;
 
-    CConnectTypeDlg(CWinApp* app, CProtocolEngine* engine, CWnd* parent = nullptr);
+    CConnectTypeDlg(CWinApp* app, CLinkChoice* links, CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -32,5 +32,5 @@ private:
     void StoreKind();
 
     CWinApp* m_pApp;
-    CProtocolEngine* m_pEngine;
+    CLinkChoice* m_pLinks;
 };

@@ -3,8 +3,10 @@
 #include <mutex>
 #include <vector>
 
+#include "core/WinApp.h"
 #include "dialogs/SabrelDialogIds.h"
 #include "engine/SabrelText.h"
+#include "link/Link.h"
 #include "link/LinkProfile.h"
 #include "text/LanguageKeys.h"
 #include "ui/ComboBox.h"
@@ -22,6 +24,11 @@ void RegisterTemplate() {
                                  OkCancel()})});
     });
 }
+
+const bool registered = RegisterLinkSettingsDialog(kLinkIsdn, [](CWinApp* app, CLink&) {
+    CIsdnSettingDlg dlg(app, app ? app->m_pMainWnd : nullptr);
+    return dlg.DoModal();
+});
 }  // namespace
 
 CIsdnSettingDlg::CIsdnSettingDlg(CWinApp* app, CWnd* parent) : CDialog(IDD_SABREL_ISDN_SETTING, parent), m_pApp(app) {

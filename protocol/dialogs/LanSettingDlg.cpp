@@ -6,6 +6,7 @@
 #include "dialogs/SabrelDialogIds.h"
 #include "engine/SabrelText.h"
 #include "link/LanSocket.h"
+#include "link/Link.h"
 #include "link/LinkProfile.h"
 #include "text/LanguageKeys.h"
 #include "ui/ComboBox.h"
@@ -25,6 +26,11 @@ void RegisterTemplate() {
                                  OkCancel()})});
     });
 }
+
+const bool registered = RegisterLinkSettingsDialog(kLinkLan, [](CWinApp* app, CLink&) {
+    CLanSettingDlg dlg(app, app ? app->m_pMainWnd : nullptr);
+    return dlg.DoModal();
+});
 }  // namespace
 
 CLanSettingDlg::CLanSettingDlg(CWinApp* app, CWnd* parent)

@@ -8,7 +8,7 @@
 #include "engine/SabrelText.h"
 #include "link/LinkProfile.h"
 #include "link/Modem.h"
-#include "link/ModemLink.h"
+#include "link/Link.h"
 #include "link/TapiBinding.h"
 #include "text/LanguageKeys.h"
 #include "ui/ComboBox.h"
@@ -33,6 +33,11 @@ void RegisterTemplate() {
 void IgnoreLineEvents(DWORD, DWORD, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) {}
 
 CComboBox* Combo(CDialog* dlg, int id) { return static_cast<CComboBox*>(dlg->GetDlgItem(id)); }
+
+const bool registered = RegisterLinkSettingsDialog(kLinkModem, [](CWinApp* app, CLink&) {
+    CModemConfigDlg dlg(app, app ? app->m_pMainWnd : nullptr);
+    return dlg.DoModal();
+});
 }  // namespace
 
 CModemConfigDlg::CModemConfigDlg(CWinApp* app, CWnd* parent)

@@ -9,7 +9,6 @@
 
 #include "core/MessageBox.h"
 #include "dialogs/SabrelDialogIds.h"
-#include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/SabrelText.h"
 #include "text/LanguageKeys.h"
@@ -33,7 +32,7 @@ void RegisterTemplate() {
 }
 }  // namespace
 
-CTraceDlg::CTraceDlg(CProtocolEngine* engine) : CDialog(IDD_SABREL_TRACE), m_pEngine(engine) {
+CTraceDlg::CTraceDlg(std::function<void()> onHidden) : CDialog(IDD_SABREL_TRACE), m_onHidden(std::move(onHidden)) {
     RegisterTemplate();
     MapMessage(WM_TRACE_ADD_LINE, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
         // A queued line carries its own copy in lParam; a sent one points at its text in wParam.
@@ -121,7 +120,7 @@ void CTraceDlg::OnClear() {
 
 void CTraceDlg::Hide() {
     ShowWindow(SW_HIDE);
-    if (m_pEngine) m_pEngine->SetTraceShown(0);
+    if (m_onHidden) m_onHidden();
 }
 
 void CTraceDlg::OnClose() {

@@ -2,12 +2,11 @@
 // The packet trace window: every request sent and every reply decoded, as lines of
 // hexadecimal bytes. It exists, hidden, from the protocol object's creation and
 // collects lines whether shown or not; its lines can be saved as a trace file.
+#include <functional>
 #include <vector>
 
 #include "core/CString.h"
 #include "ui/Dialog.h"
-
-class CProtocolEngine;
 
 class CTraceDlg : public CDialog {
 public:
@@ -19,7 +18,9 @@ public:
     static constexpr const char* kCloseFileName = "tracepacekt.dat";
     static constexpr const char* kDestroyFileName = "tracepacket.dat";
 
-    explicit CTraceDlg(CProtocolEngine* engine);
+    // onHidden runs whenever the operator hides the window (its Close button, the
+    // window menu, Enter or Escape).
+    explicit CTraceDlg(std::function<void()> onHidden);
     ~CTraceDlg() override;
 
     // Makes the window, hidden, owned by owner; the calling thread owns it.
@@ -54,7 +55,7 @@ private:
     void ScrollToEnd();
     void ScheduleScroll();
 
-    CProtocolEngine* m_pEngine;
+    std::function<void()> m_onHidden;
     int m_scrollPos = 0;
     bool m_scrollScheduled = false;
 };

@@ -1,11 +1,12 @@
 #include "PacketTrace.h"
 
-#include <memory>
-
-#include "dialogs/TraceDlg.h"
+#include <atomic>
 
 namespace {
 constexpr int kBytesPerLine = 15;
+
+// Read by every thread that traces; written when an engine is made.
+std::atomic<TraceLineSink> g_sink{nullptr};
 
 std::vector<CString> Format(CString header, const CByteArray& bytes, bool emptyLastLine) {
     std::vector<CString> lines{std::move(header)};
@@ -22,7 +23,11 @@ std::vector<CString> Format(CString header, const CByteArray& bytes, bool emptyL
 }
 }  // namespace
 
-void SendTraceLine(CString line) { CTraceDlg::QueueLine(std::move(line)); }
+void SetTraceLineSink(TraceLineSink sink) { g_sink = sink; }
+
+void SendTraceLine(CString line) {
+    if (TraceLineSink sink = g_sink.load()) sink(std::move(line));
+}
 
 std::vector<CString> FormatRequestTrace(const CString& label, const CByteArray& bytes) {
     return Format(CString::Formatted("[PROGRAM Number %s]==>", label.c_str()), bytes, false);

@@ -6,8 +6,13 @@
 #include "core/Collections.h"
 #include "core/CString.h"
 
-// Adds one line to the packet trace window when it exists. Never waits for the
-// window: the line is queued as a copy, in order, and added on the window's thread.
+// Where the trace lines go: the packet trace window's queue, which the engine puts
+// here. Such a function never waits for the window: it queues a copy of the line, in
+// order, for the window's thread. Null (the start) drops the lines.
+using TraceLineSink = void (*)(CString line);
+void SetTraceLineSink(TraceLineSink sink);
+
+// Adds one line to the packet trace window when it exists.
 void SendTraceLine(CString line);
 
 // "[PROGRAM Number label]==>" and the request's bytes; no trailing empty line.

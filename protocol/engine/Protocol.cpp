@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/PacketBuffer.h"
+#include "engine/RequestEncoder.h"
 #include "engine/ProtocolEngine.h"
 
 namespace {
@@ -78,5 +78,6 @@ int CProtocol::SendPacketFromGUI(CString hex) {
         if (!high || !low) return 0;
         bytes.Add(BYTE(*high << 4 | *low));
     }
+    if (!FitsOneFrame(bytes, "[Packet from GUI]==>")) return 0;
     return SendPayloadOrReportLost(bytes);
 }

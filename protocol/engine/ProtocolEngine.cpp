@@ -6,6 +6,7 @@
 #include "core/WinApp.h"
 #include "dialogs/ConnectTypeDlg.h"
 #include "dialogs/TraceDlg.h"
+#include "engine/PacketTrace.h"
 #include "engine/SabrelText.h"
 #include "link/LinkProfile.h"
 #include "text/LanguageKeys.h"
@@ -43,7 +44,8 @@ CProtocolEngine::CProtocolEngine(CWinApp* app)
     m_linkManager = std::make_unique<CLinkManager>(this, app);
     CWnd* mainWnd = app ? app->m_pMainWnd : nullptr;
     for (int i = 0; i < kCommandGroupCount; ++i) m_receivers[size_t(i)] = CreateReplyReceiver(BYTE(kFirstCommandGroup + i), app, mainWnd);
-    m_traceDlg = std::make_unique<CTraceDlg>(this);
+    m_traceDlg = std::make_unique<CTraceDlg>([this] { SetTraceShown(0); });
+    SetTraceLineSink(&CTraceDlg::QueueLine);
     m_traceDlg->Create(mainWnd);
 }
 

@@ -9,13 +9,14 @@
 
 #include "core/Collections.h"
 #include "core/Wnd.h"
+#include "dialogs/LinkChoice.h"
 #include "groups/ReplyReceiver.h"
 #include "link/LinkManager.h"
 
 class CTraceDlg;
 class CWinApp;
 
-class CProtocolEngine : public CCmdTarget {
+class CProtocolEngine : public CCmdTarget, public CFrameSink, public CLinkChoice {
 public:
     explicit CProtocolEngine(CWinApp* app);
     ~CProtocolEngine() override;
@@ -32,20 +33,20 @@ public:
     int InternalNegoStart();
     int InternalNegoPassword();
     int GetConnected() const { return m_connected.load(); }
-    void SetConnected(int connected) { m_connected = connected ? 1 : 0; }
+    void SetConnected(int connected) override { m_connected = connected ? 1 : 0; }
     int IsConnected();
 
     int SendPacket(const CByteArray& payload);
-    void OnFrameReceived(const BYTE* payload, int length);
+    void OnFrameReceived(const BYTE* payload, int length) override;
     void DispatchReplies(const CByteArray& payload);
     // Every receiver drops the reply it is assembling (the link's receive side holds
     // its lock around this, as around the dispatch).
-    void ResetReplyAssembly();
+    void ResetReplyAssembly() override;
 
-    int GetConnectType();
-    void SetConnectType(int kind);
+    int GetConnectType() override;
+    void SetConnectType(int kind) override;
     int Setting();
-    void OpenLinkSetting(int kind);
+    void OpenLinkSetting(int kind) override;
 
     void SetTrace(int show);
     int IsOpenedTraceDlg() const { return m_traceShown.load(); }

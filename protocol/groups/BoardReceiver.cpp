@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "engine/PacketBuffer.h"
-#include "engine/Protocol.h"
 #include "engine/RequestLayout.h"
+#include "groups/BoardRequests.h"
 
 namespace {
 constexpr BYTE kGroup = 0x31;
@@ -27,14 +26,14 @@ const bool registered = RegisterReplyReceiver(
     });
 }  // namespace
 
-int CPacketBuffer::SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, const CByteArray& data) {
+int CBoardBuilders::SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, const CByteArray& data) {
     CByteArray record{board};
     record.Append(data);
     return SendRecord(kAttributeRequest, first, op, record);
 }
 
-int CProtocol::SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray& data) {
-    return CPacketBuffer().SendBoardAttributeReq(first, op, board, data);
+int CBoardExports::SendBoardAttributeReq(BYTE first, BYTE op, BYTE board, CByteArray& data) {
+    return CBoardBuilders().SendBoardAttributeReq(first, op, board, data);
 }
 
 int CBoardReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

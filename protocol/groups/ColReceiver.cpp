@@ -3,10 +3,9 @@
 #include <memory>
 
 #include "engine/MpbVersion.h"
-#include "engine/PacketBuffer.h"
-#include "engine/Protocol.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/RequestLayout.h"
+#include "groups/ColRequests.h"
 
 namespace {
 constexpr BYTE kGroup = 0x23;
@@ -117,17 +116,17 @@ const bool registered = RegisterReplyReceiver(
 
 // Builders.
 
-int CPacketBuffer::SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value) {
+int CColBuilders::SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value) {
     const WORD sent = op == kOperationWrite ? value : 0;
     return SendRecord(kColRequests, 0x2301, item, op, RangeBytes(from, to, CByteArray{HIBYTE(sent), LOBYTE(sent)}));
 }
-int CPacketBuffer::SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CColBuilders::SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kColRequests, 0x2303, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CColBuilders::SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kColRequests, 0x2305, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values) {
+int CColBuilders::SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values) {
     CByteArray data = RangeBytes(from, to);
     if (op == kOperationWrite) {
         const int words = WordValuesOfAttribute2();
@@ -139,10 +138,10 @@ int CPacketBuffer::SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, 
     // A read carries the range alone, whatever values come with it.
     return SendRecord(kColRequests, 0x2307, item, op, data);
 }
-int CPacketBuffer::SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CColBuilders::SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kColRequests, 0x2309, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendCOLRingAssignReq(BYTE item, BYTE op, WORD from, WORD to, WORD type, const CWordArray& values) {
+int CColBuilders::SendCOLRingAssignReq(BYTE item, BYTE op, WORD from, WORD to, WORD type, const CWordArray& values) {
     // A value the caller left out goes as 0.
     auto value = [&](int i) { return i < values.GetSize() ? values[i] : WORD(0); };
     CByteArray data = RangeBytes(from, to);
@@ -172,53 +171,53 @@ int CPacketBuffer::SendCOLRingAssignReq(BYTE item, BYTE op, WORD from, WORD to, 
     }
     return SendRecord(kColRequests, 0x230B, item, op, data);
 }
-int CPacketBuffer::SendCOLRingAssignDisplayReq(BYTE item, BYTE op, WORD line) {
+int CColBuilders::SendCOLRingAssignDisplayReq(BYTE item, BYTE op, WORD line) {
     CByteArray data;
     data.Add(HIBYTE(line));
     data.Add(LOBYTE(line));
     return SendRecord(kColRequests, 0x230D, item, op, data);
 }
-int CPacketBuffer::SendCOLISDNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CColBuilders::SendCOLISDNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kColRequests, 0x230F, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendCOLAC15AttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CColBuilders::SendCOLAC15AttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kColRequests, 0x2311, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendCOLMsnMappingTblReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CColBuilders::SendCOLMsnMappingTblReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kColRequests, 0x2313, item, op, RangeBytes(from, to, data));
 }
 
 // Exports.
 
-int CProtocol::SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value) {
-    return CPacketBuffer().SendCOLSVCTypeReq(item, op, from, to, value);
+int CColExports::SendCOLSVCTypeReq(BYTE item, BYTE op, WORD from, WORD to, WORD value) {
+    return CColBuilders().SendCOLSVCTypeReq(item, op, from, to, value);
 }
-int CProtocol::SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendCOLSVCSubAttReq(item, op, from, to, data);
+int CColExports::SendCOLSVCSubAttReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CColBuilders().SendCOLSVCSubAttReq(item, op, from, to, data);
 }
-int CProtocol::SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendCOLAttribute1Req(item, op, from, to, data);
+int CColExports::SendCOLAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CColBuilders().SendCOLAttribute1Req(item, op, from, to, data);
 }
-int CProtocol::SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
-    return CPacketBuffer().SendCOLAttribute2Req(item, op, from, to, values);
+int CColExports::SendCOLAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
+    return CColBuilders().SendCOLAttribute2Req(item, op, from, to, values);
 }
-int CProtocol::SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendCOLISDNAttributeReq(item, op, from, to, data);
+int CColExports::SendCOLISDNAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CColBuilders().SendCOLISDNAttributeReq(item, op, from, to, data);
 }
-int CProtocol::SendCOLRingAssignReq(BYTE item, BYTE op, WORD from, WORD to, WORD type, CWordArray& values) {
-    return CPacketBuffer().SendCOLRingAssignReq(item, op, from, to, type, values);
+int CColExports::SendCOLRingAssignReq(BYTE item, BYTE op, WORD from, WORD to, WORD type, CWordArray& values) {
+    return CColBuilders().SendCOLRingAssignReq(item, op, from, to, type, values);
 }
-int CProtocol::SendCOLRingAssignDisplayReq(BYTE item, BYTE op, WORD line) {
-    return CPacketBuffer().SendCOLRingAssignDisplayReq(item, op, line);
+int CColExports::SendCOLRingAssignDisplayReq(BYTE item, BYTE op, WORD line) {
+    return CColBuilders().SendCOLRingAssignDisplayReq(item, op, line);
 }
-int CProtocol::SendCOLISDNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendCOLISDNAttribute2Req(item, op, from, to, data);
+int CColExports::SendCOLISDNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CColBuilders().SendCOLISDNAttribute2Req(item, op, from, to, data);
 }
-int CProtocol::SendCOLAC15AttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendCOLAC15AttributeReq(item, op, from, to, data);
+int CColExports::SendCOLAC15AttributeReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CColBuilders().SendCOLAC15AttributeReq(item, op, from, to, data);
 }
-int CProtocol::SendCOLMsnMappingTblReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendCOLMsnMappingTblReq(item, op, from, to, data);
+int CColExports::SendCOLMsnMappingTblReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CColBuilders().SendCOLMsnMappingTblReq(item, op, from, to, data);
 }
 
 // Receiver.

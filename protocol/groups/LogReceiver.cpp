@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "engine/MpbVersion.h"
-#include "engine/PacketBuffer.h"
 #include "engine/PacketTrace.h"
-#include "engine/Protocol.h"
 #include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/RequestLayout.h"
+#include "groups/LogRequests.h"
 #include "link/LinkFrame.h"
 
 namespace {
@@ -74,7 +73,7 @@ void MaskTracedBytes(std::vector<CString>& lines, int first, int end) {
     }
 }
 
-int SendCode(CPacketBuffer& buffer, const LogRequest& request) {
+int SendCode(CRequestEncoder& buffer, const LogRequest& request) {
     buffer.AppendWord(request.code);
     return buffer.SendRequest(request.label);
 }
@@ -82,7 +81,7 @@ int SendCode(CPacketBuffer& buffer, const LogRequest& request) {
 
 // Builders.
 
-int CPacketBuffer::LogOnReq(const CByteArray& keys) {
+int CLogBuilders::LogOnReq(const CByteArray& keys) {
     AppendWord(kLogOnReq.code);
     Add(BYTE(keys.GetSize()));
     const int firstKey = GetSize();
@@ -96,13 +95,13 @@ int CPacketBuffer::LogOnReq(const CByteArray& keys) {
     return SendPayloadOrReportLost(*this);
 }
 
-int CPacketBuffer::LogOffReq() { return SendCode(*this, kLogOffReq); }
-int CPacketBuffer::LogStateReq() { return SendCode(*this, kLogStateReq); }
-int CPacketBuffer::SendLogVersionReq() { return SendCode(*this, kLogVersionReq); }
-int CPacketBuffer::LogOnCommand() { return SendCode(*this, kLogOnCommand); }
-int CPacketBuffer::SendSysiMpbverLReq() { return SendCode(*this, kMpbVersionReq); }
+int CLogBuilders::LogOffReq() { return SendCode(*this, kLogOffReq); }
+int CLogBuilders::LogStateReq() { return SendCode(*this, kLogStateReq); }
+int CLogBuilders::SendLogVersionReq() { return SendCode(*this, kLogVersionReq); }
+int CLogBuilders::LogOnCommand() { return SendCode(*this, kLogOnCommand); }
+int CLogBuilders::SendSysiMpbverLReq() { return SendCode(*this, kMpbVersionReq); }
 
-int CPacketBuffer::SendSpecialCommand(BYTE first, BYTE op, int value, const CByteArray& data) {
+int CLogBuilders::SendSpecialCommand(BYTE first, BYTE op, int value, const CByteArray& data) {
     CByteArray record{BYTE(value & 0xFF)};
     record.Append(data);
     return SendRecord(kSpecialCommand, first, op, record);
@@ -110,18 +109,18 @@ int CPacketBuffer::SendSpecialCommand(BYTE first, BYTE op, int value, const CByt
 
 // Exports.
 
-int CProtocol::LogOnReq(CByteArray& keys) {
+int CLogExports::LogOnReq(CByteArray& keys) {
     // Nothing of the session before this log-on may complete a reply of the new one.
     if (CProtocolEngine* engine = CProtocolEngine::Get()) engine->GetLinkManager().ResetReplyAssembly();
-    return CPacketBuffer().LogOnReq(keys);
+    return CLogBuilders().LogOnReq(keys);
 }
-int CProtocol::LogOffReq() { return CPacketBuffer().LogOffReq(); }
-int CProtocol::LogStateReq() { return CPacketBuffer().LogStateReq(); }
-int CProtocol::SendLogVersionReq() { return CPacketBuffer().SendLogVersionReq(); }
-int CProtocol::LogOnCommand() { return CPacketBuffer().LogOnCommand(); }
-int CProtocol::SendSysiMpbverLReq() { return CPacketBuffer().SendSysiMpbverLReq(); }
-int CProtocol::SendSpecialCommand(BYTE first, BYTE op, int value, CByteArray& data) {
-    return CPacketBuffer().SendSpecialCommand(first, op, value, data);
+int CLogExports::LogOffReq() { return CLogBuilders().LogOffReq(); }
+int CLogExports::LogStateReq() { return CLogBuilders().LogStateReq(); }
+int CLogExports::SendLogVersionReq() { return CLogBuilders().SendLogVersionReq(); }
+int CLogExports::LogOnCommand() { return CLogBuilders().LogOnCommand(); }
+int CLogExports::SendSysiMpbverLReq() { return CLogBuilders().SendSysiMpbverLReq(); }
+int CLogExports::SendSpecialCommand(BYTE first, BYTE op, int value, CByteArray& data) {
+    return CLogBuilders().SendSpecialCommand(first, op, value, data);
 }
 
 // Receiver.

@@ -2,10 +2,9 @@
 
 #include <memory>
 
-#include "engine/PacketBuffer.h"
-#include "engine/Protocol.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/RequestLayout.h"
+#include "groups/PpiRequests.h"
 
 namespace {
 constexpr BYTE kGroup = 0x21;
@@ -55,68 +54,68 @@ CByteArray WordBytes(WORD value) { return CByteArray{HIBYTE(value), LOBYTE(value
 
 // Builders.
 
-int CPacketBuffer::SendPPILocationInfoReq(BYTE item, BYTE op, WORD value, const CString& text) {
+int CPpiBuilders::SendPPILocationInfoReq(BYTE item, BYTE op, WORD value, const CString& text) {
     CByteArray data = WordBytes(value);
     for (int i = 0; i < text.GetLength(); ++i) data.Add(BYTE(text.c_str()[i]));
     return SendRecord(kPpiRequests, 0x2101, item, op, data);
 }
-int CPacketBuffer::SendPPISlotAssignment(BYTE item, BYTE op, BYTE first, BYTE second) {
+int CPpiBuilders::SendPPISlotAssignment(BYTE item, BYTE op, BYTE first, BYTE second) {
     return SendRecord(kPpiRequests, 0x2103, item, op, CByteArray{first, second});
 }
-int CPacketBuffer::SendPPIWTIBPortNumAssign(BYTE item, BYTE op, WORD value) {
+int CPpiBuilders::SendPPIWTIBPortNumAssign(BYTE item, BYTE op, WORD value) {
     return SendRecord(kPpiRequests, 0x2105, item, op, WordBytes(value));
 }
-int CPacketBuffer::SendPPILogicSlotAssignReq(BYTE item, BYTE op, const CByteArray& data) {
+int CPpiBuilders::SendPPILogicSlotAssignReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kPpiRequests, 0x2107, item, op, data);
 }
-int CPacketBuffer::SendPPINOPlanType(BYTE item, BYTE op) { return SendRecord(kPpiRequests, 0x2109, item, op, CByteArray()); }
-int CPacketBuffer::SendPPIFlexNumberPlan(BYTE item, BYTE op, const CWordArray& values) {
+int CPpiBuilders::SendPPINOPlanType(BYTE item, BYTE op) { return SendRecord(kPpiRequests, 0x2109, item, op, CByteArray()); }
+int CPpiBuilders::SendPPIFlexNumberPlan(BYTE item, BYTE op, const CWordArray& values) {
     CByteArray data;
     for (WORD v : values) data.Append(WordBytes(v));
     return SendRecord(kPpiRequests, 0x210B, item, op, data);
 }
-int CPacketBuffer::SendPPIFlexNumberAReq(BYTE item, BYTE op, const CByteArray& data) {
+int CPpiBuilders::SendPPIFlexNumberAReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kPpiRequests, 0x210D, item, op, data);
 }
-int CPacketBuffer::SendPPIFlexNumberBReq(BYTE item, BYTE op, const CByteArray& data) {
+int CPpiBuilders::SendPPIFlexNumberBReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kPpiRequests, 0x210F, item, op, data);
 }
-int CPacketBuffer::SendPPINetworkSetReq(BYTE item, BYTE op, const CByteArray& data) {
+int CPpiBuilders::SendPPINetworkSetReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kPpiRequests, 0x2111, item, op, data);
 }
-int CPacketBuffer::SendPPIFlexNumberCReq(BYTE item, BYTE op, const CByteArray& data) {
+int CPpiBuilders::SendPPIFlexNumberCReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kPpiRequests, 0x2113, item, op, data);
 }
 
 // Exports.
 
-int CProtocol::SendPPILocationInfoReq(BYTE item, BYTE op, WORD value, CString text) {
-    return CPacketBuffer().SendPPILocationInfoReq(item, op, value, text);
+int CPpiExports::SendPPILocationInfoReq(BYTE item, BYTE op, WORD value, CString text) {
+    return CPpiBuilders().SendPPILocationInfoReq(item, op, value, text);
 }
-int CProtocol::SendPPISlotAssignment(BYTE item, BYTE op, BYTE first, BYTE second) {
-    return CPacketBuffer().SendPPISlotAssignment(item, op, first, second);
+int CPpiExports::SendPPISlotAssignment(BYTE item, BYTE op, BYTE first, BYTE second) {
+    return CPpiBuilders().SendPPISlotAssignment(item, op, first, second);
 }
-int CProtocol::SendPPIWTIBPortNumAssign(BYTE item, BYTE op, WORD value) {
-    return CPacketBuffer().SendPPIWTIBPortNumAssign(item, op, value);
+int CPpiExports::SendPPIWTIBPortNumAssign(BYTE item, BYTE op, WORD value) {
+    return CPpiBuilders().SendPPIWTIBPortNumAssign(item, op, value);
 }
-int CProtocol::SendPPILogicSlotAssignReq(BYTE item, BYTE op, CByteArray& data) {
-    return CPacketBuffer().SendPPILogicSlotAssignReq(item, op, data);
+int CPpiExports::SendPPILogicSlotAssignReq(BYTE item, BYTE op, CByteArray& data) {
+    return CPpiBuilders().SendPPILogicSlotAssignReq(item, op, data);
 }
-int CProtocol::SendPPINOPlanType(BYTE item, BYTE op) { return CPacketBuffer().SendPPINOPlanType(item, op); }
-int CProtocol::SendPPIFlexNumberPlan(BYTE item, BYTE op, CWordArray& values) {
-    return CPacketBuffer().SendPPIFlexNumberPlan(item, op, values);
+int CPpiExports::SendPPINOPlanType(BYTE item, BYTE op) { return CPpiBuilders().SendPPINOPlanType(item, op); }
+int CPpiExports::SendPPIFlexNumberPlan(BYTE item, BYTE op, CWordArray& values) {
+    return CPpiBuilders().SendPPIFlexNumberPlan(item, op, values);
 }
-int CProtocol::SendPPIFlexNumberAReq(BYTE item, BYTE op, CByteArray& data) {
-    return CPacketBuffer().SendPPIFlexNumberAReq(item, op, data);
+int CPpiExports::SendPPIFlexNumberAReq(BYTE item, BYTE op, CByteArray& data) {
+    return CPpiBuilders().SendPPIFlexNumberAReq(item, op, data);
 }
-int CProtocol::SendPPIFlexNumberBReq(BYTE item, BYTE op, CByteArray& data) {
-    return CPacketBuffer().SendPPIFlexNumberBReq(item, op, data);
+int CPpiExports::SendPPIFlexNumberBReq(BYTE item, BYTE op, CByteArray& data) {
+    return CPpiBuilders().SendPPIFlexNumberBReq(item, op, data);
 }
-int CProtocol::SendPPINetworkSetReq(BYTE item, BYTE op, CByteArray& data) {
-    return CPacketBuffer().SendPPINetworkSetReq(item, op, data);
+int CPpiExports::SendPPINetworkSetReq(BYTE item, BYTE op, CByteArray& data) {
+    return CPpiBuilders().SendPPINetworkSetReq(item, op, data);
 }
-int CProtocol::SendPPIFlexNumberCReq(BYTE item, BYTE op, CByteArray& data) {
-    return CPacketBuffer().SendPPIFlexNumberCReq(item, op, data);
+int CPpiExports::SendPPIFlexNumberCReq(BYTE item, BYTE op, CByteArray& data) {
+    return CPpiBuilders().SendPPIFlexNumberCReq(item, op, data);
 }
 
 // Receiver.

@@ -2,10 +2,9 @@
 
 #include <memory>
 
-#include "engine/PacketBuffer.h"
-#include "engine/Protocol.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/RequestLayout.h"
+#include "groups/StnRequests.h"
 
 namespace {
 constexpr BYTE kGroup = 0x22;
@@ -128,23 +127,23 @@ constexpr int kIsdnWordValue = 11;
 
 // Builders.
 
-int CPacketBuffer::SendSTNIDSetReq(BYTE item, BYTE op, WORD from, WORD to, WORD associated) {
+int CStnBuilders::SendSTNIDSetReq(BYTE item, BYTE op, WORD from, WORD to, WORD associated) {
     return SendRecord(kStnRequests, 0x2201, item, op,
                       RangeBytes(from, to, CByteArray{HIBYTE(associated), LOBYTE(associated)}));
 }
-int CPacketBuffer::SendSTNIDDetailReq(BYTE item, BYTE op, WORD station) {
+int CStnBuilders::SendSTNIDDetailReq(BYTE item, BYTE op, WORD station) {
     return SendRecord(kStnRequests, 0x221F, item, op, CByteArray{HIBYTE(station), LOBYTE(station)});
 }
-int CPacketBuffer::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CStnBuilders::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x2203, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CStnBuilders::SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x2205, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CStnBuilders::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x2207, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to,
+int CStnBuilders::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to,
                                                   const CWordArray& values) {
     CByteArray data = RangeBytes(from, to);
     // A read carries the range alone, whatever values come with it.
@@ -156,7 +155,7 @@ int CPacketBuffer::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from,
     }
     return SendRecord(kStnRequests, 0x2209, item, op, data);
 }
-int CPacketBuffer::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values,
+int CStnBuilders::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values,
                                            const CByteArray& bytes) {
     CByteArray data = RangeBytes(from, to);
     for (int i = 0; i < values.GetSize(); ++i) {
@@ -166,28 +165,28 @@ int CPacketBuffer::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD from, WORD t
     for (int i = 0; i < bytes.GetSize(); ++i) data.Add(bytes[i]);
     return SendRecord(kStnRequests, 0x220B, item, op, data);
 }
-int CPacketBuffer::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
+int CStnBuilders::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
     return SendRecord(kStnRequests, 0x2217, item, op, RangeBytes(station, destination));
 }
-int CPacketBuffer::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values) {
+int CStnBuilders::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, const CWordArray& values) {
     CByteArray data = RangeBytes(from, to);
     for (WORD v : values) data.Append(CByteArray{HIBYTE(v), LOBYTE(v)});
     return SendRecord(kStnRequests, 0x2219, item, op, data);
 }
 
-int CPacketBuffer::SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CStnBuilders::SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x220D, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CStnBuilders::SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x220F, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CStnBuilders::SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x2211, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CStnBuilders::SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x2213, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, const CWordArray& values) {
+int CStnBuilders::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, const CWordArray& values) {
     // The attendant station travels as two bytes, each access flag as one.
     CByteArray data;
     if (op == kOperationWrite) {
@@ -197,89 +196,89 @@ int CPacketBuffer::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, const CWordArra
     }
     return SendRecord(kStnRequests, 0x2215, item, op, data);
 }
-int CPacketBuffer::SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
+int CStnBuilders::SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD from, WORD to, const CByteArray& data) {
     return SendRecord(kStnRequests, 0x221B, item, op, RangeBytes(from, to, data));
 }
-int CPacketBuffer::SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD from, WORD to, BYTE last) {
+int CStnBuilders::SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD from, WORD to, BYTE last) {
     // Only a write carries the group.
     const CByteArray group = op == kOperationWrite ? CByteArray{last} : CByteArray{};
     return SendRecord(kStnRequests, 0x221D, item, op, RangeBytes(from, to, group));
 }
-int CPacketBuffer::SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD station, WORD type, WORD destination) {
+int CStnBuilders::SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD station, WORD type, WORD destination) {
     return SendRecord(kStnRequests, 0x2221, item, op,
                       CByteArray{HIBYTE(station), LOBYTE(station), LOBYTE(type), HIBYTE(destination),
                                  LOBYTE(destination)});
 }
-int CPacketBuffer::SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD type, WORD level) {
+int CStnBuilders::SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD type, WORD level) {
     return SendRecord(kStnRequests, 0x2223, item, op, CByteArray{LOBYTE(type), LOBYTE(level)});
 }
-int CPacketBuffer::SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD group) {
+int CStnBuilders::SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD group) {
     return SendRecord(kStnRequests, 0x2225, item, op, CByteArray{LOBYTE(group)});
 }
 
 // Exports.
 
-int CProtocol::SendSTNIDSetReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3) {
-    return CPacketBuffer().SendSTNIDSetReq(item, op, word1, word2, word3);
+int CStnExports::SendSTNIDSetReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3) {
+    return CStnBuilders().SendSTNIDSetReq(item, op, word1, word2, word3);
 }
-int CProtocol::SendSTNIDDetailReq(BYTE item, BYTE op, WORD word1) {
-    return CPacketBuffer().SendSTNIDDetailReq(item, op, word1);
+int CStnExports::SendSTNIDDetailReq(BYTE item, BYTE op, WORD word1) {
+    return CStnBuilders().SendSTNIDDetailReq(item, op, word1);
 }
-int CProtocol::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendSTNAttribute1Req(item, op, from, to, data);
+int CStnExports::SendSTNAttribute1Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CStnBuilders().SendSTNAttribute1Req(item, op, from, to, data);
 }
-int CProtocol::SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendSTNAttribute2Req(item, op, from, to, data);
+int CStnExports::SendSTNAttribute2Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CStnBuilders().SendSTNAttribute2Req(item, op, from, to, data);
 }
-int CProtocol::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendSTNAttribute3Req(item, op, from, to, data);
+int CStnExports::SendSTNAttribute3Req(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CStnBuilders().SendSTNAttribute3Req(item, op, from, to, data);
 }
-int CProtocol::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
-    return CPacketBuffer().SendSTNISDNStationAttributeReq(item, op, from, to, values);
+int CStnExports::SendSTNISDNStationAttributeReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
+    return CStnBuilders().SendSTNISDNStationAttributeReq(item, op, from, to, values);
 }
-int CProtocol::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values) {
-    return CPacketBuffer().SendSTNFlexBtnAssignReq(item, op, word1, word2, values);
+int CStnExports::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values) {
+    return CStnBuilders().SendSTNFlexBtnAssignReq(item, op, word1, word2, values);
 }
-int CProtocol::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values,
+int CStnExports::SendSTNFlexBtnAssignReq(BYTE item, BYTE op, WORD word1, WORD word2, CWordArray& values,
                                        CByteArray& data) {
-    return CPacketBuffer().SendSTNFlexBtnAssignReq(item, op, word1, word2, values, data);
+    return CStnBuilders().SendSTNFlexBtnAssignReq(item, op, word1, word2, values, data);
 }
-int CProtocol::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
-    return CPacketBuffer().SendSTNPresetCallForwardReq(item, op, station, destination);
+int CStnExports::SendSTNPresetCallForwardReq(BYTE item, BYTE op, WORD station, WORD destination) {
+    return CStnBuilders().SendSTNPresetCallForwardReq(item, op, station, destination);
 }
-int CProtocol::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
-    return CPacketBuffer().SendSTNHotWarmLineReq(item, op, from, to, values);
+int CStnExports::SendSTNHotWarmLineReq(BYTE item, BYTE op, WORD from, WORD to, CWordArray& values) {
+    return CStnBuilders().SendSTNHotWarmLineReq(item, op, from, to, values);
 }
 
-int CProtocol::SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendSTNStationCOSReq(item, op, from, to, data);
+int CStnExports::SendSTNStationCOSReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CStnBuilders().SendSTNStationCOSReq(item, op, from, to, data);
 }
-int CProtocol::SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendSTNCoLineGroupAccessReq(item, op, from, to, data);
+int CStnExports::SendSTNCoLineGroupAccessReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CStnBuilders().SendSTNCoLineGroupAccessReq(item, op, from, to, data);
 }
-int CProtocol::SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendSTNInternalPageZoneReq(item, op, from, to, data);
+int CStnExports::SendSTNInternalPageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CStnBuilders().SendSTNInternalPageZoneReq(item, op, from, to, data);
 }
-int CProtocol::SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
-    return CPacketBuffer().SendSTNConferencePageZoneReq(item, op, from, to, data);
+int CStnExports::SendSTNConferencePageZoneReq(BYTE item, BYTE op, WORD from, WORD to, CByteArray& data) {
+    return CStnBuilders().SendSTNConferencePageZoneReq(item, op, from, to, data);
 }
-int CProtocol::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, CWordArray& values) {
-    return CPacketBuffer().SendSTNICMTenancyGroupReq(item, op, values);
+int CStnExports::SendSTNICMTenancyGroupReq(BYTE item, BYTE op, CWordArray& values) {
+    return CStnBuilders().SendSTNICMTenancyGroupReq(item, op, values);
 }
-int CProtocol::SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data) {
-    return CPacketBuffer().SendSTNCTIAttributeReq(item, op, word1, word2, data);
+int CStnExports::SendSTNCTIAttributeReq(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data) {
+    return CStnBuilders().SendSTNCTIAttributeReq(item, op, word1, word2, data);
 }
-int CProtocol::SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD word1, WORD word2, BYTE last) {
-    return CPacketBuffer().SendSTNSMDRAccountGrpReq(item, op, word1, word2, last);
+int CStnExports::SendSTNSMDRAccountGrpReq(BYTE item, BYTE op, WORD word1, WORD word2, BYTE last) {
+    return CStnBuilders().SendSTNSMDRAccountGrpReq(item, op, word1, word2, last);
 }
-int CProtocol::SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3) {
-    return CPacketBuffer().SendSTNCopyDSSButtonReq(item, op, word1, word2, word3);
+int CStnExports::SendSTNCopyDSSButtonReq(BYTE item, BYTE op, WORD word1, WORD word2, WORD word3) {
+    return CStnBuilders().SendSTNCopyDSSButtonReq(item, op, word1, word2, word3);
 }
-int CProtocol::SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD word1, WORD word2) {
-    return CPacketBuffer().SendSTNDisplayStnCosReq(item, op, word1, word2);
+int CStnExports::SendSTNDisplayStnCosReq(BYTE item, BYTE op, WORD word1, WORD word2) {
+    return CStnBuilders().SendSTNDisplayStnCosReq(item, op, word1, word2);
 }
-int CProtocol::SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD word1) {
-    return CPacketBuffer().SendSTNDisplayCoGroupAccessReq(item, op, word1);
+int CStnExports::SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD word1) {
+    return CStnBuilders().SendSTNDisplayCoGroupAccessReq(item, op, word1);
 }
 
 // Receiver.

@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "engine/PacketBuffer.h"
-#include "engine/Protocol.h"
 #include "engine/RequestLayout.h"
+#include "groups/SysRequests.h"
 
 namespace {
 constexpr BYTE kGroup = 0x24;
@@ -34,20 +33,20 @@ const bool registered = RegisterReplyReceiver(
 
 // Builders.
 
-int CPacketBuffer::SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data) {
+int CSysBuilders::SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x2401, item, op, data);
 }
-int CPacketBuffer::SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data) {
+int CSysBuilders::SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x2403, item, op, data);
 }
 
 // Exports.
 
-int CProtocol::SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data) {
-    return CPacketBuffer().SendSYSAttribute1Req(item, op, data);
+int CSysExports::SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SendSYSAttribute1Req(item, op, data);
 }
-int CProtocol::SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data) {
-    return CPacketBuffer().SendSYSAttribute2Req(item, op, data);
+int CSysExports::SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SendSYSAttribute2Req(item, op, data);
 }
 
 int CSysReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

@@ -5,7 +5,6 @@
 
 #include "core/MessageBox.h"
 #include "core/WinApp.h"
-#include "dialogs/IsdnSettingDlg.h"
 #include "engine/SabrelText.h"
 #include "isdn/IsdnBlockTransfer.h"
 #include "isdn/IsdnSession.h"
@@ -71,8 +70,7 @@ int CIsdnLink::Send(const BYTE* bytes, int count) {
 }
 
 int CIsdnLink::Setting() {
-    CIsdnSettingDlg dlg(m_pApp, m_pApp ? m_pApp->m_pMainWnd : nullptr);
-    dlg.DoModal();
+    RunLinkSettingsDialog(kLinkIsdn, m_pApp, *this);
     return 1;
 }
 

@@ -17,7 +17,6 @@
 #include "core/MessageBox.h"
 #include "core/WinApp.h"
 #include "core/Wnd.h"
-#include "dialogs/LanSettingDlg.h"
 #include "engine/SabrelText.h"
 #include "link/LinkManager.h"
 #include "text/LanguageKeys.h"
@@ -82,9 +81,8 @@ void CLanSocket::Close() {
 }
 
 int CLanSocket::Setting() {
-    CLanSettingDlg dlg(m_pApp, m_pApp ? m_pApp->m_pMainWnd : nullptr);
     // Cancel is the operator's choice, not a failure, as in the other links' settings.
-    return dlg.DoModal() == -1 ? 0 : 1;
+    return RunLinkSettingsDialog(kLinkLan, m_pApp, *this) == -1 ? 0 : 1;
 }
 
 int CLanSocket::Connect() {

@@ -44,3 +44,12 @@ using LinkFactory = std::unique_ptr<CLink> (*)(CLinkManager& owner, CWinApp* app
 // initialiser in the link's source file. Returns true so it can initialise a flag.
 bool RegisterLinkKind(int kind, LinkFactory factory);
 LinkFactory FindLinkKind(int kind);
+
+// The settings dialog of a link kind: it edits the settings that link reads back from
+// the host's profile and returns what its DoModal returned. Each dialog registers itself
+// from its own source file, so a link knows its settings and never a dialog.
+using LinkSettingsDialog = int (*)(CWinApp* app, CLink& link);
+bool RegisterLinkSettingsDialog(int kind, LinkSettingsDialog dialog);
+// The result of kind's dialog for link; -1, as for a dialog that could not be made,
+// when kind has none.
+int RunLinkSettingsDialog(int kind, CWinApp* app, CLink& link);

@@ -6,7 +6,6 @@
 
 #include "core/MessageBox.h"
 #include "core/WinApp.h"
-#include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/SabrelText.h"
 #include "link/LinkFrame.h"
@@ -17,6 +16,10 @@ std::mutex g_factoriesMutex;
 std::map<int, LinkFactory>& Factories() {
     static std::map<int, LinkFactory> factories;
     return factories;
+}
+std::map<int, LinkSettingsDialog>& SettingsDialogs() {
+    static std::map<int, LinkSettingsDialog> dialogs;
+    return dialogs;
 }
 
 bool IsKind(int kind) { return kind >= 0 && kind < kLinkKindCount; }
@@ -34,12 +37,28 @@ LinkFactory FindLinkKind(int kind) {
     return it == Factories().end() ? nullptr : it->second;
 }
 
+bool RegisterLinkSettingsDialog(int kind, LinkSettingsDialog dialog) {
+    std::lock_guard lock(g_factoriesMutex);
+    SettingsDialogs()[kind] = dialog;
+    return true;
+}
+
+int RunLinkSettingsDialog(int kind, CWinApp* app, CLink& link) {
+    LinkSettingsDialog dialog = nullptr;
+    {
+        std::lock_guard lock(g_factoriesMutex);
+        auto it = SettingsDialogs().find(kind);
+        if (it != SettingsDialogs().end()) dialog = it->second;
+    }
+    return dialog ? dialog(app, link) : -1;
+}
+
 SerialPacing ComputeSerialPacing(unsigned bytesPerSecond) {
     if (bytesPerSecond >= 1000) return {2, 3};
     return {0, 0};
 }
 
-CLinkManager::CLinkManager(CProtocolEngine* engine, CWinApp* app) : m_pEngine(engine), m_pApp(app) {
+CLinkManager::CLinkManager(CFrameSink* sink, CWinApp* app) : m_pSink(sink), m_pApp(app) {
     m_parser.SetFrameHandler([this](WORD address, const BYTE* payload, int length) { OnFrame(address, payload, length); });
     for (int kind = 0; kind < kLinkKindCount; ++kind) m_links[size_t(kind)] = MakeLink(kind);
 }
@@ -132,7 +151,7 @@ int CLinkManager::NegoPassword(int kind) {
     if (!link) return 0;
     const BYTE login[] = {'t', 'o', 'v', 'r', 'e', 'k', 0x0D};
     if (!WriteTo(link, login, int(sizeof(login)))) return 0;
-    if (m_pEngine) m_pEngine->SetConnected(1);
+    if (m_pSink) m_pSink->SetConnected(1);
     return 1;
 }
 
@@ -200,7 +219,7 @@ void CLinkManager::OnLineLost(CLink* from) {
 
 void CLinkManager::ResetReplyAssembly() {
     CSingleLock lock(m_receiveLock);
-    if (m_pEngine) m_pEngine->ResetReplyAssembly();
+    if (m_pSink) m_pSink->ResetReplyAssembly();
 }
 
 void CLinkManager::ParseFrameByte(BYTE b) {
@@ -215,7 +234,7 @@ void CLinkManager::ResetReceiveState() {
 
 void CLinkManager::OnFrame(WORD address, const BYTE* payload, int length) {
     if (address != LinkFrame::kHostAddress && address != LinkFrame::kSystemAddress) return;
-    if (m_pEngine) m_pEngine->OnFrameReceived(payload, length);
+    if (m_pSink) m_pSink->OnFrameReceived(payload, length);
 }
 
 void CLinkManager::ComputeTiming() {

@@ -10,10 +10,10 @@
 #include "core/Collections.h"
 #include "core/Sync.h"
 #include "core/Wnd.h"
+#include "link/FrameSink.h"
 #include "link/Link.h"
 #include "link/LinkFrameParser.h"
 
-class CProtocolEngine;
 class CWinApp;
 
 // The COM link's write pacing for its baud rate.
@@ -28,13 +28,13 @@ public:
     // The console login word of the administration link.
     static constexpr const char* kConsoleLoginWord = "tovrek";
 
-    CLinkManager(CProtocolEngine* engine, CWinApp* app);
+    // Frames and the session events go to sink.
+    CLinkManager(CFrameSink* sink, CWinApp* app);
     ~CLinkManager() override;
 
     int Create();
     void SetApp(CWinApp* app) { m_pApp = app; }
     CWinApp* GetApp() const { return m_pApp; }
-    CProtocolEngine* GetEngine() const { return m_pEngine; }
 
     int Open(int kind);
     void Close(int kind);
@@ -74,7 +74,7 @@ private:
     int WriteTo(CLink* link, const BYTE* bytes, int count);
     HWND MainWindow() const;
 
-    CProtocolEngine* m_pEngine;
+    CFrameSink* m_pSink;
     CWinApp* m_pApp;
     mutable std::mutex m_linksMutex;  // guards the slots, not the links
     std::array<std::unique_ptr<CLink>, kLinkKindCount> m_links;

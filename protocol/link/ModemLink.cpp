@@ -4,7 +4,6 @@
 
 #include "core/MessageBox.h"
 #include "core/WinApp.h"
-#include "dialogs/ModemConfigDlg.h"
 #include "engine/SabrelText.h"
 #include "link/LinkManager.h"
 #include "link/Modem.h"
@@ -88,7 +87,6 @@ void CModemLink::Disconnect() {
 }
 
 int CModemLink::Setting() {
-    CModemConfigDlg dlg(m_pApp, m_pApp ? m_pApp->m_pMainWnd : nullptr);
-    dlg.DoModal();
+    RunLinkSettingsDialog(kLinkModem, m_pApp, *this);
     return 1;
 }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include "core/WinApp.h"
-#include "dialogs/ComPortDlg.h"
 #include "link/ComSettings.h"
 #include "link/LinkManager.h"
 
@@ -186,7 +185,6 @@ int CSerialLink::ApplyComSettings() {
 }
 
 int CSerialLink::Setting() {
-    CComPortDlg dlg(m_pApp, this);
-    if (dlg.DoModal() != IDOK || !m_open) return 1;
+    if (RunLinkSettingsDialog(kLinkCom, m_pApp, *this) != IDOK || !m_open) return 1;
     return ApplyComSettings();
 }

@@ -117,3 +117,36 @@ TEST_F(RequestFixture, RecordTooLongForAFrameIsRefusedByItsExportAndTraced) {
         EXPECT_TRUE(host.mainWnd.messages.empty()) << c.name;
     }
 }
+
+TEST_F(RequestFixture, RawPacketFromTheTraceWindowIsSentUntracedOrRefusedWhenNoFrameHoldsIt) {
+    // A raw packet goes out as it is, with no trace line; one longer than a frame holds
+    // is refused like any request: nothing sent, no lost line, the trace window says why.
+    const std::string full(63 * 2, 'a');
+    const struct {
+        const char* name;
+        std::string hex;
+        int expected;
+        Bytes payload;
+        const char* traced;  // the one trace line, or null for none
+    } cases[] = {
+        {"two bytes", "2009", 1, {0x20, 0x09}, nullptr},
+        {"odd last character dropped", "200", 1, {0x20}, nullptr},
+        {"63 bytes", full, 1, Bytes(63, 0xAA), nullptr},
+        {"64 bytes", full + "Ab", 0, {}, "[Packet from GUI]==> not sent: 64 bytes, a frame holds 63"},
+        {"not hexadecimal", "20g9", 0, {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        lan->writes.clear();
+        host.mainWnd.messages.clear();
+        host.Engine().GetTraceDlg()->OnClear();
+        EXPECT_EQ(host.protocol.SendPacketFromGUI(CString(c.hex)), c.expected) << c.name;
+        if (c.expected) {
+            ASSERT_EQ(lan->FramePayloads().size(), 1u) << c.name;
+            EXPECT_EQ(lan->FramePayloads()[0], c.payload) << c.name;
+        } else {
+            EXPECT_TRUE(lan->writes.empty()) << c.name << ": sent though refused";
+        }
+        EXPECT_EQ(TraceLines(), c.traced ? std::vector<CString>{c.traced} : std::vector<CString>{}) << c.name;
+        EXPECT_TRUE(host.mainWnd.messages.empty()) << c.name << ": the host was told of a lost line";
+    }
+}

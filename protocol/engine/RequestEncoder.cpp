@@ -1,4 +1,4 @@
-#include "PacketBuffer.h"
+#include "RequestEncoder.h"
 
 #include "core/Wnd.h"
 #include "engine/PacketTrace.h"
@@ -13,12 +13,12 @@ const RequestLayout* FindRequestLayout(std::span<const RequestLayout> layouts, W
     return nullptr;
 }
 
-void CPacketBuffer::AppendWord(WORD value) {
+void CRequestEncoder::AppendWord(WORD value) {
     Add(HIBYTE(value));
     Add(LOBYTE(value));
 }
 
-void CPacketBuffer::AppendBytes(const CByteArray& bytes) {
+void CRequestEncoder::AppendBytes(const CByteArray& bytes) {
     for (BYTE b : bytes) Add(b);
 }
 
@@ -28,13 +28,13 @@ CByteArray RangeBytes(WORD from, WORD to, const CByteArray& then) {
     return bytes;
 }
 
-int CPacketBuffer::SendRecord(std::span<const RequestLayout> layouts, WORD code, BYTE item, BYTE op,
+int CRequestEncoder::SendRecord(std::span<const RequestLayout> layouts, WORD code, BYTE item, BYTE op,
                               const CByteArray& data) {
     const RequestLayout* layout = FindRequestLayout(layouts, code);
     return layout ? SendRecord(*layout, item, op, data) : 0;
 }
 
-int CPacketBuffer::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data) {
+int CRequestEncoder::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data) {
     AppendWord(layout.code);
     const RequestSends sends = op == kOperationRead ? layout.read : op == kOperationWrite ? layout.write : layout.other;
     if (sends != RequestSends::CodeOnly) {
@@ -49,14 +49,17 @@ int CPacketBuffer::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, c
     return SendRequest(layout.label);
 }
 
-int CPacketBuffer::SendRequest(CString label) {
+bool FitsOneFrame(const CByteArray& payload, const CString& header) {
     // Sent, it would reach the link manager only to be refused, and the host would
-    // take a request too long for a frame for a lost line.
-    if (GetSize() > LinkFrame::kMaxPayload) {
-        SendTraceLine(CString::Formatted("[PROGRAM Number %s]==> not sent: %d bytes, a frame holds %d", label.c_str(),
-                                         GetSize(), LinkFrame::kMaxPayload));
-        return 0;
-    }
+    // take a payload too long for a frame for a lost line.
+    if (payload.GetSize() <= LinkFrame::kMaxPayload) return true;
+    SendTraceLine(CString::Formatted("%s not sent: %d bytes, a frame holds %d", header.c_str(), payload.GetSize(),
+                                     LinkFrame::kMaxPayload));
+    return false;
+}
+
+int CRequestEncoder::SendRequest(CString label) {
+    if (!FitsOneFrame(*this, CString::Formatted("[PROGRAM Number %s]==>", label.c_str()))) return 0;
     TraceRequest(label, *this);
     return SendPayloadOrReportLost(*this);
 }

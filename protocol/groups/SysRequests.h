@@ -1,0 +1,18 @@
+#pragma once
+// Command group 0x24, system items, PGM 160-179 and 185-187: the builders (a base of
+// CPacketBuffer) and the exports (a base of CProtocol) of its requests, defined in
+// SysReceiver.cpp beside the group's tables.
+#include "core/Collections.h"
+#include "engine/RequestEncoder.h"
+
+class CSysBuilders : public virtual CRequestEncoder {
+public:
+    int SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);
+};
+
+class CSysExports {
+public:
+    int SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);
+};
