@@ -4,7 +4,7 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayIsdn.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
 
@@ -42,14 +42,14 @@ BOOL C200Page::OnInitDialog() {
 }
 
 std::span<const IsdnAttributeField> C200Page::Record() const {
-    if (GetApp()->IsMpbVersionAtLeast(kDidNameVersion)) {
+    if (Logon().IsMpbVersionAtLeast(kDidNameVersion)) {
         std::span<const IsdnAttributeField> record = kRecordFrom2_2Ah;
         return HasStation() ? record : record.first(record.size() - 1);
     }
     return kRecordBelow2_2Ah;
 }
 
-bool C200Page::HasStation() const { return GetApp()->IsMpbVersionAtLeast(kStationVersion); }
+bool C200Page::HasStation() const { return Logon().IsMpbVersionAtLeast(kStationVersion); }
 
 size_t C200Page::RowOf(int id) const {
     for (size_t i = 0; i < Rows().size(); ++i)
@@ -58,31 +58,31 @@ size_t C200Page::RowOf(int id) const {
 }
 
 CString C200Page::StationAt(int index) const {
-    const CStationNumberTable& stations = GetApp()->m_stationTable;
+    const CStationNumberTable& stations = Logon().Stations();
     if (index < 1 || index > stations.GetCapacity()) return {};
     const int number = stations.GetEntry(index);
     return number == CStationNumberTable::kNoStation ? CString() : FormatInt(number);
 }
 
 int C200Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
-    const auto left = [&app] { return app.m_replyBuffer.GetElements().GetSize() - app.m_replyBuffer.GetReplyPos(); };
+    ReplyBuffer& reply = Reply();
+    reply.SkipReplyHeader();
+    const auto left = [&reply] { return reply.GetElements().GetSize() - reply.GetReplyPos(); };
     for (const IsdnAttributeField& field : Record()) {
         if (left() < field.width) break;
         switch (field.kind) {
-            case IsdnAttribute::Row: ShowValue(RowOf(field.id), int(app.ReadReplyByte())); break;
-            case IsdnAttribute::Digits: SetDlgItemText(field.id, app.ReadReplyDigitsN(field.width)); break;
+            case IsdnAttribute::Row: ShowValue(RowOf(field.id), int(reply.ReadReplyByte())); break;
+            case IsdnAttribute::Digits: SetDlgItemText(field.id, reply.ReadReplyDigitsN(field.width)); break;
             case IsdnAttribute::Station: {
-                const int high = int(app.ReadReplyByte());
-                SetDlgItemText(field.id, StationAt(high << 8 | int(app.ReadReplyByte())));
+                const int high = int(reply.ReadReplyByte());
+                SetDlgItemText(field.id, StationAt(high << 8 | int(reply.ReadReplyByte())));
                 break;
             }
         }
         if (CWnd* control = GetDlgItem(field.id)) control->EnableWindow(TRUE);
         MarkFilled();
     }
-    const bool didName = app.IsMpbVersionAtLeast(kDidNameVersion);
+    const bool didName = Logon().IsMpbVersionAtLeast(kDidNameVersion);
     for (int id : kPgm146Lists) {
         if (auto* list = GetControl<CComboBox>(id); list && didName) list->SetCurSel(kCheckPgm146);
         // Shown only: the operator sets them in PGM 146, or leaves them as the system has them.
@@ -94,7 +94,7 @@ int C200Page::OnReceiveData() {
 
 bool C200Page::AppendCode(const IsdnAttributeField& field, const CStringArray& refused, std::vector<int>& record) {
     const CString text = GetDlgItemText(field.id);
-    if (!GetApp()->CheckDigits(text, refused)) return false;
+    if (!CheckDigits(text, refused)) return false;
     // The edit holds no more than the field; a longer text would spill into the next one.
     if (text.GetLength() > field.width) {
         AfxMessageBox(field.message);
@@ -139,7 +139,7 @@ int C200Page::ApplyData() {
                 if (field.starHash) refused.Append(CStringArray{"*", "#"});
                 break;
             case IsdnAttribute::Station: {
-                const CStationNumberTable& stations = GetApp()->m_stationTable;
+                const CStationNumberTable& stations = Logon().Stations();
                 const int number = ToInt(GetDlgItemText(field.id));
                 if (!stations.ContainsStation(number)) {
                     AfxMessageBox("Enter valid station value");
@@ -157,5 +157,5 @@ int C200Page::ApplyData() {
 
 int C200Page::Send(int op, const std::vector<int>& values) {
     CByteArray bytes = FormBytes(values);
-    return GetApp()->RequestISDNAttribute1(op, bytes);
+    return Services().IsdnGateway().RequestISDNAttribute1(op, bytes);
 }

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "resources/ResourceIds.h"
+#include "IsdnIds.h"
 #include "shell/FormPage.h"
 
 // The page's controls.

@@ -3,8 +3,9 @@
 // ten dial characters. An entry table read entry by entry; "Set COLP Table" writes the
 // selected entry's digits at once (any dial character, an empty text as no data),
 // "Delete COLP Table" its cleared record of ten bytes 0xFF.
-#include "resources/ResourceIds.h"
+#include "IsdnIds.h"
 #include "shell/EntryTablePage.h"
+#include "shell/GatewayIsdn.h"
 
 inline constexpr EntryField k201Fields[] = {
     // dialog control, column, language key, coding, words, low, high (Digits: most characters), width,
@@ -21,5 +22,7 @@ public:
     C201Page() : CEntryTablePage(IDD_PGM201, k201Table, k201Fields) { m_refusedDigits.RemoveAll(); }
 
 protected:
-    int Send(int op, int entry, const CByteArray& data) override;
+    int Send(int op, int entry, const CByteArray& data) override {
+        return Services().IsdnGateway().RequestISDNCOLPTable(op, entry, data);
+    }
 };

@@ -4,7 +4,7 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayIsdn.h"
 
 namespace {
 enum Field { kCoLine, kDidIndex, kSubNumber, kSameMsn, kMsn };
@@ -26,11 +26,10 @@ int MaxCoLine(int systemCategory) {
 }  // namespace
 
 bool C202Page::CheckEntry(int, const std::vector<CString>& texts) {
-    CCaldraApp& app = *GetApp();
     const CString& coLine = texts[kCoLine];
     if (!coLine.IsEmpty()) {
         const int number = ToInt(coLine);
-        if (number < 1 || number > MaxCoLine(app.GetSystemCategory())) {
+        if (number < 1 || number > MaxCoLine(Logon().GetSystemCategory())) {
             AfxMessageBox("Enter the valid CO number.");
             return false;
         }
@@ -44,7 +43,7 @@ bool C202Page::CheckEntry(int, const std::vector<CString>& texts) {
         }
     }
     const CString& msn = texts[kMsn];
-    if (!app.CheckDigits(msn, m_refusedDigits)) return false;
+    if (!CheckDigits(msn, m_refusedDigits)) return false;
     if (msn.GetLength() > kMaxMsnDigits) {
         AfxMessageBox("MSN Number can't exceed 20 digit");
         return false;
@@ -85,5 +84,5 @@ int C202Page::SendCleared(int entry, std::vector<CString>& shown) {
 }
 
 int C202Page::SendValues(int op, int entry, CWordArray& values) {
-    return GetApp()->RequestISDNMSNTable(op, entry, values);
+    return Services().IsdnGateway().RequestISDNMSNTable(op, entry, values);
 }

@@ -7,7 +7,7 @@
 // three values as 16-bit values, and the cleared record of three such values.
 #include <vector>
 
-#include "resources/ResourceIds.h"
+#include "IsdnIds.h"
 #include "shell/EntryTablePage.h"
 
 // In the order of the entry's record; the digits come last.

@@ -44,16 +44,16 @@ class IsdnAttributePageTest : public CaldraAppFixture {
 protected:
     void SetUp() override {
         CaldraAppFixture::SetUp();
-        app->m_mpbVersion = "30002.2Cb";  // VARO-M: 300 ports
-        app->m_stationTable.SetPlanType(1);
-        app->m_stationTable.FillDefault();
+        app->LogonState().SetMpbVersion("30002.2Cb");  // VARO-M: 300 ports
+        app->LogonState().Stations().SetPlanType(1);
+        app->LogonState().Stations().FillDefault();
     }
     void Show(CProbeSheet& sheet, const std::vector<DWORD>& data) {
         CDWordArray reply;
         reply.Add(0);
         reply.Add(0);
         for (DWORD e : data) reply.Add(e);
-        app->m_replyBuffer.Assign(reply);
+        app->GetReplyBuffer().Assign(reply);
         sheet.page.OnReceiveData();
     }
 };
@@ -63,14 +63,15 @@ TEST_F(IsdnAttributePageTest, AStationIndexThatNamesNoPortShowsNoStation) {
         int index;
         const char* shown;  // nullptr: the station of that port
     };
-    const int ports = app->m_stationTable.GetCapacity();
+    const int ports = app->LogonState().Stations().GetCapacity();
     for (const Case& c : {Case{1, nullptr}, Case{ports, nullptr}, Case{0, ""}, Case{0xFFFF, ""}, Case{ports + 1, ""},
                           Case{600, ""}}) {
         SCOPED_TRACE(c.index);
         CProbeSheet sheet;
+        sheet.page.SetServices(app->PageServices());
         ASSERT_TRUE(sheet.Create());
         Show(sheet, Record2_2Cb(0, 1, c.index));
-        const CString expected = c.shown ? CString(c.shown) : FormatInt(app->m_stationTable.GetEntry(c.index));
+        const CString expected = c.shown ? CString(c.shown) : FormatInt(app->LogonState().Stations().GetEntry(c.index));
         EXPECT_EQ(DialogDriver(sheet.page).Text(kPcApplicationStation), expected);
         sheet.DestroyWindow();
     }
@@ -103,8 +104,9 @@ TEST_F(IsdnAttributePageTest, ListsAndCodesAsEachVersionHasThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpb);
-        app->m_mpbVersion = c.mpb;
+        app->LogonState().SetMpbVersion(c.mpb);
         CProbeSheet sheet;
+        sheet.page.SetServices(app->PageServices());
         ASSERT_TRUE(sheet.Create());
         Show(sheet, c.data);
         DialogDriver d(sheet.page);
@@ -118,7 +120,7 @@ TEST_F(IsdnAttributePageTest, ListsAndCodesAsEachVersionHasThem) {
 }
 
 TEST_F(IsdnAttributePageTest, WritesRefusedOrKeptByTheListRules) {
-    const int station = app->m_stationTable.GetEntry(7);
+    const int station = app->LogonState().Stations().GetEntry(7);
     struct Case {
         const char* name;
         std::vector<DWORD> data;  // empty: no reply has come
@@ -146,6 +148,7 @@ TEST_F(IsdnAttributePageTest, WritesRefusedOrKeptByTheListRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CProbeSheet sheet;
+        sheet.page.SetServices(app->PageServices());
         ASSERT_TRUE(sheet.Create());
         if (!c.data.empty()) Show(sheet, c.data);
         DialogDriver d(sheet.page);

@@ -51,7 +51,7 @@ TEST_P(IsdnAttributeSessionTest, CodesWrittenAsDigitCodesAndReadBack) {
     EXPECT_EQ(d.Text(kIncomingPrefixList), didName ? "Check PGM 146" : "ON");
     EXPECT_FALSE(d.IsEnabled(kIncomingPrefixList));
     EXPECT_EQ(d.IsEnabled(kDidNameList), didName);
-    EXPECT_EQ(d.Text(kPcApplicationStation), station ? FormatInt(app->m_stationTable.GetEntry(1))
+    EXPECT_EQ(d.Text(kPcApplicationStation), station ? FormatInt(app->LogonState().Stations().GetEntry(1))
                                                      : CString(didName ? "Not Used" : ""));
 
     // The CO attendant code takes "*" and "#"; the other codes digits only; an empty code
@@ -109,7 +109,7 @@ TEST_P(IsdnAttributeSessionTest, PcApplicationStationWrittenAsItsIndex) {
     auto* page = Open();
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);
-    const CStationNumberTable& stations = app->m_stationTable;
+    const CStationNumberTable& stations = app->LogonState().Stations();
     const int index = std::min(300, stations.GetCapacity());
     const int number = stations.GetEntry(index);
     ASSERT_NE(number, CStationNumberTable::kNoStation);

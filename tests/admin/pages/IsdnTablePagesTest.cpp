@@ -71,8 +71,9 @@ class IsdnTablePagesTest : public CaldraAppFixture {
 protected:
     template <class Page>
     std::unique_ptr<CSheet<Page>> Open(const char* mpb) {
-        app->m_mpbVersion = mpb;
+        app->LogonState().SetMpbVersion(mpb);
         auto sheet = std::make_unique<CSheet<Page>>();
+        sheet->page.SetServices(app->PageServices());
         EXPECT_TRUE(sheet->Create());
         PumpEvents();
         return sheet;
@@ -80,7 +81,7 @@ protected:
     void Reply(CPropertyBasePage& page, const std::vector<DWORD>& elements) {
         CDWordArray reply;
         for (DWORD e : elements) reply.Add(e);
-        app->m_replyBuffer.Assign(reply);
+        app->GetReplyBuffer().Assign(reply);
         page.OnReceiveData();
     }
     static std::vector<CString> Row(CPropertyBasePage& page, int row) {
@@ -215,7 +216,7 @@ TEST_F(IsdnTablePagesTest, MsnDeleteWritesTheClearedRecordAndClearsTheRowOnlyWhe
         SCOPED_TRACE(c.mpb + std::string(c.result ? " refused" : ""));
         auto sheet = Open<CProbe202>(c.mpb);
         CProbe202& page = sheet->page;
-        const bool flag = app->IsMpbVersionAtLeast("2.2Ah");
+        const bool flag = app->LogonState().IsMpbVersionAtLeast("2.2Ah");
         std::vector<DWORD> reply{8, 0, 12, 34, 5};
         if (flag) reply.push_back(1);
         reply.insert(reply.end(), {6, 7, 8});

@@ -1,10 +1,11 @@
 // The pages of category 4 (System Base Program), one block per page; the form pages
 // are laid out from their rows (so this file needs the shell, and render-dialog, which
 // takes the *DialogTemplates.cpp files alone, does not draw it).
-#include "CaldraResources.h"
-#include "ResourceIds.h"
-#include "pages/160Page.h"
-#include "pages/161Page.h"
+#include "PageTemplates.h"
+
+#include "160Page.h"
+#include "161Page.h"
+#include "SystemBaseIds.h"
 #include "ui/DialogTemplate.h"
 
 void RegisterSystemBaseDialogTemplates() {

@@ -1,11 +1,12 @@
 // The pages of category 6 (ISDN System Base Program) and their entry dialogs, one block
 // per page. They are laid out with the families' templates of the shell, so this file is
 // not one of the template sets render-dialog draws on its own.
-#include "CaldraResources.h"
-#include "ResourceIds.h"
-#include "pages/200Page.h"
-#include "pages/201Page.h"
-#include "pages/202Page.h"
+#include "PageTemplates.h"
+
+#include "200Page.h"
+#include "201Page.h"
+#include "202Page.h"
+#include "IsdnIds.h"
 #include "shell/EntryTablePage.h"
 #include "ui/DialogTemplate.h"
 
