@@ -29,6 +29,10 @@
 #include "146Page.h"
 #include "160Page.h"
 #include "161Page.h"
+#include "162Page.h"
+#include "163Page.h"
+#include "166Page.h"
+#include "167Page.h"
 #include "shell/PgmPageRegistry.h"
 
 std::span<const PgmPageEntry> BuiltPgmPages() {
@@ -73,6 +77,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {149, MakePgmPage<C149Page>},
         {160, MakePgmPage<C160Page>},
         {161, MakePgmPage<C161Page>},
+        {162, MakePgmPage<C162Page>},
+        {163, MakePgmPage<C163Page>},
+        {166, MakePgmPage<C166Page>},
+        {167, MakePgmPage<C167Page>},
     };
     return pages;
 }

@@ -266,3 +266,7 @@ inline constexpr UINT IDD_PGM149 = 370;  // AC15 Attribute
 // ---- Programming pages, category 4 (System Base Program) ----
 inline constexpr UINT IDD_PGM160 = 161;  // System Attribute l
 inline constexpr UINT IDD_PGM161 = 162;  // System Attribute ll
+inline constexpr UINT IDD_PGM162 = 163;  // ADMIN Password
+inline constexpr UINT IDD_PGM163 = 164;  // Alarm Attributes
+inline constexpr UINT IDD_PGM166 = 167;  // CO-to-CO COS
+inline constexpr UINT IDD_PGM167 = 168;  // DID/DISA Destination
