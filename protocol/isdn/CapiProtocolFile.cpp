@@ -33,3 +33,13 @@ void CCapiProtocolFile::Write(const char* text, int kind, const BYTE* message) {
     }
     std::fflush(m_file.get());
 }
+
+std::string EachByteText(const BYTE* bytes, int length, const char* format) {
+    std::string text;
+    char item[8];
+    for (int i = 0; i < length; ++i) {
+        std::snprintf(item, sizeof item, format, bytes[i]);
+        text += item;
+    }
+    return text;
+}

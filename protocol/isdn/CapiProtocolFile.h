@@ -4,6 +4,7 @@
 // through, so that the file is whole when a session ends badly.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "core/CString.h"
 #include "core/WinTypes.h"
@@ -26,3 +27,7 @@ private:
     };
     std::unique_ptr<FILE, Closer> m_file;
 };
+
+// Every byte in the format given ("%02x", "%02x " or "%02X "), one after the other: how the
+// ISDN sessions of Sabrel and of the transfer tools write blocks into their trace files.
+std::string EachByteText(const BYTE* bytes, int length, const char* format);

@@ -46,17 +46,6 @@ const char kEndRule[] = "\n-----------------------------------------------------
 bool IsLetterOrDigit(BYTE b) { return std::isalnum(b) != 0 && b < 0x80; }
 
 long long NowMs() { return platform::GetClock().NowMs(); }
-
-// Every byte with the format given ("%02x " or "%02X ").
-std::string EachByte(const BYTE* bytes, int length, const char* format) {
-    std::string text;
-    char item[8];
-    for (int i = 0; i < length; ++i) {
-        std::snprintf(item, sizeof item, format, bytes[i]);
-        text += item;
-    }
-    return text;
-}
 }  // namespace
 
 CIsdnSession::CIsdnSession() : m_sendRing(kSendRingSize) {
@@ -279,7 +268,8 @@ int CIsdnSession::WaitIsdnState(int state) {
     m_packetFail = false;
     if (state == ISDN_WAIT_DATA_PC) {
         CSingleLock lock(m_capi.Lock());
-        const std::string line = "DATA_PC       : " + EachByte(CurrentSendBuffer(), m_lastFrameLength, "%02x ") + "\n";
+        const std::string line =
+            "DATA_PC       : " + EachByteText(CurrentSendBuffer(), m_lastFrameLength, "%02x ") + "\n";
         if (m_logFile) {
             std::fputs(line.c_str(), m_logFile.get());
             std::fflush(m_logFile.get());
@@ -313,7 +303,7 @@ int CIsdnSession::WaitIsdnState(int state) {
             TracePrintf("ERROR : Waiting time has expired\n");
             TracePrintf("ERROR : Resend Packet\n");
             TracePrintf("Block length : %d\n", m_lastFrameLength);
-            TracePrintf("Block resent : %s\n", EachByte(frame, m_lastFrameLength, "%02X ").c_str());
+            TracePrintf("Block resent : %s\n", EachByteText(frame, m_lastFrameLength, "%02X ").c_str());
             SendData_h(m_currentConnection, frame, m_lastFrameLength);
         }
         m_packetFail = false;

@@ -18,7 +18,6 @@
 namespace {
 CModem* g_current = nullptr;
 
-constexpr DWORD kCallParamsSize = 176;
 constexpr DWORD kFirstDevCapsSize = 252;
 constexpr DWORD kFirstDeviceIdSize = 24;
 
@@ -29,11 +28,6 @@ int StoredModem() {
 void StopBox(const char* key) {
     const CString text = SabrelText(key);
     MessageBox(AfxGetMainWnd(), text, text, MB_OK | MB_ICONSTOP);
-}
-
-bool IsFailureReply(LONG result) {
-    const DWORD r = DWORD(result);
-    return r >= 0x80000001 && r <= 0x80000056 && r != 0x80000004 && r != 0x80000031;
 }
 }  // namespace
 
@@ -74,73 +68,27 @@ int CModem::Open() {
     return 0;
 }
 
-std::vector<DWORD> CModem::DataModemVersions(HLINEAPP app, DWORD devices, int* count) {
-    std::vector<DWORD> versions(devices, 0);
-    *count = 0;
-    for (DWORD dev = 0; dev < devices && dev < 4096; ++dev) {
-        DWORD version = 0;
-        LINEEXTENSIONID ext{};
-        if (lineNegotiateAPIVersion(app, dev, kLowestVersion, kHighestVersion, &version, &ext) != 0) continue;
-        std::vector<BYTE> block(kFirstDevCapsSize, 0);
-        auto* caps = reinterpret_cast<LINEDEVCAPS*>(block.data());
-        caps->dwTotalSize = DWORD(block.size());
-        if (lineGetDevCapsA(app, dev, version, 0, caps) != 0) continue;
-        if (caps->dwNeededSize > caps->dwTotalSize) {
-            block.assign(caps->dwNeededSize, 0);
-            caps = reinterpret_cast<LINEDEVCAPS*>(block.data());
-            caps->dwTotalSize = DWORD(block.size());
-            if (lineGetDevCapsA(app, dev, version, 0, caps) != 0) continue;
-        }
-        if (caps->dwMediaModes & LINEMEDIAMODE_DATAMODEM) {
-            versions[dev] = version;
-            ++*count;
-        }
-    }
-    return versions;
-}
-
 bool CModem::OpenLineAndCall() {
     int dataModems = 0;
-    const std::vector<DWORD> versions = DataModemVersions(m_hLineApp, m_numDevs, &dataModems);
+    const std::vector<DWORD> versions =
+        TapiCall::DataModemVersions(m_hLineApp, m_numDevs, kFirstDevCapsSize, &dataModems);
     if (dataModems == 0) return false;
     const int device = StoredModem();
     if (device < 0 || DWORD(device) >= versions.size()) return false;
     HLINE line = 0;
-    if (lineOpenA(m_hLineApp, DWORD(device), &line, versions[size_t(device)], 0, 0, LINECALLPRIVILEGE_NONE,
-                  LINEMEDIAMODE_DATAMODEM, nullptr) != 0)
-        return false;
+    if (TapiCall::OpenDataLine(m_hLineApp, DWORD(device), versions[size_t(device)], &line) != 0) return false;
     m_hLine = line;
 
-    std::vector<BYTE> block(kCallParamsSize, 0);
-    auto* params = reinterpret_cast<LINECALLPARAMS*>(block.data());
-    params->dwTotalSize = kCallParamsSize;
-    params->dwBearerMode = 0;
-    params->dwMinRate = 110;
-    params->dwMaxRate = 57600;
-    params->dwMediaMode = LINEMEDIAMODE_DATAMODEM;
-    if (lineMakeCallA(m_hLine, &m_hCall, m_number, 0, params) < 0) {
+    if (TapiCall::MakeDataCall(m_hLine, m_number, &m_hCall) < 0) {
         m_hCall = 0;
         StopBox(langkey::ErrorNotMakeCall);
         return false;
     }
     if (!WaitForConnection()) return false;
 
-    std::vector<BYTE> id(kFirstDeviceIdSize, 0);
-    auto* vs = reinterpret_cast<VARSTRING*>(id.data());
-    vs->dwTotalSize = DWORD(id.size());
-    LONG r = lineGetIDA(0, 0, m_hCall, LINECALLSELECT_CALL, vs, kTapiDataModemClass);
-    if (r == 0 && vs->dwNeededSize > vs->dwTotalSize) {
-        id.assign(vs->dwNeededSize, 0);
-        vs = reinterpret_cast<VARSTRING*>(id.data());
-        vs->dwTotalSize = DWORD(id.size());
-        r = lineGetIDA(0, 0, m_hCall, LINECALLSELECT_CALL, vs, kTapiDataModemClass);
-    }
-    // The handle is read only from what the library says it filled.
-    if (r != 0 || vs->dwStringSize < sizeof(TapiCommHandle) || vs->dwStringOffset < sizeof(VARSTRING) ||
-        DWORD(vs->dwStringOffset + sizeof(TapiCommHandle)) > vs->dwUsedSize || vs->dwUsedSize > id.size())
-        return false;
-    TapiCommHandle handle = -1;
-    std::memcpy(&handle, id.data() + vs->dwStringOffset, sizeof handle);
+    // Only a request the library answers in full is taken (no "too small" answer).
+    std::vector<BYTE> id;
+    const int handle = TapiCall::ReadCommHandle(m_hCall, kFirstDeviceIdSize, false, id);
     if (handle < 0) return false;
     m_deviceId = std::move(id);
     m_commHandle = handle;
@@ -248,7 +196,7 @@ void LineCallback(DWORD, DWORD message, DWORD_PTR, DWORD_PTR param1, DWORD_PTR p
         }
         break;
     case LINE_REPLY:
-        if (IsFailureReply(LONG(param2))) modem->HangUp(1);
+        if (TapiCall::IsFailureReply(param2)) modem->HangUp(1);
         break;
     default: break;
     }

@@ -8,16 +8,16 @@
 
 #include "core/CString.h"
 #include "core/Wnd.h"
+#include "link/TapiCall.h"
 #include "tapi/Tapi.h"
 
 class CModem : public CCmdTarget {
 public:
     static constexpr int kNumberChars = 83;
-    static constexpr HLINE kNoLine = 0xFFFFFFFF;
-    static constexpr DWORD kLowestVersion = 0x00010004;
-    static constexpr DWORD kHighestVersion = 0x00020001;
-    static constexpr DWORD kWatchedLineStates = LINEDEVSTATE_DISCONNECTED | LINEDEVSTATE_OUTOFSERVICE |
-                                                LINEDEVSTATE_CLOSE | LINEDEVSTATE_REINIT | LINEDEVSTATE_REMOVED;
+    static constexpr HLINE kNoLine = TapiCall::kNoLine;
+    static constexpr DWORD kLowestVersion = TapiCall::kLowestVersion;
+    static constexpr DWORD kHighestVersion = TapiCall::kHighestVersion;
+    static constexpr DWORD kWatchedLineStates = TapiCall::kWatchedLineStates;
     // How long a dial may wait for the call to connect.
     static constexpr int kDialWaitMs = 60000;
 
@@ -52,7 +52,6 @@ public:
 private:
     bool OpenLineAndCall();
     bool WaitForConnection();
-    static std::vector<DWORD> DataModemVersions(HLINEAPP app, DWORD devices, int* count);
 
     CWnd* m_pOwner;
     HLINEAPP m_hLineApp = 0;

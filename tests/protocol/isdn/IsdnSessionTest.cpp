@@ -130,11 +130,13 @@ TEST_F(IsdnSessionTest, ServiceNackEndsTheOpeningWithMinusOneAfterOneRequest) {
 TEST_F(IsdnSessionTest, UnansweredVersionRequestIsSentThreeTimesThenTheOpeningFails) {
     m_script->answerVersion = false;
     long long firstSent = -1;
+    // Small steps: the fake clock moves on every 10 ms of real time, so a session thread
+    // held back on a loaded machine must not see whole periods pass at once.
     const int result = OpenDriven([&] {
         if (Received(kVersionReq) == 0) return false;
         if (firstSent < 0) firstSent = m_clock.NowMs();
         return true;
-    });
+    }, 100);
     EXPECT_EQ(result, ISDN_OPEN_NO_ANSWER);
     EXPECT_EQ(Received(kVersionReq), 3);
     EXPECT_EQ(Received(kStartReq), 0);

@@ -40,16 +40,6 @@ constexpr AnswerText kAnswerTexts[] = {
     {IsdnEvent::DataAck, "Received DATA_ACK\n", "Received DATA_NACK\n"},
     {IsdnEvent::PasswordAck, "Received PASSWORD_ACK\n", "Received PASSWORD_NACK\n"},
 };
-
-std::string HexBytes(const BYTE* bytes, int length, const char* format) {
-    std::string text;
-    char item[8];
-    for (int i = 0; i < length; ++i) {
-        std::snprintf(item, sizeof item, format, bytes[i]);
-        text += item;
-    }
-    return text;
-}
 }  // namespace
 
 CIsdnLink::CIsdnLink(ControlFrame::Tool tool, CRingBuffer& ring) : m_ring(ring) {
@@ -231,9 +221,9 @@ void CIsdnLink::OnDataBlockReceived(const BYTE* data, std::size_t available) {
     if (m_blockLength > 0) std::memcpy(m_block.data(), data, std::size_t(m_blockLength));
     m_block[std::size_t(m_blockLength)] = 0;
     if (DetailedTrace())
-        TracePrintf("\nData block : %s\n", HexBytes(m_block.data(), m_blockLength, "%02x").c_str());
+        TracePrintf("\nData block : %s\n", EachByteText(m_block.data(), m_blockLength, "%02x").c_str());
     DecodeIsdnBlock();
-    WriteOutput((HexBytes(m_block.data(), std::min(m_blockLength, 15), "%02x ") + "\n").c_str());
+    WriteOutput((EachByteText(m_block.data(), std::min(m_blockLength, 15), "%02x ") + "\n").c_str());
 }
 
 void CIsdnLink::DecodeIsdnBlock() {
@@ -242,7 +232,7 @@ void CIsdnLink::DecodeIsdnBlock() {
     const ToolBlock kind = ControlFrame::ClassifyToolBlock(block, length, m_expected);
     if (kind == ToolBlock::Mismatch) return;
     if (kind == ToolBlock::Garbage)
-        TracePrintf("\nGarbage data block : %s\n", HexBytes(block, length, "%02x").c_str());
+        TracePrintf("\nGarbage data block : %s\n", EachByteText(block, length, "%02x").c_str());
     WriteOutput(ControlFrame::ToolBlockText(kind));
     if (kind == ToolBlock::VersionInf) {
         const CString text = ControlFrame::VersionText(block, length);

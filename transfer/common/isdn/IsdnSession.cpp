@@ -158,6 +158,12 @@ int CIsdnSession::ConnectLine() {
     return ISDN_RESULT_OK;
 }
 
+int CIsdnSession::Connecting() {
+    const int result = ConnectLine();
+    if (result == ISDN_RESULT_OK) m_status = 2;
+    return result;
+}
+
 int CIsdnSession::NegotiateService(const std::function<int(const CString& version)>& checkVersion) {
     SetStatusName("NEGOTIATING");
     switch (m_link.IsdnWaitReply(2)) {

@@ -7,6 +7,7 @@
 // Runs on the session thread only; CAPI messages are fetched only inside the waits.
 #include <ctime>
 #include <functional>
+#include <span>
 
 #include "IsdnPacketTransfer.h"
 #include "common/session/SessionContext.h"
@@ -62,6 +63,14 @@ struct IsdnNegotiationStates {
     int passwordConf, password, serviceConf, service, versionConf, version, startConf, start;
 };
 
+// One line of a tool's program-status table: the status and the phase that runs in it.
+// A phase gives 0 and sets the next status, or gives the session's result.
+template <class Session>
+struct IsdnProgramPhase {
+    int status;
+    int (Session::*run)();
+};
+
 // The protocol file's base name (without ".prt" or ".001"): "<start folder>\Trace\RemoteHHMMSS",
 // or "c:\RemoteHHMMSS" when the start folder is not known, mapped to a Linux path.
 CString IsdnTraceBaseName(int startFolderKnown, const CString& startFolder, const std::tm& localTime);
@@ -97,6 +106,11 @@ protected:
     // Closes the tool's own files at the end.
     virtual void CloseSessionFiles() {}
 
+    // The program-status loop over the tool's table, from status 0 until the status end
+    // (result 0) or a phase's result; each new status is written to the protocol file.
+    template <class Session>
+    int RunPhases(std::span<const IsdnProgramPhase<Session>> phases, int end);
+
     void WriteStatusLine(int status);
     // The part of Beginning both tools share up to the trace files: the reset, the working
     // name; 0, 7 or 10.
@@ -106,6 +120,8 @@ protected:
     int RefuseIncomingCalls();
     // The call on a free connection: 0, 12, 23 or 27.
     int ConnectLine();
+    // The phase Connecting of both tools: the call, then status 2 (negotiating).
+    int Connecting();
     // NEGO_START, the password, the service and the version; checkVersion runs on the
     // system's version text and gives 0 or the refusal's result. 0 or the phase result.
     int NegotiateService(const std::function<int(const CString& version)>& checkVersion);
@@ -127,6 +143,7 @@ protected:
     void ShowRefusal(const char* text);
 
     CSessionContext& m_context;
+    int m_status = 0;
     CIsdnLink m_link;
     CIsdnPacketTransfer m_packets;
     const char* m_systemName;
@@ -141,3 +158,23 @@ private:
     std::int64_t m_startMs = 0;
     bool m_startTaken = false;
 };
+
+template <class Session>
+int CIsdnSession::RunPhases(std::span<const IsdnProgramPhase<Session>> phases, int end) {
+    Session& session = static_cast<Session&>(*this);
+    m_status = 0;
+    WriteStatusLine(m_status);
+    for (;;) {
+        if (m_status == end) return ISDN_RESULT_OK;
+        const IsdnProgramPhase<Session>* phase = nullptr;
+        for (const IsdnProgramPhase<Session>& p : phases)
+            if (p.status == m_status) phase = &p;
+        if (!phase) {
+            m_link.TracePrintf(" Invalid Program Status\n");
+            m_link.TracePrintf(" Program aborted\n");
+            return ISDN_RESULT_INVALID_STATUS;
+        }
+        if (const int result = (session.*phase->run)()) return result;
+        if (m_status != end) WriteStatusLine(m_status);
+    }
+}

@@ -11,22 +11,15 @@
 #include "common/session/SessionState.h"
 #include "core/Sync.h"
 #include "link/TapiBinding.h"
+#include "link/TapiCall.h"
 
 inline namespace transfer_tools {
 
 namespace {
-constexpr DWORD kCallParamsSize = 176;
 constexpr DWORD kFirstDevCapsSize = 268;
 constexpr DWORD kFirstDeviceIdSize = 120;
-// More devices than any telephony installation lists: a bound on a number the library gives.
-constexpr DWORD kMostDevices = 4096;
 
 bool IsPellan() { return CurrentTool().id == ControlFrame::Tool::Pellan; }
-
-bool IsFailureReply(DWORD_PTR result) {
-    const DWORD r = DWORD(result);
-    return r >= 0x80000001 && r <= 0x80000056 && r != 0x80000004 && r != 0x80000031;
-}
 
 // Handles what the thread's queue holds (the library's callbacks among it) without waiting.
 void DispatchWaiting() {
@@ -35,27 +28,8 @@ void DispatchWaiting() {
 }
 }  // namespace
 
-std::vector<BYTE> ModemDevCaps(HLINEAPP app, DWORD device, DWORD low, DWORD high, DWORD* versionOut) {
-    DWORD version = 0;
-    LINEEXTENSIONID extension{};
-    if (lineNegotiateAPIVersion(app, device, low, high, &version, &extension) != 0) return {};
-    std::vector<BYTE> block(kFirstDevCapsSize, 0);
-    auto* caps = reinterpret_cast<LINEDEVCAPS*>(block.data());
-    caps->dwTotalSize = DWORD(block.size());
-    if (lineGetDevCapsA(app, device, version, 0, caps) != 0) return {};
-    if (caps->dwNeededSize > caps->dwTotalSize) {
-        block.assign(caps->dwNeededSize, 0);
-        caps = reinterpret_cast<LINEDEVCAPS*>(block.data());
-        caps->dwTotalSize = DWORD(block.size());
-        if (lineGetDevCapsA(app, device, version, 0, caps) != 0) return {};
-    }
-    if (versionOut) *versionOut = version;
-    return block;
-}
-
-bool IsDataModem(const std::vector<BYTE>& caps) {
-    return caps.size() >= sizeof(LINEDEVCAPS) &&
-           (reinterpret_cast<const LINEDEVCAPS*>(caps.data())->dwMediaModes & LINEMEDIAMODE_DATAMODEM) != 0;
+std::vector<BYTE> ModemDevCaps(HLINEAPP app, DWORD device, DWORD low, DWORD high, DWORD* version) {
+    return TapiCall::DevCaps(app, device, low, high, kFirstDevCapsSize, version);
 }
 
 CString ModemLineName(const std::vector<BYTE>& block) {
@@ -102,7 +76,7 @@ int CModem::Open() {
     if (OpenLineAndCall() != 0) return -2;
     DWORD lineStates = 0, addressStates = 0;
     lineGetStatusMessages(m_hLine, &lineStates, &addressStates);
-    lineSetStatusMessages(m_hLine, lineStates | kWatchedLineStates, addressStates);
+    lineSetStatusMessages(m_hLine, lineStates | TapiCall::kWatchedLineStates, addressStates);
     return 0;
 }
 
@@ -117,58 +91,25 @@ int CModem::Initialize() {
 
 int CModem::OpenLineAndCall() {
     if (m_numDevs == 0) return -1;
-    const DWORD devices = m_numDevs < kMostDevices ? m_numDevs : kMostDevices;
-    std::vector<DWORD> versions(devices, 0);
     int dataModems = 0;
-    for (DWORD device = 0; device < devices; ++device) {
-        DWORD version = 0;
-        const std::vector<BYTE> caps = ModemDevCaps(m_hLineApp, device, kLowestVersion, kHighestVersion, &version);
-        if (!IsDataModem(caps)) continue;
-        versions[device] = version;
-        ++dataModems;
-    }
+    const std::vector<DWORD> versions =
+        TapiCall::DataModemVersions(m_hLineApp, m_numDevs, kFirstDevCapsSize, &dataModems);
     if (dataModems == 0) return -1;
     const int device = ConfiguredModem();
-    if (device < 0 || DWORD(device) >= devices || versions[size_t(device)] == 0) return -1;
+    if (device < 0 || DWORD(device) >= versions.size() || versions[size_t(device)] == 0) return -1;
 
     HLINE line = 0;
-    if (lineOpenA(m_hLineApp, DWORD(device), &line, versions[size_t(device)], 0, 0, LINECALLPRIVILEGE_NONE,
-                  LINEMEDIAMODE_DATAMODEM, nullptr) != 0)
-        return -1;
+    if (TapiCall::OpenDataLine(m_hLineApp, DWORD(device), versions[size_t(device)], &line) != 0) return -1;
     m_hLine = line;
-
-    std::vector<BYTE> paramsBlock(kCallParamsSize, 0);
-    auto* params = reinterpret_cast<LINECALLPARAMS*>(paramsBlock.data());
-    params->dwTotalSize = kCallParamsSize;
-    params->dwMinRate = 110;
-    params->dwMaxRate = 57600;
-    params->dwMediaMode = LINEMEDIAMODE_DATAMODEM;
     HCALL call = 0;
-    if (lineMakeCallA(m_hLine, &call, m_number, 0, params) < 0) return -1;
+    if (TapiCall::MakeDataCall(m_hLine, m_number, &call) < 0) return -1;
     m_hCall = call;
 
     ModemCallPending = 1;
     if (!WaitForCall() || !ModemCallPending) return -1;
 
-    std::vector<BYTE> id(kFirstDeviceIdSize, 0);
-    auto* vs = reinterpret_cast<VARSTRING*>(id.data());
-    vs->dwTotalSize = DWORD(id.size());
-    LONG r = lineGetIDA(0, 0, m_hCall, LINECALLSELECT_CALL, vs, kTapiDataModemClass);
-    if (r != 0 && r != LINEERR_STRUCTURETOOSMALL) return -1;
-    if (vs->dwNeededSize > vs->dwTotalSize) {
-        id.assign(vs->dwNeededSize, 0);
-        vs = reinterpret_cast<VARSTRING*>(id.data());
-        vs->dwTotalSize = DWORD(id.size());
-        r = lineGetIDA(0, 0, m_hCall, LINECALLSELECT_CALL, vs, kTapiDataModemClass);
-        if (r != 0) return -1;
-    }
-    // The handle is read only from what the library says it filled.
-    if (vs->dwUsedSize > id.size() || vs->dwStringOffset < sizeof(VARSTRING) ||
-        vs->dwStringSize < sizeof(TapiCommHandle) || vs->dwStringOffset > vs->dwUsedSize ||
-        vs->dwUsedSize - vs->dwStringOffset < sizeof(TapiCommHandle))
-        return -1;
-    TapiCommHandle handle = -1;
-    std::memcpy(&handle, id.data() + vs->dwStringOffset, sizeof handle);
+    std::vector<BYTE> id;
+    const int handle = TapiCall::ReadCommHandle(m_hCall, kFirstDeviceIdSize, true, id);
     if (handle < 0) return -1;
     m_deviceId = std::move(id);
     m_commHandle = handle;
@@ -291,10 +232,10 @@ void LineCallback(DWORD, DWORD message, DWORD_PTR, DWORD_PTR param1, DWORD_PTR p
         ModemCallPending = 0;
         break;
     case LINE_LINEDEVSTATE:
-        if (param1 & CModem::kWatchedLineStates) ModemLineUp = 0;
+        if (param1 & TapiCall::kWatchedLineStates) ModemLineUp = 0;
         break;
     case LINE_REPLY:
-        if (IsFailureReply(param2)) ModemLineUp = 0;
+        if (TapiCall::IsFailureReply(param2)) ModemLineUp = 0;
         break;
     default: break;
     }

@@ -4,6 +4,11 @@
 // talks over the call's serial line (ComHandle). LineCallback keeps ModemLineUp and
 // ModemCallPending up to date and records the call's progress in the session log.
 //
+// The call itself (devices, line, call parameters, the serial device) is placed as the
+// protocol library's modem places it (TapiCall); the two differ in the wait for the call
+// (WaitForCall), the hang-up (HangUp: Pellan drops and closes first) and the callback,
+// which here keeps the program-wide flags and records to the session log.
+//
 // The test programs also load the protocol library, whose modem call has the same
 // names; the inline namespace keeps the two apart when they are linked together.
 #include <vector>
@@ -20,10 +25,6 @@ public:
     // The number field holds 84 characters with its terminating NUL.
     static constexpr int kNumberField = 84;
     static constexpr HLINE kNoLine = 0xFFFFFFFF;
-    static constexpr DWORD kLowestVersion = 0x00010004;
-    static constexpr DWORD kHighestVersion = 0x00020001;
-    static constexpr DWORD kWatchedLineStates = LINEDEVSTATE_DISCONNECTED | LINEDEVSTATE_OUTOFSERVICE |
-                                                LINEDEVSTATE_CLOSE | LINEDEVSTATE_REINIT | LINEDEVSTATE_REMOVED;
     // How long a dial waits for the call: Mertok 60 seconds, Pellan 300 rounds of 100 ms.
     static constexpr int kMertokWaitSeconds = 60;
     static constexpr int kPellanWaitRounds = 300;
@@ -69,11 +70,9 @@ private:
 void LineCallback(DWORD device, DWORD message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR param2,
                   DWORD_PTR param3);
 
-// A line device's capabilities in a block that fits them (empty when the device does not
-// answer), asked with the API version negotiated between low and high.
+// A line device's capabilities as the transfer tools ask for them (a first block of 268
+// bytes), with the API version negotiated between low and high.
 std::vector<BYTE> ModemDevCaps(HLINEAPP app, DWORD device, DWORD low, DWORD high, DWORD* version = nullptr);
-// A device whose capabilities answered and whose media modes include the data modem.
-bool IsDataModem(const std::vector<BYTE>& caps);
 // The line name inside a capabilities block, read only from what the library filled.
 CString ModemLineName(const std::vector<BYTE>& caps);
 

@@ -5,6 +5,7 @@
 #include "common/app/TransferTool.h"
 #include "core/MessageBox.h"
 #include "link/TapiBinding.h"
+#include "link/TapiCall.h"
 #include "ui/ComboBox.h"
 
 inline namespace transfer_tools {
@@ -39,10 +40,10 @@ BOOL CModemSetupDlg::OnInitDialog() {
         MessageBox(this, "Cannot initialize modem...", "Modem Initialization Error", MB_OK | MB_ICONSTOP);
         return TRUE;
     }
-    const DWORD low = CurrentTool().id == ControlFrame::Tool::Mertok ? kMertokLowestVersion : CModem::kLowestVersion;
+    const DWORD low = CurrentTool().id == ControlFrame::Tool::Mertok ? kMertokLowestVersion : TapiCall::kLowestVersion;
     for (DWORD device = 0; device < count && device < kMostDevices; ++device) {
-        const std::vector<BYTE> caps = ModemDevCaps(m_hLineApp, device, low, CModem::kHighestVersion);
-        if (!IsDataModem(caps)) continue;
+        const std::vector<BYTE> caps = ModemDevCaps(m_hLineApp, device, low, TapiCall::kHighestVersion);
+        if (!TapiCall::IsDataModem(caps)) continue;
         m_devices.push_back({device, ModemLineName(caps)});
     }
     auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_MODEM_LIST));

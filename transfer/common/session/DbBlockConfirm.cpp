@@ -27,6 +27,19 @@ void CDbBlockConfirm::ChangeRangeFlag1(bool set) {
                                      m_db.GetError()));
 }
 
+bool CDbBlockConfirm::BlockToMove(int more, bool download) {
+    if (more) {
+        DataSentFlag = 0;
+        return true;
+    }
+    // The whole range is in: only now does the file take the operator's name.
+    if (download && DataSentFlag == 1 && !m_db.CommitDownload()) {
+        LogStatus("Fail to save DB file");
+        DataSentFlag = 0;
+    }
+    return false;
+}
+
 int CDbBlockConfirm::Confirm(CSessionLink& link, const DbBlockTexts& texts, int& more) {
     int count = 0;
     if (!m_db.GetBlockCount(m_range, count)) {

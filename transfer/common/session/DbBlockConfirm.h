@@ -5,6 +5,7 @@
 // one walker, calls Confirm with its own CSessionLink and the texts its link logs, and
 // resets the Flag1 bits through it when a download's data phase fails.
 #include "SessionLink.h"
+#include "SessionState.h"
 #include "common/files/DbFile.h"
 
 // What a link logs around the block lookup. A null text is not logged.
@@ -26,6 +27,10 @@ public:
     // The range's Flag1 bits set or cleared in the file, with the log line of either.
     void SetRangeFlag1();
     void ResetRangeFlag1();
+    // After a confirmation that succeeded: true when a block is to be moved (DataSentFlag is
+    // cleared for it); false when none is left, and then a download that went through has
+    // its working file take the operator's name.
+    bool BlockToMove(int more, bool download);
 
     DWORD BlockSize() const { return m_blockSize; }
     DWORD BlockOffset() const { return m_blockOffset; }

@@ -19,6 +19,8 @@ public:
     // Runs a dialog (or anything that makes windows) on the user-interface thread while
     // this thread waits; returns what it returned, IDCANCEL once a stop was requested.
     int RunOnGuiThread(const std::function<int()>& dialog) const { return m_gui(dialog); }
+    // A refusal the operator has to read (OK only) before the session goes on to its end.
+    void ShowRefusal(const char* text) const;
 
 private:
     SessionSettings m_settings;

@@ -24,5 +24,5 @@ LinkExchangeResult RunLinkExchange(CSessionLink& link, const LinkExchange& excha
         }
     }
     log(exchange.missedText);
-    return LinkExchangeResult::Failed;
+    return LinkExchangeResult::Unanswered;
 }

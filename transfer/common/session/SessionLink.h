@@ -38,9 +38,9 @@ struct LinkExchange {
     bool watchLine = true;
 };
 
-enum class LinkExchangeResult { Answered, Refused, Failed };
+enum class LinkExchangeResult { Answered, Refused, Failed, Unanswered };
 
 // Sends the request and receives its answer; a missing answer sends the request again
-// until the tries are used up. A send failure or a link that is down fails at once, a NACK
-// refuses. frame receives the answer.
+// until the tries are used up (Unanswered). A send failure or a link that is down fails at
+// once, a NACK refuses. frame receives the answer.
 LinkExchangeResult RunLinkExchange(CSessionLink& link, const LinkExchange& exchange, CByteArray* frame = nullptr);

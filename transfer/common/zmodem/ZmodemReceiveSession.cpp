@@ -75,6 +75,25 @@ bool CZmodemReceiveSession::EndIfLinkLost() {
     return true;
 }
 
+// The line a wait logs when its header did not come: the time-out's (with the error
+// count) or the one for any other header.
+CString CZmodemReceiveSession::MissLine(int h, const char* timeoutFormat, const CString& otherLine) const {
+    return h == ZM_TIMEOUT ? CString::Formatted(timeoutFormat, m_zs.errorCount) : otherLine;
+}
+
+// The tail every wait runs when it did not get what it waits for: the line logged, a lost
+// link ends the session, else the error is counted and more than ten end it with
+// tooMany. The ZDATA wait counts before it looks at the link. True when the session ended.
+bool CZmodemReceiveSession::Missed(const CString& line, int tooMany, MissOrder order) {
+    m_t.LogLine(line);
+    if (order == MissOrder::LinkFirst && EndIfLinkLost()) return true;
+    if (CountError()) {
+        End(tooMany, false);
+        return true;
+    }
+    return order == MissOrder::CountFirst && EndIfLinkLost();
+}
+
 // The operator's cancel: the worker sends the cancel sequence and ends, result unchanged.
 bool CZmodemReceiveSession::EndIfStopped() {
     if (!m_t.StopRequested()) return false;
@@ -125,12 +144,9 @@ void CZmodemReceiveSession::StepZrqinit() {
     } else if (IsAbort(h)) {
         End(ZMODEM_ABORTED, true);
     } else {
-        if (h == ZM_TIMEOUT)
-            m_t.LogLine(CString::Formatted("  ZRINIT Timeout[%d]:", m_zs.errorCount));
-        else
-            m_t.LogLine(CString::Formatted("  Unexpected header in Receive ZRQINIT (bType = %d)...", h));
-        if (EndIfLinkLost()) return;
-        if (CountError()) End(ZMODEM_FAILED, false);
+        Missed(MissLine(h, "  ZRINIT Timeout[%d]:",
+                        CString::Formatted("  Unexpected header in Receive ZRQINIT (bType = %d)...", h)),
+               ZMODEM_FAILED);
     }
 }
 
@@ -149,15 +165,10 @@ void CZmodemReceiveSession::StepZsinit() {
     } else if (IsAbort(h)) {
         End(ZMODEM_ABORTED, true);
     } else {
-        if (h == ZM_TIMEOUT)
-            m_t.LogLine(CString::Formatted("  ZRINIT Timeout[%d]:", m_zs.errorCount));
-        else
-            m_t.LogLine(CString::Formatted("  Unexpected header in Receive ZSINIT (bType = %d)...", h));
-        if (EndIfLinkLost()) return;
-        if (CountError()) {
-            End(ZMODEM_FAILED, false);
+        if (Missed(MissLine(h, "  ZRINIT Timeout[%d]:",
+                            CString::Formatted("  Unexpected header in Receive ZSINIT (bType = %d)...", h)),
+                   ZMODEM_FAILED))
             return;
-        }
         m_t.LogLine("  Send ZRINIT again...");
         m_t.SendZrinit();
     }
@@ -217,9 +228,7 @@ void CZmodemReceiveSession::StepZfile() {
         SetState(kWaitZdata);
         return;
     }
-    m_t.LogLine(CString::Formatted("  Wrong header or ZRINIT Timeout[%d]:", m_zs.errorCount));
-    if (EndIfLinkLost()) return;
-    if (CountError()) End(ZMODEM_FAILED, false);
+    Missed(CString::Formatted("  Wrong header or ZRINIT Timeout[%d]:", m_zs.errorCount), ZMODEM_FAILED);
 }
 
 void CZmodemReceiveSession::StepZdata() {
@@ -250,12 +259,8 @@ void CZmodemReceiveSession::StepZdata() {
         m_t.SendZrpos(m_zs.receivePosition);
         return;
     }
-    m_t.LogLine(h == ZM_TIMEOUT ? "  TIMEOUT of ZDATA" : "  Bad ZDATA");
-    if (CountError()) {
-        End(ZMODEM_ABORTED, false);
+    if (Missed(h == ZM_TIMEOUT ? "  TIMEOUT of ZDATA" : "  Bad ZDATA", ZMODEM_ABORTED, MissOrder::CountFirst))
         return;
-    }
-    if (EndIfLinkLost()) return;
     m_t.LogLine(CString::Formatted(" Resend ZRPOS with offset : %d", m_zs.receivePosition));
     m_t.ClearRxBuffer();
     m_t.SendZrpos(m_zs.receivePosition);
@@ -304,19 +309,16 @@ void CZmodemReceiveSession::ReceiveData() {
         if (EndIfStopped()) return;
         m_t.ClearRxBuffer();
         const std::int32_t at = m_zs.receivePosition;
+        CString line;
         if (r == ZM_BAD_ESCAPE)
-            m_t.LogLine(CString::Formatted("  Invalid Data Sub Packet...%d", at));
+            line = CString::Formatted("  Invalid Data Sub Packet...%d", at);
         else if (r == ZM_SUB_TIMEOUT || r == ZM_TIMEOUT)
-            m_t.LogLine(CString::Formatted("  TIMEOUT Data Sub Packet...%d", at));
+            line = CString::Formatted("  TIMEOUT Data Sub Packet...%d", at);
         else if (r == ZM_BAD_CRC)
-            m_t.LogLine(CString::Formatted("  Bad CRC of Data Sub Packet...%d", at));
+            line = CString::Formatted("  Bad CRC of Data Sub Packet...%d", at);
         else
-            m_t.LogLine(CString::Formatted("  Unknown Error of Sub Packet(nZcrc = %d)...%d", r, at));
-        if (EndIfLinkLost()) return;
-        if (CountError()) {
-            End(ZMODEM_FAILED, false);
-            return;
-        }
+            line = CString::Formatted("  Unknown Error of Sub Packet(nZcrc = %d)...%d", r, at);
+        if (Missed(line, ZMODEM_FAILED)) return;
         m_t.LogLine(CString::Formatted(" Resend ZRPOS with offset : %d", at));
         m_t.ClearRxBuffer();
         m_t.SendZrpos(at);
@@ -393,12 +395,7 @@ void CZmodemReceiveSession::StepZeof() {
     } else if (IsAbort(h)) {
         End(ZMODEM_ABORTED, true);
     } else {
-        if (h == ZM_TIMEOUT)
-            m_t.LogLine(CString::Formatted("  ZRINIT Timeout[%d]:", m_zs.errorCount));
-        else
-            m_t.LogLine("  Unexpected header...(not ZEOF)");
-        if (EndIfLinkLost()) return;
-        if (CountError()) End(ZMODEM_ABORTED, false);
+        Missed(MissLine(h, "  ZRINIT Timeout[%d]:", "  Unexpected header...(not ZEOF)"), ZMODEM_ABORTED);
     }
 }
 
@@ -428,15 +425,8 @@ void CZmodemReceiveSession::StepZfin() {
     } else if (IsAbort(h)) {
         End(ZMODEM_ABORTED, true);
     } else {
-        if (h == ZM_TIMEOUT)
-            m_t.LogLine(CString::Formatted("  Receive ZFIN Timeout[%d]:", m_zs.errorCount));
-        else
-            m_t.LogLine("  Unexpected header...(not ZFIN)");
-        if (EndIfLinkLost()) return;
-        if (CountError()) {
-            End(ZMODEM_ABORTED, false);
+        if (Missed(MissLine(h, "  Receive ZFIN Timeout[%d]:", "  Unexpected header...(not ZFIN)"), ZMODEM_ABORTED))
             return;
-        }
         m_t.LogLine("  Send final ZRINIT again");
         m_t.SendZrinit();
     }

@@ -3,6 +3,7 @@
 // at the block's offset. Runs on the transfer's worker thread.
 #include <cstdint>
 
+#include "core/CString.h"
 #include "core/WinTypes.h"
 
 class CZmodemTransfer;
@@ -41,6 +42,9 @@ private:
     void End(int result, bool cancel);
     bool EndIfLinkLost();
     bool EndIfStopped();
+    enum class MissOrder { LinkFirst, CountFirst };
+    CString MissLine(int h, const char* timeoutFormat, const CString& otherLine) const;
+    bool Missed(const CString& line, int tooMany, MissOrder order = MissOrder::LinkFirst);
     void StepZrqinit();
     void StepZsinit();
     void StepZfile();

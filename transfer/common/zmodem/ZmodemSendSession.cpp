@@ -64,6 +64,30 @@ bool CZmodemSendSession::EndIfStopped() {
     return true;
 }
 
+// The tail of the opening waits when the header is not the awaited one: the peer's abort
+// ends the session; a time-out looks at the link (Pellan looks after any other header);
+// anything else is logged with its frame type. True when the session ended.
+bool CZmodemSendSession::WrongAnswer(int h, const char* badFormat) {
+    if (IsAbort(h)) {
+        End(AbortCode(), true);
+        return true;
+    }
+    if (h == ZM_TIMEOUT && !m_paced) return EndIfLinkLost();
+    m_t.LogLine(CString::Formatted(badFormat, h, m_header[0], m_header[1], m_header[2], m_header[3]));
+    return m_paced && EndIfLinkLost();
+}
+
+// Sending goes on from position; the error it costs is counted, and more than ten end the
+// session. False when it ended.
+bool CZmodemSendSession::RetryAt(std::int32_t position, const char* format) {
+    m_zs.sendPosition = position;
+    Seek(m_zs.sendPosition);
+    m_t.LogLine(CString::Formatted(format, long(m_zs.sendPosition)));
+    if (!CountError()) return true;
+    End(AbortCode(), false);
+    return false;
+}
+
 void CZmodemSendSession::Seek(std::int32_t position) {
     if (std::FILE* file = m_t.DataFile()) std::fseek(file, long(m_t.BlockOffset()) + long(position), SEEK_SET);
 }
@@ -188,17 +212,7 @@ void CZmodemSendSession::StepZsinitAck() {
         m_t.ShowRetries(m_zs.errorCount, m_zs.totalErrors);
         return;
     }
-    if (IsAbort(h)) {
-        End(AbortCode(), true);
-        return;
-    }
-    if (h == ZM_TIMEOUT && !m_paced) {
-        if (EndIfLinkLost()) return;
-    } else {
-        m_t.LogLine(CString::Formatted("  Bad ZACK -- Frame Type %d : %02x %02x %02x %02x...", h, m_header[0],
-                                       m_header[1], m_header[2], m_header[3]));
-        if (m_paced && EndIfLinkLost()) return;
-    }
+    if (WrongAnswer(h, "  Bad ZACK -- Frame Type %d : %02x %02x %02x %02x...")) return;
     if (CountError()) {
         End(AbortCode(), false);
         return;
@@ -219,17 +233,7 @@ void CZmodemSendSession::StepZrpos() {
         StartData(CZmodemEngine::HeaderToPosition(m_header));
         return;
     }
-    if (IsAbort(h)) {
-        End(AbortCode(), true);
-        return;
-    }
-    if (h == ZM_TIMEOUT && !m_paced) {
-        if (EndIfLinkLost()) return;
-    } else {
-        m_t.LogLine(CString::Formatted("  Bad ZRPOS -- Frame Type %d : %02x %02x %02x %02x...", h, m_header[0],
-                                       m_header[1], m_header[2], m_header[3]));
-        if (m_paced && EndIfLinkLost()) return;
-    }
+    if (WrongAnswer(h, "  Bad ZRPOS -- Frame Type %d : %02x %02x %02x %02x...")) return;
     // No retry limit here: the operator's cancel or a lost link ends the wait.
     m_t.SendFileInfo(m_t.SendPath());
     m_t.LogLine("  Send ZFILE...");
@@ -330,14 +334,9 @@ void CZmodemSendSession::SendingLoop() {
             m_t.LogLine(Text("  ZABORT received...", "  (Check RX) ZABORT received..."));
             End(AbortCode(), false);
         } else if (h == ZRPOS) {
-            m_zs.sendPosition = std::clamp(CZmodemEngine::HeaderToPosition(m_header), 0, m_regionSize);
-            Seek(m_zs.sendPosition);
-            m_t.LogLine(CString::Formatted(Text("  Retry at = %ld...", "  (Check RX) Retry at = %ld..."),
-                                           long(m_zs.sendPosition)));
-            if (CountError()) {
-                End(AbortCode(), false);
+            if (!RetryAt(std::clamp(CZmodemEngine::HeaderToPosition(m_header), 0, m_regionSize),
+                         Text("  Retry at = %ld...", "  (Check RX) Retry at = %ld...")))
                 return;
-            }
             m_t.ClearRxBuffer();
             m_t.SendZdata(m_zs.sendPosition);
             SlowDown();
@@ -374,14 +373,9 @@ bool CZmodemSendSession::WaitForAck() {
         }
         if (h == ZRPOS) {
             m_t.ClearRxBuffer();
-            m_zs.sendPosition = std::clamp(CZmodemEngine::HeaderToPosition(m_header), 0, m_regionSize);
-            Seek(m_zs.sendPosition);
-            m_t.LogLine(CString::Formatted(Text("  Retry at = %ld...", "  (CRCQ) ZRPOS Retry at = %ld..."),
-                                           long(m_zs.sendPosition)));
-            if (CountError()) {
-                End(AbortCode(), false);
+            if (!RetryAt(std::clamp(CZmodemEngine::HeaderToPosition(m_header), 0, m_regionSize),
+                         Text("  Retry at = %ld...", "  (CRCQ) ZRPOS Retry at = %ld...")))
                 return false;
-            }
             m_t.SendZdata(m_zs.sendPosition);
             if (timeouts == 0) SlowDown();
             return true;
@@ -395,14 +389,9 @@ bool CZmodemSendSession::WaitForAck() {
                 return false;
             }
             if (timeouts == 1) SlowDown();
-            m_zs.sendPosition = std::max(0, m_zs.sendPosition - m_zs.subPacketLength);
-            Seek(m_zs.sendPosition);
-            m_t.LogLine(CString::Formatted(Text("  > Timeout Retry at = %ld...", "  > (CRCQ) Timeout Retry at = %ld..."),
-                                           long(m_zs.sendPosition)));
-            if (CountError()) {
-                End(AbortCode(), false);
+            if (!RetryAt(std::max(0, m_zs.sendPosition - m_zs.subPacketLength),
+                         Text("  > Timeout Retry at = %ld...", "  > (CRCQ) Timeout Retry at = %ld...")))
                 return false;
-            }
             if (m_paced) m_t.Trace(CString::Formatted("  (CRCQ) Zmodem Retry = %d", m_zs.errorCount));
             m_t.SendZdata(m_zs.sendPosition);
             m_t.Pause(10);

@@ -43,6 +43,8 @@ private:
     void End(int result, bool cancel);
     bool EndIfLinkLost();
     bool EndIfStopped();
+    bool WrongAnswer(int h, const char* badFormat);
+    bool RetryAt(std::int32_t position, const char* format);
     void Seek(std::int32_t position);
     void StepZrinit();
     void StepZsinitAck();

@@ -57,32 +57,19 @@ void CIsdnDbSession::CloseSessionFiles() {
 }
 
 int CIsdnDbSession::RunIsdnProgram() {
+    using S = CIsdnDbSession;
+    static constexpr IsdnProgramPhase<S> phases[] = {
+        {BEGINNING, &S::Beginning},
+        {CONNECTING, &S::Connecting},
+        {NEGOTIATING, &S::Negotiating},
+        {DB_INFORMATION, &S::DbInformation},
+        {FIRST_FILE, &S::TransferBlock},
+        {SERVICE_TERMINATE, &S::ServiceEnd},
+        {EXIT, &S::Exit},
+    };
     m_range = TransferProfile::Get(TransferProfile::DbRange);
     m_rangeFlags.Begin(m_range);
-    m_status = BEGINNING;
-    WriteStatusLine(m_status);
-    for (;;) {
-        int result;
-        switch (m_status) {
-        case BEGINNING: result = Beginning(); break;
-        case CONNECTING:
-            result = ConnectLine();
-            if (result == ISDN_RESULT_OK) m_status = NEGOTIATING;
-            break;
-        case NEGOTIATING: result = Negotiating(); break;
-        case DB_INFORMATION: result = DbInformation(); break;
-        case FIRST_FILE: result = EndBlockTransfer(BlockTransfer()); break;
-        case SERVICE_TERMINATE: result = ServiceEnd(); break;
-        case EXIT: result = Exit(); break;
-        case END: return ISDN_RESULT_OK;
-        default:
-            m_link.TracePrintf(" Invalid Program Status\n");
-            m_link.TracePrintf(" Program aborted\n");
-            return ISDN_RESULT_INVALID_STATUS;
-        }
-        if (result != ISDN_RESULT_OK) return result;
-        if (m_status != END) WriteStatusLine(m_status);
-    }
+    return RunPhases<S>(phases, END);
 }
 
 int CIsdnDbSession::Beginning() {
@@ -274,6 +261,8 @@ int CIsdnDbSession::BlockTransfer() {
     m_status = DB_INFORMATION;
     return ISDN_RESULT_OK;
 }
+
+int CIsdnDbSession::TransferBlock() { return EndBlockTransfer(BlockTransfer()); }
 
 int CIsdnDbSession::EndBlockTransfer(int result) {
     // A block whose bytes did not all reach the disk is no block received.

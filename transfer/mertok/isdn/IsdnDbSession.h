@@ -31,6 +31,7 @@ private:
     int CheckUploadFile();
     int DbInformation();
     int ConfirmDatabaseInfo(DWORD address, DWORD size);
+    int TransferBlock();
     int BlockTransfer();
     int EndBlockTransfer(int result);
     int ServiceEnd();
@@ -47,7 +48,6 @@ private:
     CDbBlockConfirm m_rangeFlags;
     int m_direction;
     int m_range = 0;
-    int m_status = 0;
     int m_blockCounter = 0;
     DWORD m_blockSize = 0;
     DWORD m_blockOffset = 0;

@@ -2,6 +2,7 @@
 // Mertok's database transfer over the LAN: the socket thread, the connection to the
 // MPB's transfer port, the negotiation of the upload (0x12) or download (0x13) service,
 // then per database block its confirmation and its ZMODEM data phase, and the service end.
+// The session is the step table of RunTcpSession, run by the session machine.
 #include <memory>
 
 #include "common/files/DbFile.h"
@@ -23,11 +24,20 @@ public:
     int ConfirmDbBlocksTcp(int& more);
 
 private:
-    enum class Checked { Done, Failed, Refused };
-    Checked CheckVersion();
-    Checked PrepareDownloadFile();
-    int RunDataPhase();
-    void ShowRefusal(const char* text);
+    // The steps and hooks of the table.
+    bool SocketUp();
+    int CreateThread();
+    int Connect();
+    int ConfirmBlock();
+    int BlockOrServiceEnd(int next);
+    int NothingSent(int next);
+    int SendData();
+    int DataSent(int next);
+    int DataNotSent(int next);
+    int EndService();
+    int Disconnect();
+    int EndThread();
+    int Finish();
     bool Download() const { return m_direction == 1; }
 
     CSessionContext& m_context;
@@ -37,7 +47,7 @@ private:
     BYTE m_service;
     CDbBlockConfirm m_blocks;
     int m_range = 0;
-    CString m_systemVersion;
+    int m_more = 0;
 };
 
 // The session of connection type 1.

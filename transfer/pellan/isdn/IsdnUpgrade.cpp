@@ -52,34 +52,18 @@ int CIsdnUpgrade::CheckBeforeCapi() {
 }
 
 int CIsdnUpgrade::RunIsdnUpgrade() {
-    m_status = BEGINNING;
-    WriteStatusLine(m_status);
-    for (;;) {
-        int result;
-        switch (m_status) {
-        case BEGINNING: result = Beginning(); break;
-        case CONNECTING:
-            result = ConnectLine();
-            if (result == ISDN_RESULT_OK) m_status = NEGOTIATING;
-            break;
-        case NEGOTIATING: result = Negotiating(); break;
-        case FIRST_FILE:
-            result = ImageTransfer();
-            DataSentFlag = result == ISDN_RESULT_OK ? 1 : 0;
-            break;
-        case TOTAL_CHECKSUM: result = ImageSumCheck(); break;
-        case RESTART: result = Restart(); break;
-        case FLASH: result = Flash(); break;
-        case EXIT: result = EndOfService(); break;
-        case END: return ISDN_RESULT_OK;
-        default:
-            m_link.TracePrintf(" Invalid Program Status\n");
-            m_link.TracePrintf(" Program aborted\n");
-            return ISDN_RESULT_INVALID_STATUS;
-        }
-        if (result != ISDN_RESULT_OK) return result;
-        if (m_status != END) WriteStatusLine(m_status);
-    }
+    using S = CIsdnUpgrade;
+    static constexpr IsdnProgramPhase<S> phases[] = {
+        {BEGINNING, &S::Beginning},
+        {CONNECTING, &S::Connecting},
+        {NEGOTIATING, &S::Negotiating},
+        {FIRST_FILE, &S::SendImage},
+        {TOTAL_CHECKSUM, &S::ImageSumCheck},
+        {RESTART, &S::Restart},
+        {FLASH, &S::Flash},
+        {EXIT, &S::EndOfService},
+    };
+    return RunPhases<S>(phases, END);
 }
 
 int CIsdnUpgrade::Beginning() {
@@ -123,6 +107,12 @@ int CIsdnUpgrade::Negotiating() {
     m_status = FIRST_FILE;
     DataSentFlag = 0;
     return ISDN_RESULT_OK;
+}
+
+int CIsdnUpgrade::SendImage() {
+    const int result = ImageTransfer();
+    DataSentFlag = result == ISDN_RESULT_OK ? 1 : 0;
+    return result;
 }
 
 int CIsdnUpgrade::ImageTransfer() {

@@ -27,6 +27,7 @@ protected:
 private:
     int Beginning();
     int Negotiating();
+    int SendImage();
     int ImageTransfer();
     int ImageSumCheck();
     int Restart();
@@ -37,7 +38,6 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    int m_status = 0;
     WORD m_imageSum = 0;
     DWORD m_imageSize = 0;
     int m_restarts = 0;

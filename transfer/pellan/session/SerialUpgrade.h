@@ -2,7 +2,8 @@
 // Pellan's software upgrade over a COM port or a modem line: the image's sum, the port,
 // the console log-on, the negotiation of the upgrade service and the boot ROM check,
 // then the image sent with ZMODEM, verified by the MPB (sent again after a restart when
-// the sums differ) and written to its flash.
+// the sums differ) and written to its flash. The session is the step table of
+// RunSerialUpgrade, run by the session machine.
 #include "ControlFrame.h"
 #include "common/serial/SerialPort.h"
 #include "common/session/SessionContext.h"
@@ -31,12 +32,21 @@ public:
 
 private:
     static const UpgradeStepTexts& StepTexts();
-    int SendFrame(const CByteArray& frame);
+    // The steps and hooks of the table.
+    bool LineUp();
+    int Connect();
+    int LogOn();
+    int SendImage();
+    int RestartOrGiveUp(int next);
+    int Restarted(int next);
+    int Flashed(int next);
+    int ClosePort();
+    int Finish() { return 1; }
 
     CSessionContext& m_context;
     CSerialPort m_port;
     WORD m_imageSum = 0;
-    CString m_systemVersion;
+    int m_restarts = 0;
 };
 
 // The session of connection types 2 and 3.

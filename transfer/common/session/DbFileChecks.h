@@ -1,0 +1,19 @@
+#pragma once
+// Mertok's checks once the system has told its version, on a serial, modem or LAN link:
+// the system's model, its Version Type, and then the DB file. A download's working file
+// gets its header; an upload's file must carry a valid header, hold its whole database
+// and come from a system of the same kind. A refusal is shown to the operator.
+#include "ModelChecks.h"
+#include "SessionContext.h"
+#include "common/files/DbFile.h"
+
+struct DbFileChecks {
+    ModelChecks::Link link;
+    const char* creator;  // the tool text of a header made for a download
+    // A download into a file that already has a header keeps it (LAN); else it is made afresh.
+    bool keepHeader;
+};
+
+// True when the transfer may go on.
+bool CheckDbFile(const CSessionContext& context, CDbFile& db, bool download, const CString& systemVersion,
+                 const DbFileChecks& checks);

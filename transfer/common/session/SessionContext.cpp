@@ -1,0 +1,7 @@
+#include "SessionContext.h"
+
+#include "core/MessageBox.h"
+
+void CSessionContext::ShowRefusal(const char* text) const {
+    RunOnGuiThread([text] { return AfxMessageBox(text, MB_OK); });
+}
