@@ -1,57 +1,40 @@
 #include "102Page.h"
 
-#include "resources/ResourceIds.h"
 #include "shell/CaldraApp.h"
 #include "shell/ConnectedSystem.h"
 #include "ui/ComboBox.h"
 
 namespace {
-constexpr int kPortStep = 8;
+constexpr int kSmallSystemHigh = 80;
 }  // namespace
 
-C102Page::C102Page() : CPropertyBasePage(IDD_PGM102) {}
+C102Page::C102Page() : CFormPage(IDD_PGM102, k102Rows) {}
 
-int C102Page::PortChoiceCount() {
+int C102Page::ListHigh(const FormRow& row) const {
     const int category = GetApp()->GetSystemCategory();
     const bool small = category == SystemCategory::VaroSOffice || category == SystemCategory::VaroSHotel;
-    return small ? 10 : 24;
+    return small ? kSmallSystemHigh : row.high;
 }
 
 BOOL C102Page::OnInitDialog() {
-    CPropertyBasePage::OnInitDialog();
-    if (auto* combo = GetControl<CComboBox>(IDC_WTIB_PORT))
-        for (int i = 0; i < PortChoiceCount(); ++i) combo->AddString(FormatInt(kPortStep * (i + 1)));
+    CFormPage::OnInitDialog();
+    // The operator may choose a count before the system has reported one.
+    if (CWnd* list = GetDlgItem(IDC_WTIB_PORT)) list->EnableWindow(TRUE);
     return TRUE;
 }
 
-void C102Page::DoDataExchange(CDataExchange* pDX) {
-    CPropertyBasePage::DoDataExchange(pDX);
-    DDX_CBIndex(pDX, IDC_WTIB_PORT, m_portIndex);
+int C102Page::PortIndex() const {
+    auto* list = GetControl<CComboBox>(IDC_WTIB_PORT);
+    return list ? list->GetCurSel() : -1;
 }
 
-int C102Page::RequestData() {
-    BeginRequest();
-    return GetApp()->RequestPPIWTIBPortNumAssign(kOperationRead, 0);
-}
-
-int C102Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
-    const int ports = int(app.ReadReplyByte());
-    // A count that no entry stands for shows no selection rather than a neighbour's.
-    const bool listed = ports > 0 && ports % kPortStep == 0 && ports / kPortStep <= PortChoiceCount();
-    m_portIndex = listed ? ports / kPortStep - 1 : -1;
-    m_portsRead = listed ? -1 : ports;
-    MarkFilled();
-    if (auto* combo = GetControl<CComboBox>(IDC_WTIB_PORT)) combo->SetCurSel(m_portIndex);
-    return TRUE;
+int C102Page::Send(int operation, const std::vector<int>& values) {
+    return GetApp()->RequestPPIWTIBPortNumAssign(operation, values.empty() ? 0 : values[0]);
 }
 
 int C102Page::ApplyData() {
-    if (!UpdateData(TRUE)) return FALSE;
-    // An entry chosen is written whatever was read; with none, the count read goes
-    // back as it was, and with nothing read there is nothing to write.
-    if (m_portIndex < 0 && !CheckFilled()) return FALSE;
-    const int ports = m_portIndex >= 0 ? kPortStep * (m_portIndex + 1) : m_portsRead;
-    return GetApp()->RequestPPIWTIBPortNumAssign(kOperationWrite, ports) == -1 ? FALSE : TRUE;
+    // With nothing read the choice alone is written; with nothing chosen either, there
+    // is nothing to write.
+    if (IsFilled() || PortIndex() < 0) return CFormPage::ApplyData();
+    return Send(kOperationWrite, {k102Rows[0].low + PortIndex() * k102Rows[0].step}) == -1 ? FALSE : TRUE;
 }

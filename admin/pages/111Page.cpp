@@ -120,14 +120,7 @@ void C113Page::EditStatus() {
 C114Page::C114Page() : CAttributeListPage(IDD_PGM114, "114", k114Rows, RangeKind::Station) {}
 
 int C114Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
-    CWordArray words;
-    if (statusList) {
-        ListColumnToWords(words, *statusList, kStatusColumn);
-        // Below 2.2Ah the last rows show "Not Available": the system gets zeros for
-        // them, never the characters of that text.
-        if (!GetApp()->IsMpbVersionAtLeast("2.2Ah"))
-            for (int i = kRingLengthRow; i < words.GetSize(); ++i) words[i] = 0;
-    }
+    CWordArray words = statusList ? StatusColumnWords() : CWordArray();
     return GetApp()->RequestSTNISDNStationAttribute(operation, WORD(from), WORD(to), words);
 }
 
@@ -160,7 +153,7 @@ void C114Page::EditName(CListCtrl& list, int row) {
     const CString current = list.GetItemText(row, kStatusColumn);
     if (!app.CheckDigits(current, m_refusedDigits)) return;
     CStringDataDlg dlg(this);
-    dlg.m_maxLength = kNameLength;
+    dlg.m_maxLength = ShapeOf(row)->width;
     dlg.m_text = current;
     if (dlg.DoModal() != IDOK) return;
     if (!app.CheckDigits(dlg.m_text, m_refusedDigits)) return;

@@ -93,10 +93,7 @@ public:
 
     static constexpr int kReservedRow = 9;
     static constexpr int kStationNumberRow = 11;
-    static constexpr int kRingLengthRow = 17;
     static constexpr int kNameRow = 18;
-    // The characters of the name the system keeps.
-    static constexpr int kNameLength = 12;
 
 protected:
     int Send(int operation, int from, int to, const CListCtrl* statusList) override;

@@ -6,7 +6,6 @@
 #include "ui/ComboBox.h"
 
 namespace {
-// VARO-S keeps 24 SMDR account groups, every other model 100.
 constexpr int kSmallModelLastGroup = 23;
 bool IsSmallModel(int rawCode) { return rawCode == 32 || rawCode == 64; }
 }  // namespace
@@ -25,13 +24,13 @@ int C123Page::SendRange(int operation, int from, int to, const std::vector<int>&
 
 C124Page::C124Page() : CRangeFormPage(IDD_PGM124, k124Rows, kStationRangeHeader) {}
 
+int C124Page::ListHigh(const FormRow& row) const {
+    return IsSmallModel(GetApp()->m_systemCategoryCode) ? kSmallModelLastGroup : row.high;
+}
+
 BOOL C124Page::OnInitDialog() {
     CRangeFormPage::OnInitDialog();
-    if (auto* list = GetControl<CComboBox>(kSmdrGroupList)) {
-        if (IsSmallModel(GetApp()->m_systemCategoryCode))
-            while (list->GetCount() > kSmallModelLastGroup + 1) list->DeleteString(list->GetCount() - 1);
-        list->AddString(kNotAssigned);
-    }
+    if (auto* list = GetControl<CComboBox>(kSmdrGroupList)) list->AddString(kNotAssigned);
     return TRUE;
 }
 

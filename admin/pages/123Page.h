@@ -40,6 +40,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     int SendRange(int operation, int from, int to, const std::vector<int>& values) override;
+    // VARO-S keeps 24 SMDR account groups, every other model 100.
+    int ListHigh(const FormRow& row) const override;
 
 private:
     int NotAssignedIndex() const;

@@ -1,5 +1,6 @@
 #include "AttributeListPage.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -226,6 +227,33 @@ void CAttributeListPage::SetValueInRange() {
 CWordArray CAttributeListPage::StatusWords(const CListCtrl& list) {
     CWordArray words;
     for (int row = 0; row < list.GetItemCount(); ++row) words.Add(WORD(ToInt(list.GetItemText(row, kStatusColumn))));
+    return words;
+}
+
+CWordArray CAttributeListPage::StatusColumnWords() const {
+    CWordArray words;
+    const CListCtrl* list = List();
+    if (!list) return words;
+    CCaldraApp& app = *GetApp();
+    int row = 0;
+    for (const StatusRow& shape : m_rows) {
+        for (int i = 0; i < shape.rows && row < list->GetItemCount(); ++i, ++row) {
+            const int width = shape.coding == StatusCoding::Chars ? shape.width : 1;
+            // A row the system does not have shows a fallback, never what it is sent.
+            if (shape.since && !app.IsMpbVersionAtLeast(shape.since)) {
+                for (int w = 0; w < width; ++w) words.Add(0);
+                continue;
+            }
+            const CString cell = list->GetItemText(row, kStatusColumn);
+            if (shape.coding != StatusCoding::Chars) {
+                words.Add(WordCodeOfCell(cell));
+                continue;
+            }
+            const int length = std::min(cell.GetLength(), width);
+            for (int c = 0; c < length; ++c) words.Add(WORD(BYTE(cell[c])));
+            for (int c = length; c < width; ++c) words.Add(0);
+        }
+    }
     return words;
 }
 

@@ -47,7 +47,7 @@ struct StatusRow {
     int rows = 1;                    // consecutive list rows of this shape
     const char* since = nullptr;     // least MPB version; below it the row shows fallback and reads nothing
     const char* fallback = nullptr;  // "N/A"; none: below its version the cell is left as it is
-    int width = 0;                   // Chars: element count
+    int width = 0;                   // Chars: element count, and the words a write gives it
     bool sentBelow = false;          // below its version the system still sends the element: read and dropped
 };
 
@@ -102,6 +102,10 @@ protected:
     void SetColumnWidths(int item, int status) { m_itemWidth = item, m_statusWidth = status; }
     // The status column as numbers, one word per row; a cell without a number gives 0.
     static CWordArray StatusWords(const CListCtrl& list);
+    // The status column as a write of 16-bit codes, row by row as each row reads: a
+    // Chars row its characters, cut and padded with zero words to its width; a row
+    // below its version zero words (its width, or one); any other its cell's code.
+    CWordArray StatusColumnWords() const;
 
 private:
     void ChooseRange();

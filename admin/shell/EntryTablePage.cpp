@@ -47,6 +47,7 @@ protected:
     BOOL OnInitDialog() override {
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const EntryField& field = m_fields[i];
+            if (field.coding == EntryCoding::Length) continue;
             if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(field.id))) {
                 for (const std::string& word : WordsOf(field.words)) list->AddString(word.c_str());
             } else if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(field.id)); edit && field.coding == EntryCoding::Digits) {
@@ -79,6 +80,11 @@ private:
 };
 }  // namespace
 
+int LengthRule::Of(int bytes, int valueCount) const {
+    const int count = values ? valueCount : bytes;
+    return (count / (per > 0 ? per : 1) * times + plus) & 0xFF;
+}
+
 CEntryTablePage::CEntryTablePage(UINT templateId, const EntryTable& table, std::span<const EntryField> fields)
     : CPropertyBasePage(templateId), m_table(table), m_fields(fields) {
     MapClicked(UINT(table.set), [this] { SetEntry(); });
@@ -89,23 +95,53 @@ bool CEntryTablePage::IsPresent(const EntryField& field) const {
     return !field.since || GetApp()->IsMpbVersionAtLeast(field.since);
 }
 
+bool CEntryTablePage::IsShown(const EntryField& field) const {
+    return field.coding != EntryCoding::Length && IsPresent(field);
+}
+
+bool CEntryTablePage::CheckEntry(int, const std::vector<CString>&) { return true; }
+
 CListCtrl* CEntryTablePage::List() const { return GetControl<CListCtrl>(m_table.list); }
+
+int CEntryTablePage::EntryOfRow(int row) const {
+    const CListCtrl* list = List();
+    return list ? ToInt(list->GetItemText(row, 0)) : m_table.first + row;
+}
+
+int CEntryTablePage::RowOfEntry(int entry) {
+    CListCtrl* list = List();
+    if (!list) return -1;
+    if (!m_table.rowPerReply) {
+        const int row = entry - m_table.first;
+        return row >= 0 && row < list->GetItemCount() ? row : -1;
+    }
+    // Rows stay in entry order whichever replies came, so a row always writes its own entry.
+    int row = 0;
+    for (; row < list->GetItemCount(); ++row) {
+        const int shown = EntryOfRow(row);
+        if (shown == entry) return row;
+        if (shown > entry) break;
+    }
+    return list->InsertItem(row, FormatInt(entry));
+}
 
 BOOL CEntryTablePage::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
     if (CListCtrl* list = List()) {
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-        list->InsertColumn(0, m_table.heading, LVCFMT_CENTER, 70);
+        list->InsertColumn(0, m_table.heading, LVCFMT_CENTER, m_table.headingWidth);
         int column = 1;
         for (const EntryField& field : m_fields)
-            if (IsPresent(field)) list->InsertColumn(column++, field.label, LVCFMT_CENTER, field.width);
-        for (int row = 0; row < m_table.count; ++row) list->InsertItem(row, FormatInt(m_table.first + row));
+            if (IsShown(field)) list->InsertColumn(column++, field.label, LVCFMT_CENTER, field.width);
+        if (!m_table.rowPerReply)
+            for (int row = 0; row < m_table.count; ++row) list->InsertItem(row, FormatInt(m_table.first + row));
     }
     EnableTable(FALSE);  // until the system has reported an entry
     return TRUE;
 }
 
 int CEntryTablePage::RequestData() {
+    if (CListCtrl* list = List(); list && m_table.rowPerReply) list->DeleteAllItems();
     BeginRequest();
     const int reads = m_table.readEach ? m_table.count : 1;
     for (int i = 0; i < reads; ++i)
@@ -125,12 +161,13 @@ int CEntryTablePage::OnReceiveData() {
     int entry = int(app.ReadReplyByte());
     app.ReadReplyByte();
     if (m_table.key == EntryKey::FirstElement) entry = int(app.ReadReplyByte());
-    const int row = entry - m_table.first;
     // A number outside the table names no entry of it.
-    if (row < 0 || row >= m_table.count) return TRUE;
+    if (entry < m_table.first || entry - m_table.first >= m_table.count) return TRUE;
+    const int row = RowOfEntry(entry);
+    if (row < 0) return TRUE;
     int column = 1;
     for (const EntryField& field : m_fields) {
-        if (!IsPresent(field)) continue;
+        if (!IsShown(field)) continue;
         if (left() <= 0) break;
         list->SetItemText(row, column++, ReadField(field));
     }
@@ -154,12 +191,20 @@ CString CEntryTablePage::ReadField(const EntryField& field) {
             const std::vector<std::string> words = WordsOf(field.words);
             return value >= 0 && size_t(value) < words.size() ? CString(words[size_t(value)].c_str()) : CString();
         }
-        case EntryCoding::Digits: break;
+        case EntryCoding::Digits:
+        case EntryCoding::Length: break;
     }
     return {};
 }
 
 bool CEntryTablePage::EntryBytes(const std::vector<CString>& texts, CByteArray& bytes) {
+    // Where each length byte stands, with the values written before it.
+    struct LengthAt {
+        const EntryField* field;
+        int at, valuesBefore;
+    };
+    std::vector<LengthAt> lengths;
+    int values = 0;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const EntryField& field = m_fields[i];
         if (!IsPresent(field)) continue;
@@ -172,19 +217,31 @@ bool CEntryTablePage::EntryBytes(const std::vector<CString>& texts, CByteArray& 
                 if (!notAssigned && field.low != field.high && !CheckRange(value, field.low, field.high)) return false;
                 if (field.coding == EntryCoding::Word) bytes.Add(BYTE(value >> 8));
                 bytes.Add(BYTE(value));
+                ++values;
                 break;
             }
             case EntryCoding::Choice: {
                 const int position = PositionOf(field, text);
                 bytes.Add(position < 0 ? kNoChoice : BYTE(position));
+                ++values;
                 break;
             }
-            case EntryCoding::Digits:
+            case EntryCoding::Digits: {
                 if (!CheckDigits(text, m_refusedDigits) || (field.high && !CheckMaxLength(text, field.high))) return false;
+                const int before = bytes.GetSize();
                 EncodeDigits(text, bytes);
+                values += bytes.GetSize() - before;
+                break;
+            }
+            case EntryCoding::Length:
+                lengths.push_back({&field, bytes.GetSize(), values});
+                bytes.Add(0);
                 break;
         }
     }
+    // A length counts what follows it, known only once the entry is written.
+    for (const LengthAt& length : lengths)
+        bytes[length.at] = BYTE(length.field->length.Of(bytes.GetSize() - length.at - 1, values - length.valuesBefore));
     return true;
 }
 
@@ -192,7 +249,7 @@ void CEntryTablePage::ShowEntry(int row, const std::vector<CString>& texts) {
     CListCtrl* list = List();
     int column = 1;
     for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (!IsPresent(m_fields[i])) continue;
+        if (!IsShown(m_fields[i])) continue;
         const EntryCoding coding = m_fields[i].coding;
         const bool number = (coding == EntryCoding::Number || coding == EntryCoding::Word) && !texts[i].IsEmpty();
         SetListItemText(*list, row, column++, number ? FormatInt(ToInt(texts[i])) : texts[i]);
@@ -207,14 +264,15 @@ void CEntryTablePage::SetEntry() {
     std::vector<CString> texts;
     int column = 1;
     for (const EntryField& field : m_fields) {
-        present.push_back(IsPresent(field));
+        present.push_back(IsShown(field));
         texts.push_back(present.back() ? list->GetItemText(row, column++) : CString());
     }
     CEntryDlg dlg(m_table.dialog, this, m_fields, std::move(present), std::move(texts));
     if (dlg.DoModal() != IDOK) return;
+    const int entry = EntryOfRow(row);
     CByteArray bytes;
-    if (!EntryBytes(dlg.m_texts, bytes)) return;
-    if (Send(kOperationWrite, m_table.first + row, bytes) == -1) return;
+    if (!CheckEntry(entry, dlg.m_texts) || !EntryBytes(dlg.m_texts, bytes)) return;
+    if (Send(kOperationWrite, entry, bytes) == -1) return;
     ShowEntry(row, dlg.m_texts);
 }
 
@@ -224,7 +282,7 @@ void CEntryTablePage::DeleteEntry() {
     if (row < 0) return;
     CByteArray bytes;
     for (int i = 0; i < m_table.clearedCount; ++i) bytes.Add(m_table.cleared);
-    if (Send(kOperationWrite, m_table.first + row, bytes) == -1) return;
+    if (Send(kOperationWrite, EntryOfRow(row), bytes) == -1) return;
     ShowEntry(row, std::vector<CString>(m_fields.size()));
 }
 
@@ -241,7 +299,8 @@ platform::DialogTemplate EntryDialogTemplate(UINT id, std::string caption, std::
     using namespace platform::dlg;
     std::vector<platform::ControlTemplate> controls;
     for (const EntryField& field : fields) {
-        controls.push_back(Label(field.label).Key(field.key ? field.key : ""));
+        if (field.coding == EntryCoding::Length) continue;
+        controls.push_back(Label(field.prompt ? field.prompt : field.label).Key(field.key ? field.key : ""));
         controls.push_back(field.coding == EntryCoding::Choice ? DropList(field.id)
                                                                : Edit(field.id, ES_AUTOHSCROLL).Size(110, 0));
     }

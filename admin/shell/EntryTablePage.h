@@ -24,6 +24,21 @@ enum class EntryCoding {
     Digits,  // dial digits (DigitCode elements) up to a 0 or the reply's end, written one byte
              // each without terminator; an edit of at most high characters, the page's
              // refused digits refused. The last field of an entry.
+    Length,  // no column, no control and no reply element: one byte written by the field's
+             // length rule over what the fields after it write
+};
+
+// A length byte as a record gives it: (count / per) x times + plus, low 8 bits, where
+// count is what the fields after it write, in bytes or in values (one per Number, Word
+// or Choice field, one per digit). "n + 2": {}; "2n + 2" over values: {.times = 2,
+// .plus = 2, .values = true}; always 2: {.times = 0, .plus = 2}.
+struct LengthRule {
+    int times = 1;
+    int plus = 0;
+    int per = 1;
+    bool values = false;
+
+    int Of(int bytes, int valueCount) const;
 };
 
 struct EntryField {
@@ -35,6 +50,8 @@ struct EntryField {
     int low = 0, high = 0;        // Number, Word: the accepted range when they differ; Digits: the most characters
     int width = 100;              // the list column's width
     const char* since = nullptr;  // least MPB version; below it no column, and nothing read or written
+    const char* prompt = nullptr; // the dialog's label where it differs from the column's heading
+    LengthRule length = {};       // Length: the rule of its byte
 };
 
 // Where a reply carries the number of its entry.
@@ -57,6 +74,10 @@ struct EntryTable {
     const char* removeText = nullptr;
     BYTE cleared = 0;         // Delete's record: clearedCount bytes of cleared
     int clearedCount = 0;
+    int headingWidth = 70;    // the first column's width
+    // The list starts empty and is emptied by each read; a reply adds the row of its
+    // entry, in entry order (or refreshes it). Otherwise every entry has its row from the start.
+    bool rowPerReply = false;
 };
 
 class CEntryTablePage : public CPropertyBasePage {
@@ -76,11 +97,23 @@ protected:
     // The page's gateway method: the operation, the entry's number on the wire and, for a
     // write, the entry's bytes; its result as the gateway gives it, -1 on failure.
     virtual int Send(int operation, int entry, const CByteArray& data) = 0;
+    // The page's own checks of an entry the dialog was left with, before the family's
+    // checks of each field and before anything is sent: texts per field, as the dialog
+    // holds them (a list's word, empty for none; a field below its version empty).
+    // False refuses the entry, nothing is sent and the row stays as it was; the page has
+    // shown its message.
+    virtual bool CheckEntry(int entry, const std::vector<CString>& texts);
 
     BOOL OnInitDialog() override;
     CListCtrl* List() const;
 
 private:
+    // The field has a column, a control and a reply element at this version.
+    bool IsShown(const EntryField& field) const;
+    // The entry's number on the wire of a list row.
+    int EntryOfRow(int row) const;
+    // The list row of the entry, made when the table adds a row per reply; -1 for none.
+    int RowOfEntry(int entry);
     void SetEntry();
     // The list and its buttons.
     void EnableTable(BOOL enable);

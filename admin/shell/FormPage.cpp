@@ -10,6 +10,7 @@
 
 namespace {
 bool IsList(FieldCoding coding) { return coding != FieldCoding::Number && coding != FieldCoding::Check; }
+int StepOf(const FormRow& row) { return row.step > 0 ? row.step : 1; }
 
 std::vector<std::string_view> SplitEntries(std::string_view entries) {
     std::vector<std::string_view> words;
@@ -69,10 +70,12 @@ void CFormPage::FillList(const FormRow& row) {
         table.FillComboBox(*list);
         auto& values = m_tables[size_t(&row - m_rows.data())];
         for (int i = 0; i < list->GetCount(); ++i) values.push_back(table.ValueAt(i));
+    } else if (row.coding == FieldCoding::Listed) {
+        for (int n = row.low; n <= ListHigh(row); n += StepOf(row)) list->AddString(FormatInt(n));
     } else if (row.entries) {
         for (std::string_view word : SplitEntries(row.entries)) list->AddString(std::string(word).c_str());
     } else {
-        for (int n = row.low; n <= row.high; ++n) list->AddString(FormatInt(n));
+        for (int n = row.low; n <= ListHigh(row); ++n) list->AddString(FormatInt(n));
     }
 }
 
@@ -130,6 +133,9 @@ void CFormPage::ShowValue(size_t index, int value) {
                 if (values[i] == value) { field = int(i); break; }
             break;
         }
+        case FieldCoding::Listed:
+            field = value >= row.low && (value - row.low) % StepOf(row) == 0 ? (value - row.low) / StepOf(row) : -1;
+            break;
         case FieldCoding::Number: field = value; break;
         case FieldCoding::Check: field = value ? 1 : 0; break;
     }
@@ -151,6 +157,7 @@ int CFormPage::ValueOf(size_t index) const {
         case FieldCoding::Flag: return field == 0 ? 1 : 0;
         case FieldCoding::Index: return field < 0 ? 0 : field;
         case FieldCoding::IndexPlus1: return field < 0 ? 0 : field + 1;
+        case FieldCoding::Listed: return field < 0 ? 0 : row.low + field * StepOf(row);
         case FieldCoding::TableValue: {
             const auto& values = m_tables[index];
             return field >= 0 && size_t(field) < values.size() ? values[size_t(field)] : 0;

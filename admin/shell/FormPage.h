@@ -19,6 +19,7 @@ enum class FieldCoding {
     TableValue,  // drop-down list filled from a value table: the record's value
     Number,      // number edit, checked against low to high when they differ
     Check,       // check box: 1 checked, 0 not
+    Listed,      // drop-down list of the numbers low, low + step ... high: the number the entry shows
 };
 
 struct FormRow {
@@ -33,6 +34,7 @@ struct FormRow {
     const char* table = nullptr;     // TableValue: the value table's name ("420_1")
     const char* since = nullptr;     // least MPB version ("2.2Be"); nullptr for every version
     const char* fallback = nullptr;  // the list's only entry below that version ("Not Available")
+    int step = 1;                    // Listed: between two entries
 };
 
 // The element width of a family's write.
@@ -70,6 +72,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
     std::span<const FormRow> Rows() const { return m_rows; }
+    // The last number of a list of numbers (Listed, or without entries), for a page whose
+    // list is shorter on some models.
+    virtual int ListHigh(const FormRow& row) const { return row.high; }
     // Shows one element per present row from the reply's read position on.
     void ShowRows();
     // Shows value in the row of that index, for a page whose reply does not follow

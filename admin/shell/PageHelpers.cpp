@@ -124,10 +124,6 @@ int CodeOfCell(const CString& text, bool words) {
     return ToInt(text);
 }
 
-// The row of ListColumnToWords whose cell is a name, and the words it always takes.
-constexpr int kNameRow = 18;
-constexpr int kNameWords = 12;
-
 }  // namespace
 
 int BeginRequest() { return GetApp()->BeginRequest(); }
@@ -208,19 +204,11 @@ int ListColumnToBytes(CByteArray& bytes, const CListCtrl& list, int column) {
 
 int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column) {
     const int rows = list.GetItemCount();
-    for (int row = 0; row < rows; ++row) {
-        const CString cell = list.GetItemText(row, column);
-        if (row != kNameRow) {
-            words.Add(WORD(CodeOfCell(cell, true)));
-            continue;
-        }
-        // The system's name field holds 12 characters: a longer name is cut there.
-        const int length = std::min(cell.GetLength(), kNameWords);
-        for (int i = 0; i < length; ++i) words.Add(WORD(BYTE(cell[i])));
-        for (int i = length; i < kNameWords; ++i) words.Add(0);
-    }
+    for (int row = 0; row < rows; ++row) words.Add(WordCodeOfCell(list.GetItemText(row, column)));
     return rows;
 }
+
+WORD WordCodeOfCell(const CString& cell) { return WORD(CodeOfCell(cell, true)); }
 
 int FindNumberRow(const CListBox& list, int number) {
     const CString text = FormatInt(number);

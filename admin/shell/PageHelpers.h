@@ -56,9 +56,11 @@ std::optional<CString> ChooseStatus(std::initializer_list<const char*> items, in
 
 // One code per row of column, top to bottom; they return the row count.
 int ListColumnToBytes(CByteArray& bytes, const CListCtrl& list, int column);
-// As ListColumnToBytes with 16-bit codes; the nineteenth row is a name of at most
-// 12 characters, sent as one word per character and padded with zero words to 12.
+// As ListColumnToBytes with 16-bit codes; the word lists give "EN", "DIS", "LIFO" and
+// "FIFO" no code of their own. A row that is a name is its family's (StatusColumnWords).
 int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column);
+// The 16-bit code of one cell, as ListColumnToWords gives it.
+WORD WordCodeOfCell(const CString& cell);
 
 // List boxes of numbers shown as decimal text: the row holding exactly that number
 // (1 never matches 12), -1 when none does; and the numbers top to bottom.

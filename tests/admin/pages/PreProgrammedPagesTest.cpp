@@ -112,7 +112,7 @@ TEST_F(PreProgrammedPagesTest, RackSlotRepliesOutsideTheRackAreIgnored) {
 }
 
 TEST_F(PreProgrammedPagesTest, WtibPortCountSelectsOnlyTheEntryThatStandsForIt) {
-    C102Page* page = OpenPage<C102Page>("Pre-Programmed", 1, 102, [](C102Page& p) { return p.m_portIndex == 0; });
+    C102Page* page = OpenPage<C102Page>("Pre-Programmed", 1, 102, [](C102Page& p) { return p.PortIndex() == 0; });
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);
     struct Shown {

@@ -104,7 +104,7 @@ TEST_P(PreProgrammedSessionTest, WtibPortNumberIsReadWrittenAndReloaded) {
         std::lock_guard lock(Stored().mutex);
         Stored().wtibPorts = 24;
     }
-    C102Page* page = OpenPage<C102Page>(102, [](C102Page& p) { return p.m_portIndex == 2; });
+    C102Page* page = OpenPage<C102Page>(102, [](C102Page& p) { return p.PortIndex() == 2; });
     ASSERT_NE(page, nullptr) << "the page never showed the system's 24 ports";
     DialogDriver d(*page);
     EXPECT_EQ(d.Text(IDC_WTIB_PORT), "24");
@@ -118,7 +118,7 @@ TEST_P(PreProgrammedSessionTest, WtibPortNumberIsReadWrittenAndReloaded) {
         EXPECT_EQ(Stored().wtibPorts, 8 * m.wtibChoices);
     }
     ASSERT_TRUE(d.ChooseComboItem(IDC_WTIB_PORT, "8"));
-    Reload([&] { return page->m_portIndex == m.wtibChoices - 1; });
+    Reload([&] { return page->PortIndex() == m.wtibChoices - 1; });
     EXPECT_EQ(d.Text(IDC_WTIB_PORT), highest);
     d.SavePng(QString::fromStdString(Png("102")));
 

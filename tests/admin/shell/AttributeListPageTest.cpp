@@ -354,4 +354,96 @@ TEST_F(PlainAttributeListTest, SettingTakesAValueWithinTheRowsBoundsOnly) {
     EXPECT_EQ(dialogs.UnexpectedCount(), 0);
 }
 
+// A list whose nineteenth row is a name the system keeps in 12 characters, and whose
+// last two rows it has from a version on, as the ISDN station attributes are.
+constexpr UINT kNameTemplate = 9322;
+constexpr StatusRow kNameRows[] = {
+    {StatusCoding::Pair, "OFF|ON", 18},
+    {StatusCoding::Chars, nullptr, 1, "2.2Ah", "Not Available", 12},
+    {StatusCoding::Number, nullptr, 1, "2.2Ah", "Not Available"},
+};
+
+class CNameListPage : public CAttributeListPage {
+public:
+    CNameListPage() : CAttributeListPage(kNameTemplate, "9114", kNameRows, RangeKind::Station) {}
+    int Send(int, int, int, const CListCtrl*) override { return 0; }
+    using CAttributeListPage::List;
+    using CAttributeListPage::StatusColumnWords;
+};
+
+class CNameSheet : public CPropertySheet {
+public:
+    CNameSheet() : CPropertySheet("Station Base Program") { AddPage(&page); }
+    CNameListPage page;
+};
+
+class NameRowListTest : public CaldraAppFixture {
+protected:
+    void SetUp() override {
+        CaldraAppFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_data.isValid());
+        QDir().mkpath(m_data.filePath("dataM"));
+        std::ofstream table(m_data.filePath("dataM/9114.dat").toStdString());
+        table << "20\n";
+        for (int i = 1; i <= 20; ++i) table << "Item " << i << "\t0\n";
+        table.close();
+        platform::SetProgramDirForTesting(m_data.path().toUtf8().constData());
+        platform::RegisterDialogTemplate(AttributeListTemplate(
+            kNameTemplate, "ISDN Station Attribute", {{-1, nullptr}, {-1, nullptr}, {-1, nullptr}, {-1, nullptr}}));
+    }
+    void TearDown() override {
+        platform::SetProgramDirForTesting(nullptr);
+        CaldraAppFixture::TearDown();
+    }
+    // The words a write sends with the status column showing cells.
+    std::vector<WORD> WordsOf(const char* mpbVersion, const std::vector<std::string>& cells) {
+        app->m_mpbVersion = mpbVersion;
+        CNameSheet sheet;
+        EXPECT_TRUE(sheet.Create());
+        PumpEvents();
+        CListCtrl& list = *sheet.page.List();
+        for (size_t i = 0; i < cells.size(); ++i) list.SetItemText(int(i), CAttributeListPage::kStatusColumn, cells[i].c_str());
+        const CWordArray words = sheet.page.StatusColumnWords();
+        sheet.DestroyWindow();
+        return {words.begin(), words.end()};
+    }
+
+    QTemporaryDir m_data;
+};
+
+TEST_F(NameRowListTest, ANameRowIsWrittenAsItsWidthInCharactersAndARowBelowItsVersionAsZeros) {
+    struct Case {
+        const char* name;
+        std::vector<WORD> nameWords;
+    };
+    const Case cases[] = {
+        {"HELLO", {'H', 'E', 'L', 'L', 'O', 0, 0, 0, 0, 0, 0, 0}},
+        {"", std::vector<WORD>(12, 0)},
+        {"ABCDEFGHIJKL", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}},
+        // The name field holds 12 characters: a longer name is cut, not sent whole.
+        {"ABCDEFGHIJKLMNOP", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}},
+        // A word in the name row is a name too.
+        {"ON", {'O', 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> cells(18, "ON");
+        cells.push_back(c.name);
+        cells.push_back("3");
+        std::vector<WORD> expected(18, 1);
+        expected.insert(expected.end(), c.nameWords.begin(), c.nameWords.end());
+        expected.push_back(3);
+        EXPECT_EQ(WordsOf("30002.2Ah", cells), expected);
+    }
+    // Below its version the name shows "Not Available": the system gets zeros, never
+    // the characters of that text.
+    std::vector<std::string> cells(18, "OFF");
+    cells.push_back("Not Available");
+    cells.push_back("Not Available");
+    std::vector<WORD> expected(18, 0);
+    expected.insert(expected.end(), 13, 0);
+    EXPECT_EQ(WordsOf("30002.2Ag", cells), expected);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "admin/CaldraAppFixture.h"
+#include "core/MessageBox.h"
 #include "shell/EntryTablePage.h"
 #include "ui/DialogDriver.h"
 #include "ui/DialogTemplate.h"
@@ -45,6 +46,40 @@ constexpr EntryTable kNumbered = {.list = kList, .heading = "Table Index", .coun
                                   .key = EntryKey::FirstElement, .readEach = false, .dialog = kDigitDialog,
                                   .set = kSet, .setText = "Program table"};
 
+// Checks of the page's own and a length byte, as the customer call routing table has
+// them: a destination kind, then for a net number its length before its digits.
+constexpr UINT kRoutedTemplate = 9334;
+constexpr UINT kRoutedDialog = 9335;
+constexpr EntryField kRoutedFields[] = {
+    {1319, "Input Type", nullptr, EntryCoding::Choice, "Station|Hunt|Net Number", 0, 0, 80},
+    {0, nullptr, nullptr, EntryCoding::Length},
+    {1125, "Value", nullptr, EntryCoding::Digits, nullptr, 0, 12, 170},
+};
+constexpr EntryTable kRouted = {.list = kList, .heading = "Entry Index", .count = 10, .first = 1,
+                                .key = EntryKey::FirstElement, .readEach = false, .dialog = kRoutedDialog,
+                                .set = kSet, .setText = "Set CCR Code"};
+// A length the record gives as "2n + 2", n its values after it, as the station group writes have.
+constexpr UINT kCountedTemplate = 9336;
+constexpr UINT kCountedDialog = 9337;
+constexpr EntryField kCountedFields[] = {
+    {1126, "Type", nullptr, EntryCoding::Number, nullptr, 0, 7},
+    {0, nullptr, nullptr, EntryCoding::Length, nullptr, 0, 0, 100, nullptr, nullptr, {.times = 2, .plus = 2, .values = true}},
+    {1127, "Member", nullptr, EntryCoding::Word},
+    {1128, "Name", nullptr, EntryCoding::Digits, nullptr, 0, 4},
+};
+constexpr EntryTable kCounted = {.list = kList, .heading = "Group", .count = 3, .first = 0, .key = EntryKey::Item,
+                                 .readEach = true, .dialog = kCountedDialog, .set = kSet, .setText = "Set"};
+// The COLP table as the guide declares it: a row per reply, in entry order.
+constexpr UINT kColpTemplate = 9338;
+constexpr UINT kColpDialog = 9339;
+constexpr EntryField kColpFields[] = {
+    {1221, "COLP Digit.", nullptr, EntryCoding::Digits, nullptr, 0, 10, 350, nullptr, "COLP Digit"},
+};
+constexpr EntryTable kColp = {.list = kList, .heading = "Index", .count = 50, .first = 0, .key = EntryKey::Item,
+                              .readEach = true, .dialog = kColpDialog, .set = kSet, .setText = "Set COLP Table",
+                              .remove = kDelete, .removeText = "Delete COLP Table", .cleared = 0xFF,
+                              .clearedCount = 10, .headingWidth = 100, .rowPerReply = true};
+
 struct Sent {
     int operation, entry;
     std::vector<int> bytes;
@@ -65,6 +100,26 @@ public:
 };
 using CIndexedPage = CTestEntryPage<kIndexedTemplate, kIndexed, kFields>;
 using CNumberedPage = CTestEntryPage<kNumberedTemplate, kNumbered, kDigitFields>;
+using CCountedPage = CTestEntryPage<kCountedTemplate, kCounted, kCountedFields>;
+// Every dial character is a COLP digit.
+class CColpPage : public CTestEntryPage<kColpTemplate, kColp, kColpFields> {
+public:
+    CColpPage() { m_refusedDigits.RemoveAll(); }
+};
+
+inline constexpr const char* kInvalidGroup = "Enter valid station group number";
+
+// A hunt group below 620 is none; the page says so before the family checks the digits.
+class CRoutedPage : public CTestEntryPage<kRoutedTemplate, kRouted, kRoutedFields> {
+public:
+    bool CheckEntry(int entry, const std::vector<CString>& texts) override {
+        checked.push_back(entry);
+        if (texts[0] != "Hunt" || ToInt(texts[2]) >= 620) return true;
+        AfxMessageBox(kInvalidGroup);
+        return false;
+    }
+    std::vector<int> checked;
+};
 
 template <class Page>
 class CEntrySheet : public CPropertySheet {
@@ -82,6 +137,12 @@ protected:
         platform::RegisterDialogTemplate(EntryTableTemplate(kNumberedTemplate, "Emergency Code Table", kNumbered));
         platform::RegisterDialogTemplate(EntryDialogTemplate(kEntryDialog, "MSN Table", kFields));
         platform::RegisterDialogTemplate(EntryDialogTemplate(kDigitDialog, "Enter Digit", kDigitFields));
+        platform::RegisterDialogTemplate(EntryTableTemplate(kRoutedTemplate, "Customer Call Routing", kRouted));
+        platform::RegisterDialogTemplate(EntryDialogTemplate(kRoutedDialog, "Set CCR Table", kRoutedFields));
+        platform::RegisterDialogTemplate(EntryTableTemplate(kCountedTemplate, "Station Group", kCounted));
+        platform::RegisterDialogTemplate(EntryDialogTemplate(kCountedDialog, "Station Group", kCountedFields));
+        platform::RegisterDialogTemplate(EntryTableTemplate(kColpTemplate, "COLP Table", kColp));
+        platform::RegisterDialogTemplate(EntryDialogTemplate(kColpDialog, "Enter COLP Digit", kColpFields));
     }
     template <class Page>
     std::unique_ptr<CEntrySheet<Page>> Open(const char* mpbVersion = "30002.2Ah") {
@@ -305,6 +366,148 @@ TEST_F(EntryTablePageTest, TemplatesAreLaidOutAutomaticallyFromTheFields) {
         EXPECT_TRUE(dlg.SavePng(platform::ArtefactsDir() + "/entry-table-dialog.png"));
         dlg.Cancel();
     });
+    sheet->DestroyWindow();
+}
+
+TEST_F(EntryTablePageTest, ThePagesOwnChecksRefuseAnEntryBeforeTheFamilysAndBeforeAnythingIsSent) {
+    auto sheet = Open<CRoutedPage>();
+    CRoutedPage& page = sheet->page;
+    // The length byte has no element in the reply.
+    Reply(page, {4, 0, 3, 2, 1, 2});
+    const std::vector<CString> before = {"Net Number", "12"};
+    ASSERT_EQ(Row(page, 2), before);
+    struct Case {
+        const char* kind;
+        const char* value;
+        const char* message;        // "" none
+        std::vector<int> bytes;     // the entry written; none when refused
+    };
+    const Case cases[] = {
+        {"Hunt", "500", kInvalidGroup, {}},
+        // The page's check comes first: the digit check would refuse the star.
+        {"Hunt", "5*", kInvalidGroup, {}},
+        {"Station", "2*", "'*' is not valid digit", {}},
+        {"Hunt", "620", "", {1, 3, 6, 2, 10}},
+        {"Net Number", "", "", {2, 0}},
+        {"Net Number", "123456789012", "", {2, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.value);
+        page.sent.clear();
+        page.checked.clear();
+        boxes.Clear();
+        DialogDriver d(page);
+        ASSERT_TRUE(d.SelectListRow(kList, 2));
+        dialogs.Expect(kRoutedDialog, [&](DialogDriver& dlg) {
+            dlg.ChooseComboItem(1319, c.kind);
+            dlg.SetText(1125, c.value);
+            dlg.Ok();
+        });
+        ASSERT_TRUE(d.Click(kSet));
+        PumpEvents();
+        EXPECT_EQ(page.checked, (std::vector<int>{3})) << "the check is asked about the entry's number";
+        EXPECT_EQ(boxes.LastText(), c.message);
+        if (c.bytes.empty()) {
+            EXPECT_TRUE(page.sent.empty()) << "a refused entry was sent";
+            EXPECT_EQ(Row(page, 2), before);
+        } else {
+            EXPECT_EQ(page.sent, (std::vector<Sent>{{int(kOperationWrite), 3, c.bytes}}));
+            EXPECT_EQ(Row(page, 2), (std::vector<CString>{c.kind, c.value}));
+        }
+    }
+    sheet->DestroyWindow();
+}
+
+TEST_F(EntryTablePageTest, ALengthByteIsItsRecordsFormulaOverWhatFollowsIt) {
+    // The rules of the records that carry one, over n bytes or values.
+    struct Rule {
+        const char* formula;
+        LengthRule rule;
+        int bytes, values, length;
+    };
+    const Rule rules[] = {
+        {"n", {}, 5, 5, 5},
+        {"n + 2", {.plus = 2}, 7, 3, 9},
+        {"n + 5 over values", {.plus = 5, .values = true}, 14, 11, 16},
+        {"2n + 2 over values", {.times = 2, .plus = 2, .values = true}, 4, 4, 10},
+        {"always 2", {.times = 0, .plus = 2}, 30, 12, 2},
+        {"4 x (m div 3) + 2", {.times = 4, .plus = 2, .per = 3, .values = true}, 9, 5, 6},
+        {"low 8 bits", {.times = 2, .plus = 2}, 200, 0, 146},
+    };
+    for (const Rule& r : rules) EXPECT_EQ(r.rule.Of(r.bytes, r.values), r.length) << r.formula;
+
+    auto sheet = Open<CCountedPage>();
+    CCountedPage& page = sheet->page;
+    Reply(page, {1, 0, 3, 0x1234, 1, 2});
+    EXPECT_EQ(Row(page, 1), (std::vector<CString>{"3", "4660", "12"})) << "the length byte has no column";
+    boxes.Clear();
+    DialogDriver d(page);
+    ASSERT_TRUE(d.SelectListRow(kList, 1));
+    dialogs.Expect(kCountedDialog, [](DialogDriver& dlg) {
+        dlg.SetText(1126, "7");
+        dlg.SetText(1127, "300");
+        dlg.SetText(1128, "905");
+        dlg.Ok();
+    });
+    ASSERT_TRUE(d.Click(kSet));
+    PumpEvents();
+    // Four values follow the length: the word and three digits.
+    EXPECT_EQ(page.sent, (std::vector<Sent>{{int(kOperationWrite), 1, {7, 10, 0x01, 0x2C, 9, 10, 5}}}));
+    const platform::DialogTemplate dialog = EntryDialogTemplate(kCountedDialog, "Station Group", kCountedFields);
+    EXPECT_EQ(std::count_if(dialog.controls.begin(), dialog.controls.end(),
+                            [](const platform::ControlTemplate& c) { return c.id == 0; }),
+              0)
+        << "the length byte got a control";
+    sheet->DestroyWindow();
+}
+
+TEST_F(EntryTablePageTest, ATableOfARowPerReplyKeepsEntryOrderAndWritesEachRowsOwnEntry) {
+    auto sheet = Open<CColpPage>();
+    CColpPage& page = sheet->page;
+    DialogDriver d(page);
+    CListCtrl& list = *page.GetControl<CListCtrl>(kList);
+    EXPECT_EQ(list.GetItemCount(), 0) << "rows before any reply";
+    EXPECT_EQ(list.GetColumnWidth(0), 100);
+    EXPECT_EQ(list.GetColumnWidth(1), 350);
+    const auto entries = [&] {
+        std::vector<CString> shown;
+        for (int row = 0; row < list.GetItemCount(); ++row) shown.push_back(d.ListCell(kList, row, 0));
+        return shown;
+    };
+    Reply(page, {7, 0, 1, 2, 12});
+    Reply(page, {2, 0, 9});
+    Reply(page, {50, 0, 1});  // beyond the table: no row
+    Reply(page, {7, 0, 4});   // the same entry again: its row, refreshed
+    EXPECT_EQ(entries(), (std::vector<CString>{"2", "7"}));
+    EXPECT_EQ(Row(page, 1), (std::vector<CString>{"4"}));
+
+    // Row 1 is entry 7, whatever rows stand before it.
+    ASSERT_TRUE(d.SelectListRow(kList, 1));
+    dialogs.Expect(kColpDialog, [](DialogDriver& dlg) {
+        dlg.SetText(1221, "12#");
+        dlg.Ok();
+    });
+    ASSERT_TRUE(d.Click(kSet));
+    PumpEvents();
+    ASSERT_TRUE(d.SelectListRow(kList, 0));
+    ASSERT_TRUE(d.Click(kDelete));
+    PumpEvents();
+    EXPECT_EQ(page.sent, (std::vector<Sent>{{int(kOperationWrite), 7, {1, 2, 12}},
+                                            {int(kOperationWrite), 2, std::vector<int>(10, 0xFF)}}));
+    EXPECT_EQ(Row(page, 1), (std::vector<CString>{"12#"}));
+    EXPECT_EQ(Row(page, 0), (std::vector<CString>{""}));
+
+    // A reload reads every entry again into an empty list.
+    page.sent.clear();
+    EXPECT_EQ(page.RequestData(), TRUE);
+    EXPECT_EQ(page.sent.size(), 50u);
+    EXPECT_EQ(list.GetItemCount(), 0);
+    app->CloseWaitDialog();
+
+    const platform::DialogTemplate dialog = EntryDialogTemplate(kColpDialog, "Enter COLP Digit", kColpFields);
+    EXPECT_TRUE(std::any_of(dialog.controls.begin(), dialog.controls.end(),
+                            [](const platform::ControlTemplate& c) { return c.text == "COLP Digit"; }))
+        << "the dialog's label is its own, not the column's heading";
     sheet->DestroyWindow();
 }
 

@@ -59,6 +59,24 @@ public:
     std::vector<int> sends;
 };
 
+// A list of numbers in steps, shorter on some models, as the WTIB port count is.
+constexpr UINT kListedTemplate = 9312;
+constexpr FormRow kListedRows[] = {
+    {1005, "Ports", nullptr, FieldCoding::Listed, nullptr, 8, 32, nullptr, nullptr, nullptr, 8},
+};
+
+class CListedPage : public CFormPage {
+public:
+    CListedPage() : CFormPage(kListedTemplate, kListedRows) {}
+    int Send(int operation, const std::vector<int>& values) override {
+        sent.push_back({operation, values});
+        return 0;
+    }
+    int ListHigh(const FormRow& row) const override { return shortList ? 16 : row.high; }
+    static inline bool shortList = false;
+    std::vector<std::pair<int, std::vector<int>>> sent;
+};
+
 template <class Page>
 class CFormSheet : public CPropertySheet {
 public:
@@ -73,6 +91,7 @@ protected:
         if (HasFatalFailure()) return;
         platform::RegisterDialogTemplate(FormTemplate(kFormTemplate, "System Attribute", kRows));
         platform::RegisterDialogTemplate(FormTemplate(kGainTemplate, "DTIB Rx Gain Control", kGainRows));
+        platform::RegisterDialogTemplate(FormTemplate(kListedTemplate, "WTIB Port Number", kListedRows));
     }
 
     // The reply: the echoed item and status, then the elements.
@@ -212,6 +231,40 @@ TEST_F(FormPageTest, ValueOutsideAListGoesBackUnlessAnEntryWasChosenSince) {
     ASSERT_EQ(page.sent.size(), 1u);
     EXPECT_EQ(page.sent[0].second, (std::vector<int>{1, 4, 5, 7, 1, 2, 1}));
     sheet->DestroyWindow();
+}
+
+TEST_F(FormPageTest, ListedNumbersShowTheEntryOfTheirNumberAndWriteTheNumberChosen) {
+    struct Case {
+        bool shortList;
+        DWORD read;
+        CString shown;
+        int chosen;   // entry chosen before Apply, -1 none
+        int written;
+    };
+    const Case cases[] = {
+        {false, 24, "24", -1, 24}, {false, 32, "32", 0, 8}, {false, 20, "", -1, 20}, {false, 0, "", 3, 32},
+        // Past the last entry of a shorter list: no entry, and the number goes back as read.
+        {true, 24, "", -1, 24},    {true, 16, "16", -1, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.read) + (c.shortList ? " short list" : ""));
+        CListedPage::shortList = c.shortList;
+        auto sheet = Open<CListedPage>("30002.2Ah");
+        CListedPage& page = sheet->page;
+        DialogDriver d(page);
+        EXPECT_EQ(page.GetControl<CComboBox>(1005)->GetCount(), c.shortList ? 2 : 4);
+        Reply({c.read});
+        page.OnReceiveData();
+        EXPECT_EQ(d.Text(1005), c.shown);
+        if (c.chosen >= 0) {
+            ASSERT_TRUE(d.ChooseComboIndex(1005, c.chosen));
+        }
+        EXPECT_EQ(page.ApplyData(), TRUE);
+        ASSERT_EQ(page.sent.size(), 1u);
+        EXPECT_EQ(page.sent[0].second, (std::vector<int>{c.written}));
+        sheet->DestroyWindow();
+    }
+    CListedPage::shortList = false;
 }
 
 TEST_F(FormPageTest, NumberOutsideItsRangeStopsApplyBeforeAnythingIsSent) {

@@ -399,33 +399,4 @@ TEST_F(PropertyBasePageTest, ListColumnToBytesAndWordsCodeEveryCell) {
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), (std::vector<BYTE>{1, 0, 255, 7}));
 }
 
-TEST_F(PropertyBasePageTest, ListColumnToWordsSendsTheNineteenthRowAsATwelveCharacterName) {
-    struct Case {
-        const char* name;
-        std::vector<WORD> nameWords;
-    };
-    const Case cases[] = {
-        {"HELLO", {'H', 'E', 'L', 'L', 'O', 0, 0, 0, 0, 0, 0, 0}},
-        {"", std::vector<WORD>(12, 0)},
-        {"ABCDEFGHIJKL", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}},
-        // The name field holds 12 characters: a longer name is cut, not sent whole.
-        {"ABCDEFGHIJKLMNOP", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}},
-        // A word in the name row is a name too.
-        {"ON", {'O', 'N', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> cells(18, "ON");
-        cells.push_back(c.name);
-        cells.push_back("3");
-        sheet.page.SetCells(cells);
-        CWordArray words;
-        EXPECT_EQ(ListColumnToWords(words, sheet.page.List(), kStatusColumn), 20);
-        std::vector<WORD> expected(18, 1);
-        expected.insert(expected.end(), c.nameWords.begin(), c.nameWords.end());
-        expected.push_back(3);
-        EXPECT_EQ(std::vector<WORD>(words.begin(), words.end()), expected);
-    }
-}
-
 }  // namespace
