@@ -23,14 +23,9 @@ protected:
         if (HasFatalFailure()) return;
         // Slot 40, past the 27 slots of the middle model, holds a DCOB before the log-on.
         {
-            std::lock_guard lock(Stored().mutex);
-            Stored().rack[39] = {115, 5};
+            StoreSlot(40, {115, 5});
         }
-        {
-            auto& boards = system.GroupStore<SimBoardAttributes>();
-            std::lock_guard lock(boards.mutex);
-            boards.rack[2] = {1};
-        }
+        Stored().Set({SimBoardHandler::kAttributes, 0, 3}, {1});
         LogOn();
     }
     C155Page* Open() {
@@ -79,19 +74,13 @@ TEST_F(BoardAttributesSessionTest, AChosenSlotIsReadAndADcobIsWritten) {
         PressApply(1);
         EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
         EXPECT_EQ(LastWrite(), (std::vector<BYTE>{BYTE(slot), 1}));
-        auto& boards = system.GroupStore<SimBoardAttributes>();
-        std::lock_guard lock(boards.mutex);
-        EXPECT_EQ(boards.rack[size_t(slot - 1)], std::vector<BYTE>{1});
+        EXPECT_EQ(Stored().Get({SimBoardHandler::kAttributes, 0, WORD(slot)}), std::vector<BYTE>{1});
     }
     EXPECT_EQ(WritesOf(kAttributes), 2u);
 }
 
 TEST_F(BoardAttributesSessionTest, AnR2CrcOutsideTheListGoesBackAsReadAndARefusedReadWritesNothing) {
-    {
-        auto& boards = system.GroupStore<SimBoardAttributes>();
-        std::lock_guard lock(boards.mutex);
-        boards.rack[1] = {7};
-    }
+    Stored().Set({SimBoardHandler::kAttributes, 0, 2}, {7});
     C155Page* page = Open();
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);

@@ -35,7 +35,7 @@ protected:
 
     SimItemStore& Store() { return system.GroupStore<SimItemStore>(); }
     void StoreType(BYTE type) {
-        for (WORD line = kFrom; line <= kTo; ++line) Store().Set({kType, 0, line}, {type});
+        for (WORD line = kFrom; line <= kTo; ++line) Store().Set({kType, 0, line}, {0, type});
     }
     Bytes LastWrite(WORD code) {
         const std::vector<SimRequest> sent = Sent(code);
@@ -109,7 +109,7 @@ TEST_P(CoServiceTypeTest, TheTypeShowsAsItsRadioAndApplyWritesTheRadiosCode) {
     EXPECT_EQ(Shown(*page).second, std::vector<int>{4}) << "the radio enables its own button only";
     PressApply(kCategory);
     EXPECT_EQ(LastWrite(kType), RangeThen({0, 6}));
-    for (WORD line = kFrom; line <= kTo; ++line) EXPECT_EQ(Store().Get({kType, 0, line}), Bytes{6}) << line;
+    for (WORD line = kFrom; line <= kTo; ++line) EXPECT_EQ(Store().Get({kType, 0, line}), (Bytes{0, 6})) << line;
 
     DialogDriver(*page).SetCheck(IDC_SVC_DCO_DID, false);
     Reload([&] { return Shown(*page).first == 4; });
@@ -130,7 +130,7 @@ TEST_P(CoServiceTypeTest, ApplyIsRefusedWithoutARangeOrWithATypeNoRadioShows) {
     PressApply(kCategory, false);
     EXPECT_EQ(boxes.LastText(), kSelectServiceType);
     EXPECT_EQ(WritesOf(kType), 0u) << "the lines were made Normal CO";
-    EXPECT_EQ(Store().Get({kType, 0, kFrom}), Bytes{3});
+    EXPECT_EQ(Store().Get({kType, 0, kFrom}), (Bytes{0, 3}));
 }
 
 TEST_P(CoServiceTypeTest, NormalCoDialogShowsAndWritesItsNineBytes) {

@@ -45,10 +45,7 @@ protected:
 };
 
 TEST_F(FormPageSessionTest, ReadFillsTheRowsApplyWritesTheSystemAndReloadShowsIt) {
-    {
-        std::lock_guard lock(Stored().mutex);
-        Stored().wtibPorts = 24;
-    }
+    Stored().Set({SimPpiHandler::kWtibPorts, 0, 0}, {0, 24});
     auto* page = OpenPage<CPortFormPage>("Pre-Programmed", 1, 102,
                                          [](CPortFormPage& p) { return DialogDriver(p).Text(kPorts) == "24"; });
     ASSERT_NE(page, nullptr) << "the page never showed the system's 24 ports";
@@ -60,10 +57,7 @@ TEST_F(FormPageSessionTest, ReadFillsTheRowsApplyWritesTheSystemAndReloadShowsIt
     PressApply(1);
     EXPECT_EQ(WritesOf(kWtibRequest), 1u);
     EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
-    {
-        std::lock_guard lock(Stored().mutex);
-        EXPECT_EQ(Stored().wtibPorts, 40);
-    }
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kWtibPorts, 0, 0}), (std::vector<BYTE>{0, 40}));
     ASSERT_TRUE(d.SetText(kPorts, "8"));
     Reload([&] { return d.Text(kPorts) == "40"; });
 
@@ -71,8 +65,7 @@ TEST_F(FormPageSessionTest, ReadFillsTheRowsApplyWritesTheSystemAndReloadShowsIt
     ASSERT_TRUE(d.SetText(kPorts, "300"));
     PressApply(1, false);
     EXPECT_EQ(WritesOf(kWtibRequest), 1u) << "a refused value was written";
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().wtibPorts, 40);
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kWtibPorts, 0, 0}), (std::vector<BYTE>{0, 40}));
 }
 
 TEST_F(FormPageSessionTest, ApplyAfterARefusedReadSendsNothingAndTheSessionGoesOn) {
@@ -97,8 +90,7 @@ TEST_F(FormPageSessionTest, ApplyAfterARefusedReadSendsNothingAndTheSessionGoesO
     ASSERT_TRUE(d.SetText(kPorts, "40"));
     PressApply(1);
     EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().wtibPorts, 40);
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kWtibPorts, 0, 0}), (std::vector<BYTE>{0, 40}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // nation read selects its record of 100.dat, Apply writes nation and site name
 // together, asks before a nation changes; the IP name and addresses are read as five
 // items and written as five; both refuse what the system would get wrong.
+#include <cstring>
 #include <string>
 
 #include "admin/PageSessionFixture.h"
@@ -22,9 +23,9 @@ protected:
         return OpenPage<C100Page>("Pre-Programmed", 1, 100, [](C100Page& p) { return p.IsFilled(); });
     }
     void StoreLocation(WORD code, const char* site) {
-        std::lock_guard lock(Stored().mutex);
-        Stored().nationCode = code;
-        Stored().siteName = site;
+        std::vector<BYTE> location{BYTE(code >> 8), BYTE(code)};
+        location.insert(location.end(), site, site + std::strlen(site));
+        Stored().Set({SimPpiHandler::kLocation, 0, 0}, location);
     }
     std::vector<BYTE> LastWrite() const {
         const auto sent = Sent(kLocation);
@@ -135,12 +136,9 @@ TEST_F(LocationSessionTest, IpSettingIsReadAsFiveItemsWrittenAsFiveAndReloaded) 
     PressApply(1);
     EXPECT_EQ(boxes.LastText(), kSuccess);
     EXPECT_EQ(WritesOf(kNetwork), 5u);
-    {
-        std::lock_guard lock(Stored().mutex);
-        EXPECT_EQ(Stored().network[1], (std::vector<BYTE>{'V', 'A', 'R', 'O', '-', 'H', 'Q'}));
-        EXPECT_EQ(Stored().network[4], (std::vector<BYTE>{10, 1, 2, 254}));
-        EXPECT_EQ(Stored().network[2], (std::vector<BYTE>{192, 168, 0, 10}));
-    }
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kNetwork, 1, 0}), (std::vector<BYTE>{'V', 'A', 'R', 'O', '-', 'H', 'Q'}));
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kNetwork, 4, 0}), (std::vector<BYTE>{10, 1, 2, 254}));
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kNetwork, 2, 0}), (std::vector<BYTE>{192, 168, 0, 10}));
     ASSERT_TRUE(d.SetText(IDC_GATEWAY_IP, "1.1.1.1"));
     Reload([&] { return d.Text(IDC_GATEWAY_IP) == "10.1.2.254"; });
     EXPECT_EQ(d.Text(IDC_IP_NAME), "VARO-HQ");

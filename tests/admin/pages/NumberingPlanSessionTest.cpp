@@ -78,9 +78,8 @@ TEST_P(NumberingPlanSessionTest, PlanTypeWrittenRenumbersTheStationsAndMovesTheG
         EXPECT_EQ(app->m_firstStationGroup, s.firstGroup);
         EXPECT_EQ(app->m_stationTable.GetPlanType(), s.type);
         EXPECT_EQ(app->m_stationTable.GetEntry(1), s.firstStation);
-        std::lock_guard lock(Stored().mutex);
-        EXPECT_EQ(Stored().planType, s.type);
-        EXPECT_EQ(Stored().stationNumbers[0], s.firstStation);
+        EXPECT_EQ(StoredPlanType(), s.type);
+        EXPECT_EQ(StoredStationNumber(0), s.firstStation);
     }
 }
 
@@ -118,11 +117,8 @@ TEST_P(NumberingPlanSessionTest, StationNumbersFollowThePlanTypeAndAreChangedOne
     ASSERT_TRUE(d.Click(IDC_REMOVE_STATION));
     PumpEvents();
     EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 2, 1), "0");
-    {
-        std::lock_guard lock(Stored().mutex);
-        EXPECT_EQ(Stored().stationNumbers[1], 5555);
-        EXPECT_EQ(Stored().stationNumbers[2], 0);
-    }
+    EXPECT_EQ(StoredStationNumber(1), 5555);
+    EXPECT_EQ(StoredStationNumber(2), 0);
 
     // The range dialog only from the first port; No to the erase question keeps it open.
     ASSERT_TRUE(d.SelectListRow(IDC_STATION_LIST, 1));

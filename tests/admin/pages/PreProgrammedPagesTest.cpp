@@ -29,8 +29,7 @@ protected:
 
 TEST_F(PreProgrammedPagesTest, RackSlotApplySendsNothingForWhatItRefuses) {
     {
-        std::lock_guard lock(Stored().mutex);
-        Stored().rack[5] = {200, 4};  // a board 101.dat does not name
+        StoreSlot(6, {200, 4});  // a board 101.dat does not name
     }
     C101Page* page = OpenRackSlots();
     ASSERT_NE(page, nullptr);
@@ -133,15 +132,13 @@ TEST_F(PreProgrammedPagesTest, WtibPortCountSelectsOnlyTheEntryThatStandsForIt) 
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back().data, (std::vector<BYTE>{0, 20}));
     {
-        std::lock_guard lock(Stored().mutex);
-        EXPECT_EQ(Stored().wtibPorts, 8);
+        EXPECT_EQ(Stored().Get({SimPpiHandler::kWtibPorts, 0, 0}), (std::vector<BYTE>{0, 8}));
     }
     // An entry chosen since is written instead.
     ASSERT_TRUE(d.ChooseComboIndex(IDC_WTIB_PORT, 1));
     PressApply(1);
     EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().wtibPorts, 16);
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kWtibPorts, 0, 0}), (std::vector<BYTE>{0, 16}));
 }
 
 TEST_F(PreProgrammedPagesTest, LogicalSlotRepliesPlaceWholeSlotNumbersInOrder) {
@@ -174,8 +171,7 @@ TEST_F(PreProgrammedPagesTest, LogicalSlotRepliesPlaceWholeSlotNumbersInOrder) {
 
 TEST_F(PreProgrammedPagesTest, AnStibSlotJoinsAndLeavesColAndStaTogether) {
     {
-        std::lock_guard lock(Stored().mutex);
-        Stored().logicalGroups = {{2, {}}, {4, {}}, {8, {}}};
+        for (BYTE group : {2, 4, 8}) Stored().Set({SimPpiHandler::kLogicalSlots, group, 0}, {});
     }
     ASSERT_EQ(frame->m_boardSlots.GetBoardType(3), 114) << "the log-on read slot 3 as an STIB";
     C103Page* page = OpenPage<C103Page>("Pre-Programmed", 1, 103, [](C103Page& p) { return p.m_received == 1; });

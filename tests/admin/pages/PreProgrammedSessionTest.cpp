@@ -39,8 +39,7 @@ protected:
 TEST_P(PreProgrammedSessionTest, RackSlotIsReadAssignedAndReloaded) {
     const ModelCase& m = GetParam();
     {
-        std::lock_guard lock(Stored().mutex);
-        Stored().rack[size_t(m.slotCount - 1)] = {118, 9};  // the last slot of the rack
+        StoreSlot(int(m.slotCount), {118, 9});  // the last slot of the rack
     }
     C101Page* page = OpenPage<C101Page>(101, [&](C101Page& p) { return p.m_boardType[size_t(m.slotCount - 1)] == 118; });
     ASSERT_NE(page, nullptr) << "the page never read the rack";
@@ -66,9 +65,8 @@ TEST_P(PreProgrammedSessionTest, RackSlotIsReadAssignedAndReloaded) {
     PressApply();
     EXPECT_EQ(boxes.LastText(), kSuccess);
     {
-        std::lock_guard lock(Stored().mutex);
-        EXPECT_EQ(Stored().rack[3].boardType, 115);
-        EXPECT_EQ(Stored().rack[3].port, 7);
+        EXPECT_EQ(StoredSlot(4).boardType, 115);
+        EXPECT_EQ(StoredSlot(4).port, 7);
     }
     EXPECT_EQ(frame->m_boardSlots.GetBoardType(4), 115);
     EXPECT_EQ(frame->m_boardSlots.GetPort(4), 7);
@@ -94,16 +92,12 @@ TEST_P(PreProgrammedSessionTest, RackSlotIsReadAssignedAndReloaded) {
     EXPECT_EQ(boxes.LastText(), kFailure);
     EXPECT_EQ(page->m_boardType[4], 0) << "a refused write changed the page";
     EXPECT_EQ(frame->m_boardSlots.GetBoardType(5), 0) << "a refused write changed the board slot table";
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().rack[4].boardType, 0);
+    EXPECT_EQ(StoredSlot(5).boardType, 0);
 }
 
 TEST_P(PreProgrammedSessionTest, WtibPortNumberIsReadWrittenAndReloaded) {
     const ModelCase& m = GetParam();
-    {
-        std::lock_guard lock(Stored().mutex);
-        Stored().wtibPorts = 24;
-    }
+    Stored().Set({SimPpiHandler::kWtibPorts, 0, 0}, {0, 24});
     C102Page* page = OpenPage<C102Page>(102, [](C102Page& p) { return p.PortIndex() == 2; });
     ASSERT_NE(page, nullptr) << "the page never showed the system's 24 ports";
     DialogDriver d(*page);
@@ -113,10 +107,7 @@ TEST_P(PreProgrammedSessionTest, WtibPortNumberIsReadWrittenAndReloaded) {
     ASSERT_TRUE(d.ChooseComboItem(IDC_WTIB_PORT, highest));
     PressApply();
     EXPECT_EQ(boxes.LastText(), kSuccess);
-    {
-        std::lock_guard lock(Stored().mutex);
-        EXPECT_EQ(Stored().wtibPorts, 8 * m.wtibChoices);
-    }
+    EXPECT_EQ(StoredWtibPorts(), 8 * m.wtibChoices);
     ASSERT_TRUE(d.ChooseComboItem(IDC_WTIB_PORT, "8"));
     Reload([&] { return page->PortIndex() == m.wtibChoices - 1; });
     EXPECT_EQ(d.Text(IDC_WTIB_PORT), highest);
@@ -132,8 +123,7 @@ TEST_P(PreProgrammedSessionTest, WtibPortNumberIsReadWrittenAndReloaded) {
     PressApply();
     EXPECT_EQ(boxes.LastText(), kFailure);
     EXPECT_EQ(d.Text(IDC_WTIB_PORT), "8");
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().wtibPorts, 8 * m.wtibChoices);
+    EXPECT_EQ(StoredWtibPorts(), 8 * m.wtibChoices);
 }
 
 TEST_P(PreProgrammedSessionTest, LogicalSlotsAreSortedWrittenInShownOrderAndReloaded) {
@@ -164,12 +154,9 @@ TEST_P(PreProgrammedSessionTest, LogicalSlotsAreSortedWrittenInShownOrderAndRelo
 
     PressApply();
     EXPECT_EQ(boxes.LastText(), kSuccess);
-    {
-        std::lock_guard lock(Stored().mutex);
-        EXPECT_EQ(Stored().logicalGroups[2], (std::vector<BYTE>{4, 2, 3}));
-        EXPECT_EQ(Stored().logicalGroups[4], (std::vector<BYTE>{1, 3}));
-        EXPECT_EQ(Stored().logicalGroups[8], std::vector<BYTE>{5});
-    }
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kLogicalSlots, 2, 0}), (std::vector<BYTE>{4, 2, 3}));
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kLogicalSlots, 4, 0}), (std::vector<BYTE>{1, 3}));
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kLogicalSlots, 8, 0}), std::vector<BYTE>{5});
 
     // Slot 6 moved on screen only: after Reload it is unassigned again, not lost.
     ASSERT_TRUE(d.SelectListRow(IDC_UNASSIGNED_SLOTS, 0));
@@ -192,8 +179,7 @@ TEST_P(PreProgrammedSessionTest, LogicalSlotsAreSortedWrittenInShownOrderAndRelo
     ASSERT_TRUE(d.Click(IDC_VMIB_ADD));
     PressApply();
     EXPECT_EQ(boxes.LastText(), kFailure);
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().logicalGroups[8], std::vector<BYTE>{5});
+    EXPECT_EQ(Stored().Get({SimPpiHandler::kLogicalSlots, 8, 0}), std::vector<BYTE>{5});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PreProgrammedSessionTest,

@@ -72,12 +72,13 @@ TEST_P(StationPagesPerModel, Attributes1AreReadEditedWrittenToTheRangeAndReloade
     EditRow(*page, 8, IDD_LOGICAL_SLOT, Type(IDC_LOGICAL_SLOT, "5"));
     EditRow(*page, 9, IDD_SET_STATUS, Pick(2));
     EditRow(*page, 16, IDD_SET_STATUS, Pick(0));
+    const Bytes beyond = StoredAt(0x2203, kTo + 1);
     PressApply(2);
     EXPECT_EQ(boxes.LastText(), kSuccess);
     Bytes written(18, 0);
     written[0] = 1, written[8] = 5, written[9] = 3, written[11] = 4, written[12] = 10;
     for (WORD station = kFrom; station <= kTo; ++station) EXPECT_EQ(StoredAt(0x2203, station), written) << station;
-    EXPECT_EQ(StoredAt(0x2203, kTo + 1)[0], 0) << "beyond the range";
+    EXPECT_EQ(StoredAt(0x2203, kTo + 1), beyond) << "beyond the range";
     Reloaded(*page, {"ON", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF", "OFF", "5", "BOTH", "OFF", "4", "10", "OFF",
                      "OFF", "OFF", "LIFO", "EN"});
 
@@ -131,6 +132,7 @@ TEST_P(StationPagesPerModel, Attributes2KeepTheirOwnWordsAndRefuseARingPatternAb
 
 TEST_P(StationPagesPerModel, Attributes3HaveElevenRowsOnVaroSAndTwelveElsewhere) {
     const bool small = std::string(GetParam().model) == "VARO-S";
+    Store().Set({0x2207, 0, kFrom}, Bytes(12, 0));
     auto* page = OpenWithRange<C113Page>(113);
     ASSERT_NE(page, nullptr);
     std::vector<CString> shown{"DISABLE", "DISABLE", "DISABLE", "DISABLE", "DISABLE", "DISABLE", "WARM",

@@ -1,13 +1,11 @@
 // The CTI attribute, SMDR account group, DSS copy and station display pages (PGM 123 to
 // 125, 130, 131) against the simulated system, as the operator uses them: a range is
 // read and written back, a copy is sent once with Apply, and a query fills its list.
-#include <algorithm>
-#include <mutex>
 #include <string>
 
 #include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
-#include "core/SimPpiHandler.h"
+#include "core/SimNumbering.h"
 #include "pages/123Page.h"
 #include "pages/125Page.h"
 #include "pages/130Page.h"
@@ -157,6 +155,8 @@ TEST_P(StationCtiDisplayTest, DssButtonsAreCopiedToAStationAndToAnIcmGroup) {
 }
 
 TEST_P(StationCtiDisplayTest, StationsOfACosAreListedFromEveryPart) {
+    // Every station in day and night COS 1 (each starts in a COS of its own), but five.
+    for (WORD station : SimStationsIn(system, 1, 0xFFFF)) Store().Set({kCos, 0, station}, {1, 1});
     int holding = 0;
     for (WORD station : {WORD(100), WORD(101), WORD(102), WORD(103), WORD(104)}) {
         Store().Set({kCos, 0, station}, {1, 3});
@@ -180,15 +180,8 @@ TEST_P(StationCtiDisplayTest, StationsOfACosAreListedFromEveryPart) {
     EXPECT_EQ(d.Text(kDisplayCosLevel), "3");
     d.SavePng(Png("130"));
 
-    // Every station starts in day COS 1: a list long enough to come in parts.
-    std::vector<WORD> all;
-    {
-        SimSetupItems& setup = system.GroupStore<SimSetupItems>();
-        std::lock_guard lock(setup.mutex);
-        for (WORD n : setup.stationNumbers)
-            if (n != 0) all.push_back(n);
-    }
-    std::sort(all.begin(), all.end());
+    // Every station in day COS 1: a list long enough to come in parts.
+    std::vector<WORD> all = SimStationsIn(system, 1, 0xFFFF);
     ASSERT_GT(all.size(), 50u) << "too few stations for a reply in three parts";
     ASSERT_TRUE(d.ChooseComboItem(kDisplayCosType, "DAY"));
     ASSERT_TRUE(d.ChooseComboItem(kDisplayCosLevel, "1"));

@@ -50,7 +50,7 @@ TEST_F(GatewayCoLine, AWriteSetsEveryLineOfTheRangeAndReportsSuccess) {
     EXPECT_FALSE(app->IsWaitDialogOpen());
     SimItemStore& store = system.GroupStore<SimItemStore>();
     for (WORD line : {11, 12, 13}) EXPECT_EQ(store.Get({0x2305, 0, line}), values.vec()) << line;
-    EXPECT_EQ(store.Get({0x2305, 0, 14}), std::vector<BYTE>(10, 0)) << "beyond the range";
+    EXPECT_EQ(store.Get({0x2305, 0, 14}), (std::vector<BYTE>{15, 4, 0, 1, 0, 1, 0, 1, 0, 2})) << "line 14 keeps its own";
 }
 
 TEST_F(GatewayCoLine, AWriteAnsweredWithANonZeroResultFails) {

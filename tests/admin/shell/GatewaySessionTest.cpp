@@ -66,8 +66,7 @@ TEST_F(CaldraSessionFixture, AStationNumberWrittenIsAnsweredWithSuccess) {
     EXPECT_FALSE(app->IsWaitDialogOpen());
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(SetupRequests().back(), (std::vector<BYTE>{0x21, 0x0B, 6, 0, 0x10, 0, 4, 0, 205}));
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().stationNumbers[4], 205);
+    EXPECT_EQ(StoredStationNumber(4), 205);
 }
 
 TEST_F(CaldraSessionFixture, AWriteTheSystemRefusesFailsWithItsMessage) {
@@ -112,8 +111,7 @@ TEST_F(CaldraSessionFixture, AWriteWhileAWaitWindowIsOpen) {
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{kSuccess});
     EXPECT_FALSE(app->IsWaitDialogOpen());
     EXPECT_TRUE(frame->IsWindowEnabled());
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().planType, 2);
+    EXPECT_EQ(StoredPlanType(), 2);
 }
 
 TEST_F(CaldraSessionFixture, SetUpWritesOfAnotherOperationGoAsWritesWithoutWaiting) {

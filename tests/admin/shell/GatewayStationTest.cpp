@@ -22,10 +22,8 @@ TEST_F(GatewayStation, ARangeReadGetsItsReplyAndTheWaitWindowClosesWithIt) {
     RecordingPage* page = ReadIntoPage(2, 111, [&] { return app->RequestSTNAttribute1(0, 100, 110, none); });
     ExpectEveryReplyWithTheWaitUntilTheLast(page, 1);
     ASSERT_EQ(page->replies.size(), 1u);
-    // Item, status, the range, then the first station's 18 values.
-    std::vector<DWORD> expected{0, 0, 100, 110};
-    for (int row = 0; row < 18; ++row) expected.push_back(row == 9 ? 1 : 0);
-    EXPECT_EQ(page->replies[0], expected);
+    // Item, status, the range, then the first station's 18 values, station 100's own.
+    EXPECT_EQ(page->replies[0], (std::vector<DWORD>{0, 0, 100, 110, 0, 1, 0, 1, 0, 1, 0, 1, 0, 2, 0, 5, 0, 1, 0, 1, 0, 1}));
 }
 
 TEST_F(GatewayStation, AWriteSetsEveryStationOfTheRangeAndReportsSuccess) {
@@ -36,11 +34,19 @@ TEST_F(GatewayStation, AWriteSetsEveryStationOfTheRangeAndReportsSuccess) {
     EXPECT_EQ(app->GetPendingReplies(), 0);
     EXPECT_FALSE(app->IsWaitDialogOpen());
     SimItemStore& store = system.GroupStore<SimItemStore>();
-    // A 2.2Ah system keeps the first 18 of them.
-    std::vector<BYTE> kept(20, 1);
-    kept[18] = kept[19] = 0;
-    for (WORD station : {101, 102, 103}) EXPECT_EQ(store.Get({0x2205, 0, station}), kept) << station;
-    EXPECT_EQ(store.Get({0x2205, 0, 104}), std::vector<BYTE>(20, 0)) << "beyond the range";
+    // A 2.2Ah system takes the first 18 of them; each station keeps its own last two.
+    const struct {
+        WORD station;
+        BYTE last[2];
+    } kept[] = {{101, {1, 0}}, {102, {0, 1}}, {103, {1, 0}}};
+    for (const auto& k : kept) {
+        std::vector<BYTE> held(18, 1);
+        held.insert(held.end(), {k.last[0], k.last[1]});
+        EXPECT_EQ(store.Get({0x2205, 0, k.station}), held) << k.station;
+    }
+    EXPECT_EQ(store.Get({0x2205, 0, 104}),
+              (std::vector<BYTE>{0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 2, 0, 1, 0, 1}))
+        << "station 104 keeps its own";
 }
 
 TEST_F(GatewayStation, AWriteAnsweredWithANonZeroResultFails) {

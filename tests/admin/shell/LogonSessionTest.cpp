@@ -141,18 +141,17 @@ TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
     EXPECT_EQ(app->m_systemCategoryCode, system.Model().categoryCode);
     EXPECT_EQ(app->m_mpbVersion, CString(system.VersionText().substr(3).c_str()));
     EXPECT_EQ(app->m_firstStationGroup, 620);
-    SimSetupItems& stored = Stored();
-    std::lock_guard lock(stored.mutex);
-    EXPECT_EQ(app->m_planType, stored.planType);
-    ASSERT_EQ(int(stored.stationNumbers.size()), c.stations);
+    EXPECT_EQ(app->m_planType, StoredPlanType());
+    const std::vector<WORD> numbers = SimStationNumbers(system);
+    ASSERT_EQ(int(numbers.size()), c.stations);
     for (int port = 0; port < c.stations; ++port) {
-        if (stored.stationNumbers[size_t(port)] == 0) continue;
-        ASSERT_EQ(app->m_stationTable.GetEntry(port + 1), stored.stationNumbers[size_t(port)]) << "port " << port;
+        if (numbers[size_t(port)] == 0) continue;
+        ASSERT_EQ(app->m_stationTable.GetEntry(port + 1), numbers[size_t(port)]) << "port " << port;
     }
-    ASSERT_EQ(int(stored.rack.size()), c.rackSlots);
+    ASSERT_EQ(int(system.Model().rackSlots), c.rackSlots);
     for (int slot = 1; slot <= c.rackSlots; ++slot) {
-        EXPECT_EQ(frame->m_boardSlots.GetBoardType(slot), stored.rack[size_t(slot - 1)].boardType) << "slot " << slot;
-        EXPECT_EQ(frame->m_boardSlots.GetPort(slot), stored.rack[size_t(slot - 1)].port) << "slot " << slot;
+        EXPECT_EQ(frame->m_boardSlots.GetBoardType(slot), StoredSlot(slot).boardType) << "slot " << slot;
+        EXPECT_EQ(frame->m_boardSlots.GetPort(slot), StoredSlot(slot).port) << "slot " << slot;
     }
     EXPECT_EQ(frame->GetWindowText(), "VARO-Series Caldra Software") << "no closed window's title stays behind";
     if (std::string(c.model) == "VARO-M") {

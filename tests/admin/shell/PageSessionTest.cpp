@@ -89,8 +89,7 @@ protected:
 
 TEST_F(PageSessionTest, APageIsLoadedOnFirstDisplayAndAppliesWhatWasTyped) {
     {
-        std::lock_guard lock(Stored().mutex);
-        Stored().planType = 5;
+        Stored().Set({SimPpiHandler::kPlanType, 0, 0}, {5});
     }
     // As the Item Window opens it.
     frame->OpenPgmWindow("Pre-Programmed", 1, 104);
@@ -113,8 +112,7 @@ TEST_F(PageSessionTest, APageIsLoadedOnFirstDisplayAndAppliesWhatWasTyped) {
     EXPECT_EQ(boxes.LastText(), "Update VARO System successfully");
     // A fixed record (no length byte) counts as one write, like a counted one.
     EXPECT_EQ(WritesOf(0x2109), 1u);
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().planType, 2);
+    EXPECT_EQ(StoredPlanType(), 2);
 }
 
 }  // namespace

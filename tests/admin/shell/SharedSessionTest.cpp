@@ -10,22 +10,30 @@ namespace {
 
 class SharedSessionTest : public CaldraSessionFixture {};
 
-// The server of the first test's session, so that the next one can tell it is the same.
-int g_firstPort = 0;
+// The suite's next test, made as the test runner makes it once a test has ended: it
+// takes the session the test before it kept.
+class NextTestOfTheSuite : public CaldraSessionFixture {
+public:
+    void TestBody() override {}
+    // Goes on in the kept session of the server on that port, without a log-on and with
+    // nothing sent before the test does something.
+    void GoesOnIn(int port) {
+        SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(Kept()) << "a kept session was not taken up";
+        EXPECT_EQ(server.Port(), port) << "another system's session";
+        EXPECT_TRUE(app->m_loggedOn);
+        Drain();
+        EXPECT_EQ(system.RequestCount(), m_requestsOfLogOn) << "something was sent before the test did anything";
+    }
+};
 
-TEST_F(SharedSessionTest, AKeptSessionForgetsWhatTheTestWroteRefusedAndOpened) {
-    g_firstPort = server.Port();
-    const WORD before = [&] {
-        std::lock_guard lock(Stored().mutex);
-        return Stored().stationNumbers[4];
-    }();
+TEST_F(SharedSessionTest, AKeptSessionForgetsWhatTheTestDidAndTheNextTestGoesOnInItWithoutLoggingOnAgain) {
+    const WORD before = StoredStationNumber(4);
     CWordArray values(std::vector<WORD>{4, WORD(before + 1)});
     dialogs.Expect(IDD_COMMUNICATING, nullptr);
     ASSERT_EQ(app->RequestPPIFlexNumberPlan(kOperationWrite, values), 0);
-    {
-        std::lock_guard lock(Stored().mutex);
-        ASSERT_EQ(Stored().stationNumbers[4], before + 1) << "the write never reached the system";
-    }
+    ASSERT_EQ(StoredStationNumber(4), before + 1) << "the write never reached the system";
     SimFaults faults;
     faults.refuseWrite = {0x210B};
     system.SetFaults(faults);
@@ -34,17 +42,10 @@ TEST_F(SharedSessionTest, AKeptSessionForgetsWhatTheTestWroteRefusedAndOpened) {
     ASSERT_TRUE(Keep());
     EXPECT_EQ(frame->FindCategoryWindow(1), nullptr) << "a window left open";
     EXPECT_TRUE(system.Faults().refuseWrite.empty()) << "a refusal left in place";
-    std::lock_guard lock(Stored().mutex);
-    EXPECT_EQ(Stored().stationNumbers[4], before) << "the write is still in the system";
-}
+    EXPECT_EQ(StoredStationNumber(4), before) << "the write is still in the system";
 
-TEST_F(SharedSessionTest, TheNextTestGoesOnInTheKeptSessionWithoutLoggingOnAgain) {
-    if (!g_firstPort) GTEST_SKIP() << "goes on from the test before it";
-    EXPECT_TRUE(Kept());
-    EXPECT_EQ(server.Port(), g_firstPort);
-    EXPECT_TRUE(app->m_loggedOn);
-    Drain();
-    EXPECT_EQ(system.RequestCount(), m_requestsOfLogOn) << "something was sent before the test did anything";
+    NextTestOfTheSuite next;
+    next.GoesOnIn(server.Port());
 }
 
 TEST_F(SharedSessionTest, AChangedLogOnOrAnythingUnderWayIsNotKept) {

@@ -76,10 +76,8 @@ TEST_P(RackSlotRead, YieldsOneReplyPerRackSlotOfTheModel) {
     ASSERT_EQ(s.host.protocol.SendPPISlotAssignment(1, 0x00, 0, 0), 1);
     auto replies = s.Expect(WM_PROTOCOL_REPLY, 0, GetParam().slotCount);
     ASSERT_EQ(replies.size(), GetParam().slotCount);
-    SimSetupItems& items = s.system.GroupStore<SimSetupItems>();
-    std::lock_guard lock(items.mutex);
     for (size_t i = 0; i < replies.size(); ++i) {
-        const auto& slot = items.rack[i];
+        const SimPpiHandler::Slot slot = SimPpiHandler::RackSlot(s.system, int(i + 1));
         EXPECT_EQ(replies[i].Values(), (Values{DWORD(i + 1), 0, slot.boardType, slot.port})) << "slot " << i + 1;
     }
 }

@@ -81,10 +81,8 @@ protected:
         PumpFor(50);
         const auto replies = host.mainWnd.Take(WM_PROTOCOL_REPLY);
         ASSERT_EQ(replies.size(), before + slotCount) << "one answer per slot, no more";
-        SimSetupItems& items = system.GroupStore<SimSetupItems>();
-        std::lock_guard lock(items.mutex);
         for (size_t i = 0; i < slotCount; ++i) {
-            const auto& slot = items.rack[i];
+            const SimPpiHandler::Slot slot = SimPpiHandler::RackSlot(system, int(i + 1));
             EXPECT_EQ(replies[before + i].Values(), (std::vector<DWORD>{DWORD(i + 1), 0, slot.boardType, slot.port}))
                 << "slot " << i + 1;
         }

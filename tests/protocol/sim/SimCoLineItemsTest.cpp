@@ -1,6 +1,8 @@
 // The simulated system's side of the CO line items (group 0x23): values per
 // CO line of the model, written to every line of a range, read from the range's
 // first line, laid out as the MPB version has them.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "SimSessionFixture.h"
@@ -96,7 +98,7 @@ TEST(SimCoLineItems, LayoutsFollowTheVersionAndLinesTheModel) {
     const struct {
         const char* model;
         const char* version;
-        size_t bytes[3];  // 141, 142 (its words, no name yet), 143
+        size_t bytes[3];  // 141, 142 (its words, then the line's name), 143
         WORD lastLine;
     } cases[] = {
         {"VARO-S", "2.0Ab", {9, 26, 7}, 40},    {"VARO-S", "2.0Ba", {10, 26, 7}, 40},
@@ -112,7 +114,11 @@ TEST(SimCoLineItems, LayoutsFollowTheVersionAndLinesTheModel) {
             ASSERT_EQ(replies.size(), 1u) << c.model << " " << c.version;
             EXPECT_EQ(replies[0][1], codes[i] + 1);
             EXPECT_EQ(replies[0][4], 0x00) << c.model << " " << c.version << " the last line is there";
-            EXPECT_EQ(replies[0].size(), 9 + c.bytes[i]) << c.model << " " << c.version << " 0x23" << int(codes[i]);
+            // Every line has a name to start with: "CO LINE" and its number.
+            const std::string name = i == 1 ? "CO LINE " + std::to_string(c.lastLine) : "";
+            EXPECT_EQ(replies[0].size(), 9 + c.bytes[i] + name.size())
+                << c.model << " " << c.version << " 0x23" << int(codes[i]);
+            EXPECT_EQ(std::string(replies[0].end() - long(name.size()), replies[0].end()), name);
             EXPECT_EQ(replies[0][2], replies[0].size() - 3);
             // The line after the model's last is none.
             replies = s.Ask(Request(codes[i], 0x00, c.lastLine + 1, c.lastLine + 1));
@@ -130,8 +136,8 @@ TEST(SimCoLineItems, ARangeWriteSetsEveryLineAndAReadAnswersTheFirst) {
     // The last line of that range read alone, and a range it begins.
     EXPECT_EQ(Tail(s.Ask(Request(0x05, 0x00, 6, 6)).at(0)), values);
     EXPECT_EQ(Tail(s.Ask(Request(0x05, 0x00, 6, 20)).at(0)), values);
-    // A range starting past it answers with its own first line's values.
-    EXPECT_EQ(Tail(s.Ask(Request(0x05, 0x00, 7, 20)).at(0)), Bytes(10, 0));
+    // A range starting past it answers with its own first line's values, line 7's.
+    EXPECT_EQ(Tail(s.Ask(Request(0x05, 0x00, 7, 20)).at(0)), (Bytes{8, 2, 1, 0, 1, 0, 1, 0, 1, 1}));
     // The ISDN numbers start as not assigned.
     EXPECT_EQ(Tail(s.Ask(Request(0x09, 0x00, 1, 1)).at(0)), (Bytes{255, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
     // More values than the version holds are taken; fewer are refused.

@@ -40,3 +40,19 @@ TEST_F(SimSessionFixture, FramesForOtherAddressesAreNotAnswered) {
     SendFrame({0x20, 0x09}, 31);
     EXPECT_TRUE(transport.written.empty());
 }
+
+TEST_F(SimSessionFixture, SpecialCommandDataAreKeptByFirstAndValueAndReadBack) {
+    Type("tovrek\r");
+    SendFrame({0x20, 0x15, 0x05, 2, 0x10, 7, 0xAB, 0xCD});
+    SendFrame({0x20, 0x15, 0x03, 2, 0x00, 7});
+    SendFrame({0x20, 0x15, 0x03, 2, 0x00, 8});
+    auto answers = Answers();
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].second, (Bytes{0x20, 0x16, 0x04, 2, 0x00, 0x10, 7}));
+    EXPECT_EQ(answers[1].second, (Bytes{0x20, 0x16, 0x06, 2, 0x00, 0x00, 7, 0xAB, 0xCD}));
+    EXPECT_EQ(answers[2].second, (Bytes{0x20, 0x16, 0x04, 2, 0x00, 0x00, 8})) << "another value keeps its own";
+    system.ResetStores();
+    transport.written.clear();
+    SendFrame({0x20, 0x15, 0x03, 2, 0x00, 7});
+    EXPECT_EQ(Answers().at(0).second, (Bytes{0x20, 0x16, 0x04, 2, 0x00, 0x00, 7})) << "forgotten with the rest";
+}

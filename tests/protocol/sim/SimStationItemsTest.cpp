@@ -71,7 +71,7 @@ TEST(SimStationItems, ARangeWriteSetsEveryStationAndAReadAnswersTheFirst) {
     // A range starting past it answers with its own first station's values.
     replies = s.Ask({0x22, 0x03, 0x06, 0x00, 0x00, 0x00, 0x67, 0x00, 0x70});
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0][9 + 9], 1) << "the default answering mode";
+    EXPECT_EQ(replies[0][9 + 9], 2) << "station 103's own answering mode";
     // More values than the version holds are taken; fewer are refused.
     EXPECT_EQ(s.Ask(Request(0x05, 0x10, Bytes(20, 1))).at(0).back(), 0x00);
     EXPECT_EQ(s.Ask(Request(0x05, 0x10, Bytes(17, 1))).at(0).back(), 0x01);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/SimItemStore.h"
+#include "core/SimNumbering.h"
+#include "core/SimVersion.h"
 
 namespace {
 constexpr WORD kServiceType = 0x2301, kSubAttributes = 0x2303;
@@ -17,20 +19,50 @@ constexpr BYTE kNotAssigned = 255;
 
 using Bytes = std::vector<BYTE>;
 
-// The version part of the version text; versions compare as text (digit, point,
-// digit, upper-case letter, lower-case letter).
-std::string VersionOf(const std::string& text) { return text.size() >= 5 ? text.substr(text.size() - 5) : text; }
+WORD WordAt(const Bytes& b, size_t at) { return WORD(b[at] << 8 | b[at + 1]); }
+void AddWord(Bytes& b, WORD w) {
+    b.push_back(BYTE(w >> 8));
+    b.push_back(BYTE(w));
+}
+
 
 // What a line holds before anything was written: the most any version has; for
-// attributes II the 16-bit values and no name.
+// attributes II the 16-bit values and the name. Attributes I and II start with values of
+// the line's own, taken from its number and each within what its field holds (a CO
+// group 1 to 24, an entry of its list, a switch, a number inside its bounds), so that a
+// test tells lines apart without writing first.
+BYTE Switch(WORD line, size_t field) { return BYTE((line + field) % 2); }
+
 Bytes Defaults(const SimModel&, const SimItemKey& key) {
     const size_t most = SimColHandler::ValueCount(key.code, "9.9Zz");
-    if (key.code == kAttributes2) return Bytes(2 * most, 0);
+    const WORD n = key.key;
     Bytes bytes(most, 0);
-    if (key.code == kIsdnAttributes) bytes[0] = bytes[1] = kNotAssigned;
-    if (key.code == kIsdnAttributes2) bytes[4] = 2;  // the least DID digit number
-    if (key.code == kAc15) bytes[1] = 2;             // the least preset pause
-    if (key.code == kMsnTables) std::fill(bytes.begin(), bytes.end(), kNotAssigned);
+    switch (key.code) {
+    case kAttributes1:
+        for (size_t i = 0; i < most; ++i) bytes[i] = Switch(n, i);
+        // CO group, line type, receive gain level (0 to 5 on the smallest model).
+        bytes[0] = BYTE(1 + n % 24), bytes[1] = BYTE(n % 5), bytes[9] = BYTE(n % 6);
+        break;
+    case kAttributes2: {
+        std::vector<WORD> values(most);
+        for (size_t i = 0; i < most; ++i) values[i] = Switch(n, i);
+        // Flash timer, hold timer 0 to 300, ring type, pause 0 to 10, answer delay 0 to
+        // 30, release guard 0 to 600.
+        values[1] = WORD(n % 5), values[3] = WORD(n % 301), values[4] = WORD(n % 4);
+        values[10] = WORD(n % 11), values[11] = WORD(n % 31), values[13] = WORD(n % 601);
+        bytes.clear();
+        for (WORD v : values) AddWord(bytes, v);
+        // The line's name.
+        const std::string name = "CO LINE " + std::to_string(n);
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        break;
+    }
+    case kIsdnAttributes: bytes[0] = bytes[1] = kNotAssigned; break;
+    case kIsdnAttributes2: bytes[4] = 2; break;  // the least DID digit number
+    case kAc15: bytes[1] = 2; break;             // the least preset pause
+    case kMsnTables: std::fill(bytes.begin(), bytes.end(), kNotAssigned); break;
+    default: break;
+    }
     return bytes;
 }
 
@@ -44,18 +76,6 @@ Bytes RingDefaults(const SimModel&, const SimItemKey&) {
     return bytes;
 }
 
-WORD WordAt(const Bytes& b, size_t at) { return WORD(b[at] << 8 | b[at + 1]); }
-void AddWord(Bytes& b, WORD w) {
-    b.push_back(BYTE(w >> 8));
-    b.push_back(BYTE(w));
-}
-// A station number as the display shows it: its decimal digits packed four bits each.
-WORD PackedDecimal(int number) {
-    WORD packed = 0;
-    for (int shift = 0; number > 0 && shift < 16; shift += 4, number /= 10) packed |= WORD((number % 10) << shift);
-    return packed;
-}
-
 // The bytes a line's stored values take on the wire under the running version.
 size_t FixedBytes(WORD code, size_t count) { return code == kAttributes2 ? 2 * count : count; }
 
@@ -66,34 +86,6 @@ constexpr size_t kServiceTypeData = 6;
 // The CO lines of the model in from..to: the first and the last, first > last when none.
 std::pair<int, int> LinesIn(const SimModel& model, int from, int to) {
     return {std::max(from, 1), std::min(to, SimColHandler::CoLinesOf(model))};
-}
-
-// 23 01 item op from to type, no length byte; answered 23 02 item status from to type
-// for the range's first line, ten bytes whatever the status.
-void HandleServiceType(SimRequestContext& ctx) {
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Fixed, kServiceTypeData);
-    if (!request) return;
-    const Bytes& d = request->data;
-    const Bytes range(d.begin(), d.begin() + 4);
-    const auto [first, last] = LinesIn(ctx.system.Model(), d[0] << 8 | d[1], d[2] << 8 | d[3]);
-    const bool refused = SimRefuses(ctx.system, kServiceType, request->op);
-    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(kServiceType, [](const SimModel&, const SimItemKey&) { return Bytes{0}; });
-    SimAnswer answer(ctx, kServiceType + 1, SimForm::Fixed, kServiceTypeData);
-    if (request->op == kSimRead) {
-        if (refused) return answer.Refuse(request->item, kSimStatusRefused, range);
-        if (first > last) return answer.Refuse(request->item, SimColHandler::kStatusNoSuchLine, range);
-        Bytes data = range;
-        data.insert(data.end(), {0, store.Get({kServiceType, 0, WORD(first)}).at(0)});
-        answer.Data(request->item, data);
-    } else if (request->op == kSimWrite) {
-        const WORD type = WORD(d[4] << 8 | d[5]);
-        const bool known = std::find(std::begin(kServiceTypes), std::end(kServiceTypes), type) != std::end(kServiceTypes);
-        const bool valid = !refused && first <= last && known;
-        if (valid)
-            for (int line = first; line <= last; ++line) store.Set({kServiceType, 0, WORD(line)}, Bytes{BYTE(type)});
-        answer.Result(request->item, valid ? SimColHandler::kResultOk : SimColHandler::kResultBadValue, range);
-    }
 }
 
 // The sub-attributes of a service type, by item: Normal CO (DISA and announcement, and
@@ -115,52 +107,13 @@ Bytes SubAttributeDefaults(const SimModel&, const SimItemKey& key) {
     }
 }
 
-// 23 03 length item op from to [bytes]; answered 23 04 with the range's first line's
-// bytes, or the result of a write, which sets every line of the range. An item without
-// sub-attributes is refused (read status 2, write result 1), as is a write with fewer
-// bytes than the item has.
-void HandleSubAttributes(SimRequestContext& ctx) {
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
-    if (!request || request->data.size() < 4) return;
-    const Bytes& d = request->data;
-    const BYTE item = request->item;
-    const Bytes range(d.begin(), d.begin() + 4);
-    const auto [first, last] = LinesIn(ctx.system.Model(), d[0] << 8 | d[1], d[2] << 8 | d[3]);
-    const size_t count = SubAttributeCount(item);
-    const bool refused = SimRefuses(ctx.system, kSubAttributes, request->op);
-    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(kSubAttributes, SubAttributeDefaults);
-    SimAnswer answer(ctx, kSubAttributes + 1, SimForm::Counted);
-    if (request->op == kSimRead) {
-        if (refused) return answer.Refuse(item, kSimStatusRefused, range);
-        if (first > last || count == 0) return answer.Refuse(item, SimColHandler::kStatusNoSuchLine, range);
-        Bytes data = range;
-        const Bytes held = store.Get({kSubAttributes, item, WORD(first)});
-        data.insert(data.end(), held.begin(), held.end());
-        answer.Data(item, data);
-    } else if (request->op == kSimWrite) {
-        const bool valid = !refused && first <= last && count != 0 && d.size() >= 4 + count;
-        if (valid)
-            for (int line = first; line <= last; ++line)
-                store.Set({kSubAttributes, item, WORD(line)}, Bytes(d.begin() + 4, d.begin() + 4 + long(count)));
-        answer.Result(item, valid ? SimColHandler::kResultOk : SimColHandler::kResultBadValue, range);
-    }
-}
 }  // namespace
 
 namespace SimColHandler {
-int CoLinesOf(const SimModel& model) {
-    switch (model.categoryCode) {
-    case 32:
-    case 64: return 40;
-    case 96:
-    case 112: return 400;
-    default: return 200;
-    }
-}
+int CoLinesOf(const SimModel& model) { return SimCoLinesOf(model); }
 
 size_t ValueCount(WORD code, const std::string& versionText) {
-    const std::string v = VersionOf(versionText);
+    const std::string v = SimMpbVersion(versionText);
     switch (code) {
     case kAttributes1: return v >= "2.0Ba" ? 10 : 9;
     case kAttributes2: return v >= "2.2Fb" ? 14 : 13;
@@ -172,32 +125,19 @@ size_t ValueCount(WORD code, const std::string& versionText) {
     }
 }
 
-std::optional<SimForm> FormOf(WORD code) {
-    switch (code) {
-    case kServiceType: return SimForm::Fixed;
-    case kSubAttributes:
-    case kAttributes1:
-    case kAttributes2:
-    case kIsdnAttributes:
-    case kRingAssign:
-    case kRingDisplay:
-    case kIsdnAttributes2:
-    case kAc15:
-    case kMsnTables: return SimForm::Counted;
-    default: return std::nullopt;
-    }
-}
+}  // namespace SimColHandler
 
 namespace {
 // 23 0B length mode op from to type [values]: a read answers the type asked for with
 // what the range's first line keeps for it (a station read echoes its stations with
 // the delay kept); a write sets the type and its values on every line of the range.
-void HandleRingAssign(SimRequestContext& ctx, const SimRequest& request, int first, int last) {
+void HandleRingAssign(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem&) {
+    if (request.data.size() < 4) return;
+    const auto [first, last] = LinesIn(ctx.system.Model(), WordAt(request.data, 0), WordAt(request.data, 2));
     const BYTE mode = request.item, op = request.op;
     const Bytes range(request.data.begin(), request.data.begin() + 4);
     const Bytes values(request.data.begin() + 4, request.data.end());
     SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(kRingAssign, RingDefaults);
     SimAnswer answer(ctx, WORD(kRingAssign + 1), SimForm::Counted);
     const bool refused = SimRefuses(ctx.system, kRingAssign, op);
     const bool anyLine = first <= last && mode <= SimColHandler::kLastRingMode;
@@ -241,13 +181,13 @@ void HandleRingAssign(SimRequestContext& ctx, const SimRequest& request, int fir
     Bytes before = range;
     before.insert(before.end(), values.begin(), values.begin() + long(std::min<size_t>(values.size(), 2)));
     while (before.size() < 6) before.push_back(0);
-    answer.Result(mode, valid ? kResultOk : kResultBadValue, before);
+    answer.Result(mode, valid ? SimColHandler::kResultOk : SimColHandler::kResultBadValue, before);
 }
 
 // 23 0D 04 mode 00 line: the line's destination in that mode, a station list (each
 // station packed decimal with its delay) in parts of kEntriesPerPart, or one entry of
 // the hunt group or message with its second value.
-void HandleRingDisplay(SimRequestContext& ctx, const SimRequest& request) {
+void HandleRingDisplay(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem&) {
     using namespace SimColHandler;
     const BYTE mode = request.item;
     SimAnswer answer(ctx, WORD(kRingDisplay + 1), SimForm::Counted);
@@ -258,7 +198,6 @@ void HandleRingDisplay(SimRequestContext& ctx, const SimRequest& request) {
     if (line < 1 || line > CoLinesOf(ctx.system.Model()) || mode > kLastRingMode)
         return answer.Refuse(mode, kStatusNoSuchLine, lineBytes);
     SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(kRingAssign, RingDefaults);
     const Bytes stored = store.Get({kRingAssign, mode, WORD(line)});
     const WORD type = WordAt(stored, kRingType);
     Bytes head = lineBytes;
@@ -273,7 +212,7 @@ void HandleRingDisplay(SimRequestContext& ctx, const SimRequest& request) {
     Bytes entries;
     const int from = WordAt(stored, kRingFirst), to = WordAt(stored, kRingLast);
     for (int station = from; from > 0 && station <= to; ++station) {
-        AddWord(entries, PackedDecimal(station));
+        AddWord(entries, SimPackDecimal(WORD(station)));
         entries.push_back(stored[kRingDelay]);
     }
     constexpr size_t kPart = 3 * kEntriesPerPart;
@@ -289,65 +228,78 @@ void HandleRingDisplay(SimRequestContext& ctx, const SimRequest& request) {
         answer.Refuse(mode, end == entries.size() ? kStatusLastPart : kStatusPart, data);
     }
 }
+// The service types a line may have: Normal CO, Analog DID, ISDN DID/MSN, TIE, DCO DID.
+bool AcceptsServiceType(const SimModel&, BYTE, const Bytes& value) {
+    const WORD type = WordAt(value, 0);
+    return std::find(std::begin(kServiceTypes), std::end(kServiceTypes), type) != std::end(kServiceTypes);
+}
+Bytes ServiceTypeDefaults(const SimModel&, const SimItemKey&) { return {0, 0}; }  // Normal CO
+size_t ServiceTypeAt(const SimModel&, std::string_view, BYTE) { return 2; }
+bool HasSubAttributes(BYTE item) { return SubAttributeCount(item) != 0; }
+size_t SubAttributesAt(const SimModel&, std::string_view, BYTE item) { return SubAttributeCount(item); }
+template <WORD Code>
+size_t BytesAt(const SimModel&, std::string_view version, BYTE) {
+    return FixedBytes(Code, SimColHandler::ValueCount(Code, std::string(version)));
+}
+// An MSN table written as 254 is cleared: it reads back as empty (255).
+void KeepMsnTables(Bytes& stored) { std::replace(stored.begin(), stored.end(), BYTE(254), kNotAssigned); }
+
+// A CO line range row: 23 0N length item op from to [values], answered 23 0N+1 count
+// item status from to and the values of the range's first line, each line keeping its
+// own; a write sets every line of the range inside the model, as many values as the
+// version has (fewer are refused, more ignored). A range without a line of the model
+// is refused with status 2.
+constexpr SimStoredItem LineRow(WORD code, size_t (*bytesAt)(const SimModel&, std::string_view, BYTE),
+                                SimItemStore::Defaults defaults = Defaults) {
+    return {.requestCode = code, .form = SimForm::Counted, .firstItem = 0, .lastItem = 255, .defaults = defaults,
+            .bytesAt = bytesAt, .writes = SimWrites::AtLeast, .keys = SimKeys::CoLines,
+            .noKeyStatus = SimColHandler::kStatusNoSuchLine};
+}
+constexpr SimStoredItem ServiceTypeRow() {
+    // No length byte: item, op, first and last line, the type (two bytes); answered in a
+    // fixed 10-byte record.
+    SimStoredItem row = LineRow(kServiceType, ServiceTypeAt, ServiceTypeDefaults);
+    row.form = SimForm::Fixed;
+    row.fixedData = kServiceTypeData;
+    row.writes = SimWrites::Exactly;
+    row.accepts = AcceptsServiceType;
+    return row;
+}
+constexpr SimStoredItem SubAttributesRow() {
+    // The item names the service type; a type without sub-attributes is refused.
+    SimStoredItem row = LineRow(kSubAttributes, SubAttributesAt, SubAttributeDefaults);
+    row.hasItem = HasSubAttributes;
+    return row;
+}
+constexpr SimStoredItem NamedRow() {
+    // Attributes II: the 16-bit values, then the line's name (up to 12 characters; a
+    // write replaces the whole name).
+    SimStoredItem row = LineRow(kAttributes2, BytesAt<kAttributes2>);
+    row.tailBytes = SimColHandler::kNameLength;
+    return row;
+}
+constexpr SimStoredItem MsnRow() {
+    SimStoredItem row = LineRow(kMsnTables, BytesAt<kMsnTables>);
+    row.kept = KeepMsnTables;
+    return row;
+}
+constexpr SimStoredItem OwnRow(WORD code, SimOwnAnswer own, SimItemStore::Defaults defaults = nullptr) {
+    return {.requestCode = code, .form = SimForm::Counted, .firstItem = 0, .lastItem = 255, .defaults = defaults,
+            .own = own};
+}
+
+constexpr SimStoredItem kItems[] = {
+    ServiceTypeRow(),
+    SubAttributesRow(),
+    LineRow(kAttributes1, BytesAt<kAttributes1>),
+    NamedRow(),
+    LineRow(kIsdnAttributes, BytesAt<kIsdnAttributes>),
+    OwnRow(kRingAssign, HandleRingAssign, RingDefaults),
+    OwnRow(kRingDisplay, HandleRingDisplay),
+    LineRow(kIsdnAttributes2, BytesAt<kIsdnAttributes2>),
+    LineRow(kAc15, BytesAt<kAc15>),
+    MsnRow(),
+};
 }  // namespace
 
-// 23 0N length item op from to [values]; answered 23 0N+1 count item status from to
-// and the first line's values, or the 16-bit result of a write. Attributes II carry
-// the name's characters after the 16-bit values.
-void Handle(SimRequestContext& ctx) {
-    const WORD code = ctx.Code();
-    if (code == kServiceType) return HandleServiceType(ctx);
-    if (code == kSubAttributes) return HandleSubAttributes(ctx);
-    if (!FormOf(code)) return;
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
-    if (request && code == kRingDisplay) return HandleRingDisplay(ctx, *request);
-    if (!request || request->data.size() < 4) return;
-    const BYTE item = request->item, op = request->op;
-    const Bytes range(request->data.begin(), request->data.begin() + 4);
-    const int from = range[0] << 8 | range[1], to = range[2] << 8 | range[3];
-    // The lines of the model inside the range.
-    const auto [first, last] = LinesIn(ctx.system.Model(), from, to);
-    if (code == kRingAssign) return HandleRingAssign(ctx, *request, first, last);
-    const bool anyLine = first <= last;
-    const size_t fixed = FixedBytes(code, ValueCount(code, ctx.system.VersionText()));
-    const bool refused = SimRefuses(ctx.system, code, op);
-
-    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(code, Defaults);
-    SimAnswer answer(ctx, WORD(code + 1), SimForm::Counted);
-    if (op == kSimRead) {
-        // Refusals carry the range, up to the least record the host reads.
-        if (refused) return answer.Refuse(item, kSimStatusRefused, range);
-        if (!anyLine) return answer.Refuse(item, kStatusNoSuchLine, range);
-        const Bytes stored = store.Get({code, item, WORD(first)});
-        Bytes data = range;
-        // The values this version has, then (attributes II) the name.
-        const size_t most = FixedBytes(code, ValueCount(code, "9.9Zz"));
-        data.insert(data.end(), stored.begin(), stored.begin() + long(fixed));
-        if (code == kAttributes2) data.insert(data.end(), stored.begin() + long(most), stored.end());
-        answer.Data(item, data);
-    } else if (op == kSimWrite) {
-        // Too few values are refused, and a name longer than a line holds; values
-        // beyond what this version has are ignored (attributes I and ISDN).
-        const Bytes values(request->data.begin() + 4, request->data.end());
-        bool valid = !refused && anyLine && values.size() >= fixed && fixed > 0;
-        if (code == kAttributes2 && values.size() > fixed + kNameLength) valid = false;
-        if (valid) {
-            for (int line = first; line <= last; ++line) {
-                Bytes stored = store.Get({code, item, WORD(line)});
-                const size_t most = FixedBytes(code, ValueCount(code, "9.9Zz"));
-                if (stored.size() < most) stored.resize(most, 0);
-                std::copy(values.begin(), values.begin() + long(fixed), stored.begin());
-                // An MSN table written as 254 is cleared: it reads back as empty (255).
-                if (code == kMsnTables) std::replace(stored.begin(), stored.end(), BYTE(254), kNotAssigned);
-                if (code == kAttributes2) {
-                    stored.resize(most);
-                    stored.insert(stored.end(), values.begin() + long(fixed), values.end());
-                }
-                store.Set({code, item, WORD(line)}, std::move(stored));
-            }
-        }
-        answer.Result(item, valid ? kResultOk : kResultBadValue, range);
-    }
-}
-}  // namespace SimColHandler
+std::span<const SimStoredItem> SimColHandler::Items() { return kItems; }

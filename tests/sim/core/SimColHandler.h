@@ -3,13 +3,13 @@
 // sub-attributes of Normal CO, Analog DID and TIE lines, CO line attributes I and II
 // (with the CO line's name) and the ISDN CO line attributes, kept per CO line in the
 // keyed store. A request names a CO line range; a write sets every line of the range, a
-// read answers with the values of the range's first line. What a line holds depends
-// on the MPB version.
-#include <optional>
+// read answers with the values of the range's first line, each line keeping its own
+// (attributes I and II start different, from the line's number). What a line holds
+// depends on the MPB version.
+#include <span>
 #include <string>
 
-#include "core/SimModel.h"
-#include "core/SimRecord.h"
+#include "core/SimItemStore.h"
 
 namespace SimColHandler {
 inline constexpr WORD kResultOk = 0;
@@ -40,7 +40,5 @@ int CoLinesOf(const SimModel& model);
 // values for attributes II (whose name follows them).
 size_t ValueCount(WORD code, const std::string& versionText);
 
-void Handle(SimRequestContext& ctx);
-// The form of the request record of code; none for a code the group does not have.
-std::optional<SimForm> FormOf(WORD code);
+std::span<const SimStoredItem> Items();
 }  // namespace SimColHandler

@@ -1,7 +1,8 @@
 // The one list of what the simulated system answers: console words and the
-// handler of each command group. A new group's handler is one line here.
+// handler of each command group. A new group is its table of rows and one line here.
 #include "core/SimBoardHandler.h"
 #include "core/SimColHandler.h"
+#include "core/SimItemStore.h"
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
 #include "core/SimPpiHandler.h"
@@ -17,21 +18,15 @@ void InstallSimHandlers(SimSystem& system) {
     system.AddConsoleWord(SimTransferStream::kConsoleWord, SimTransferStream::Factory());
 
     system.SetGroupHandler(0x20, SimLogHandler::Handle);
-    system.SetGroupHandler(0x21, SimPpiHandler::Handle);
-    system.SetGroupHandler(0x22, SimStnHandler::Handle);
-    system.SetGroupHandler(0x23, SimColHandler::Handle);
-    system.SetGroupHandler(0x24, SimSysHandler::Handle);
-    system.SetGroupHandler(0x31, SimBoardHandler::Handle);
+    SimStoredItems::Install(system, 0x21, SimPpiHandler::Items());
+    SimStoredItems::Install(system, 0x22, SimStnHandler::Items());
+    SimStoredItems::Install(system, 0x23, SimColHandler::Items());
+    SimStoredItems::Install(system, 0x24, SimSysHandler::Items());
+    SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 
 std::optional<SimForm> SimRequestFormOf(WORD code) {
-    switch (code >> 8) {
-    case 0x20: return code == 0x2015 ? std::optional(SimForm::Counted) : std::nullopt;
-    case 0x21: return SimPpiHandler::FormOf(code);
-    case 0x22: return SimStnHandler::FormOf(code);
-    case 0x23: return SimColHandler::FormOf(code);
-    case 0x24: return SimSysHandler::FormOf(code);
-    case 0x31: return code == 0x3101 ? std::optional(SimForm::Counted) : std::nullopt;
-    default: return std::nullopt;
-    }
+    if (code == 0x2015) return SimForm::Counted;  // the special command of group 0x20
+    const SimStoredItem* row = SimStoredItems::Find(code);
+    return row ? std::optional(row->form) : std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/SimItemStore.h"
+
 namespace SimLogHandler {
 namespace {
 void LogOn(SimRequestContext& ctx) {
@@ -37,14 +39,16 @@ void Version(SimRequestContext& ctx) {
 }
 
 // 20 15 length first op value data...; answered 20 16 n first status op value [data]:
-// a write (op 0x10) stores the data, any other op reads what was stored.
+// a write (op 0x10) stores the data, any other op reads what was stored; kept in the
+// keyed store under 20 15 by first (the item) and value (the entry).
 void Special(SimRequestContext& ctx) {
     const auto& p = ctx.payload;
     if (p.size() < 6 || size_t(p[2]) != p.size() - 3) return;
     BYTE first = p[3], op = p[4], value = p[5];
     std::vector<BYTE> data;
-    if (op == 0x10) ctx.system.StoreSpecial(first, value, std::vector<BYTE>(p.begin() + 6, p.end()));
-    else data = ctx.system.LoadSpecial(first, value);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    if (op == 0x10) store.Set({0x2015, first, value}, std::vector<BYTE>(p.begin() + 6, p.end()));
+    else data = store.Get({0x2015, first, value});
     if (data.size() > 56) data.resize(56);
     std::vector<BYTE> record{0x20, 0x16, BYTE(4 + data.size()), first, 0x00, op, value};
     record.insert(record.end(), data.begin(), data.end());

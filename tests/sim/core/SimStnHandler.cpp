@@ -1,11 +1,11 @@
 #include "SimStnHandler.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "core/SimItemStore.h"
-#include "core/SimPpiHandler.h"
+#include "core/SimNumbering.h"
+#include "core/SimVersion.h"
 
 namespace {
 constexpr WORD kIdSet = 0x2201, kFlexButtons = 0x220B;
@@ -18,35 +18,45 @@ constexpr WORD kStationCos = 0x220D, kGroupAccess = 0x220F, kInternalZones = 0x2
 constexpr WORD kTenancy = 0x2215;
 constexpr WORD kCtiAttributes = 0x221B, kSmdrGroup = 0x221D, kCopyDss = 0x2221;
 constexpr WORD kStationsByCos = 0x2223, kStationsByCoGroup = 0x2225;
-constexpr BYTE kSplitFirst = 0x11, kSplitLast = 0x1F;
-constexpr BYTE kStatusPart = 0x01, kStatusLastPart = 0x0F;
-// Status 0, count, item, status and the range come before the values of a station reply.
-constexpr size_t kStationHeader = 9;
-constexpr size_t kMaxPayload = 63;
-// Rows whose bytes start other than 0: the answering mode of attributes I ("S").
-constexpr size_t kAnswerModeRow = 9;
+constexpr BYTE kSplitFirst = SimStoredItems::kSplitFirst;
+constexpr BYTE kStatusPart = SimStoredItems::kStatusPart, kStatusLastPart = SimStoredItems::kStatusLastPart;
 
 using Bytes = std::vector<BYTE>;
 
-// The version part of the version text; versions compare as text (digit, point,
-// digit, upper-case letter, lower-case letter).
-std::string VersionOf(const std::string& text) { return text.size() >= 5 ? text.substr(text.size() - 5) : text; }
+
+// Each station starts with values of its own, taken from its number, each within what
+// its field holds, so that a test tells stations apart without writing first: a switch
+// on or off, a number inside its bounds, a word of its list. The defaults cover the most
+// a station may hold; a read answers as many as the running version has.
+BYTE Switch(WORD station, size_t field) { return BYTE((station + field) % 2); }
 
 Bytes Defaults(const SimModel& model, const SimItemKey& key) {
-    // The defaults cover the most a station may hold; a read answers as many as the
-    // running version has.
+    const WORD n = key.key;
     Bytes bytes(SimStnHandler::ValueCount(key.code, model, "9.9Zz"), 0);
-    if (key.code == kAttributes1) bytes[kAnswerModeRow] = 1;
-    // Every station starts in COS 1, day and night.
-    if (key.code == kStationCos) bytes.assign(bytes.size(), 1);
+    switch (key.code) {
+    case kAttributes1:
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = Switch(n, i);
+        // Ring volume 0 to 9, answering mode 1 to 3 ("S", "H", "BOTH"), display contrast
+        // 1 to 8, idle timeout 0 to 99.
+        bytes[8] = BYTE(n % 10), bytes[9] = BYTE(1 + n % 3), bytes[11] = BYTE(1 + n % 8), bytes[12] = BYTE(n % 100);
+        break;
+    case kAttributes2:
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = Switch(n, i);
+        // Hook flash "SHORT", "LONG" or "FAR"; ring pattern 0 to 7.
+        bytes[15] = BYTE(n % 3), bytes[16] = BYTE(n % 8);
+        break;
+    case kAttributes3:
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = Switch(n, i);
+        break;
+    case kStationCos: bytes = {BYTE(1 + n % 7), BYTE(1 + (n + 3) % 7)}; break;  // day, night: COS 1 to 7
+    default: break;
+    }
     return bytes;
 }
 
-bool SmallModel(const SimModel& model) { return model.categoryCode == 32 || model.categoryCode == 64; }
-
 // A tenancy group's attendant (16-bit binary) and access flags.
 Bytes TenancyDefaults(const SimModel& model, const SimItemKey&) {
-    return Bytes(2 + (SmallModel(model) ? 5 : 15), 0);
+    return Bytes(2 + (SimSmallModel(model) ? 5 : 15), 0);
 }
 
 WORD WordAt(const Bytes& bytes, size_t at) { return WORD(bytes[at] << 8 | bytes[at + 1]); }
@@ -55,27 +65,14 @@ void AddWord(Bytes& bytes, WORD value) {
     bytes.push_back(BYTE(value));
 }
 
-// The station numbers from..to holds, in ascending order.
-std::vector<WORD> StationsIn(SimSystem& system, WORD from, WORD to) {
-    SimSetupItems& setup = system.GroupStore<SimSetupItems>();
-    std::vector<WORD> stations;
-    {
-        std::lock_guard lock(setup.mutex);
-        for (WORD n : setup.stationNumbers)
-            if (n != 0 && n >= from && n <= to) stations.push_back(n);
-    }
-    std::sort(stations.begin(), stations.end());
-    return stations;
-}
-
-bool IsStation(SimSystem& system, WORD number) { return number != 0 && !StationsIn(system, number, number).empty(); }
-
+std::vector<WORD> StationsIn(SimSystem& system, WORD from, WORD to) { return SimStationsIn(system, from, to); }
+bool IsStation(SimSystem& system, WORD number) { return SimIsStation(system, number); }
 
 // 22 17 type op station destination, no length byte; the system keeps per station the
 // type and the destination (a station number, or a group's index from 1), takes them
 // in binary and reports them in packed decimal: 22 18 type 00 station destination.
-void HandlePresetCallForward(SimRequestContext& ctx) {
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Fixed, 4);
+void HandlePresetCallForward(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    const SimRequest* request = &r;
     if (!request) return;
     const BYTE type = request->item, op = request->op;
     const WORD station = WordAt(request->data, 0), destination = WordAt(request->data, 2);
@@ -90,8 +87,8 @@ void HandlePresetCallForward(SimRequestContext& ctx) {
         Bytes stored = store.Get({kPresetCallForward, 0, station});
         stored.resize(3, 0);
         Bytes data;
-        AddWord(data, SimPpiHandler::PackDecimal(station));
-        AddWord(data, SimPpiHandler::PackDecimal(WordAt(stored, 1)));
+        AddWord(data, SimPackDecimal(station));
+        AddWord(data, SimPackDecimal(WordAt(stored, 1)));
         answer.Data(stored[0], data);
     } else if (op == kSimWrite) {
         const bool valid = !refused && IsStation(ctx.system, station) && type <= kHighestDestinationType;
@@ -103,8 +100,8 @@ void HandlePresetCallForward(SimRequestContext& ctx) {
 // 22 19 length kind op from to data: every station of the range takes the kind and the
 // data (binary); a read answers the first station's kind as the item, the range and the
 // data, a station target in packed decimal.
-void HandleHotWarmLine(SimRequestContext& ctx) {
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+void HandleHotWarmLine(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    const SimRequest* request = &r;
     if (!request || request->data.size() < 4) return;
     const BYTE kind = request->item, op = request->op;
     const Bytes range(request->data.begin(), request->data.begin() + 4);
@@ -119,7 +116,7 @@ void HandleHotWarmLine(SimRequestContext& ctx) {
         stored.resize(3, 0);
         const WORD data = WordAt(stored, 1);
         Bytes reply = range;
-        AddWord(reply, stored[0] == kTargetStation ? SimPpiHandler::PackDecimal(data) : data);
+        AddWord(reply, stored[0] == kTargetStation ? SimPackDecimal(data) : data);
         answer.Data(stored[0], reply);
     } else if (op == kSimWrite) {
         const bool valid = !refused && !stations.empty() && request->data.size() >= 6 && kind <= kHighestTargetKind;
@@ -138,8 +135,8 @@ namespace {
 constexpr size_t kIdSetData = 6;
 constexpr BYTE kFirstIdType = 1;
 
-void HandleIdSet(SimRequestContext& ctx) {
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Fixed, kIdSetData);
+void HandleIdSet(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    const SimRequest* request = &r;
     if (!request) return;
     const Bytes& d = request->data;
     const WORD from = WordAt(d, 0), to = WordAt(d, 2);
@@ -147,7 +144,6 @@ void HandleIdSet(SimRequestContext& ctx) {
     const std::vector<WORD> stations = StationsIn(ctx.system, from, to);
     const bool refused = SimRefuses(ctx.system, kIdSet, request->op);
     SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(kIdSet, [](const SimModel&, const SimItemKey&) { return Bytes{kFirstIdType, 0, 0}; });
     SimAnswer answer(ctx, kIdSet + 1, SimForm::Fixed, kIdSetData);
     if (request->op == kSimRead) {
         if (refused) return answer.Refuse(0, kSimStatusRefused, range);
@@ -160,7 +156,7 @@ void HandleIdSet(SimRequestContext& ctx) {
         const bool valid = !refused && !stations.empty() && request->item != 0;
         if (valid) {
             Bytes held{request->item};
-            AddWord(held, SimPpiHandler::PackDecimal(WordAt(d, 4)));
+            AddWord(held, SimPackDecimal(WordAt(d, 4)));
             for (WORD station : stations) store.Set({kIdSet, 0, station}, held);
         }
         answer.Result(request->item, valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue, range);
@@ -183,7 +179,7 @@ Bytes ButtonData(WORD type, WORD data, const Bytes& extra, const std::string& ve
         held.insert(held.end(), extra.begin(), extra.end());
         return held;
     }
-    AddWord(held, type == kStationType ? SimPpiHandler::PackDecimal(data) : data);
+    AddWord(held, type == kStationType ? SimPackDecimal(data) : data);
     if (type == kFeatureType && version >= "2.2Ba" && (data == 87 || data == 51)) {
         Bytes value = extra;
         value.resize(2, 0);
@@ -192,16 +188,15 @@ Bytes ButtonData(WORD type, WORD data, const Bytes& extra, const std::string& ve
     return held;
 }
 
-void HandleFlexButtons(SimRequestContext& ctx) {
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+void HandleFlexButtons(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    const SimRequest* request = &r;
     if (!request || request->data.size() < 4) return;
     const Bytes& d = request->data;
     const Bytes range(d.begin(), d.begin() + 4);
     const std::vector<WORD> stations = StationsIn(ctx.system, WordAt(d, 0), WordAt(d, 2));
     const bool refused = SimRefuses(ctx.system, kFlexButtons, request->op);
-    const std::string version = VersionOf(ctx.system.VersionText());
+    const std::string version = SimMpbVersion(ctx.system.VersionText());
     SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(kFlexButtons, [](const SimModel&, const SimItemKey&) { return Bytes{0, 0}; });
     SimAnswer answer(ctx, kFlexButtons + 1, SimForm::Counted);
     if (request->op == kSimRead) {
         if (refused) return answer.Refuse(0, kSimStatusRefused, range);
@@ -226,22 +221,12 @@ void HandleFlexButtons(SimRequestContext& ctx) {
 }  // namespace
 
 namespace {
-// A reply longer than a frame: parts of kFlagsPerPart values, each with the range,
-// status 1 but the last, which is 0x0F.
-void AnswerInParts(SimAnswer& answer, BYTE item, const Bytes& range, const Bytes& values) {
-    for (size_t at = 0; at < values.size(); at += SimStnHandler::kFlagsPerPart) {
-        const size_t end = std::min(values.size(), at + SimStnHandler::kFlagsPerPart);
-        Bytes data = range;
-        data.insert(data.end(), values.begin() + long(at), values.begin() + long(end));
-        answer.Refuse(item, end == values.size() ? kStatusLastPart : kStatusPart, data);
-    }
-}
-
 // A part of the split write of the CO line group access: the first part's flags go
 // from the first group on, the last part's after them; each part is answered with
 // its own operation as the status, the range and the result.
-void WriteSplitPart(SimRequestContext& ctx, const SimRequest& request, const std::vector<WORD>& stations,
-                    size_t count) {
+void WriteSplitPart(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row,
+                    const std::vector<WORD>& stations) {
+    const size_t count = *SimStoredItems::BytesShown(ctx.system, row, request.item);
     const Bytes range(request.data.begin(), request.data.begin() + 4);
     const Bytes values(request.data.begin() + 4, request.data.end());
     if (request.op == kSplitFirst) ctx.link.splitWriteAt = 0;
@@ -266,11 +251,10 @@ void WriteSplitPart(SimRequestContext& ctx, const SimRequest& request, const std
 
 // 22 15 length group op [attendant (2 bytes) flags]: a read answers the attendant in
 // packed decimal and the flags; a write takes the attendant in binary and every flag.
-void HandleTenancy(SimRequestContext& ctx, const std::optional<SimRequest>& request) {
-    if (!request) return;
+void HandleTenancy(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    const SimRequest* request = &r;
     const size_t groups = SimStnHandler::ValueCount(kTenancy, ctx.system.Model(), ctx.system.VersionText());
     SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(kTenancy, TenancyDefaults);
     SimAnswer answer(ctx, WORD(kTenancy + 1), SimForm::Counted);
     const BYTE group = request->item;
     const bool refused = SimRefuses(ctx.system, kTenancy, request->op);
@@ -279,7 +263,7 @@ void HandleTenancy(SimRequestContext& ctx, const std::optional<SimRequest>& requ
         if (group >= groups) return answer.Refuse(group, SimStnHandler::kStatusNoSuchStation, {0, 0});
         Bytes stored = store.Get({kTenancy, group, 0});
         stored.resize(2 + groups, 0);
-        const WORD attendant = SimPpiHandler::PackDecimal(WORD(stored[0] << 8 | stored[1]));
+        const WORD attendant = SimPackDecimal(WORD(stored[0] << 8 | stored[1]));
         stored[0] = BYTE(attendant >> 8), stored[1] = BYTE(attendant);
         answer.Data(group, stored);
     } else if (request->op == kSimWrite) {
@@ -296,8 +280,8 @@ namespace {
 // is only acknowledged. Answered 22 22 count item 0x10 station result.
 constexpr BYTE kToStation = 0, kToIcmGroup = 1;
 
-void HandleCopyDss(SimRequestContext& ctx) {
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+void HandleCopyDss(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    const SimRequest* request = &r;
     if (!request || request->data.size() < 5 || request->op != kSimWrite) return;
     const Bytes& d = request->data;
     const WORD station = WordAt(d, 0), destination = WordAt(d, 3);
@@ -308,8 +292,7 @@ void HandleCopyDss(SimRequestContext& ctx) {
         valid = valid && IsStation(ctx.system, destination);
         if (valid) {
             SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-            store.SetDefaults(kFlexButtons, [](const SimModel&, const SimItemKey&) { return Bytes{0, 0}; });
-            for (int button = 1; button <= 48; ++button)
+                    for (int button = 1; button <= 48; ++button)
                 store.Set({kFlexButtons, BYTE(button), destination}, store.Get({kFlexButtons, BYTE(button), station}));
         }
     } else {
@@ -327,16 +310,15 @@ void HandleCopyDss(SimRequestContext& ctx) {
 // part of the COS list repeats type and level, the CO group only opens its first part.
 constexpr size_t kStationsPerPart = 25;
 
-void HandleStationDisplay(SimRequestContext& ctx, WORD code) {
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
+void HandleStationDisplay(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem& row) {
+    const SimRequest* request = &r;
+    const WORD code = row.requestCode;
     const size_t keyBytes = code == kStationsByCos ? 2 : 1;
     if (!request || request->op != kSimRead || request->data.size() < keyBytes) return;
     const Bytes key(request->data.begin(), request->data.begin() + long(keyBytes));
     SimAnswer answer(ctx, WORD(code + 1), SimForm::Counted);
     if (SimRefuses(ctx.system, code, request->op)) return answer.Refuse(request->item, kSimStatusRefused, key);
     SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(kStationCos, Defaults);
-    store.SetDefaults(kGroupAccess, Defaults);
     std::vector<WORD> listed;
     for (WORD station : StationsIn(ctx.system, 1, 0xFFFF)) {
         bool holds = false;
@@ -347,7 +329,7 @@ void HandleStationDisplay(SimRequestContext& ctx, WORD code) {
             const Bytes flags = store.Get({kGroupAccess, 0, station});
             holds = key[0] >= 1 && key[0] <= flags.size() && flags[key[0] - 1] != 0;
         }
-        if (holds) listed.push_back(SimPpiHandler::PackDecimal(station));
+        if (holds) listed.push_back(SimPackDecimal(station));
     }
     if (listed.size() <= kStationsPerPart) {
         Bytes data = key;
@@ -363,9 +345,61 @@ void HandleStationDisplay(SimRequestContext& ctx, WORD code) {
 }
 }  // namespace
 
+namespace {
+template <WORD Code>
+size_t CountAt(const SimModel& model, std::string_view version, BYTE) {
+    return SimStnHandler::ValueCount(Code, model, std::string(version));
+}
+
+// A station range row: 22 0N length item op from to [values], answered 22 0N+1 count
+// item status from to and the values of the range's first station, each station keeping
+// its own; a write sets every station of the range, as many values as the version keeps
+// (fewer are refused, more ignored).
+constexpr SimStoredItem StationRow(WORD code, size_t (*count)(const SimModel&, std::string_view, BYTE)) {
+    return {.requestCode = code, .form = SimForm::Counted, .firstItem = 0, .lastItem = 255, .defaults = Defaults,
+            .bytesAt = count, .writes = SimWrites::AtLeast, .keys = SimKeys::Stations,
+            .noKeyStatus = SimStnHandler::kStatusNoSuchStation};
+}
+constexpr SimStoredItem OwnRow(WORD code, SimForm form, SimOwnAnswer own, SimItemStore::Defaults defaults = nullptr,
+                               size_t fixedData = 2) {
+    return {.requestCode = code, .form = form, .firstItem = 0, .lastItem = 255, .defaults = defaults,
+            .fixedData = fixedData, .own = own};
+}
+Bytes IdDefaults(const SimModel&, const SimItemKey&) { return {kFirstIdType, 0, 0}; }
+Bytes ButtonDefaults(const SimModel&, const SimItemKey&) { return {0, 0}; }
+
+constexpr SimStoredItem GroupAccessRow() {
+    SimStoredItem row = StationRow(kGroupAccess, CountAt<kGroupAccess>);
+    row.valuesPerPart = SimStnHandler::kFlagsPerPart;
+    row.splitWrite = WriteSplitPart;
+    return row;
+}
+
+constexpr SimStoredItem kItems[] = {
+    OwnRow(kIdSet, SimForm::Fixed, HandleIdSet, IdDefaults, kIdSetData),
+    StationRow(kAttributes1, CountAt<kAttributes1>),
+    StationRow(kAttributes2, CountAt<kAttributes2>),
+    StationRow(kAttributes3, CountAt<kAttributes3>),
+    StationRow(kIsdnAttributes, CountAt<kIsdnAttributes>),
+    OwnRow(kFlexButtons, SimForm::Counted, HandleFlexButtons, ButtonDefaults),
+    StationRow(kStationCos, CountAt<kStationCos>),
+    GroupAccessRow(),
+    StationRow(kInternalZones, CountAt<kInternalZones>),
+    StationRow(kConferenceZones, CountAt<kConferenceZones>),
+    OwnRow(kTenancy, SimForm::Counted, HandleTenancy, TenancyDefaults),
+    OwnRow(kPresetCallForward, SimForm::Fixed, HandlePresetCallForward, nullptr, 4),
+    OwnRow(kHotWarmLine, SimForm::Counted, HandleHotWarmLine),
+    StationRow(kCtiAttributes, CountAt<kCtiAttributes>),
+    StationRow(kSmdrGroup, CountAt<kSmdrGroup>),
+    OwnRow(kCopyDss, SimForm::Counted, HandleCopyDss),
+    OwnRow(kStationsByCos, SimForm::Counted, HandleStationDisplay),
+    OwnRow(kStationsByCoGroup, SimForm::Counted, HandleStationDisplay),
+};
+}  // namespace
+
 namespace SimStnHandler {
 size_t ValueCount(WORD code, const SimModel& model, const std::string& versionText) {
-    const std::string v = VersionOf(versionText);
+    const std::string v = SimMpbVersion(versionText);
     switch (code) {
     case kAttributes1: return v >= "2.2Ah" ? 18 : v >= "2.0Ce" ? 16 : 15;
     case kAttributes2: return v >= "2.2Fb" ? 20 : v >= "2.2Bn" ? 19 : v >= "2.2Ah" ? 18 : v >= "2.0As" ? 16 : 15;
@@ -374,76 +408,15 @@ size_t ValueCount(WORD code, const SimModel& model, const std::string& versionTe
     // the ring mode, a 12-character name and one value more.
     case kIsdnAttributes: return v >= "2.2Ah" ? 32 : 18;
     case kStationCos: return 2;  // day, night
-    case kGroupAccess: return SmallModel(model) ? 24 : 72;
-    case kInternalZones: return SmallModel(model) ? 10 : 30;
-    case kConferenceZones: return SmallModel(model) ? 5 : 10;
-    case kTenancy: return SmallModel(model) ? 5 : 15;  // the groups, and the flags of each
+    case kGroupAccess: return SimSmallModel(model) ? 24 : 72;
+    case kInternalZones: return SimSmallModel(model) ? 10 : 30;
+    case kConferenceZones: return SimSmallModel(model) ? 5 : 10;
+    case kTenancy: return SimSmallModel(model) ? 5 : 15;  // the groups, and the flags of each
     case kCtiAttributes: return 2;  // mode, baud rate
     case kSmdrGroup: return 1;
     default: return 0;
     }
 }
 
-std::optional<SimForm> FormOf(WORD code) {
-    switch (code) {
-    case kIdSet: case kPresetCallForward: return SimForm::Fixed;
-    case kAttributes1: case kAttributes2: case kAttributes3: case kIsdnAttributes: case kFlexButtons:
-    case kStationCos: case kGroupAccess: case kInternalZones: case kConferenceZones: case kTenancy:
-    case kHotWarmLine: case kCtiAttributes: case kSmdrGroup: case kCopyDss: case kStationsByCos:
-    case kStationsByCoGroup: return SimForm::Counted;
-    default: return std::nullopt;
-    }
-}
-
-// 22 0N length item op from to [values]; answered 22 0N+1 count item status from to
-// and the first station's values, or the 16-bit result of a write.
-void Handle(SimRequestContext& ctx) {
-    const WORD code = ctx.Code();
-    if (code == kIdSet) return HandleIdSet(ctx);
-    if (code == kFlexButtons) return HandleFlexButtons(ctx);
-    if (!FormOf(code)) return;
-    if (code == kPresetCallForward) return HandlePresetCallForward(ctx);
-    if (code == kHotWarmLine) return HandleHotWarmLine(ctx);
-    if (code == kCopyDss) return HandleCopyDss(ctx);
-    if (code == kStationsByCos || code == kStationsByCoGroup) return HandleStationDisplay(ctx, code);
-    const std::optional<SimRequest> request = ParseSimRequest(ctx.payload, SimForm::Counted);
-    if (code == kTenancy) return HandleTenancy(ctx, request);
-    if (!request || request->data.size() < 4) return;
-    const BYTE item = request->item, op = request->op;
-    const Bytes range(request->data.begin(), request->data.begin() + 4);
-    const WORD from = WORD(range[0] << 8 | range[1]), to = WORD(range[2] << 8 | range[3]);
-    const size_t count = ValueCount(code, ctx.system.Model(), ctx.system.VersionText());
-    const std::vector<WORD> stations = StationsIn(ctx.system, from, to);
-    const bool refused = SimRefuses(ctx.system, code, op);
-
-    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
-    store.SetDefaults(code, Defaults);
-    SimAnswer answer(ctx, WORD(code + 1), SimForm::Counted);
-    if (op == kSimRead) {
-        // Refusals carry the range, up to the least record the host reads.
-        if (refused) return answer.Refuse(item, kSimStatusRefused, range);
-        if (stations.empty()) return answer.Refuse(item, kStatusNoSuchStation, range);
-        Bytes values = store.Get({code, item, stations.front()});
-        values.resize(count, 0);
-        if (kStationHeader + values.size() > kMaxPayload) return AnswerInParts(answer, item, range, values);
-        Bytes data = range;
-        data.insert(data.end(), values.begin(), values.end());
-        answer.Data(item, data);
-    } else if (code == kGroupAccess && (op == kSplitFirst || op == kSplitLast)) {
-        WriteSplitPart(ctx, *request, stations, count);
-    } else if (op == kSimWrite) {
-        // Values beyond what this version holds are ignored; too few are refused.
-        const Bytes values(request->data.begin() + 4, request->data.end());
-        const bool valid = !refused && !stations.empty() && values.size() >= count;
-        if (valid) {
-            for (WORD station : stations) {
-                Bytes stored = store.Get({code, item, station});
-                if (stored.size() < count) stored.resize(count, 0);
-                std::copy(values.begin(), values.begin() + long(count), stored.begin());
-                store.Set({code, item, station}, std::move(stored));
-            }
-        }
-        answer.Result(item, valid ? kResultOk : kResultBadValue, range);
-    }
-}
+std::span<const SimStoredItem> Items() { return kItems; }
 }  // namespace SimStnHandler

@@ -4,16 +4,17 @@
 // flexible buttons, the station COS, the CO line group access flags, the page zone
 // flags, preset call forward and hot/warm line, CTI mode and baud rate, SMDR account
 // group, kept per station in the keyed store, and the ICM tenancy groups; the DSS copy
-// and the two station lists by COS and by CO group are worked out from them. A station request names a station range; a write sets
-// every station of the range, a read answers with the values of the range's first
-// station. How many values a station holds depends on the model and the MPB version.
+// and the two station lists by COS and by CO group are worked out from them. A station
+// request names a station range; a write sets every station of the range, a read answers
+// with the values of the range's first station, each station keeping its own (which
+// start different, from the station's number). How many values a station holds depends
+// on the model and the MPB version.
 // The CO line group access flags of the larger models exceed a frame: they are read in
 // parts and written in two (0x11, then 0x1F), each part answered on its own.
-#include <optional>
+#include <span>
 #include <string>
 
-#include "core/SimModel.h"
-#include "core/SimRecord.h"
+#include "core/SimItemStore.h"
 
 namespace SimStnHandler {
 inline constexpr WORD kResultOk = 0;
@@ -27,7 +28,5 @@ inline constexpr size_t kFlagsPerPart = 50;
 // model with the MPB version text given (its last five characters, as "2.2Ah").
 size_t ValueCount(WORD code, const SimModel& model, const std::string& versionText);
 
-void Handle(SimRequestContext& ctx);
-// The form of the request record of code; none for a code the group does not have.
-std::optional<SimForm> FormOf(WORD code);
+std::span<const SimStoredItem> Items();
 }  // namespace SimStnHandler

@@ -18,29 +18,32 @@ std::vector<BYTE> Attribute2Default(const SimModel&, const SimItemKey&) {
     return {1, 0, 1, 1, 0, 1, 1, 0, 1, 30, 0, 12, 1, 0, 1, 1, 1};
 }
 
+size_t Attribute1At(const SimModel&, std::string_view version, BYTE) {
+    if (SimVersionAtLeast(version, "2.2Fb")) return 16;
+    return SimVersionAtLeast(version, "2.2Be") ? 15 : 13;
+}
+size_t Attribute2At(const SimModel&, std::string_view version, BYTE) {
+    if (SimVersionAtLeast(version, "2.2Ah")) return 17;
+    return SimVersionAtLeast(version, "2.0Ce") ? 16 : 14;
+}
+
+// Items that grew with the MPB version hold all their bytes, answer as many as the
+// version makes them, and take a write of exactly that many.
 constexpr SimStoredItem kItems[] = {
     {.requestCode = 0x2401, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0,
-     .defaults = Attribute1Default, .bytesAt = Attribute1Bytes},
+     .defaults = Attribute1Default, .bytesAt = Attribute1At, .writes = SimWrites::Exactly},
     {.requestCode = 0x2403, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0,
-     .defaults = Attribute2Default, .bytesAt = Attribute2Bytes},
+     .defaults = Attribute2Default, .bytesAt = Attribute2At, .writes = SimWrites::Exactly},
 };
 }  // namespace
 
 size_t Attribute1Bytes(const SimSystem& system) {
-    if (SimVersionAtLeast(system, "2.2Fb")) return 16;
-    return SimVersionAtLeast(system, "2.2Be") ? 15 : 13;
+    return Attribute1At(system.Model(), SimMpbVersion(system.VersionText()), 0);
 }
 
 size_t Attribute2Bytes(const SimSystem& system) {
-    if (SimVersionAtLeast(system, "2.2Ah")) return 17;
-    return SimVersionAtLeast(system, "2.0Ce") ? 16 : 14;
+    return Attribute2At(system.Model(), SimMpbVersion(system.VersionText()), 0);
 }
 
-void Handle(SimRequestContext& ctx) { SimStoredItems::Handle(ctx, kItems); }
-
-std::optional<SimForm> FormOf(WORD code) {
-    for (const SimStoredItem& item : kItems)
-        if (item.requestCode == code) return item.form;
-    return std::nullopt;
-}
+std::span<const SimStoredItem> Items() { return kItems; }
 }  // namespace SimSysHandler

@@ -1,9 +1,9 @@
 #pragma once
 // Command group 0x24 as the system answers it: the system items, kept in the system's
 // keyed store (SimItemStore) and answered from the table in SimSysHandler.cpp.
-#include <optional>
+#include <span>
 
-#include "core/SimRecord.h"
+#include "core/SimItemStore.h"
 
 namespace SimSysHandler {
 // The data bytes of the system attributes I (request 0x2401) and II (0x2403) at the
@@ -11,6 +11,5 @@ namespace SimSysHandler {
 size_t Attribute1Bytes(const SimSystem& system);
 size_t Attribute2Bytes(const SimSystem& system);
 
-void Handle(SimRequestContext& ctx);
-std::optional<SimForm> FormOf(WORD code);
+std::span<const SimStoredItem> Items();
 }  // namespace SimSysHandler

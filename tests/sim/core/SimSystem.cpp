@@ -88,19 +88,7 @@ size_t SimSystem::RequestCount() const {
     return m_requests.size();
 }
 
-void SimSystem::StoreSpecial(BYTE first, BYTE value, std::vector<BYTE> data) {
-    std::lock_guard lock(m_mutex);
-    m_specials[{first, value}] = std::move(data);
-}
-
 void SimSystem::ResetStores() {
     std::lock_guard lock(m_mutex);
-    m_specials.clear();
     m_groupStores.clear();
-}
-
-std::vector<BYTE> SimSystem::LoadSpecial(BYTE first, BYTE value) const {
-    std::lock_guard lock(m_mutex);
-    auto it = m_specials.find({first, value});
-    return it == m_specials.end() ? std::vector<BYTE>() : it->second;
 }

@@ -71,9 +71,6 @@ public:
     std::vector<std::vector<BYTE>> Requests() const;
     size_t RequestCount() const;
 
-    // The special command store of group 0x20: data by (first, value) byte.
-    void StoreSpecial(BYTE first, BYTE value, std::vector<BYTE> data);
-    std::vector<BYTE> LoadSpecial(BYTE first, BYTE value) const;
 
     // What a command group's handler keeps in the system: one object per type, made
     // from the model on first use and alive as long as the system. The object guards
@@ -85,8 +82,8 @@ public:
         if (!slot) slot = std::make_shared<T>(*m_model);
         return *static_cast<T*>(slot.get());
     }
-    // Forgets what every group keeps, the special commands' data included: the next
-    // request finds each item as the model makes it. Only while no session answers.
+    // Forgets what every group keeps: the next request finds each item as the model
+    // makes it. Only while no session answers.
     void ResetStores();
 
 private:
@@ -98,7 +95,6 @@ private:
     std::map<BYTE, GroupHandler> m_handlers;
     std::map<std::string, StreamFactory> m_consoleWords;
     std::vector<std::vector<BYTE>> m_requests;
-    std::map<std::pair<BYTE, BYTE>, std::vector<BYTE>> m_specials;
     std::map<std::type_index, std::shared_ptr<void>> m_groupStores;
 };
 

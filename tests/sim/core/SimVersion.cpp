@@ -14,7 +14,10 @@ std::string SimMpbVersion(std::string_view versionText) {
 }
 
 bool SimVersionAtLeast(const SimSystem& system, std::string_view least) {
-    const std::string version = SimMpbVersion(system.VersionText());
+    return SimVersionAtLeast(SimMpbVersion(system.VersionText()), least);
+}
+
+bool SimVersionAtLeast(std::string_view version, std::string_view least) {
     if (version.size() < kVersionLength || least.size() < kVersionLength) return false;
     for (size_t i : kCompared)
         if (version[i] != least[i]) return version[i] > least[i];

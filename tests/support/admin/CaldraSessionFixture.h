@@ -4,6 +4,7 @@
 #include <string>
 
 #include "admin/CaldraAppFixture.h"
+#include "core/SimNumbering.h"
 #include "core/SimPpiHandler.h"
 #include "core/SimRecord.h"
 #include "core/Sync.h"
@@ -212,7 +213,16 @@ protected:
         EXPECT_TRUE(frame->IsWindowEnabled());
     }
 
-    SimSetupItems& Stored() { return system.GroupStore<SimSetupItems>(); }
+    // What the system keeps, all in its one keyed store; the set-up items read through it.
+    SimItemStore& Stored() { return system.GroupStore<SimItemStore>(); }
+    WORD StoredStationNumber(size_t port) { return SimStationNumbers(system).at(port); }
+    int StoredWtibPorts() {
+        const std::vector<BYTE> held = Stored().Get({SimPpiHandler::kWtibPorts, 0, 0});
+        return held.size() == 2 ? held[0] << 8 | held[1] : -1;
+    }
+    BYTE StoredPlanType() { return SimPpiHandler::PlanType(system); }
+    SimPpiHandler::Slot StoredSlot(int slot) { return SimPpiHandler::RackSlot(system, slot); }
+    void StoreSlot(int slot, SimPpiHandler::Slot held) { SimPpiHandler::SetRackSlot(system, slot, held); }
 
     // Every request of code (any group) that reached the system since the log-on,
     // read as the system reads it: item, operation, data.

@@ -77,17 +77,20 @@ protected:
     Page* OpenWithRange(const char* title, int category, int pgm, UINT rangeDialog, const char* caption, int from,
                         int to) {
         Page* page = OpenPage<Page>(title, category, pgm, [](Page&) { return true; });
-        if (!page) return nullptr;
+        return page && ReadRange(*page, rangeDialog, caption, from, to) ? page : nullptr;
+    }
+    // A range page's range "Setting" with from..to; waits until the page shows that range.
+    template <class Page>
+    bool ReadRange(Page& page, UINT rangeDialog, const char* caption, int from, int to) {
         dialogs.Expect(rangeDialog, [=](platform::DialogDriver& d) {
             EXPECT_EQ(d.Dialog()->GetWindowText(), caption);
             d.SetText(IDC_RANGE_FROM, std::to_string(from).c_str());
             d.SetText(IDC_RANGE_TO, std::to_string(to).c_str());
             d.Ok();
         });
-        page->m_from = 0;
-        platform::DialogDriver(*page).Click(kRangeSetting);
-        if (!PumpUntil([&] { return page->m_from == from && !app->IsWaitDialogOpen(); }, 30000)) return nullptr;
-        return page;
+        page.m_from = page.m_to = 0;
+        platform::DialogDriver(page).Click(kRangeSetting);
+        return PumpUntil([&] { return page.m_from == from && page.m_to == to && !app->IsWaitDialogOpen(); }, 30000);
     }
     // The status column as shown.
     static std::vector<CString> Statuses(CAttributeListPage& page) {
