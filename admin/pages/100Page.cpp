@@ -1,8 +1,9 @@
 #include "100Page.h"
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySetup.h"
 #include "ui/ComboBox.h"
 #include "ui/DataExchange.h"
 
@@ -35,7 +36,7 @@ C100Page::C100Page() : CPropertyBasePage(IDD_PGM100) {}
 
 BOOL C100Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    m_nations = std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), "100"));
+    m_nations = std::make_unique<CDataTable>(CDataTable::PathFor(Logon().GetSystemCategory(), "100"));
     if (auto* combo = GetControl<CComboBox>(IDC_NATION_CODE)) m_nations->FillComboBox(*combo);
     return TRUE;
 }
@@ -48,16 +49,15 @@ void C100Page::DoDataExchange(CDataExchange* pDX) {
 
 int C100Page::RequestData() {
     BeginRequest();
-    return GetApp()->RequestPPILocationInfo(kOperationRead, 0, CString());
+    return Services().SetupGateway().RequestPPILocationInfo(kOperationRead, 0, CString());
 }
 
 int C100Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
-    if (app.GetReplyLength() < 1) return TRUE;
-    m_nationValue = NationValueOfCode(app.ReadReplyByte());
+    Reply().SkipReplyHeader();
+    if (Reply().GetReplyLength() < 1) return TRUE;
+    m_nationValue = NationValueOfCode(Reply().ReadReplyByte());
     m_nation = m_nations ? m_nations->IndexOfValue(m_nationValue) : -1;
-    m_siteName = app.ReadReplyText();
+    m_siteName = Reply().ReadReplyText();
     UpdateData(FALSE);
     MarkFilled();
     return TRUE;
@@ -71,10 +71,9 @@ int C100Page::ApplyData() {
         return FALSE;
     }
     const int value = m_nations ? m_nations->ValueAt(m_nation) : -1;
-    CCaldraApp& app = *GetApp();
-    if (!app.CheckMaxLength(m_siteName, kLongestSiteName)) return FALSE;
+    if (!CheckMaxLength(m_siteName, kLongestSiteName)) return FALSE;
     if (value != m_nationValue && AfxMessageBox(kNationQuestion, MB_YESNO | MB_ICONINFORMATION) != IDYES) return FALSE;
-    if (app.RequestPPILocationInfo(kOperationWrite, NationCodeOfValue(value), m_siteName) == -1) return FALSE;
+    if (Services().SetupGateway().RequestPPILocationInfo(kOperationWrite, NationCodeOfValue(value), m_siteName) == -1) return FALSE;
     m_nationValue = value;
     return TRUE;
 }

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySetup.h"
 #include "shell/DataTable.h"
 #include "shell/BoardSlotTable.h"
 #include "ui/ComboBox.h"
@@ -36,7 +37,7 @@ C101Page::~C101Page() = default;
 
 BOOL C101Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    m_boardTypes = std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), "101"));
+    m_boardTypes = std::make_unique<CDataTable>(CDataTable::PathFor(Logon().GetSystemCategory(), "101"));
     if (auto* combo = GetControl<CComboBox>(IDC_BOARD_TYPE)) {
         m_boardTypes->FillComboBox(*combo);
         combo->EnableWindow(FALSE);  // until the system has said what is in the rack
@@ -56,17 +57,16 @@ void C101Page::DoDataExchange(CDataExchange* pDX) {
 
 int C101Page::RequestData() {
     BeginRequest();
-    return GetApp()->RequestPPISlotAssignment(kOperationRead, 1, 0, 0);
+    return Services().SetupGateway().RequestPPISlotAssignment(kOperationRead, 1, 0, 0);
 }
 
 int C101Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
     // Slot, status, board type, port.
-    if (app.GetReplyLength() < 2) return TRUE;
-    const int slot = int(app.ReadReplyByte());
-    app.ReadReplyByte();
-    const int boardType = int(app.ReadReplyByte());
-    const int port = int(app.ReadReplyByte());
+    if (Reply().GetReplyLength() < 2) return TRUE;
+    const int slot = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();
+    const int boardType = int(Reply().ReadReplyByte());
+    const int port = int(Reply().ReadReplyByte());
     // A slot this model does not have has no place in the arrays.
     if (slot < 1 || slot > GetRackSlotCount()) return TRUE;
     m_boardType[size_t(slot - 1)] = boardType;
@@ -111,17 +111,16 @@ int C101Page::ApplyData() {
     const int boardType = ChosenBoardType();
     // Without a chosen type there is nothing to assign; -1 would reach the slot as 255.
     if (boardType < 0) return FALSE;
-    CCaldraApp& app = *GetApp();
-    if (NeedsNewerMpb(boardType) && !app.IsMpbVersionAtLeast(kNewerMpbVersion)) {
+    if (NeedsNewerMpb(boardType) && !Logon().IsMpbVersionAtLeast(kNewerMpbVersion)) {
         AfxMessageBox("This board is supported from MPB version 2.0Bb!!");
         return FALSE;
     }
     const size_t index = size_t(m_selectedSlot);
     if (HasLogicalPort(m_boardType[index]) && (m_portField < 0 || m_portField > kMaxPort)) return FALSE;
     const int slot = m_selectedSlot + 1;
-    if (app.RequestPPISlotAssignment(kOperationWrite, slot, boardType, m_portField) == -1) return FALSE;
+    if (Services().SetupGateway().RequestPPISlotAssignment(kOperationWrite, slot, boardType, m_portField) == -1) return FALSE;
     m_boardType[index] = boardType;
     m_port[index] = m_portField;
-    if (BoardSlotTable* rack = GetBoardSlots()) rack->SetSlot(slot, boardType, m_portField);
+    Logon().BoardSlots().SetSlot(slot, boardType, m_portField);
     return TRUE;
 }

@@ -1,6 +1,6 @@
 #include "102Page.h"
 
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySetup.h"
 #include "shell/ConnectedSystem.h"
 #include "ui/ComboBox.h"
 
@@ -11,7 +11,7 @@ constexpr int kSmallSystemHigh = 80;
 C102Page::C102Page() : CFormPage(IDD_PGM102, k102Rows) {}
 
 int C102Page::ListHigh(const FormRow& row) const {
-    const int category = GetApp()->GetSystemCategory();
+    const int category = Logon().GetSystemCategory();
     const bool small = category == SystemCategory::VaroSOffice || category == SystemCategory::VaroSHotel;
     return small ? kSmallSystemHigh : row.high;
 }
@@ -29,7 +29,7 @@ int C102Page::PortIndex() const {
 }
 
 int C102Page::Send(int operation, const std::vector<int>& values) {
-    return GetApp()->RequestPPIWTIBPortNumAssign(operation, values.empty() ? 0 : values[0]);
+    return Services().SetupGateway().RequestPPIWTIBPortNumAssign(operation, values.empty() ? 0 : values[0]);
 }
 
 int C102Page::ApplyData() {

@@ -1,5 +1,6 @@
 #pragma once
 // PGM 102, WTIB Port Number Assignment: the number of WTIB ports, in steps of 8.
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/FormPage.h"
 

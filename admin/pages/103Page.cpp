@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/BoardSlotTable.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySetup.h"
 #include "ui/ListBox.h"
 
 struct C103Page::SlotGroup {
@@ -34,9 +35,8 @@ constexpr C103Page::SlotGroup kGroups[] = {
     {8, IDC_VMIB_SLOTS, IDC_VMIB_ADD, IDC_VMIB_REMOVE, IDC_VMIB_UP, IDC_VMIB_DOWN, nullptr, nullptr, 0, nullptr},
 };
 
-bool HoldsStib(int slot) {
-    const BoardSlotTable* rack = GetBoardSlots();
-    return rack && rack->GetBoardType(slot) == BoardSlotTable::kBoardSTIB;
+bool HoldsStib(const BoardSlotTable& rack, int slot) {
+    return rack.GetBoardType(slot) == BoardSlotTable::kBoardSTIB;
 }
 
 void AppendOnce(CListBox& list, int slot) {
@@ -78,21 +78,20 @@ int C103Page::RequestData() {
     }
     BeginRequest();
     CByteArray none;
-    return GetApp()->RequestPPILogicSlotAssign(kOperationRead, none, none, none);
+    return Services().SetupGateway().RequestPPILogicSlotAssign(kOperationRead, none, none, none);
 }
 
 int C103Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    const int item = int(app.ReadReplyByte());
-    app.ReadReplyByte();
+    const int item = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();
     const auto group = std::ranges::find(kGroups, item, &SlotGroup::item);
     CListBox* unassigned = List(IDC_UNASSIGNED_SLOTS);
     CListBox* list = group != std::end(kGroups) ? List(group->list) : nullptr;
     if (!list || !unassigned) return TRUE;
-    const int count = app.GetReplyLength();
+    const int count = Reply().GetReplyLength();
     int position = 0;
     for (int i = 0; i < count; ++i) {
-        const int slot = int(app.ReadReplyByte());
+        const int slot = int(Reply().ReadReplyByte());
         // A slot the rack does not have could only be written back and refused.
         if (slot < 1 || slot > GetRackSlotCount()) continue;
         RemoveNumber(*unassigned, slot);
@@ -109,7 +108,7 @@ void C103Page::AddSlot(const SlotGroup& group) {
     if (row < 0 || !list) return;
     if (group.addCaution && MessageBox(this, group.addCaution, kCautionCaption, MB_YESNO) != IDYES) return;
     const int slot = ToInt(unassigned->GetText(row));
-    if (CListBox* partner = group.stibPartner ? List(group.stibPartner) : nullptr; partner && HoldsStib(slot)) {
+    if (CListBox* partner = group.stibPartner ? List(group.stibPartner) : nullptr; partner && HoldsStib(Logon().BoardSlots(), slot)) {
         AfxMessageBox(group.stibNote);
         AppendOnce(*partner, slot);
     }
@@ -125,7 +124,7 @@ void C103Page::RemoveSlot(const SlotGroup& group) {
     if (group.removeCaution && MessageBox(this, group.removeCaution, kCautionCaption, MB_YESNO) != IDYES) return;
     const int slot = ToInt(list->GetText(row));
     list->DeleteString(row);
-    if (CListBox* partner = group.stibPartner ? List(group.stibPartner) : nullptr; partner && HoldsStib(slot))
+    if (CListBox* partner = group.stibPartner ? List(group.stibPartner) : nullptr; partner && HoldsStib(Logon().BoardSlots(), slot))
         RemoveNumber(*partner, slot);
     // Once only, though a reply may have put the slot in two groups.
     AppendOnce(*unassigned, slot);
@@ -147,5 +146,5 @@ int C103Page::ApplyData() {
     const std::pair<int, CByteArray*> lists[] = {{IDC_COL_SLOTS, &col}, {IDC_STA_SLOTS, &sta}, {IDC_VMIB_SLOTS, &vmib}};
     for (const auto& [id, bytes] : lists)
         if (CListBox* list = List(id)) ListNumbersToBytes(*bytes, *list);
-    return GetApp()->RequestPPILogicSlotAssign(kOperationWrite, col, sta, vmib) == -1 ? FALSE : TRUE;
+    return Services().SetupGateway().RequestPPILogicSlotAssign(kOperationWrite, col, sta, vmib) == -1 ? FALSE : TRUE;
 }

@@ -1,8 +1,9 @@
 #include "104Page.h"
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySetup.h"
 
 namespace {
 constexpr int kPlanTypes = 8;
@@ -27,30 +28,28 @@ void C104Page::ShowPlanType() {
 
 int C104Page::RequestData() {
     BeginRequest();
-    return GetApp()->RequestPPINOPlanType(kOperationRead, 0);
+    return Services().SetupGateway().RequestPPINOPlanType(kOperationRead, 0);
 }
 
 int C104Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.ResetReplyCursor();
+    Reply().ResetReplyCursor();
     // The plan type travels in the reply's item position.
-    const int type = int(app.ReadReplyByte());
+    const int type = int(Reply().ReadReplyByte());
     m_planType = type >= 1 && type <= kPlanTypes ? type : 0;
-    app.m_planType = type;
+    Logon().SetPlanType(type);
     ShowPlanType();
     MarkFilled();
     return TRUE;
 }
 
 int C104Page::ApplyData() {
-    CCaldraApp& app = *GetApp();
-    const int type = m_planType ? m_planType : app.m_planType;
-    if (app.RequestPPINOPlanType(kOperationWrite, type) == -1) return FALSE;
-    app.m_planType = type;
-    app.m_stationTable.Clear();
-    app.m_stationTable.SetPlanType(type);
-    app.m_stationTable.FillDefault();
-    app.m_firstStationGroup = type == kPlanTypeWithHighGroups ? 9700 : 620;
+    const int type = m_planType ? m_planType : Logon().GetPlanType();
+    if (Services().SetupGateway().RequestPPINOPlanType(kOperationWrite, type) == -1) return FALSE;
+    Logon().SetPlanType(type);
+    Logon().Stations().Clear();
+    Logon().Stations().SetPlanType(type);
+    Logon().Stations().FillDefault();
+    Logon().SetFirstStationGroup(type == kPlanTypeWithHighGroups ? 9700 : 620);
     AfxMessageBox(kPlanTypeReloadNotice);
     return TRUE;
 }

@@ -1,8 +1,9 @@
 #include "105Page.h"
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySetup.h"
 #include "shell/ConnectedSystem.h"
 #include "shell/StationNumberDlg.h"
 #include "ui/ComboBox.h"
@@ -15,7 +16,7 @@ constexpr int kStationColumn = 1;
 constexpr int kPlanTypeWithoutRange = 4;
 constexpr WORD kEraseAll = 0xFFFF;
 
-int StationCapacity() { return GetModelCapacity(GetApp()->GetSystemCategory()).stationCapacity; }
+int StationCapacity(const CLogonState& logon) { return GetModelCapacity(logon.GetSystemCategory()).stationCapacity; }
 
 // A packed decimal station number as the page shows it: its hexadecimal digits, the
 // nibble 0xA standing for the digit 0 ("005" for 0x0A05).
@@ -53,32 +54,30 @@ BOOL C105Page::OnInitDialog() {
 
 void C105Page::EnableRangeButton() {
     if (CWnd* button = GetDlgItem(IDC_SET_STATION_RANGE))
-        button->EnableWindow(GetApp()->m_planType != kPlanTypeWithoutRange);
+        button->EnableWindow(Logon().GetPlanType() != kPlanTypeWithoutRange);
 }
 
 int C105Page::RequestData() {
     if (CListCtrl* list = List()) list->DeleteAllItems();
     BeginRequest();
-    CCaldraApp& app = *GetApp();
-    app.m_stationTable.Clear();
+    Logon().Stations().Clear();
     EnableRangeButton();
     CWordArray none;
-    return app.RequestPPIFlexNumberPlan(kOperationRead, none);
+    return Services().SetupGateway().RequestPPIFlexNumberPlan(kOperationRead, none);
 }
 
 int C105Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
-    if (app.GetReplyLength() < 2) return TRUE;
-    const int port = int(app.ReadReplyByte());
-    const unsigned packed = app.ReadReplyByte();
+    Reply().SkipReplyHeader();
+    if (Reply().GetReplyLength() < 2) return TRUE;
+    const int port = int(Reply().ReadReplyByte());
+    const unsigned packed = Reply().ReadReplyByte();
     CListCtrl* list = List();
     if (!list) return TRUE;
     if (port == 0) list->DeleteAllItems();
     // A port past the model's or out of order would leave gaps in the rows.
-    if (port >= StationCapacity() || port > list->GetItemCount()) return TRUE;
+    if (port >= StationCapacity(Logon()) || port > list->GetItemCount()) return TRUE;
     const CString station = PackedText(packed);
-    if (packed != 0) app.m_stationTable.SetEntry(port + 1, ToInt(station));
+    if (packed != 0) Logon().Stations().SetEntry(port + 1, ToInt(station));
     list->InsertItem(port, FormatInt(port + 1));
     list->SetItemText(port, kStationColumn, station);
     MarkFilled();
@@ -89,7 +88,7 @@ void C105Page::ChangeStation() {
     CListCtrl* list = List();
     const int row = list ? GetSelectedListItem(*list) : -1;
     if (row < 0) return;
-    CStationNumberDlg dlg(this);
+    CStationNumberDlg dlg(Logon(), this);
     dlg.m_label = "Station Number";
     dlg.m_caption = "Enter Station Number";
     if (dlg.DoModal() != IDOK) return;
@@ -102,10 +101,9 @@ void C105Page::ChangeStation() {
     CWordArray values;
     values.Add(WORD(row));
     values.Add(WORD(dlg.m_value));
-    CCaldraApp& app = *GetApp();
-    if (app.RequestPPIFlexNumberPlan(kOperationWrite, values) == -1) return;
+    if (Services().SetupGateway().RequestPPIFlexNumberPlan(kOperationWrite, values) == -1) return;
     list->SetItemText(row, kStationColumn, FormatInt(dlg.m_value));
-    app.m_stationTable.SetEntry(row + 1, dlg.m_value);
+    Logon().Stations().SetEntry(row + 1, dlg.m_value);
 }
 
 void C105Page::RemoveStation() {
@@ -115,10 +113,9 @@ void C105Page::RemoveStation() {
     CWordArray values;
     values.Add(WORD(row));
     values.Add(0);
-    CCaldraApp& app = *GetApp();
-    if (app.RequestPPIFlexNumberPlan(kOperationWrite, values) == -1) return;
+    if (Services().SetupGateway().RequestPPIFlexNumberPlan(kOperationWrite, values) == -1) return;
     list->SetItemText(row, kStationColumn, "0");
-    app.m_stationTable.SetEntry(row + 1, CStationNumberTable::kNoStation);
+    Logon().Stations().SetEntry(row + 1, CStationNumberTable::kNoStation);
 }
 
 void C105Page::SetStationRange() {
@@ -129,7 +126,7 @@ void C105Page::SetStationRange() {
         AfxMessageBox("You can change station number only from the first physical port");
         return;
     }
-    CSetStationRangeDlg dlg(this);
+    CSetStationRangeDlg dlg(StationCapacity(Logon()), this);
     dlg.m_port = 0;
     if (dlg.DoModal() != IDOK) return;
     const bool erase = dlg.m_from == 0 && dlg.m_to == 0;
@@ -144,21 +141,21 @@ void C105Page::SetStationRange() {
     values.Add(fromLow);
     values.Add(toHigh);
     values.Add(toLow);
-    CCaldraApp& app = *GetApp();
-    if (app.RequestPPIFlexNumberPlan(kOperationWrite, values) == -1) return;
+    if (Services().SetupGateway().RequestPPIFlexNumberPlan(kOperationWrite, values) == -1) return;
     for (int i = 0; i <= dlg.m_to - dlg.m_from; ++i) {
         const int port = dlg.m_port + i;
         if (port >= list->GetItemCount()) break;
         list->SetItemText(port, kStationColumn, FormatInt(dlg.m_from + i));
-        app.m_stationTable.SetEntry(port + 1, dlg.m_from + i);
+        Logon().Stations().SetEntry(port + 1, dlg.m_from + i);
     }
 }
 
-CSetStationRangeDlg::CSetStationRangeDlg(CWnd* parent) : CDialog(IDD_SET_STATION_RANGE, parent) {}
+CSetStationRangeDlg::CSetStationRangeDlg(int stationCapacity, CWnd* parent)
+    : CDialog(IDD_SET_STATION_RANGE, parent), m_stationCapacity(stationCapacity) {}
 
 BOOL CSetStationRangeDlg::OnInitDialog() {
     if (auto* ports = dynamic_cast<CComboBox*>(GetDlgItem(IDC_RANGE_PORT)))
-        for (int port = 1; port <= StationCapacity(); ++port) ports->AddString(FormatInt(port));
+        for (int port = 1; port <= m_stationCapacity; ++port) ports->AddString(FormatInt(port));
     return CDialog::OnInitDialog();
 }
 
@@ -176,7 +173,7 @@ void CSetStationRangeDlg::OnOK() {
     }
     // Four decimal digits carry each bound, and the numbers must end at the last port.
     const bool valid = m_from >= 0 && m_from < m_to && m_to <= kHighestNumber && m_port >= 0 &&
-                       m_port + (m_to - m_from) < StationCapacity();
+                       m_port + (m_to - m_from) < m_stationCapacity;
     if (!valid) {
         AfxMessageBox("Enter Valid Range");
         return;

@@ -27,7 +27,8 @@ private:
 // erase every station number.
 class CSetStationRangeDlg : public CDialog {
 public:
-    explicit CSetStationRangeDlg(CWnd* parent = nullptr);
+    // stationCapacity: the ports of the connected model.
+    explicit CSetStationRangeDlg(int stationCapacity, CWnd* parent = nullptr);
 
     int m_from = 0;
     int m_to = 0;
@@ -40,6 +41,9 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+
+private:
+    int m_stationCapacity;
 };
 
 // A range bound as the range write carries it: digits 1 and 2 of its four, then 3 and 4,

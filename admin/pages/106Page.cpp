@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
 #include "shell/DataTable.h"
 #include "shell/DigitRangeDlg.h"
 #include "shell/ValueEntryDlg.h"
@@ -22,11 +22,11 @@ constexpr int kPlanARanges[] = {1, 2};
 constexpr int kPlanBRanges[] = {5, 7};
 
 const FlexPlan kPlanA{IDD_PGM106, "106", 24, kPlanARanges, PlanCoding::Digits, nullptr, {200, 80, 80, 45},
-                      true, 4, 1, &CCaldraApp::RequestPPIFlexNumberA};
+                      true, 4, 1, &CGatewaySetup::RequestPPIFlexNumberA};
 const FlexPlan kPlanB{IDD_PGM107, "107", 22, kPlanBRanges, PlanCoding::Digits, nullptr, {200, 80, 80, 45},
-                      false, kMaxPlanEntryBytes, 0, &CCaldraApp::RequestPPIFlexNumberB};
+                      false, kMaxPlanEntryBytes, 0, &CGatewaySetup::RequestPPIFlexNumberB};
 const FlexPlan kPlanC{IDD_PGM109, "109", 1, {}, PlanCoding::Characters, "2.2Ah", {170, 50, 50, 50},
-                      false, kCharacterBytes, 0, &CCaldraApp::RequestPPIFlexNumberC};
+                      false, kCharacterBytes, 0, &CGatewaySetup::RequestPPIFlexNumberC};
 }  // namespace
 
 C106Page::C106Page() : CFlexPlanPage(kPlanA) {}
@@ -46,7 +46,7 @@ bool CFlexPlanPage::IsRangeItem(int item) const {
 }
 
 bool CFlexPlanPage::Available() const {
-    if (!m_plan.since || GetApp()->IsMpbVersionAtLeast(m_plan.since)) return true;
+    if (!m_plan.since || Logon().IsMpbVersionAtLeast(m_plan.since)) return true;
     AfxMessageBox("This feature is available from MPB 2.2Ah!!");
     return false;
 }
@@ -56,7 +56,7 @@ BOOL CFlexPlanPage::OnInitDialog() {
     if (CListCtrl* list = List()) {
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
         for (int c = kItem; c <= kValue; ++c) list->InsertColumn(c, kColumns[c], LVCFMT_CENTER, m_plan.widths[c]);
-        CDataTable(CDataTable::PathFor(GetApp()->GetSystemCategory(), m_plan.valueTable)).FillListCtrl(*list);
+        CDataTable(CDataTable::PathFor(Logon().GetSystemCategory(), m_plan.valueTable)).FillListCtrl(*list);
     }
     return TRUE;
 }
@@ -64,29 +64,28 @@ BOOL CFlexPlanPage::OnInitDialog() {
 int CFlexPlanPage::RequestData() {
     if (!Available()) return TRUE;
     BeginRequest();
-    CCaldraApp& app = *GetApp();
+    CGatewaySetup& gateway = Services().SetupGateway();
     for (int item = 1; item <= m_plan.items; ++item) {
         CByteArray none;
-        if ((app.*m_plan.request)(kOperationRead, item, none) == -1) return FALSE;
+        if ((gateway.*m_plan.request)(kOperationRead, item, none) == -1) return FALSE;
     }
     return TRUE;
 }
 
 int CFlexPlanPage::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
     CListCtrl* list = List();
-    const int item = int(app.ReadReplyByte());
-    app.ReadReplyByte();
+    const int item = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();
     if (!list || item < 1 || item > list->GetItemCount()) return TRUE;
     const int row = item - 1;
     if (IsRangeItem(item)) {
-        const int half = app.GetReplyLength() / 2;
-        list->SetItemText(row, kStart, app.ReadReplyDigitsN(half));
-        list->SetItemText(row, kEnd, app.ReadReplyDigitsN(half));
+        const int half = Reply().GetReplyLength() / 2;
+        list->SetItemText(row, kStart, Reply().ReadReplyDigitsN(half));
+        list->SetItemText(row, kEnd, Reply().ReadReplyDigitsN(half));
     } else if (m_plan.coding == PlanCoding::Characters) {
-        list->SetItemText(row, kValue, app.ReadReplyText());
+        list->SetItemText(row, kValue, Reply().ReadReplyText());
     } else {
-        list->SetItemText(row, kValue, app.ReadReplyDigits());
+        list->SetItemText(row, kValue, Reply().ReadReplyDigits());
     }
     MarkFilled();
     return TRUE;
@@ -103,13 +102,12 @@ void CFlexPlanPage::ChangeSetting() {
 
 void CFlexPlanPage::ChangeValue(int row) {
     CListCtrl& list = *List();
-    CCaldraApp& app = *GetApp();
     CValueEntryDlg dlg(this);
     dlg.m_label = list.GetItemText(row, kItem);
     dlg.m_caption = "Enter New Number";
     if (dlg.DoModal() != IDOK) return;
     const CString text = dlg.m_value;
-    if (!app.CheckDigits(text, m_refusedDigits)) return;
+    if (!CheckDigits(text, m_refusedDigits)) return;
     // Longer than the item holds: refused rather than cut on the system.
     if (text.GetLength() > m_plan.longestValue) {
         AfxMessageBox(kBadDigits);
@@ -120,19 +118,18 @@ void CFlexPlanPage::ChangeValue(int row) {
         for (int i = 0; i < text.GetLength(); ++i) data.Add(BYTE(text[i]));
         while (data.GetSize() < kCharacterBytes) data.Add(0);
     } else {
-        app.EncodeDigits(text, data);
+        EncodeDigits(text, data);
     }
-    if ((app.*m_plan.request)(kOperationWrite, row + 1, data) == -1) return;
+    if ((Services().SetupGateway().*m_plan.request)(kOperationWrite, row + 1, data) == -1) return;
     const bool none = m_plan.coding == PlanCoding::Characters && text.IsEmpty();
     list.SetItemText(row, kValue, none ? CString("N/A") : text);
 }
 
 void CFlexPlanPage::ChangeRange(int row) {
     CListCtrl& list = *List();
-    CCaldraApp& app = *GetApp();
     CDigitRangeDlg dlg(this);
     if (dlg.DoModal() != IDOK) return;
-    if (!app.CheckDigits(dlg.m_from, m_refusedDigits) || !app.CheckDigits(dlg.m_to, m_refusedDigits)) return;
+    if (!CheckDigits(dlg.m_from, m_refusedDigits) || !CheckDigits(dlg.m_to, m_refusedDigits)) return;
     const bool cleared = dlg.m_from.IsEmpty() && dlg.m_to.IsEmpty();
     if (m_plan.sameLengthRange && dlg.m_from.GetLength() != dlg.m_to.GetLength()) {
         AfxMessageBox("Enter Correct Data");
@@ -144,17 +141,17 @@ void CFlexPlanPage::ChangeRange(int row) {
     }
     CByteArray data;
     if (cleared) {
-        app.AppendFillBytes(kClearedRangeBytes, data);
+        AppendFillBytes(kClearedRangeBytes, data);
     } else {
-        app.EncodeDigits(dlg.m_from, data);
-        app.EncodeDigits(dlg.m_to, data);
+        EncodeDigits(dlg.m_from, data);
+        EncodeDigits(dlg.m_to, data);
     }
-    if ((app.*m_plan.request)(kOperationWrite, row + 1, data) == -1) return;
+    if ((Services().SetupGateway().*m_plan.request)(kOperationWrite, row + 1, data) == -1) return;
     list.SetItemText(row, kStart, dlg.m_from);
     list.SetItemText(row, kEnd, dlg.m_to);
     if (row + 1 == m_plan.groupItem) {
         CString from = dlg.m_from;
         if (!from.IsEmpty() && (from[0] == '*' || from[0] == '#')) from = from.Mid(1);
-        app.m_firstStationGroup = ToInt(from);
+        Logon().SetFirstStationGroup(ToInt(from));
     }
 }

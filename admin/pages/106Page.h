@@ -5,9 +5,9 @@
 // nothing. Plan A's first item holds the station group numbers.
 #include <span>
 
+#include "shell/GatewaySetup.h"
 #include "shell/PropertyBasePage.h"
 
-class CCaldraApp;
 
 enum class PlanCoding {
     Digits,      // one dial code per digit
@@ -25,7 +25,7 @@ struct FlexPlan {
     bool sameLengthRange;             // From and To must have as many digits
     int longestValue;                 // the longest single value taken (characters)
     int groupItem;                    // the item whose start is the first station group; 0 none
-    int (CCaldraApp::*request)(int op, int item, CByteArray& data);
+    int (CGatewaySetup::*request)(int op, int item, CByteArray& data);
 };
 
 class CFlexPlanPage : public CPropertyBasePage {

@@ -1,7 +1,8 @@
 #include "108Page.h"
 
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySetup.h"
 #include "ui/DataExchange.h"
 #include "ui/IPAddressCtrl.h"
 
@@ -22,18 +23,17 @@ void C108Page::DoDataExchange(CDataExchange* pDX) {
 int C108Page::RequestData() {
     BeginRequest();
     CByteArray name, a2, a3, a4, a5;
-    return GetApp()->RequestPPINetworkSet(kOperationRead, name, a2, a3, a4, a5);
+    return Services().SetupGateway().RequestPPINetworkSet(kOperationRead, name, a2, a3, a4, a5);
 }
 
 int C108Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    const int item = int(app.ReadReplyByte());
-    app.ReadReplyByte();
+    const int item = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();
     if (item == kNameItem) {
-        m_ipName = app.ReadReplyText();
-    } else if (item > kNameItem && item <= kLastItem && app.GetReplyLength() >= 4) {
+        m_ipName = Reply().ReadReplyText();
+    } else if (item > kNameItem && item <= kLastItem && Reply().GetReplyLength() >= 4) {
         BYTE f[4];
-        for (BYTE& field : f) field = BYTE(app.ReadReplyByte());
+        for (BYTE& field : f) field = BYTE(Reply().ReadReplyByte());
         if (auto* address = GetControl<CIPAddressCtrl>(AddressControl(item))) address->SetAddress(f[0], f[1], f[2], f[3]);
     }
     // The last item completes the page.
@@ -46,8 +46,7 @@ int C108Page::OnReceiveData() {
 
 int C108Page::ApplyData() {
     if (!CheckFilled() || !UpdateData(TRUE)) return FALSE;
-    CCaldraApp& app = *GetApp();
-    if (!app.CheckMaxLength(m_ipName, kLongestIpName)) return FALSE;
+    if (!CheckMaxLength(m_ipName, kLongestIpName)) return FALSE;
     CByteArray name;
     for (int i = 0; i < m_ipName.GetLength(); ++i) name.Add(BYTE(m_ipName[i]));
     CByteArray addresses[4];
@@ -56,7 +55,7 @@ int C108Page::ApplyData() {
         if (auto* address = GetControl<CIPAddressCtrl>(AddressControl(item))) address->GetAddress(f[0], f[1], f[2], f[3]);
         for (BYTE field : f) addresses[item - 2].Add(field);
     }
-    return app.RequestPPINetworkSet(kOperationWrite, name, addresses[0], addresses[1], addresses[2], addresses[3]) == -1
+    return Services().SetupGateway().RequestPPINetworkSet(kOperationWrite, name, addresses[0], addresses[1], addresses[2], addresses[3]) == -1
                ? FALSE
                : TRUE;
 }

@@ -1,8 +1,9 @@
 #include "110Page.h"
 
 #include "core/MessageBox.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "shell/StationNumberDlg.h"
 #include "ui/ComboBox.h"
 #include "ui/DataExchange.h"
@@ -11,9 +12,9 @@ namespace {
 constexpr const char* kInvalidStation = "Enter valid station value";
 // The raw system category of a VARO-S office system.
 constexpr int kSmallOffice = 32;
-
-bool IsStation(int number) { return GetApp()->m_stationTable.ContainsStation(number) != 0; }
 }  // namespace
+
+bool C110Page::IsStation(int number) const { return Logon().Stations().ContainsStation(number) != 0; }
 
 C110Page::C110Page() : CPropertyBasePage(IDD_PGM110) {
     MapClicked(IDC_ID_RANGE_SETTING, [this] { ChooseRange(); });
@@ -31,7 +32,7 @@ C110Page::C110Page() : CPropertyBasePage(IDD_PGM110) {
 
 BOOL C110Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    m_idTypes = std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), "110").c_str());
+    m_idTypes = std::make_unique<CDataTable>(CDataTable::PathFor(Logon().GetSystemCategory(), "110").c_str());
     if (auto* types = GetControl<CComboBox>(IDC_ID_TYPE)) {
         m_idTypes->FillComboBox(*types);
         types->EnableWindow(FALSE);
@@ -56,7 +57,7 @@ void C110Page::EnableAssociatedSetting(bool enable) {
 
 void C110Page::ReadRange(int from, int to) {
     BeginRequest();
-    GetApp()->RequestSTNIDSet(kOperationRead, WORD(from), WORD(to), 0, 0);
+    Services().StationGateway().RequestSTNIDSet(kOperationRead, WORD(from), WORD(to), 0, 0);
 }
 
 int C110Page::RequestData() {
@@ -68,17 +69,16 @@ int C110Page::RequestData() {
 }
 
 int C110Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
     auto* types = GetControl<CComboBox>(IDC_ID_TYPE);
     if (types) types->EnableWindow(FALSE);
     EnableAssociatedSetting(false);
     m_associated = 0;
     // Item (the ID type), status, From, To, the associated station in packed decimal.
-    const int type = int(app.ReadReplyByte());
-    app.ReadReplyByte();
-    m_from = int(app.ReadReplyByte());
-    m_to = int(app.ReadReplyByte());
-    m_associated = app.ReadReplyBcd();
+    const int type = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();
+    m_from = int(Reply().ReadReplyByte());
+    m_to = int(Reply().ReadReplyByte());
+    m_associated = Reply().ReadReplyBcd();
     if (types) {
         types->SetCurSel(m_idTypes ? m_idTypes->IndexOfValue(type) : -1);
         types->EnableWindow(TRUE);
@@ -100,14 +100,14 @@ void C110Page::OnIdTypeChosen() {
 void C110Page::ChooseRange() {
     int from = 0, to = 0;
     // The members follow the reply, not the dialog.
-    if (!::ChooseRange(this, RangeKind::Station, from, to)) return;
+    if (!::ChooseRange(this, Logon(), RangeKind::Station, from, to)) return;
     ReadRange(from, to);
 }
 
 void C110Page::AllStations() {
     // The stations of the first and the last port that have one: a port without a
     // station would send a number no station has.
-    const CStationNumberTable& table = GetApp()->m_stationTable;
+    const CStationNumberTable& table = Logon().Stations();
     int first = 0, last = 0;
     for (int port = 1; port <= table.GetCapacity(); ++port) {
         const int number = table.GetEntry(port);
@@ -163,7 +163,7 @@ void C110Page::ChooseAssociatedStation() {
         AfxMessageBox("Start range and Stop Range should be same in DSS/DLS MAP!!");
         return;
     }
-    CStationNumberDlg dlg(this);
+    CStationNumberDlg dlg(Logon(), this);
     dlg.m_label = "Station Number";
     dlg.m_caption = "Enter Station Number";
     dlg.RequireKnownStation();
@@ -177,21 +177,20 @@ void C110Page::ChooseAssociatedStation() {
 }
 
 int C110Page::ApplyData() {
-    CCaldraApp& app = *GetApp();
-    const int lastMapType = app.m_systemCategoryCode == kSmallOffice ? kLastMapTypeOfSmallOffice : kLastMapType;
+    const int lastMapType = Logon().GetSystemCategoryCode() == kSmallOffice ? kLastMapTypeOfSmallOffice : kLastMapType;
     // Without a range a reply has shown, the write would go to stations 0 to 0.
     if (!CheckFilled() || !UpdateData(TRUE)) return FALSE;
     auto* types = GetControl<CComboBox>(IDC_ID_TYPE);
     const int type = (types ? types->GetCurSel() : -1) + 1;
     if (type >= kFirstMapType && type <= lastMapType) {
-        if (!app.CheckDigits(FormatInt(m_associated), m_refusedDigits)) return FALSE;
+        if (!CheckDigits(FormatInt(m_associated), m_refusedDigits)) return FALSE;
         if (!IsStation(m_associated)) {
             AfxMessageBox(kInvalidStation);
             return FALSE;
         }
-        app.RequestSTNIDSet(kOperationWrite, WORD(m_from), WORD(m_to), type, WORD(m_associated));
+        Services().StationGateway().RequestSTNIDSet(kOperationWrite, WORD(m_from), WORD(m_to), type, WORD(m_associated));
         return TRUE;
     }
-    app.RequestSTNIDSet(kOperationWrite, WORD(m_from), WORD(m_to), type, 0);
+    Services().StationGateway().RequestSTNIDSet(kOperationWrite, WORD(m_from), WORD(m_to), type, 0);
     return TRUE;
 }

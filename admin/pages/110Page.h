@@ -33,6 +33,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    bool IsStation(int number) const;
     void ReadRange(int from, int to);
     void ChooseRange();
     void AllStations();

@@ -2,8 +2,9 @@
 
 #include <optional>
 
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "shell/PageHelpers.h"
 #include "shell/StationNumberDlg.h"
 #include "shell/StringDataDlg.h"
@@ -54,7 +55,7 @@ C111Page::C111Page() : CAttributeListPage(IDD_PGM111, "111", k111Rows, RangeKind
 int C111Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CByteArray bytes;
     if (statusList) ListColumnToBytes(bytes, *statusList, kStatusColumn);
-    return GetApp()->RequestSTNAttribute1(operation, WORD(from), WORD(to), bytes);
+    return Services().StationGateway().RequestSTNAttribute1(operation, WORD(from), WORD(to), bytes);
 }
 
 // PGM 112.
@@ -74,7 +75,7 @@ int C112Page::Send(int operation, int from, int to, const CListCtrl* statusList)
             bytes.Add(BYTE(code));
         }
     }
-    return GetApp()->RequestSTNAttribute2(operation, WORD(from), WORD(to), bytes);
+    return Services().StationGateway().RequestSTNAttribute2(operation, WORD(from), WORD(to), bytes);
 }
 
 void C112Page::EditStatus() {
@@ -87,7 +88,7 @@ void C112Page::EditStatus() {
     if (row == kPickupScopeRow) {
         chosen = ChooseStatus({"EXT", "ALL"}, cell == "EXT" ? 0 : 1);
     } else if (row == kHookFlashRow) {
-        if (!GetApp()->IsMpbVersionAtLeast("2.0As")) {
+        if (!Logon().IsMpbVersionAtLeast("2.0As")) {
             AfxMessageBox("This field is available from 2.0As!!");
             return;
         }
@@ -107,7 +108,7 @@ C113Page::C113Page() : CAttributeListPage(IDD_PGM113, "113", k113Rows, RangeKind
 int C113Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CByteArray bytes;
     if (statusList) ListColumnToBytes(bytes, *statusList, kStatusColumn);
-    return GetApp()->RequestSTNAttribute3(operation, WORD(from), WORD(to), bytes);
+    return Services().StationGateway().RequestSTNAttribute3(operation, WORD(from), WORD(to), bytes);
 }
 
 // Its rows hold word pairs only: no bounds to check.
@@ -121,7 +122,7 @@ C114Page::C114Page() : CAttributeListPage(IDD_PGM114, "114", k114Rows, RangeKind
 
 int C114Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CWordArray words = statusList ? StatusColumnWords() : CWordArray();
-    return GetApp()->RequestSTNISDNStationAttribute(operation, WORD(from), WORD(to), words);
+    return Services().StationGateway().RequestSTNISDNStationAttribute(operation, WORD(from), WORD(to), words);
 }
 
 void C114Page::EditStatus() {
@@ -132,7 +133,7 @@ void C114Page::EditStatus() {
     if (row == kReservedRow) {
         AfxMessageBox("This feature is reserved!!");
     } else if (row == kStationNumberRow) {
-        CStationNumberDlg dlg(this);
+        CStationNumberDlg dlg(Logon(), this);
         dlg.m_caption = "Enter Station Number";
         dlg.m_label = "Station Number";
         dlg.m_value = ToInt(list->GetItemText(row, kStatusColumn));
@@ -145,17 +146,16 @@ void C114Page::EditStatus() {
 }
 
 void C114Page::EditName(CListCtrl& list, int row) {
-    if (!GetApp()->IsMpbVersionAtLeast("2.2Ah")) {
+    if (!Logon().IsMpbVersionAtLeast("2.2Ah")) {
         AfxMessageBox("This feature is available from MPB 2.2Ah!!\n");
         return;
     }
-    CCaldraApp& app = *GetApp();
     const CString current = list.GetItemText(row, kStatusColumn);
-    if (!app.CheckDigits(current, m_refusedDigits)) return;
+    if (!CheckDigits(current, m_refusedDigits)) return;
     CStringDataDlg dlg(this);
     dlg.m_maxLength = ShapeOf(row)->width;
     dlg.m_text = current;
     if (dlg.DoModal() != IDOK) return;
-    if (!app.CheckDigits(dlg.m_text, m_refusedDigits)) return;
+    if (!CheckDigits(dlg.m_text, m_refusedDigits)) return;
     SetListItemText(list, row, kStatusColumn, dlg.m_text);
 }

@@ -5,8 +5,9 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "shell/ConnectedSystem.h"
 #include "ui/ComboBox.h"
 #include "ui/DataExchange.h"
@@ -39,15 +40,15 @@ constexpr std::array<std::pair<int, const char*>, 38> kFeatureNames{{
     {97, "[Redial]"},              {139, "ACD Status"},
 }};
 
-bool AtLeast(const char* version) { return GetApp()->IsMpbVersionAtLeast(version) != 0; }
+bool AtLeast(const CLogonState& logon, const char* version) { return logon.IsMpbVersionAtLeast(version) != 0; }
 
-std::unique_ptr<CDataTable> LoadTable(const char* stem) {
-    return std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), stem).c_str());
+std::unique_ptr<CDataTable> LoadTable(const CLogonState& logon, const char* stem) {
+    return std::make_unique<CDataTable>(CDataTable::PathFor(logon.GetSystemCategory(), stem).c_str());
 }
 
 // The highest page zone a button may name: 21 on VARO-S, 56 on VARO-L, 41 elsewhere.
-int HighestPageZone() {
-    switch (GetApp()->GetSystemCategory()) {
+int HighestPageZone(const CLogonState& logon) {
+    switch (logon.GetSystemCategory()) {
     case SystemCategory::VaroSOffice:
     case SystemCategory::VaroSHotel: return 21;
     case SystemCategory::VaroLOffice:
@@ -100,9 +101,9 @@ CListCtrl* C115Page::List() const { return GetControl<CListCtrl>(IDC_FLEX_LIST);
 
 BOOL C115Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    m_types = LoadTable("115");
-    m_pageZones = LoadTable("115_1");
-    m_pickups = LoadTable("115_2");
+    m_types = LoadTable(Logon(), "115");
+    m_pageZones = LoadTable(Logon(), "115_1");
+    m_pickups = LoadTable(Logon(), "115_2");
     if (CListCtrl* list = List()) {
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
         // Wide enough for the heading and the longest feature texts ("Pre MSG Activation").
@@ -136,12 +137,11 @@ void C115Page::EnableEditing(bool enable) {
 }
 
 int C115Page::Read(int from, int to) {
-    CCaldraApp& app = *GetApp();
-    if (AtLeast(kExtraBytesVersion)) {
+    if (AtLeast(Logon(), kExtraBytesVersion)) {
         CByteArray none;
-        return app.RequestSTNFlexBtnAssign2(kOperationRead, WORD(from), WORD(to), 0, 0, 0, none);
+        return Services().StationGateway().RequestSTNFlexBtnAssign2(kOperationRead, WORD(from), WORD(to), 0, 0, 0, none);
     }
-    return app.RequestSTNFlexBtnAssign(kOperationRead, WORD(from), WORD(to), 0, 0, 0);
+    return Services().StationGateway().RequestSTNFlexBtnAssign(kOperationRead, WORD(from), WORD(to), 0, 0, 0);
 }
 
 int C115Page::RequestData() {
@@ -155,20 +155,19 @@ int C115Page::RequestData() {
 
 void C115Page::ChangeRange() {
     int from = 0, to = 0;
-    if (!::ChooseRange(this, RangeKind::Station, from, to)) return;
+    if (!::ChooseRange(this, Logon(), RangeKind::Station, from, to)) return;
     BeginRequest();
     InsertRows();
     Read(from, to);
 }
 
 int C115Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
     CListCtrl* list = List();
-    const int button = int(app.ReadReplyByte());
-    app.ReadReplyByte();
-    const int from = int(app.ReadReplyByte());
-    const int to = int(app.ReadReplyByte());
-    const int type = int(app.ReadReplyByte());
+    const int button = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();
+    const int from = int(Reply().ReadReplyByte());
+    const int to = int(Reply().ReadReplyByte());
+    const int type = int(Reply().ReadReplyByte());
     // A button number outside the rows would index nothing.
     if (!list || button < 1 || button > list->GetItemCount() || !m_types) return TRUE;
     m_from = from;
@@ -183,17 +182,17 @@ int C115Page::OnReceiveData() {
     case kCodeNone:
     case kCodeLoop:
     case kCodeNoData: break;
-    case kCodeStation: data = app.ReadReplyBcd(); break;
+    case kCodeStation: data = Reply().ReadReplyBcd(); break;
     case kCodeFeature:
-        data = int(app.ReadReplyByte());
-        if (AtLeast(kExtraValueVersion) && (data == kUcdDnd || data == kPreselectedMessage)) {
-            extra = WORD(app.ReadReplyByte());
+        data = int(Reply().ReadReplyByte());
+        if (AtLeast(Logon(), kExtraValueVersion) && (data == kUcdDnd || data == kPreselectedMessage)) {
+            extra = WORD(Reply().ReadReplyByte());
             hasExtra = true;
         }
         break;
     case kCodeText:
-    case kCodeSecondText: text = app.ReadReplyText(); break;
-    default: data = int(app.ReadReplyByte()); break;
+    case kCodeSecondText: text = Reply().ReadReplyText(); break;
+    default: data = int(Reply().ReadReplyByte()); break;
     }
 
     list->SetItemText(row, kTypeColumn, m_types->NameOfValue(type));
@@ -220,7 +219,7 @@ void C115Page::EditButton() {
     CListCtrl* list = List();
     const int row = list ? GetSelectedListItem(*list) : -1;
     if (row < 0 || !m_types) return;
-    CSetFlexButtonDlg dlg(this);
+    CSetFlexButtonDlg dlg(Logon(), this);
     const CString dataText = list->GetItemText(row, kDataColumn);
     dlg.m_typeIndex = m_types->IndexOfName(list->GetItemText(row, kTypeColumn));
     if (dlg.m_typeIndex == kPageZone) dlg.m_choiceCode = m_pageZones->ValueOfName(dataText);
@@ -234,7 +233,7 @@ void C115Page::EditButton() {
 
     const int k = dlg.m_typeIndex;
     const int type = m_types->ValueAt(k);
-    const bool extraValues = AtLeast(kExtraValueVersion);
+    const bool extraValues = AtLeast(Logon(), kExtraValueVersion);
     int data = 0;
     CByteArray bytes;
     if (k == kPageZone || k == kPickup) {
@@ -257,11 +256,10 @@ void C115Page::EditButton() {
         data = type == kCodeLoop ? 0 : dlg.m_data;
     }
 
-    CCaldraApp& app = *GetApp();
-    const int result = AtLeast(kExtraBytesVersion)
-                           ? app.RequestSTNFlexBtnAssign2(kOperationWrite, WORD(m_from), WORD(m_to), row, WORD(type),
+    const int result = AtLeast(Logon(), kExtraBytesVersion)
+                           ? Services().StationGateway().RequestSTNFlexBtnAssign2(kOperationWrite, WORD(m_from), WORD(m_to), row, WORD(type),
                                                           WORD(data), bytes)
-                           : app.RequestSTNFlexBtnAssign(kOperationWrite, WORD(m_from), WORD(m_to), row, WORD(type),
+                           : Services().StationGateway().RequestSTNFlexBtnAssign(kOperationWrite, WORD(m_from), WORD(m_to), row, WORD(type),
                                                          WORD(data));
     if (result != -1) {
         list->SetItemText(row, kTypeColumn, m_types->NameOfValue(type));
@@ -278,14 +276,15 @@ void C115Page::EditButton() {
 
 // ---- the button dialog ----
 
-CSetFlexButtonDlg::CSetFlexButtonDlg(CWnd* parent) : CDialog(IDD_SET_FLEX_BUTTON, parent) {
+CSetFlexButtonDlg::CSetFlexButtonDlg(const CLogonState& logon, CWnd* parent)
+    : CDialog(IDD_SET_FLEX_BUTTON, parent), m_logon(logon) {
     MapNotification(IDC_FLEX_TYPE, CBN_SELCHANGE, [this] { OnTypeChosen(); });
 }
 
 BOOL CSetFlexButtonDlg::OnInitDialog() {
-    m_types = LoadTable("115");
-    m_pageZones = LoadTable("115_1");
-    m_pickups = LoadTable("115_2");
+    m_types = LoadTable(Logon(), "115");
+    m_pageZones = LoadTable(Logon(), "115_1");
+    m_pickups = LoadTable(Logon(), "115_2");
     CDialog::OnInitDialog();
     if (auto* types = dynamic_cast<CComboBox*>(GetDlgItem(IDC_FLEX_TYPE))) {
         m_types->FillComboBox(*types);
@@ -347,7 +346,7 @@ void CSetFlexButtonDlg::OnTypeChosen() {
         break;
     case kText:
     case kSecondText:
-        if (AtLeast(k == kText ? kExtraBytesVersion : kExtraValueVersion)) {
+        if (AtLeast(Logon(), k == kText ? kExtraBytesVersion : kExtraValueVersion)) {
             EnableData(false, false);
             if (CWnd* text = GetDlgItem(IDC_FLEX_TEXT)) text->EnableWindow(TRUE);
         }
@@ -393,7 +392,7 @@ bool CSetFlexButtonDlg::TakeFeature() {
     } else if (head == "87" && IsDigits(rest)) {
         code = kUcdDnd;
         extra = ToInt(rest);
-        if (!GetApp()->IsValidStationGroup(extra)) {
+        if (!Logon().IsValidStationGroup(extra)) {
             AfxMessageBox("Enter Valid Station Group Number");
             return false;
         }
@@ -426,20 +425,19 @@ void CSetFlexButtonDlg::OnOK() {
         AfxMessageBox("Select the type field!!!");
         return;
     }
-    const int highestZone = HighestPageZone();
+    const int highestZone = HighestPageZone(Logon());
     m_typeIndex = k;
-    CCaldraApp& app = *GetApp();
     switch (k) {
     case kNone:
     case kLoop: break;
     case kStation:
-        if (!app.m_stationTable.ContainsStation(m_data)) {
+        if (!Logon().Stations().ContainsStation(m_data)) {
             AfxMessageBox("Enter valid station value");
             return;
         }
         break;
     case kFeature:
-        if (AtLeast(kExtraValueVersion)) {
+        if (AtLeast(Logon(), kExtraValueVersion)) {
             if (!TakeFeature()) return;
         } else if (!m_types->IsInRange(kFeature, m_data)) {
             AfxMessageBox(CString::Formatted("Enter valid data(Range : %d ~ %d)", m_types->LowAt(kFeature),
@@ -448,7 +446,7 @@ void CSetFlexButtonDlg::OnOK() {
         }
         break;
     case kStationGroup:
-        if (!app.IsValidStationGroup(m_data)) {
+        if (!Logon().IsValidStationGroup(m_data)) {
             AfxMessageBox("Enter Valid Station Group Number");
             return;
         }
@@ -462,7 +460,7 @@ void CSetFlexButtonDlg::OnOK() {
     case kText:
     case kSecondText:
         // A longer text would not fit in the one request that writes it.
-        if (!app.CheckMaxLength(m_text, kMaxText)) return;
+        if (!CheckMaxLength(m_text, kMaxText)) return;
         m_data = m_choiceCode = 0;
         break;
     case 13:

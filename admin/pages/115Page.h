@@ -98,7 +98,8 @@ private:
 // code, data and text, and reads them (with the feature code and extra value) after OK.
 class CSetFlexButtonDlg : public CDialog {
 public:
-    explicit CSetFlexButtonDlg(CWnd* parent = nullptr);
+    // logon: the version and category of the connected system, the station numbers.
+    explicit CSetFlexButtonDlg(const CLogonState& logon, CWnd* parent = nullptr);
 
     WORD m_extra = 0;
     WORD m_featureCode = 0;
@@ -122,4 +123,7 @@ private:
     // The feature entry from 2.2Ba, by its decimal text; false after a refusal.
     bool TakeFeature();
     bool TakeChoice(const CDataTable* table, int highest, const char* refusal);
+    const CLogonState& Logon() const { return m_logon; }
+
+    const CLogonState& m_logon;
 };

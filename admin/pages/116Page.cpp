@@ -1,7 +1,8 @@
 #include "116Page.h"
 
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "shell/RangeDlg.h"
 #include "engine/ProtocolMessages.h"
 
@@ -35,7 +36,7 @@ C116Page::C116Page() : CRangeFormPage(IDD_PGM116, k116Rows, kStationRangeHeader)
 int C116Page::SendRange(int operation, int from, int to, const std::vector<int>& values) {
     const int day = values.size() > 0 ? values[0] : 0;
     const int night = values.size() > 1 ? values[1] : 0;
-    return GetApp()->RequestSTNStationCOS(operation, WORD(from), WORD(to), day, night);
+    return Services().StationGateway().RequestSTNStationCOS(operation, WORD(from), WORD(to), day, night);
 }
 
 // The flag pages, PGM 117 to 119.
@@ -57,22 +58,21 @@ int CStationFlagsPage::SendRange(int operation, int from, int to, const std::vec
 }
 
 int CStationFlagsPage::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    const bool withRange = app.GetReplyLength() >= 2;
+    const bool withRange = Reply().GetReplyLength() >= 2;
     CRangeFormPage::OnReceiveData();
     if (!withRange) return TRUE;
     // Every reply sizes the flags anew: a later one may carry more than the first.
-    const int left = app.m_replyBuffer.GetElements().GetSize() - app.m_replyBuffer.GetReplyPos();
+    const int left = Reply().GetElements().GetSize() - Reply().GetReplyPos();
     if (left < 0) return TRUE;
     m_flags.assign(size_t(left), 0);
-    for (int& flag : m_flags) flag = int(app.ReadReplyByte());
+    for (int& flag : m_flags) flag = int(Reply().ReadReplyByte());
     MarkFilled();
     if (CWnd* button = GetDlgItem(m_setButton)) button->EnableWindow(TRUE);
     return TRUE;
 }
 
 void CStationFlagsPage::OnSet() {
-    CButtonViewDlg dlg(this);
+    CButtonViewDlg dlg(Logon(), this);
     dlg.SetItems(m_flags.data(), int(m_flags.size()), m_kind);
     if (dlg.DoModal() != IDOK) return;
     WriteFlags();
@@ -88,7 +88,7 @@ void CStationFlagsPage::WriteFlags() {
 C117Page::C117Page() : CStationFlagsPage(IDD_PGM117, kSetCoLineGroupAccess, CButtonViewDlg::kAccessGroup) {}
 
 int C117Page::SendFlags(int operation, int from, int to, CByteArray& flags) {
-    return GetApp()->RequestSTNCoLineGroupAccess(operation, WORD(from), WORD(to), flags, 1);
+    return Services().StationGateway().RequestSTNCoLineGroupAccess(operation, WORD(from), WORD(to), flags, 1);
 }
 
 void C117Page::WriteFlags() {
@@ -100,14 +100,13 @@ void C117Page::WriteFlags() {
     // More flags than a frame holds: the first part goes on without waiting and counts
     // the answers of both; the last waits for them. A first part that could not be
     // sent leaves the last unsent.
-    CCaldraApp& app = *GetApp();
     CByteArray first = FlagBytes(m_flags.data(), kFlagsInOneWrite);
     constexpr int kAnswersOfBothParts = 2;
-    if (app.RequestSTNCoLineGroupAccess(kOperationSplitPart, WORD(m_from), WORD(m_to), first,
+    if (Services().StationGateway().RequestSTNCoLineGroupAccess(kOperationSplitPart, WORD(m_from), WORD(m_to), first,
                                         kAnswersOfBothParts) == -1)
         return;
     CByteArray rest = FlagBytes(m_flags.data() + kFlagsInOneWrite, count - kFlagsInOneWrite);
-    app.RequestSTNCoLineGroupAccess(kOperationSplitLast, WORD(m_from), WORD(m_to), rest, 0);
+    Services().StationGateway().RequestSTNCoLineGroupAccess(kOperationSplitLast, WORD(m_from), WORD(m_to), rest, 0);
 }
 
 // PGM 118.
@@ -115,7 +114,7 @@ void C117Page::WriteFlags() {
 C118Page::C118Page() : CStationFlagsPage(IDD_PGM118, kSetInternalPageZone, CButtonViewDlg::kInternalPageZone) {
     // This page's range dialog keeps its own caption.
     MapClicked(UINT(kStationRangeSetting), [this] {
-        CPlainCaptionRangeDlg dlg(this);
+        CPlainCaptionRangeDlg dlg(Logon(), this);
         dlg.SetStationMode();
         if (dlg.DoModal() != IDOK) return;
         BeginRequest();
@@ -124,7 +123,7 @@ C118Page::C118Page() : CStationFlagsPage(IDD_PGM118, kSetInternalPageZone, CButt
 }
 
 int C118Page::SendFlags(int operation, int from, int to, CByteArray& flags) {
-    return GetApp()->RequestSTNInternalPageZone(operation, WORD(from), WORD(to), flags);
+    return Services().StationGateway().RequestSTNInternalPageZone(operation, WORD(from), WORD(to), flags);
 }
 
 // PGM 119.
@@ -132,5 +131,5 @@ int C118Page::SendFlags(int operation, int from, int to, CByteArray& flags) {
 C119Page::C119Page() : CStationFlagsPage(IDD_PGM119, kSetConferencePageZone, CButtonViewDlg::kConferencePageZone) {}
 
 int C119Page::SendFlags(int operation, int from, int to, CByteArray& flags) {
-    return GetApp()->RequestSTNConferencePageZone(operation, WORD(from), WORD(to), flags);
+    return Services().StationGateway().RequestSTNConferencePageZone(operation, WORD(from), WORD(to), flags);
 }

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/ButtonViewDlg.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 #include "ui/ComboBox.h"
@@ -23,12 +24,12 @@ int C120Page::GroupCountOf(int systemCategory) {
     return systemCategory == 32 || systemCategory == 64 ? kSmallModelGroups : kGroups;
 }
 
-int C120Page::FlagCount() const { return GroupCountOf(GetApp()->m_systemCategoryCode); }
+int C120Page::FlagCount() const { return GroupCountOf(Logon().GetSystemCategoryCode()); }
 
 BOOL C120Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
     if (auto* list = GetControl<CComboBox>(kTenancyGroupList)) {
-        const int groups = GroupCountOf(GetApp()->GetSystemCategory());
+        const int groups = GroupCountOf(Logon().GetSystemCategory());
         for (int n = 1; n <= groups; ++n) list->AddString(FormatInt(n));
     }
     for (int id : {kTenancyAttendant, kTenancySetAccessGroup})
@@ -48,16 +49,15 @@ void C120Page::OnGetData() {
     if (group < 0) return;
     BeginRequest();
     CWordArray none;
-    GetApp()->RequestSTNICMTenancyGroup(kOperationRead, group, 0, none);
+    Services().StationGateway().RequestSTNICMTenancyGroup(kOperationRead, group, 0, none);
 }
 
 int C120Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
-    const int attendant = app.ReadReplyBcd();
+    Reply().SkipReplyHeader();
+    const int attendant = Reply().ReadReplyBcd();
     SetDlgItemText(kTenancyAttendant, attendant == 0 ? CString() : FormatInt(attendant));
     m_flags.assign(size_t(FlagCount()), 0);
-    for (int& flag : m_flags) flag = int(app.ReadReplyByte());
+    for (int& flag : m_flags) flag = int(Reply().ReadReplyByte());
     for (int id : {kTenancyAttendant, kTenancySetAccessGroup})
         if (CWnd* control = GetDlgItem(id)) control->EnableWindow(TRUE);
     MarkFilled();
@@ -65,7 +65,7 @@ int C120Page::OnReceiveData() {
 }
 
 void C120Page::OnSetAccessGroup() {
-    CButtonViewDlg dlg(this);
+    CButtonViewDlg dlg(Logon(), this);
     dlg.SetItems(m_flags.data(), int(m_flags.size()), CButtonViewDlg::kAccessGroup);
     dlg.DoModal();
 }
@@ -75,13 +75,12 @@ int C120Page::ApplyData() {
     const int group = ChosenGroup();
     if (group < 0) return FALSE;
     if (!CheckFilled()) return FALSE;
-    CCaldraApp& app = *GetApp();
     const CString text = GetDlgItemText(kTenancyAttendant);
     int attendant = 0;
     if (!text.IsEmpty()) {
-        if (!app.CheckDigits(text, m_refusedDigits)) return FALSE;
+        if (!CheckDigits(text, m_refusedDigits)) return FALSE;
         attendant = std::atoi(text.c_str());
-        if (!app.m_stationTable.Contains(attendant)) {
+        if (!Logon().Stations().Contains(attendant)) {
             AfxMessageBox("Enter valid station value");
             return FALSE;
         }
@@ -89,6 +88,6 @@ int C120Page::ApplyData() {
     // The system reports the attendant in packed decimal and takes it in binary.
     CWordArray flags;
     for (int flag : m_flags) flags.Add(WORD(flag));
-    app.RequestSTNICMTenancyGroup(kOperationWrite, group, WORD(attendant), flags);
+    Services().StationGateway().RequestSTNICMTenancyGroup(kOperationWrite, group, WORD(attendant), flags);
     return TRUE;
 }

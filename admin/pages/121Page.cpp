@@ -5,8 +5,9 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "shell/StationNumberDlg.h"
 #include "ui/ComboBox.h"
 #include "ui/DataExchange.h"
@@ -54,7 +55,7 @@ void C121Page::EnableDestinationButtons(bool enable) {
 }
 
 void C121Page::SetStationNumber() {
-    CStationNumberDlg dlg(this);
+    CStationNumberDlg dlg(Logon(), this);
     dlg.RequireKnownStation();
     dlg.m_value = m_station;
     if (dlg.DoModal() != IDOK) return;
@@ -63,19 +64,18 @@ void C121Page::SetStationNumber() {
     m_type = -1;
     m_destination = 0;
     BeginRequest();
-    if (GetApp()->RequestSTNPresetCallForward(0, kOperationRead, WORD(m_station), 0) != -1)
+    if (Services().StationGateway().RequestSTNPresetCallForward(0, kOperationRead, WORD(m_station), 0) != -1)
         EnableDestinationButtons(false);
     UpdateData(FALSE);
 }
 
 int C121Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
     // Type (the echoed item), status, station, destination.
-    if (app.m_replyBuffer.GetElements().GetSize() < 4) return TRUE;
-    const int type = int(app.ReadReplyByte());
-    app.ReadReplyByte();
-    m_station = app.ReadReplyBcd();
-    m_destination = app.ReadReplyBcd();
+    if (Reply().GetElements().GetSize() < 4) return TRUE;
+    const int type = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();
+    m_station = Reply().ReadReplyBcd();
+    m_destination = Reply().ReadReplyBcd();
     m_type = type >= 0 && type < int(std::size(kPresetTypes)) ? type : -1;
     EnableDestinationButtons(true);
     UpdateData(FALSE);
@@ -85,7 +85,7 @@ int C121Page::OnReceiveData() {
 
 void C121Page::SetPresetStation() {
     if (!UpdateData(TRUE)) return;
-    CDestinationDlg dlg(this);
+    CDestinationDlg dlg(Services(), this);
     dlg.m_station = m_station;
     if (dlg.DoModal() == IDOK) {
         m_type = dlg.m_type;
@@ -96,7 +96,7 @@ void C121Page::SetPresetStation() {
 
 void C121Page::RemovePresetCallForward() {
     if (!UpdateData(TRUE)) return;
-    if (GetApp()->RequestSTNPresetCallForward(kTypeNone, kOperationWrite, WORD(m_station), 0) == -1) return;
+    if (Services().StationGateway().RequestSTNPresetCallForward(kTypeNone, kOperationWrite, WORD(m_station), 0) == -1) return;
     EnableDestinationButtons(false);
     // What the system now holds for the station: no destination.
     m_type = kTypeNone;
@@ -104,7 +104,8 @@ void C121Page::RemovePresetCallForward() {
     UpdateData(FALSE);
 }
 
-CDestinationDlg::CDestinationDlg(CWnd* parent) : CDialog(IDD_SET_DESTINATION, parent) {}
+CDestinationDlg::CDestinationDlg(IPageServices& services, CWnd* parent)
+    : CDialog(IDD_SET_DESTINATION, parent), m_services(services) {}
 
 BOOL CDestinationDlg::OnInitDialog() {
     FillCombo(*this, IDC_DESTINATION_TYPE, kDestinationTypes);
@@ -119,7 +120,6 @@ void CDestinationDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CDestinationDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
-    CCaldraApp& app = *GetApp();
     if (m_typeIndex < 0) {
         AfxMessageBox(kSelectDestinationType);
         return;
@@ -127,7 +127,7 @@ void CDestinationDlg::OnOK() {
     int type = kTypeStation, sent = 0, entered = 0;
     if (m_typeIndex == 0) {
         entered = sent = ToInt(m_text);
-        if (!app.m_stationTable.ContainsStation(entered)) {
+        if (!Logon().Stations().ContainsStation(entered)) {
             AfxMessageBox("Enter valid station value");
             return;
         }
@@ -135,17 +135,17 @@ void CDestinationDlg::OnOK() {
         CString digits = m_text;
         if (digits.GetLength() > 0 && (digits[0] == '*' || digits[0] == '#')) digits = digits.Mid(1);
         const int number = ToInt(digits);
-        if (!app.IsValidStationGroup(number)) {
+        if (!Logon().IsValidStationGroup(number)) {
             AfxMessageBox("Enter the valid station group number!!!");
             return;
         }
         // A group travels as its index from the first station group on.
         type = m_typeIndex + 1;
-        sent = number - app.m_firstStationGroup + 1;
-        entered = app.m_firstStationGroup + sent - 1;
+        sent = number - Logon().GetFirstStationGroup() + 1;
+        entered = Logon().GetFirstStationGroup() + sent - 1;
     }
     // A write the system did not take changes nothing the page shows.
-    if (app.RequestSTNPresetCallForward(type, kOperationWrite, WORD(m_station), WORD(sent)) == -1) {
+    if (Services().StationGateway().RequestSTNPresetCallForward(type, kOperationWrite, WORD(m_station), WORD(sent)) == -1) {
         EndDialog(IDCANCEL);
         return;
     }

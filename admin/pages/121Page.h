@@ -37,7 +37,8 @@ private:
 // has taken the write; m_type and m_destination then hold what was written.
 class CDestinationDlg : public CDialog {
 public:
-    explicit CDestinationDlg(CWnd* parent = nullptr);
+    // services: the station numbers and groups it checks, the gateway it writes through.
+    explicit CDestinationDlg(IPageServices& services, CWnd* parent = nullptr);
 
     int m_station = 0;      // the caller's: whose preset call forward is set
     int m_type = 0;         // after IDOK: 1 station, 2 station group
@@ -51,6 +52,10 @@ protected:
     void OnOK() override;
 
 private:
+    CLogonState& Logon() const { return m_services.Logon(); }
+    IPageServices& Services() const { return m_services; }
+
+    IPageServices& m_services;
     int m_typeIndex = -1;  // 0 "Station", 1 "Hunt Group"
     CString m_text;
 };

@@ -5,8 +5,9 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "shell/DataTable.h"
 #include "shell/StationNumberDlg.h"
 #include "ui/ComboBox.h"
@@ -65,13 +66,12 @@ int C122Page::Kind() const {
 
 // Kind (the echoed item), status, From, To, the data: a station as packed decimal.
 int C122Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    if (app.m_replyBuffer.GetElements().GetSize() < 5) return TRUE;
-    const int kind = int(app.ReadReplyByte());
-    app.ReadReplyByte();
-    m_from = int(app.ReadReplyByte());
-    m_to = int(app.ReadReplyByte());
-    const int data = kind == kStation ? app.ReadReplyBcd() : int(app.ReadReplyByte());
+    if (Reply().GetElements().GetSize() < 5) return TRUE;
+    const int kind = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();
+    m_from = int(Reply().ReadReplyByte());
+    m_to = int(Reply().ReadReplyByte());
+    const int data = kind == kStation ? Reply().ReadReplyBcd() : int(Reply().ReadReplyByte());
     SetDlgItemInt(IDC_HOT_WARM_FROM, UINT(m_from));
     SetDlgItemInt(IDC_HOT_WARM_TO, UINT(m_to));
     ShowValue(kKindRow, kind);
@@ -83,9 +83,9 @@ int C122Page::OnReceiveData() {
 
 void C122Page::SetData() {
     const int kind = Kind();
-    const HotWarmLimits* limits = LimitsOf(GetApp()->m_systemCategoryCode);
+    const HotWarmLimits* limits = LimitsOf(Logon().GetSystemCategoryCode());
     if (kind <= kNone || !limits) return;
-    CStationNumberDlg dlg(this);
+    CStationNumberDlg dlg(Logon(), this);
     dlg.m_value = int(GetDlgItemInt(IDC_HOT_WARM_DATA));
     std::optional<DataQuestion> question;
     switch (kind) {
@@ -124,13 +124,12 @@ int C122Page::ApplyData() {
         AfxMessageBox(kSelectIdleLineType);
         return FALSE;
     }
-    CCaldraApp& app = *GetApp();
     int& data = values[kDataRow];
-    if (kind == kStation && !app.m_stationTable.ContainsStation(data)) {
+    if (kind == kStation && !Logon().Stations().ContainsStation(data)) {
         AfxMessageBox("Enter valid station value");
         return FALSE;
     }
-    CDataTable bounds(CDataTable::PathFor(app.GetSystemCategory(), "122"));
+    CDataTable bounds(CDataTable::PathFor(Logon().GetSystemCategory(), "122"));
     if (!bounds.IsInRange(kind, data)) {
         AfxMessageBox("Limit Exceed");
         return FALSE;
@@ -142,5 +141,5 @@ int C122Page::ApplyData() {
 int C122Page::SendRange(int operation, int from, int to, const std::vector<int>& values) {
     const int kind = values.empty() ? 0 : values[kKindRow];
     const int data = values.size() > kDataRow ? values[kDataRow] : 0;
-    return GetApp()->RequestSTNHotWarmLine(operation, WORD(from), WORD(to), kind, WORD(data));
+    return Services().StationGateway().RequestSTNHotWarmLine(operation, WORD(from), WORD(to), kind, WORD(data));
 }

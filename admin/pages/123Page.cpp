@@ -1,8 +1,9 @@
 #include "123Page.h"
 
 #include "engine/ProtocolMessages.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "ui/ComboBox.h"
 
 namespace {
@@ -17,7 +18,7 @@ C123Page::C123Page() : CRangeFormPage(IDD_PGM123, k123Rows, kStationRangeHeader)
 int C123Page::SendRange(int operation, int from, int to, const std::vector<int>& values) {
     const int mode = values.size() > 0 ? values[0] : 0;
     const int baud = values.size() > 1 ? values[1] : 0;
-    return GetApp()->RequestSTNCTIAttribute(operation, WORD(from), WORD(to), mode, baud);
+    return Services().StationGateway().RequestSTNCTIAttribute(operation, WORD(from), WORD(to), mode, baud);
 }
 
 // PGM 124.
@@ -25,7 +26,7 @@ int C123Page::SendRange(int operation, int from, int to, const std::vector<int>&
 C124Page::C124Page() : CRangeFormPage(IDD_PGM124, k124Rows, kStationRangeHeader) {}
 
 int C124Page::ListHigh(const FormRow& row) const {
-    return IsSmallModel(GetApp()->m_systemCategoryCode) ? kSmallModelLastGroup : row.high;
+    return IsSmallModel(Logon().GetSystemCategoryCode()) ? kSmallModelLastGroup : row.high;
 }
 
 BOOL C124Page::OnInitDialog() {
@@ -49,5 +50,5 @@ int C124Page::OnReceiveData() {
 int C124Page::SendRange(int operation, int from, int to, const std::vector<int>& values) {
     int group = values.empty() ? 0 : values[0];
     if (group == NotAssignedIndex()) group = 0;
-    return GetApp()->RequestSTNSMDRAccountGrp(operation, WORD(from), WORD(to), group);
+    return Services().StationGateway().RequestSTNSMDRAccountGrp(operation, WORD(from), WORD(to), group);
 }

@@ -4,8 +4,9 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "ui/ComboBox.h"
 
 C125Page::C125Page() : CPropertyBasePage(IDD_PGM125) {}
@@ -22,15 +23,14 @@ BOOL C125Page::OnInitDialog() {
 }
 
 int C125Page::ApplyData() {
-    CCaldraApp& app = *GetApp();
-    if (!app.IsMpbVersionAtLeast("2.2Ba")) {
+    if (!Logon().IsMpbVersionAtLeast("2.2Ba")) {
         AfxMessageBox(kCopyDssNeedsVersion);
         return FALSE;
     }
     const auto* types = GetControl<CComboBox>(kCopyDssType);
     const int type = types ? types->GetCurSel() : -1;
     const int station = std::atoi(GetDlgItemText(kCopyDssStation).c_str());
-    if (!app.m_stationTable.Contains(station)) {
+    if (!Logon().Stations().Contains(station)) {
         AfxMessageBox(kEnterValidStation);
         return FALSE;
     }
@@ -40,14 +40,14 @@ int C125Page::ApplyData() {
         return FALSE;
     }
     if (type == kToStation) {
-        if (!app.m_stationTable.Contains(destination)) {
+        if (!Logon().Stations().Contains(destination)) {
             AfxMessageBox(kEnterValidStation);
             return FALSE;
         }
-    } else if (destination < 1 || destination > HighestIcmGroup(app.GetSystemCategory())) {
+    } else if (destination < 1 || destination > HighestIcmGroup(Logon().GetSystemCategory())) {
         AfxMessageBox(kEnterValidIcmGroup);
         return FALSE;
     }
-    app.RequestSTNCopyDSSButton(0, kOperationWrite, WORD(station), type, WORD(destination));
+    Services().StationGateway().RequestSTNCopyDSSButton(0, kOperationWrite, WORD(station), type, WORD(destination));
     return TRUE;
 }

@@ -2,8 +2,9 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
+#include "StationIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayStation.h"
 #include "ui/ComboBox.h"
 #include "ui/ListCtrl.h"
 
@@ -33,9 +34,8 @@ void CStationDisplayPage::ListStations(int count) {
     auto* list = GetControl<CListCtrl>(kDisplayStations);
     if (!list) return;
     list->DeleteAllItems();
-    CCaldraApp& app = *GetApp();
     for (int i = 0; i < count; ++i) {
-        const CString line = "Station " + FormatInt(app.ReadReplyBcd());
+        const CString line = "Station " + FormatInt(Reply().ReadReplyBcd());
         list->InsertItem(list->GetItemCount(), line.c_str());
     }
 }
@@ -59,7 +59,7 @@ BOOL C130Page::OnInitDialog() {
     }
     if (auto* levels = GetControl<CComboBox>(kDisplayCosLevel))
         for (int n = 1; n <= kCosLevels; ++n) levels->AddString(FormatInt(n));
-    if (!GetApp()->IsMpbVersionAtLeast("2.2Bb")) {
+    if (!Logon().IsMpbVersionAtLeast("2.2Bb")) {
         AfxMessageBox(k130NeedsVersion);
         return TRUE;
     }
@@ -70,17 +70,16 @@ BOOL C130Page::OnInitDialog() {
 void C130Page::OnGetData() {
     const int type = Chosen(*this, kDisplayCosType), level = Chosen(*this, kDisplayCosLevel);
     BeginRequest();
-    GetApp()->RequestSTNDisplayStnCos(0, kOperationRead, type + 1, level + 1);
+    Services().StationGateway().RequestSTNDisplayStnCos(0, kOperationRead, type + 1, level + 1);
 }
 
 // Item, status, COS type, COS level, the stations in packed decimal.
 int C130Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    const int stations = app.GetReplyLength() - 2;
+    const int stations = Reply().GetReplyLength() - 2;
     if (stations < 0) return TRUE;
-    app.SkipReplyHeader();
-    Select(kDisplayCosType, int(app.ReadReplyByte()) - 1);
-    Select(kDisplayCosLevel, int(app.ReadReplyByte()) - 1);
+    Reply().SkipReplyHeader();
+    Select(kDisplayCosType, int(Reply().ReadReplyByte()) - 1);
+    Select(kDisplayCosLevel, int(Reply().ReadReplyByte()) - 1);
     ListStations(stations);
     return TRUE;
 }
@@ -94,35 +93,32 @@ C131Page::C131Page() : CStationDisplayPage(IDD_PGM131) {
 BOOL C131Page::OnInitDialog() {
     CStationDisplayPage::OnInitDialog();
     if (auto* list = GetControl<CListCtrl>(kDisplayStations)) list->InsertColumn(0, "Station", LVCFMT_LEFT, 120);
-    CCaldraApp& app = *GetApp();
-    if (!app.IsMpbVersionAtLeast("2.2Bb")) {
+    if (!Logon().IsMpbVersionAtLeast("2.2Bb")) {
         AfxMessageBox(k131NeedsVersion);
         return TRUE;
     }
     if (auto* groups = GetControl<CComboBox>(kDisplayCoGroup))
-        for (int n = 1; n <= CoGroupsOf(app.GetSystemCategory()); ++n) groups->AddString(FormatInt(n));
+        for (int n = 1; n <= CoGroupsOf(Logon().GetSystemCategory()); ++n) groups->AddString(FormatInt(n));
     Enable(*this, {kDisplayStations, kDisplayCoGroup});
     return TRUE;
 }
 
 void C131Page::OnGetData() {
-    CCaldraApp& app = *GetApp();
-    if (!app.IsMpbVersionAtLeast("2.2Bb")) {
+    if (!Logon().IsMpbVersionAtLeast("2.2Bb")) {
         AfxMessageBox(k131NeedsVersion);
         return;
     }
     const int group = Chosen(*this, kDisplayCoGroup);
     BeginRequest();
-    app.RequestSTNDisplayCoGroupAccess(0, kOperationRead, group + 1);
+    Services().StationGateway().RequestSTNDisplayCoGroupAccess(0, kOperationRead, group + 1);
 }
 
 // Item, status, the CO group, the stations in packed decimal.
 int C131Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    const int stations = app.GetReplyLength() - 1;
+    const int stations = Reply().GetReplyLength() - 1;
     if (stations < 0) return TRUE;
-    app.SkipReplyHeader();
-    Select(kDisplayCoGroup, int(app.ReadReplyByte()) - 1);
+    Reply().SkipReplyHeader();
+    Select(kDisplayCoGroup, int(Reply().ReadReplyByte()) - 1);
     ListStations(stations);
     return TRUE;
 }

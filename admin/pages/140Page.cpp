@@ -6,8 +6,9 @@
 
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
+#include "CoLineIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayCoLine.h"
 #include "shell/Validators.h"
 #include "ui/ComboBox.h"
 
@@ -89,13 +90,13 @@ int C140Page::RequestData() {
 
 void C140Page::ChooseRange() {
     int from = 0, to = 0;
-    if (::ChooseRange(this, RangeKind::CoLine, from, to)) ReadServiceType(from, to);
+    if (::ChooseRange(this, Logon(), RangeKind::CoLine, from, to)) ReadServiceType(from, to);
 }
 
 void C140Page::ReadServiceType(int from, int to) {
     ClearSubRequest();
     BeginRequest();
-    GetApp()->RequestCOLSVCType(kOperationRead, WORD(from), WORD(to), 0);
+    Services().CoLineGateway().RequestCOLSVCType(kOperationRead, WORD(from), WORD(to), 0);
 }
 
 void C140Page::EnableTypeButtons(int enabledIndex) {
@@ -117,31 +118,30 @@ void C140Page::ReadSubAttributes(int index) {
     SetSubRequest(type.subRequest);
     BeginRequest();
     CByteArray none;
-    GetApp()->RequestCOLSVCSubAtt(kOperationRead, WORD(m_from), WORD(m_to), type.item, none);
+    Services().CoLineGateway().RequestCOLSVCSubAtt(kOperationRead, WORD(m_from), WORD(m_to), type.item, none);
 }
 
 int C140Page::OnReceiveData() {
     // The dialog of an earlier sub-attribute reply is open or about to open.
     if (IsReplyDialogPending()) return TRUE;
-    CCaldraApp& app = *GetApp();
-    if (app.m_replyBuffer.GetElements().GetSize() < 4) return TRUE;
+    if (Reply().GetElements().GetSize() < 4) return TRUE;
     if (GetSubRequest() != 0) {
         // Item, status, the range, then the type's bytes.
-        const int item = int(app.ReadReplyByte());
-        app.ReadReplyByte();
-        m_subFrom = int(app.ReadReplyByte());
-        m_subTo = int(app.ReadReplyByte());
+        const int item = int(Reply().ReadReplyByte());
+        Reply().ReadReplyByte();
+        m_subFrom = int(Reply().ReadReplyByte());
+        m_subTo = int(Reply().ReadReplyByte());
         m_subBytes.clear();
-        const int elements = app.m_replyBuffer.GetElements().GetSize();
-        for (int i = 4; i < elements; ++i) m_subBytes.push_back(BYTE(app.ReadReplyByte()));
+        const int elements = Reply().GetElements().GetSize();
+        for (int i = 4; i < elements; ++i) m_subBytes.push_back(BYTE(Reply().ReadReplyByte()));
         OpenDialogFromReply(item);
         return TRUE;
     }
-    if (app.m_replyBuffer.GetElements().GetSize() < 5) return TRUE;
-    app.SkipReplyHeader();
-    m_from = int(app.ReadReplyByte());
-    m_to = int(app.ReadReplyByte());
-    const int code = int(app.ReadReplyByte());
+    if (Reply().GetElements().GetSize() < 5) return TRUE;
+    Reply().SkipReplyHeader();
+    m_from = int(Reply().ReadReplyByte());
+    m_to = int(Reply().ReadReplyByte());
+    const int code = int(Reply().ReadReplyByte());
     SetDlgItemInt(IDC_SVC_FROM, UINT(m_from));
     SetDlgItemInt(IDC_SVC_TO, UINT(m_to));
     m_type = 0;
@@ -167,7 +167,7 @@ int C140Page::ApplyData() {
         return FALSE;
     }
     const int code = kServiceTypes[m_type - 1].code;
-    return GetApp()->RequestCOLSVCType(kOperationWrite, WORD(m_from), WORD(m_to), WORD(code)) == -1 ? FALSE : TRUE;
+    return Services().CoLineGateway().RequestCOLSVCType(kOperationWrite, WORD(m_from), WORD(m_to), WORD(code)) == -1 ? FALSE : TRUE;
 }
 
 void C140Page::OnReplyDialog(int item) {
@@ -193,7 +193,7 @@ void C140Page::OnReplyDialog(int item) {
     }
     if (!ok) return;
     CByteArray bytes(written);
-    GetApp()->RequestCOLSVCSubAtt(kOperationWrite, WORD(m_subFrom), WORD(m_subTo), item, bytes);
+    Services().CoLineGateway().RequestCOLSVCSubAtt(kOperationWrite, WORD(m_subFrom), WORD(m_subTo), item, bytes);
 }
 
 // ---- CNormalCoDlg ----

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "CoLineIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayCoLine.h"
 #include "shell/ConnectedSystem.h"
 #include "shell/DataTable.h"
 #include "shell/PageHelpers.h"
@@ -47,8 +48,8 @@ std::optional<int> CodeOfWord(std::span<const CoLineWord> words, const CString& 
     return std::nullopt;
 }
 
-bool IsSmallSystem() {
-    const int category = GetApp()->GetSystemCategory();
+bool IsSmallSystem(const CLogonState& logon) {
+    const int category = logon.GetSystemCategory();
     return category == SystemCategory::VaroSOffice || category == SystemCategory::VaroSHotel;
 }
 
@@ -93,7 +94,7 @@ C141Page::C141Page() : CCoLinePage(IDD_PGM141, "141", k141Rows, {k141OneWords, {
 int C141Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CByteArray bytes;
     if (statusList) bytes = AsBytes(StatusCodes());
-    return GetApp()->RequestCOLAttribute1(operation, WORD(from), WORD(to), bytes);
+    return Services().CoLineGateway().RequestCOLAttribute1(operation, WORD(from), WORD(to), bytes);
 }
 
 void C141Page::EditStatus() {
@@ -108,7 +109,7 @@ void C141Page::EditStatus() {
         chosen = ChooseStatus({two->first, two->second}, cell == two->first ? 0 : 1);
     } else if (row == kGainRow) {
         CStringArray levels;
-        for (int level = 0; level < (IsSmallSystem() ? kGainLevelsSmall : kGainLevels); ++level)
+        for (int level = 0; level < (IsSmallSystem(Logon()) ? kGainLevelsSmall : kGainLevels); ++level)
             levels.Add(FormatInt(level));
         chosen = ChooseStatus(levels, -1);
     } else {
@@ -128,20 +129,20 @@ int C142Page::Send(int operation, int from, int to, const CListCtrl* statusList)
     CWordArray values;
     if (statusList) {
         std::vector<int> codes = StatusCodes();
-        const int words = GetApp()->IsMpbVersionAtLeast("2.2Fb") ? kReleaseGuardRow + 1 : kReleaseGuardRow;
+        const int words = Logon().IsMpbVersionAtLeast("2.2Fb") ? kReleaseGuardRow + 1 : kReleaseGuardRow;
         codes.resize(size_t(std::min(int(codes.size()), words)));
         for (int code : codes) values.Add(WORD(code));
         const CString name = statusList->GetItemText(kNameRow, kStatusColumn);
         for (int i = 0; i < name.GetLength(); ++i) values.Add(WORD(BYTE(name[i])));
     }
-    return GetApp()->RequestCOLAttribute2(operation, WORD(from), WORD(to), values);
+    return Services().CoLineGateway().RequestCOLAttribute2(operation, WORD(from), WORD(to), values);
 }
 
 void C142Page::EditStatus() {
     CListCtrl* list = List();
     if (!list) return;
     const int row = GetSelectedListItem(*list);
-    if (row == kReleaseGuardRow && !GetApp()->IsMpbVersionAtLeast("2.2Fb")) {
+    if (row == kReleaseGuardRow && !Logon().IsMpbVersionAtLeast("2.2Fb")) {
         AfxMessageBox("This field can be used from MPB 2.2Fb.");
     } else if (row == kNameRow) {
         EditName(*list, row);
@@ -155,7 +156,7 @@ void C142Page::EditName(CListCtrl& list, int row) {
     dlg.m_label = "Character(Max character : 12)";
     dlg.m_caption = "Enter Character";
     if (dlg.DoModal() != IDOK) return;
-    if (!GetApp()->CheckMaxLength(dlg.m_value, kNameLength)) return;
+    if (!CheckMaxLength(dlg.m_value, kNameLength)) return;
     SetListItemText(list, row, kStatusColumn, dlg.m_value);
 }
 
@@ -165,14 +166,14 @@ C143Page::C143Page() : CCoLinePage(IDD_PGM143, "143", k143Rows, {{}, k143IsdnWor
 
 BOOL C143Page::OnInitDialog() {
     CCoLinePage::OnInitDialog();
-    m_isdnWords = std::make_unique<CDataTable>(CDataTable::PathFor(GetApp()->GetSystemCategory(), "143_2"));
+    m_isdnWords = std::make_unique<CDataTable>(CDataTable::PathFor(Logon().GetSystemCategory(), "143_2"));
     return TRUE;
 }
 
 int C143Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CByteArray bytes;
     if (statusList) bytes = AsBytes(StatusCodes());
-    return GetApp()->RequestCOLISDNAttribute(operation, WORD(from), WORD(to), bytes);
+    return Services().CoLineGateway().RequestCOLISDNAttribute(operation, WORD(from), WORD(to), bytes);
 }
 
 void C143Page::EditStatus() {
@@ -190,7 +191,6 @@ void C143Page::EditStatus() {
 // An empty entry leaves the number unassigned; any other must be digits within the
 // row's bounds.
 void C143Page::EditNumber(CListCtrl& list, int row) {
-    CCaldraApp& app = *GetApp();
     const CString cell = list.GetItemText(row, kStatusColumn);
     CValueEntryDlg dlg(this);
     dlg.m_label = "Enter Number";
@@ -201,7 +201,7 @@ void C143Page::EditNumber(CListCtrl& list, int row) {
         SetListItemText(list, row, kStatusColumn, "Not Assigned");
         return;
     }
-    if (!app.CheckDigits(dlg.m_value, m_refusedDigits)) return;
+    if (!CheckDigits(dlg.m_value, m_refusedDigits)) return;
     if (!Table() || !Table()->IsInRange(row, ToInt(dlg.m_value))) {
         AfxMessageBox("Limit exceed");
         return;

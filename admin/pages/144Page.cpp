@@ -3,8 +3,9 @@
 #include <cstdlib>
 
 #include "core/MessageBox.h"
+#include "CoLineIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayCoLine.h"
 #include "shell/ConnectedSystem.h"
 #include "shell/PageHelpers.h"
 #include "shell/RangeDlg.h"
@@ -75,7 +76,7 @@ BOOL C144Page::OnInitDialog() {
 
 void C144Page::OnSetting() {
     int from = 0, to = 0;
-    if (!ChooseRange(this, RangeKind::CoLine, from, to)) return;
+    if (!ChooseRange(this, Logon(), RangeKind::CoLine, from, to)) return;
     m_from = from;
     m_to = to;
     SetDlgItemInt(kRingFrom, UINT(m_from));
@@ -91,7 +92,7 @@ void C144Page::OnMode(int mode) {
     CWordArray values;
     const WORD type = WORD(choice.m_selection);
     if (type == kStations) {
-        CRangeDlg stations(this);
+        CRangeDlg stations(Logon(), this);
         stations.SetStationMode();
         stations.m_caption = "Enter Station Range";
         if (stations.DoModal() != IDOK) return;
@@ -99,24 +100,23 @@ void C144Page::OnMode(int mode) {
         values.Add(WORD(stations.m_to));
     }
     BeginRequest();
-    GetApp()->RequestCOLRingAssign(kOperationRead, WORD(m_from), WORD(m_to), mode, type, values);
+    Services().CoLineGateway().RequestCOLRingAssign(kOperationRead, WORD(m_from), WORD(m_to), mode, type, values);
 }
 
 int C144Page::OnReceiveData() {
     // An editor already on its way shows the reply it was opened for.
     if (IsReplyDialogPending()) return TRUE;
-    CCaldraApp& app = *GetApp();
-    if (app.GetReplyLength() < 3) return TRUE;
-    const int mode = int(app.ReadReplyByte());
-    app.ReadReplyByte();  // status
-    m_from = int(app.ReadReplyByte());
-    m_to = int(app.ReadReplyByte());
+    if (Reply().GetReplyLength() < 3) return TRUE;
+    const int mode = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();  // status
+    m_from = int(Reply().ReadReplyByte());
+    m_to = int(Reply().ReadReplyByte());
     SetDlgItemInt(kRingFrom, UINT(m_from));
     SetDlgItemInt(kRingTo, UINT(m_to));
     if (mode < 0 || mode >= kRingModes) return TRUE;
     // What the destination's editor needs; a value the reply lacks reads 0.
-    m_reply = {mode, int(app.ReadReplyByte()), {}};
-    for (int& value : m_reply.values) value = int(app.ReadReplyByte());
+    m_reply = {mode, int(Reply().ReadReplyByte()), {}};
+    for (int& value : m_reply.values) value = int(Reply().ReadReplyByte());
     OpenDialogFromReply(m_reply.type);
     return TRUE;
 }
@@ -150,9 +150,9 @@ void C144Page::EditHuntGroup(int mode, int group) {
     if (dlg.DoModal() != IDOK) return;
     CStringArray refused;
     for (const char* c : {"P", "E", "p", "e"}) refused.Add(c);
-    if (!GetApp()->CheckDigits(dlg.m_value, refused)) return;
+    if (!CheckDigits(dlg.m_value, refused)) return;
     const int number = std::atoi(static_cast<const char*>(dlg.m_value));
-    if (!GetApp()->IsValidStationGroup(number)) {
+    if (!Logon().IsValidStationGroup(number)) {
         AfxMessageBox("Enter valid station group number");
         return;
     }
@@ -168,7 +168,7 @@ void C144Page::EditMessage(int mode, int message, int markerRead) {
     CStringArray refused;
     for (const char* c : {"P", "E", "p", "e", "*"}) refused.Add(c);
     CString text = dlg.m_value;
-    if (!GetApp()->CheckDigits(text, refused)) return;
+    if (!CheckDigits(text, refused)) return;
     WORD marker = kNotAssignedOnWire;
     if (!text.IsEmpty() && text[text.GetLength() - 1] == '#') {
         text = text.Left(text.GetLength() - 1);
@@ -184,7 +184,7 @@ void C144Page::EditMessage(int mode, int message, int markerRead) {
 }
 
 void C144Page::Write(int mode, WORD type, CWordArray values) {
-    GetApp()->RequestCOLRingAssign(kOperationWrite, WORD(m_from), WORD(m_to), mode, type, values);
+    Services().CoLineGateway().RequestCOLRingAssign(kOperationWrite, WORD(m_from), WORD(m_to), mode, type, values);
 }
 
 // PGM 145.
@@ -196,7 +196,7 @@ C145Page::C145Page() : CPropertyBasePage(IDD_PGM145) {
 BOOL C145Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
     if (auto* lines = GetControl<CComboBox>(kDisplayCoLine)) {
-        const int highest = GetModelCapacity(GetApp()->GetSystemCategory()).highestCoLine;
+        const int highest = GetModelCapacity(Logon().GetSystemCategory()).highestCoLine;
         for (int line = 1; line <= highest; ++line) lines->AddString(CString("CO Line ") + FormatInt(line));
     }
     for (int id : kDisplayLists) {
@@ -209,7 +209,7 @@ BOOL C145Page::OnInitDialog() {
 }
 
 void C145Page::OnCoLineChosen() {
-    if (!GetApp()->IsMpbVersionAtLeast("2.0Ba")) {
+    if (!Logon().IsMpbVersionAtLeast("2.0Ba")) {
         AfxMessageBox("This feature is available from 2.0Ba!!");
         return;
     }
@@ -218,16 +218,15 @@ void C145Page::OnCoLineChosen() {
     if (chosen < 0) return;
     BeginRequest();
     for (int mode = 0; mode < kRingModes; ++mode)
-        if (GetApp()->RequestCOLRingAssignDisplay(mode, kOperationRead, WORD(chosen + 1)) == -1) return;
+        if (Services().CoLineGateway().RequestCOLRingAssignDisplay(mode, kOperationRead, WORD(chosen + 1)) == -1) return;
 }
 
 int C145Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    if (app.GetReplyLength() < 2) return TRUE;
-    const int mode = int(app.ReadReplyByte());
-    app.ReadReplyByte();  // status
-    const int line = int(app.ReadReplyByte());
-    const WORD type = WORD(app.ReadReplyByte());
+    if (Reply().GetReplyLength() < 2) return TRUE;
+    const int mode = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();  // status
+    const int line = int(Reply().ReadReplyByte());
+    const WORD type = WORD(Reply().ReadReplyByte());
     if (mode < 0 || mode >= kRingModes) return TRUE;
     if (auto* lines = GetControl<CComboBox>(kDisplayCoLine); lines && line >= 1 && line <= lines->GetCount())
         lines->SetCurSel(line - 1);
@@ -235,12 +234,12 @@ int C145Page::OnReceiveData() {
     if (!list) return TRUE;
     list->DeleteAllItems();
     if (type != kStations && type != kHuntGroup && type != kVmibMessage) return TRUE;
-    const int pairs = (app.GetReplyLength() - 2) / 2;
+    const int pairs = (Reply().GetReplyLength() - 2) / 2;
     for (int i = 0; i < pairs; ++i) {
         // Stations and their delays are read as packed decimal, the others as they come.
         const bool packed = type == kStations;
-        const int first = packed ? app.ReadReplyBcd() : int(app.ReadReplyByte());
-        const int second = packed ? app.ReadReplyBcd() : int(app.ReadReplyByte());
+        const int first = packed ? Reply().ReadReplyBcd() : int(Reply().ReadReplyByte());
+        const int second = packed ? Reply().ReadReplyBcd() : int(Reply().ReadReplyByte());
         list->InsertItem(i, DisplayText(mode, type, first, second));
     }
     return TRUE;

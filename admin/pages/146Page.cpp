@@ -3,8 +3,9 @@
 #include <cstdlib>
 
 #include "core/MessageBox.h"
+#include "CoLineIds.h"
 #include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewayCoLine.h"
 #include "shell/ConnectedSystem.h"
 #include "shell/PageHelpers.h"
 #include "ui/ComboBox.h"
@@ -19,7 +20,7 @@ constexpr int kLeastPause = 2, kMostPause = 32;
 // The leading decimal number of a text; 0 when it has none.
 int LeadingNumber(const CString& text) { return std::atoi(static_cast<const char*>(text)); }
 
-int HighestCoLine() { return GetModelCapacity(GetApp()->GetSystemCategory()).highestCoLine; }
+int HighestCoLine(const CLogonState& logon) { return GetModelCapacity(logon.GetSystemCategory()).highestCoLine; }
 
 void LimitEdit(CPropertyBasePage& page, int id, int chars) {
     if (auto* edit = page.GetControl<CEdit>(id)) edit->LimitText(chars);
@@ -35,14 +36,14 @@ CVersionedCoLinePage::CVersionedCoLinePage(UINT templateId, std::span<const Form
     MapClicked(UINT(header.setting), [this, header] {
         if (!CheckVersion()) return;
         int from = 0, to = 0;
-        if (!ChooseRange(this, header.kind, from, to)) return;
+        if (!ChooseRange(this, Logon(), header.kind, from, to)) return;
         BeginRequest();
         SendRange(kOperationRead, from, to, {});
     });
 }
 
 bool CVersionedCoLinePage::CheckVersion() const {
-    if (GetApp()->IsMpbVersionAtLeast(m_since)) return true;
+    if (Logon().IsMpbVersionAtLeast(m_since)) return true;
     AfxMessageBox(CString::Formatted("This feature is available from MPB %s!\n", m_since));
     return false;
 }
@@ -64,18 +65,17 @@ BOOL C146Page::OnInitDialog() {
 }
 
 int C146Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
     // Systems below 2.2Ah have no such item: whatever came is not shown.
-    if (!app.IsMpbVersionAtLeast("2.2Ah")) {
+    if (!Logon().IsMpbVersionAtLeast("2.2Ah")) {
         AfxMessageBox("This feature is available from MPB 2.2Ah!\n");
         return TRUE;
     }
     CRangeFormPage::OnReceiveData();
-    if (app.m_replyBuffer.GetReplyPos() >= app.m_replyBuffer.GetElements().GetSize()) return TRUE;
-    const int position = int(app.ReadReplyByte()) - kLeastDidDigitNumber;
+    if (Reply().GetReplyPos() >= Reply().GetElements().GetSize()) return TRUE;
+    const int position = int(Reply().ReadReplyByte()) - kLeastDidDigitNumber;
     if (auto* list = GetControl<CComboBox>(kDidDigitNumber))
         list->SetCurSel(position >= 0 && position < list->GetCount() ? position : -1);
-    SetDlgItemText(kDidConversion, app.ReadReplyDigits());
+    SetDlgItemText(kDidConversion, Reply().ReadReplyDigits());
     return TRUE;
 }
 
@@ -92,8 +92,8 @@ int C146Page::ApplyData() {
         AfxMessageBox("You must enter 4 digits");
         return FALSE;
     }
-    if (!GetApp()->CheckDigits(conversion, m_refusedDigits)) return FALSE;
-    GetApp()->EncodeDigits(conversion, data);
+    if (!CheckDigits(conversion, m_refusedDigits)) return FALSE;
+    EncodeDigits(conversion, data);
     m_write = data;
     const int sent = SendRange(kOperationWrite, m_from, m_to, {});
     m_write.RemoveAll();
@@ -102,7 +102,7 @@ int C146Page::ApplyData() {
 
 int C146Page::SendRange(int operation, int from, int to, const std::vector<int>&) {
     CByteArray data = operation == kOperationWrite ? m_write : CByteArray();
-    return GetApp()->RequestCOLISDNAttribute2(operation, WORD(from), WORD(to), data);
+    return Services().CoLineGateway().RequestCOLISDNAttribute2(operation, WORD(from), WORD(to), data);
 }
 
 // PGM 147.
@@ -117,10 +117,9 @@ BOOL C147Page::OnInitDialog() {
 
 int C147Page::OnReceiveData() {
     CRangeFormPage::OnReceiveData();
-    CCaldraApp& app = *GetApp();
     for (int t = 0; t < kMsnTables; ++t) {
-        if (app.m_replyBuffer.GetReplyPos() >= app.m_replyBuffer.GetElements().GetSize()) break;
-        const unsigned table = app.ReadReplyByte();
+        if (Reply().GetReplyPos() >= Reply().GetElements().GetSize()) break;
+        const unsigned table = Reply().ReadReplyByte();
         SetDlgItemText(kFirstMsnTable + t, table == kMsnTableEmptyRead ? CString() : FormatInt(int(table)));
     }
     return TRUE;
@@ -128,7 +127,7 @@ int C147Page::OnReceiveData() {
 
 int C147Page::ApplyData() {
     if (!CheckVersion()) return FALSE;
-    if (m_from == 0 || m_to == 0 || m_from > m_to || m_from > HighestCoLine() || m_to > HighestCoLine()) {
+    if (m_from == 0 || m_to == 0 || m_from > m_to || m_from > HighestCoLine(Logon()) || m_to > HighestCoLine(Logon())) {
         AfxMessageBox("Enter the valid CO line number!!");
         return FALSE;
     }
@@ -156,7 +155,7 @@ int C147Page::ApplyData() {
 
 int C147Page::SendRange(int operation, int from, int to, const std::vector<int>&) {
     CByteArray data = operation == kOperationWrite ? m_write : CByteArray();
-    return GetApp()->RequestCOLMsnMappingTbl(operation, WORD(from), WORD(to), data);
+    return Services().CoLineGateway().RequestCOLMsnMappingTbl(operation, WORD(from), WORD(to), data);
 }
 
 // PGM 149.
@@ -171,9 +170,8 @@ BOOL C149Page::OnInitDialog() {
 
 int C149Page::OnReceiveData() {
     CRangeFormPage::OnReceiveData();
-    CCaldraApp& app = *GetApp();
-    if (app.m_replyBuffer.GetReplyPos() >= app.m_replyBuffer.GetElements().GetSize()) return TRUE;
-    m_pauseShown = FormatInt(int(app.ReadReplyByte()));
+    if (Reply().GetReplyPos() >= Reply().GetElements().GetSize()) return TRUE;
+    m_pauseShown = FormatInt(int(Reply().ReadReplyByte()));
     SetDlgItemText(kPresetPause, m_pauseShown);
     return TRUE;
 }
@@ -206,5 +204,5 @@ int C149Page::SendRange(int operation, int from, int to, const std::vector<int>&
         data.Add(BYTE(values.empty() ? 0 : values[0]));
         data.Add(BYTE(m_pause));
     }
-    return GetApp()->RequestCOLAC15Attribute(operation, WORD(from), WORD(to), data);
+    return Services().CoLineGateway().RequestCOLAC15Attribute(operation, WORD(from), WORD(to), data);
 }

@@ -1,9 +1,10 @@
 #include "155Page.h"
 
 #include "core/MessageBox.h"
+#include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/BoardSlotTable.h"
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySetup.h"
 #include "ui/ComboBox.h"
 #include "ui/DataExchange.h"
 
@@ -17,7 +18,7 @@ C155Page::C155Page() : CPropertyBasePage(IDD_PGM155) {
 }
 
 bool C155Page::Available() const {
-    if (GetApp()->IsMpbVersionAtLeast("2.2Ah")) return true;
+    if (Logon().IsMpbVersionAtLeast("2.2Ah")) return true;
     AfxMessageBox(kBoardAttributesVersionMessage);
     return false;
 }
@@ -46,16 +47,15 @@ void C155Page::OnSlotChosen() {
     }
     BeginRequest();
     CByteArray none;
-    GetApp()->RequestBoardAttribute(kOperationRead, m_slot + 1, none);
+    Services().SetupGateway().RequestBoardAttribute(kOperationRead, m_slot + 1, none);
 }
 
 int C155Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    if (app.GetReplyLength() < 2) return TRUE;
-    app.ReadReplyByte();
-    app.ReadReplyByte();
-    const int slot = int(app.ReadReplyByte());
-    const int crc = int(app.ReadReplyByte());
+    if (Reply().GetReplyLength() < 2) return TRUE;
+    Reply().ReadReplyByte();
+    Reply().ReadReplyByte();
+    const int slot = int(Reply().ReadReplyByte());
+    const int crc = int(Reply().ReadReplyByte());
     auto* slotList = GetControl<CComboBox>(IDC_BOARD_SLOT);
     if (!slotList || slot < 1 || slot > slotList->GetCount()) return TRUE;
     m_slot = slot - 1;
@@ -76,8 +76,7 @@ int C155Page::ApplyData() {
         return FALSE;
     }
     const int slot = m_slot + 1;
-    const BoardSlotTable* boards = GetBoardSlots();
-    if (!boards || boards->GetBoardType(slot) != BoardSlotTable::kBoardDCOB) {
+    if (Logon().BoardSlots().GetBoardType(slot) != BoardSlotTable::kBoardDCOB) {
         AfxMessageBox("This board is not DCOB.\n This feature is valid only for DCOB!");
         return FALSE;
     }
@@ -88,5 +87,5 @@ int C155Page::ApplyData() {
     }
     CByteArray attributes;
     attributes.Add(BYTE(m_r2Crc >= 0 ? m_r2Crc : m_r2CrcRead));
-    return GetApp()->RequestBoardAttribute(kOperationWrite, slot, attributes) == -1 ? FALSE : TRUE;
+    return Services().SetupGateway().RequestBoardAttribute(kOperationWrite, slot, attributes) == -1 ? FALSE : TRUE;
 }

@@ -1,8 +1,8 @@
 #include "160Page.h"
 
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySystem.h"
 
 int C160Page::Send(int op, const std::vector<int>& values) {
     CByteArray bytes = FormBytes(values);
-    return GetApp()->RequestSYSAttribute1(op, bytes);
+    return Services().SystemGateway().RequestSYSAttribute1(op, bytes);
 }

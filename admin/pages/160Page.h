@@ -2,6 +2,7 @@
 // PGM 160, System Attribute l: ring-back and music choices, dial-tone, conference and
 // SMDR switches, and three fields of later MPB versions that stay disabled below them.
 // A form of drop-down lists; its template is laid out from the same rows.
+#include "SystemBaseIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/FormPage.h"
 

@@ -1,8 +1,8 @@
 #include "161Page.h"
 
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySystem.h"
 
 int C161Page::Send(int op, const std::vector<int>& values) {
     CByteArray bytes = FormBytes(values);
-    return GetApp()->RequestSYSAttribute2(op, bytes);
+    return Services().SystemGateway().RequestSYSAttribute2(op, bytes);
 }

@@ -2,6 +2,7 @@
 // PGM 161, System Attribute ll: privacy, paging and ring switches, ACD printing and
 // voice-mail settings; the fields of later MPB versions show "Not Available" below
 // them. A form of drop-down lists; its template is laid out from the same rows.
+#include "SystemBaseIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/FormPage.h"
 

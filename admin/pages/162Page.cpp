@@ -3,40 +3,39 @@
 #include <algorithm>
 
 #include "core/MessageBox.h"
-#include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "SystemBaseIds.h"
+#include "shell/GatewaySystem.h"
 #include "ui/DataExchange.h"
 
 C162Page::C162Page() : CPropertyBasePage(IDD_PGM162) {
-    MapClicked(UINT(kRemovePassword), [this] { RemovePassword(); });
+    MapClicked(UINT(IDC_REMOVE_PASSWORD), [this] { RemovePassword(); });
 }
 
 void C162Page::DoDataExchange(CDataExchange* pDX) {
     CPropertyBasePage::DoDataExchange(pDX);
-    DDX_Text(pDX, kPasswordEdit, m_password);
+    DDX_Text(pDX, IDC_ADMIN_PASSWORD, m_password);
     DDV_MaxChars(pDX, m_password, kPasswordLength);
-    DDX_Text(pDX, kPasswordRetry, m_retry);
+    DDX_Text(pDX, IDC_ADMIN_PASSWORD_RETRY, m_retry);
     DDV_MaxChars(pDX, m_retry, kPasswordLength);
 }
 
 int C162Page::RequestData() {
     BeginRequest();
-    return GetApp()->RequestSYSAdminPassword(kOperationRead, CString()) == -1 ? FALSE : TRUE;
+    return Services().SystemGateway().RequestSYSAdminPassword(kOperationRead, CString()) == -1 ? FALSE : TRUE;
 }
 
 int C162Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
+    Reply().SkipReplyHeader();
     // A removed password may come back shorter, or as zeros.
-    const int count = std::min(app.GetReplyLength(), kPasswordLength);
+    const int count = std::min(Reply().GetReplyLength(), kPasswordLength);
     CString password;
     for (int i = 0; i < count; ++i) {
-        const unsigned code = app.ReadReplyByte();
+        const unsigned code = Reply().ReadReplyByte();
         if (code == 0) break;
         password += char(code);
     }
     m_password = password;
-    SetDlgItemText(kPasswordEdit, m_password);
+    SetDlgItemText(IDC_ADMIN_PASSWORD, m_password);
     return TRUE;
 }
 
@@ -50,13 +49,13 @@ int C162Page::ApplyData() {
         AfxMessageBox(kPasswordTooShort);
         return FALSE;
     }
-    return GetApp()->RequestSYSAdminPassword(kOperationWrite, m_password) == -1 ? FALSE : TRUE;
+    return Services().SystemGateway().RequestSYSAdminPassword(kOperationWrite, m_password) == -1 ? FALSE : TRUE;
 }
 
 void C162Page::RemovePassword() {
     if (MessageBox(this, kRemoveQuestion, "VARO Caldra", MB_YESNO) != IDYES) return;
     // A write the system refused leaves the password it had: the edits keep theirs too.
-    if (GetApp()->RequestSYSAdminPassword(kOperationWrite, CString()) == -1) return;
+    if (Services().SystemGateway().RequestSYSAdminPassword(kOperationWrite, CString()) == -1) return;
     m_password.Empty();
     m_retry.Empty();
     UpdateData(FALSE);

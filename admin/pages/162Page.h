@@ -3,9 +3,6 @@
 // typed twice and written by Apply, or removed at once by "Remove Password".
 #include "shell/PropertyBasePage.h"
 
-inline constexpr int kPasswordEdit = 1160;
-inline constexpr int kPasswordRetry = 1161;
-inline constexpr int kRemovePassword = 1326;
 inline constexpr int kPasswordLength = 4;
 
 inline constexpr const char* kPasswordMismatch = "Re-enter Password!!";

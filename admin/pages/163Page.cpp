@@ -1,8 +1,8 @@
 #include "163Page.h"
 
-#include "shell/CaldraApp.h"
+#include "shell/GatewaySystem.h"
 
 int C163Page::Send(int op, const std::vector<int>& values) {
     CByteArray bytes = FormBytes(values);
-    return GetApp()->RequestSYSAlarmAttribute(op, bytes);
+    return Services().SystemGateway().RequestSYSAlarmAttribute(op, bytes);
 }

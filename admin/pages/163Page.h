@@ -1,7 +1,7 @@
 #pragma once
 // PGM 163, Alarm Attributes: how the system's alarm contact behaves, four lists of two
 // words each.
-#include "resources/ResourceIds.h"
+#include "SystemBaseIds.h"
 #include "shell/FormPage.h"
 
 // In the order of the item's data.

@@ -1,7 +1,7 @@
 #pragma once
 // PGM 166, CO-to-CO COS: the class of service of CO-to-CO connections by day and by
 // night or weekend, each 1 to 7.
-#include "resources/ResourceIds.h"
+#include "SystemBaseIds.h"
 #include "shell/FormPage.h"
 
 inline constexpr FormRow k166Rows[] = {

@@ -1,8 +1,8 @@
 #include "167Page.h"
 
 #include "core/MessageBox.h"
-#include "resources/ResourceIds.h"
-#include "shell/CaldraApp.h"
+#include "SystemBaseIds.h"
+#include "shell/GatewaySystem.h"
 #include "ui/ComboBox.h"
 #include "ui/DataExchange.h"
 
@@ -16,7 +16,7 @@ C167Page::C167Page() : CPropertyBasePage(IDD_PGM167) {
 }
 
 bool C167Page::IsPresent(const DidDisaDestination& destination) const {
-    return !destination.since || GetApp()->IsMpbVersionAtLeast(destination.since);
+    return !destination.since || Logon().IsMpbVersionAtLeast(destination.since);
 }
 
 BOOL C167Page::OnInitDialog() {
@@ -47,7 +47,7 @@ void C167Page::DoDataExchange(CDataExchange* pDX) {
 int C167Page::RequestData() {
     BeginRequest();
     CWordArray none;
-    return GetApp()->RequestSYSDIDDISADest(kOperationRead, none) == -1 ? FALSE : TRUE;
+    return Services().SystemGateway().RequestSYSDIDDISADest(kOperationRead, none) == -1 ? FALSE : TRUE;
 }
 
 void C167Page::ShowType(size_t index, int type) {
@@ -60,13 +60,12 @@ void C167Page::ShowType(size_t index, int type) {
 }
 
 int C167Page::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
+    Reply().SkipReplyHeader();
     // A short reply leaves what lies past its end as it was.
-    int left = app.GetReplyLength();
+    int left = Reply().GetReplyLength();
     auto next = [&](int& value) {
         if (left <= 0) return false;
-        value = int(app.ReadReplyByte());
+        value = int(Reply().ReadReplyByte());
         --left;
         return true;
     };
@@ -106,7 +105,6 @@ void C167Page::SetPrompt(size_t index, int on) {
 
 int C167Page::ApplyData() {
     if (!CheckFilled() || !UpdateData(TRUE)) return FALSE;
-    CCaldraApp& app = *GetApp();
     CWordArray words;
     for (size_t i = 0; i < kDestinations; ++i) {
         if (!IsPresent(k167Destinations[i])) continue;
@@ -120,7 +118,7 @@ int C167Page::ApplyData() {
         words.Add(WORD(type));
         if (type != kStationGroupType) {
             words.Add(0);
-        } else if (!app.IsValidStationGroup(m_groups[i])) {
+        } else if (!Logon().IsValidStationGroup(m_groups[i])) {
             AfxMessageBox(kInvalidStationGroup);
             return FALSE;
         } else {
@@ -128,5 +126,5 @@ int C167Page::ApplyData() {
         }
     }
     for (int flag : m_prompts) words.Add(WORD(flag));
-    return app.RequestSYSDIDDISADest(kOperationWrite, words) == -1 ? FALSE : TRUE;
+    return Services().SystemGateway().RequestSYSDIDDISADest(kOperationWrite, words) == -1 ? FALSE : TRUE;
 }

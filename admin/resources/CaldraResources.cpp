@@ -4,8 +4,4 @@ void RegisterCaldraResources() {
     RegisterCaldraDialogTemplates();
     RegisterCaldraMenus();
     RegisterCaldraInputDialogTemplates();
-    RegisterPreProgrammedDialogTemplates();
-    RegisterStationDialogTemplates();
-    RegisterCoLineDialogTemplates();
-    RegisterSystemBaseDialogTemplates();
 }

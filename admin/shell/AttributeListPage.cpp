@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "CaldraApp.h"
 #include "DataTable.h"
 #include "PageHelpers.h"
 #include "TimerValueDlg.h"
@@ -49,7 +48,7 @@ CListCtrl* CAttributeListPage::List() const { return GetControl<CListCtrl>(m_lis
 
 BOOL CAttributeListPage::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    const int category = GetApp()->GetSystemCategory();
+    const int category = Logon().GetSystemCategory();
     m_table = std::make_unique<CDataTable>(CDataTable::PathFor(category, m_valueTable));
     for (const StatusRow& row : m_rows)
         if (row.coding == StatusCoding::Choice && !m_choiceTables.contains(row.words))
@@ -92,52 +91,50 @@ int CAttributeListPage::RequestData() {
 
 void CAttributeListPage::ChooseRange() {
     int from = 0, to = 0;
-    if (!m_range || !::ChooseRange(this, *m_range, from, to)) return;
+    if (!m_range || !::ChooseRange(this, Logon(), *m_range, from, to)) return;
     BeginRequest();
     Send(kOperationRead, from, to, nullptr);
 }
 
 CString CAttributeListPage::ReadStatus(const StatusRow& row, int& code) {
-    CCaldraApp& app = *GetApp();
     code = -1;
     switch (row.coding) {
-        case StatusCoding::Pair: return WordAt(row.words, app.ReadReplyByte() == 0 ? 0 : 1).c_str();
+        case StatusCoding::Pair: return WordAt(row.words, Reply().ReadReplyByte() == 0 ? 0 : 1).c_str();
         case StatusCoding::Words: {
-            code = int(app.ReadReplyByte());
+            code = int(Reply().ReadReplyByte());
             const std::string word = WordAt(row.words, code);
             return word.empty() ? FormatInt(code) : CString(word.c_str());
         }
-        case StatusCoding::Number: return FormatInt(int(app.ReadReplyByte()));
-        case StatusCoding::Bcd: return FormatInt(app.ReadReplyBcd());
-        case StatusCoding::Chars: return app.ReadReplyChars(row.width);
-        case StatusCoding::Fixed: app.ReadReplyByte(); return row.words;
+        case StatusCoding::Number: return FormatInt(int(Reply().ReadReplyByte()));
+        case StatusCoding::Bcd: return FormatInt(Reply().ReadReplyBcd());
+        case StatusCoding::Chars: return Reply().ReadReplyChars(row.width);
+        case StatusCoding::Fixed: Reply().ReadReplyByte(); return row.words;
         case StatusCoding::Choice: {
-            code = int(app.ReadReplyByte());
+            code = int(Reply().ReadReplyByte());
             const auto table = m_choiceTables.find(row.words);
             return table == m_choiceTables.end() ? CString() : table->second->NameOfValue(code);
         }
         case StatusCoding::NumberOrWords: {
-            const int value = int(app.ReadReplyByte());
+            const int value = int(Reply().ReadReplyByte());
             return value == kNothingAssigned ? CString(row.words) : FormatInt(value);
         }
-        case StatusCoding::Text: return app.ReadReplyText();
+        case StatusCoding::Text: return Reply().ReadReplyText();
     }
     return {};
 }
 
 int CAttributeListPage::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
     CListCtrl* list = List();
     if (!list) return TRUE;
-    app.SkipReplyHeader();
+    Reply().SkipReplyHeader();
     if (m_range) {
         // Without its range a reply says nothing about which stations or lines it holds.
-        if (app.GetReplyLength() < 2) return TRUE;
-        m_from = int(app.ReadReplyByte());
-        m_to = int(app.ReadReplyByte());
+        if (Reply().GetReplyLength() < 2) return TRUE;
+        m_from = int(Reply().ReadReplyByte());
+        m_to = int(Reply().ReadReplyByte());
         SetDlgItemInt(kRangeFrom, UINT(m_from));
         SetDlgItemInt(kRangeTo, UINT(m_to));
-    } else if (app.GetReplyLength() < 1) {
+    } else if (Reply().GetReplyLength() < 1) {
         return TRUE;
     }
     MarkFilled();
@@ -146,12 +143,12 @@ int CAttributeListPage::OnReceiveData() {
     int row = 0;
     for (const StatusRow& shape : m_rows) {
         for (int i = 0; i < shape.rows && row < list->GetItemCount(); ++i, ++row) {
-            if (shape.since && !app.IsMpbVersionAtLeast(shape.since)) {
-                if (shape.sentBelow) app.ReadReplyByte();
+            if (shape.since && !Logon().IsMpbVersionAtLeast(shape.since)) {
+                if (shape.sentBelow) Reply().ReadReplyByte();
                 if (shape.fallback) list->SetItemText(row, kStatusColumn, shape.fallback);
                 continue;
             }
-            if (app.m_replyBuffer.GetReplyPos() >= app.m_replyBuffer.GetElements().GetSize()) return TRUE;
+            if (Reply().GetReplyPos() >= Reply().GetElements().GetSize()) return TRUE;
             int code = -1;
             const CString text = ReadStatus(shape, code);
             list->SetItemText(row, kStatusColumn, text);
@@ -234,13 +231,12 @@ CWordArray CAttributeListPage::StatusColumnWords() const {
     CWordArray words;
     const CListCtrl* list = List();
     if (!list) return words;
-    CCaldraApp& app = *GetApp();
     int row = 0;
     for (const StatusRow& shape : m_rows) {
         for (int i = 0; i < shape.rows && row < list->GetItemCount(); ++i, ++row) {
             const int width = shape.coding == StatusCoding::Chars ? shape.width : 1;
             // A row the system does not have shows a fallback, never what it is sent.
-            if (shape.since && !app.IsMpbVersionAtLeast(shape.since)) {
+            if (shape.since && !Logon().IsMpbVersionAtLeast(shape.since)) {
                 for (int w = 0; w < width; ++w) words.Add(0);
                 continue;
             }

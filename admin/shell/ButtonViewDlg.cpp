@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "CaldraApp.h"
+#include "LogonState.h"
 #include "SetStatusDlg.h"
 #include "resources/ResourceIds.h"
 
@@ -21,7 +21,8 @@ const char* const kKindCaptions[] = {
 int StationOf(const CCheckListBox& list, int index) { return int(std::intptr_t(list.GetItemData(index))); }
 }  // namespace
 
-CButtonViewDlg::CButtonViewDlg(CWnd* parent) : CDialog(IDD_BUTTON_VIEW, parent) {
+CButtonViewDlg::CButtonViewDlg(const CLogonState& logon, CWnd* parent)
+    : CDialog(IDD_BUTTON_VIEW, parent), m_logon(logon) {
     for (const char* caption : kKindCaptions) m_kindCaptions.Add(caption);
     MapClicked(IDC_SET_PRIORITY, [this] { OnSetPriority(); });
 }
@@ -37,7 +38,7 @@ BOOL CButtonViewDlg::OnInitDialog() {
     if (m_kind >= 0 && m_kind < m_kindCaptions.GetSize() && !m_kindCaptions[m_kind].IsEmpty())
         SetWindowText(m_kindCaptions[m_kind]);
 
-    const ModelCapacity& model = GetModelCapacity(GetApp()->GetSystemCategory());
+    const ModelCapacity& model = GetModelCapacity(m_logon.GetSystemCategory());
     CRect listRect = kListUnits;
     MapDialogRect(&listRect);
     m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, listRect, this, IDC_BUTTON_LIST);
@@ -65,7 +66,7 @@ void CButtonViewDlg::FillGroupMembers(int capacity) {
     m_list.SetCheckStyle(BS_AUTO3STATE);
     if (!m_priorityTable) return;
     const auto& pairs = m_priorityTable->pairs;
-    const CStationNumberTable& stations = GetApp()->m_stationTable;
+    const CStationNumberTable& stations = m_logon.Stations();
     for (int port = 1; port <= capacity; ++port) {
         const int station = stations.GetEntry(port);
         if (station == CStationNumberTable::kNoStation) continue;
@@ -78,14 +79,13 @@ void CButtonViewDlg::FillGroupMembers(int capacity) {
 }
 
 void CButtonViewDlg::FillStations(int capacity) {
-    const CCaldraApp& app = *GetApp();
     for (int port = 1; port <= capacity; ++port) {
-        const int station = app.m_stationTable.GetEntry(port);
+        const int station = m_logon.Stations().GetEntry(port);
         const int index = m_list.AddString(station == CStationNumberTable::kNoStation
                                                ? CString("Not Assigned Station")
                                                : CString::Formatted("Station %d", station));
         m_list.SetItemData(index, UINT_PTR(std::intptr_t(station)));
-        m_list.SetCheck(index, app.IsKnownStation(station) ? BST_CHECKED : BST_UNCHECKED);
+        m_list.SetCheck(index, m_logon.IsKnownStation(station) ? BST_CHECKED : BST_UNCHECKED);
     }
 }
 

@@ -20,6 +20,8 @@ struct StationPriorityTable {
     std::array<StationPriority, kPairs> pairs{};
 };
 
+class CLogonState;
+
 class CButtonViewDlg : public CDialog {
 public:
     enum ListKind {
@@ -30,7 +32,7 @@ public:
         kSpeedAccessZone = 6,
     };
 
-    explicit CButtonViewDlg(CWnd* parent = nullptr);
+    CButtonViewDlg(const CLogonState& logon, CWnd* parent = nullptr);
 
     // flags: the caller's count numbers, 1 for a member; the zone and group kinds
     // write them back on OK.
@@ -56,4 +58,6 @@ private:
     void OnSetPriority();
     // The pair of station among the table's first count pairs, or null.
     StationPriority* CountedPairOf(int station);
+
+    const CLogonState& m_logon;
 };

@@ -4,15 +4,10 @@
 #include <exception>
 #include <unistd.h>
 
-#include "AboutDlg.h"
 #include "CaldraDoc.h"
 #include "CaldraView.h"
-#include "CategoryWindow.h"
 #include "ChildFrame.h"
-#include "CommunicatingDlg.h"
-#include "LogonDlg.h"
 #include "MainFrame.h"
-#include "MpbVersionDlg.h"
 #include "core/MessageBox.h"
 #include "core/SingleInstance.h"
 #include "engine/ProtocolMessages.h"
@@ -21,10 +16,6 @@
 #include "text/LanguageText.h"
 #include "ui/DialogTemplate.h"
 #include "ui/MultiDocTemplate.h"
-
-int g_languageSelect = kLanguageEnglish;
-int g_quietUpdate = 0;
-int StationGroupsRead = 0;
 
 namespace {
 constexpr const char* kInstanceEventName = "caldra_event";
@@ -68,7 +59,10 @@ void OnUnhandledException() {
 
 CCaldraApp* GetApp() { return static_cast<CCaldraApp*>(AfxGetApp()); }
 
-CCaldraApp::CCaldraApp() : CWinApp("Caldra") { SetCategoryWindowFactory(nullptr); }
+CCaldraApp::CCaldraApp() : CWinApp("Caldra") {
+    SetConnectedSystem(&m_logonSession.State());
+    SetCategoryWindowFactory(nullptr);
+}
 
 void CCaldraApp::SetCategoryWindowFactory(CategoryWindowFactory factory) {
     auto document = [] { return std::make_unique<CCaldraDoc>(); };
@@ -84,12 +78,11 @@ void CCaldraApp::SetCategoryWindowFactory(CategoryWindowFactory factory) {
 CCaldraApp::~CCaldraApp() {
     RemoveFatalExceptionFilter();
     // Windows that belong to the main window go before it.
-    m_versionDlg.reset();
-    m_logonDlg.reset();
-    m_connectingDlg.reset();
-    m_waitDlg = nullptr;
-    m_modelessWait.reset();
+    m_logonSession.DropWindows();
+    DropWaitWindows();
     if (m_mainFrame) m_mainFrame->DestroyAllCategoryWindows();
+    m_logonSession.SetFrame(nullptr, nullptr);
+    SetWaitOwner(nullptr);
     m_mainFrame.reset();
     m_pMainWnd = nullptr;
     if (m_instanceEvent) platform::CloseNamedEvent(kInstanceEventName);
@@ -109,17 +102,20 @@ BOOL CCaldraApp::InitInstance() {
         return std::string(CLanguageText(g_languageSelect).Translate(key.c_str()).c_str());
     });
 
-    m_mainFrame = std::make_unique<CMainFrame>();
+    m_mainFrame = std::make_unique<CMainFrame>(MainFrameParts{
+        *this, m_replyBuffer, m_logonSession, m_route, m_pageServices, [this] { return GetDocTemplate(); }});
     if (!m_mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
         m_mainFrame.reset();
         return FALSE;
     }
     m_pMainWnd = m_mainFrame.get();
+    SetWaitOwner(m_mainFrame.get());
+    m_logonSession.SetFrame(m_mainFrame.get(), [frame = m_mainFrame.get()] { frame->DestroyAllCategoryWindows(); });
     m_mainFrame->CenterWindow();
     m_mainFrame->ShowWindow(SW_SHOW);
     m_mainFrame->UpdateWindow();
 
-    m_loggedOn = 0;
+    LogonState().SetLoggedOn(0);
     m_mainFrame->UpdateCommandUI();
     // Sabrel posts to the main window of this moment, so it must exist by now.
     if (!m_protocol.Create(this)) return FALSE;
@@ -146,13 +142,11 @@ BOOL CCaldraApp::OpenLogonDialog() {
 }
 
 void CCaldraApp::OnAppAbout() {
-    CAboutDlg about(m_pMainWnd);
-    about.DoModal();
+    if (m_mainFrame) m_mainFrame->OnAppAbout();
 }
 
 void CCaldraApp::OnHelp() {
-    if (!m_loggedOn || !m_mainFrame) return;
-    if (auto* window = dynamic_cast<CCategoryWindow*>(m_mainFrame->MDIGetActive())) window->ShowHelp();
+    if (m_mainFrame) m_mainFrame->OnHelp();
 }
 
 // ---- crash handling ----
@@ -191,57 +185,4 @@ void CCaldraApp::RemoveFatalExceptionFilter() {
     for (int i = 0; i < kFatalSignalCount; ++i) ::sigaction(kFatalSignals[i], &g_previousActions[i], nullptr);
     std::set_terminate(g_previousTerminate);
     g_filterInstalled = false;
-}
-
-// ---- wait windows ----
-
-int CCaldraApp::ShowWaitDialog() {
-    if (m_waitDlg) return 0;
-    m_modelessWait = std::make_unique<CCommunicatingDlg>(m_pMainWnd);
-    if (!m_modelessWait->Create(IDD_COMMUNICATING, m_pMainWnd)) {
-        m_modelessWait.reset();
-        return 0;
-    }
-    m_modelessWait->ShowWindow(SW_SHOW);
-    m_waitDlg = m_modelessWait.get();
-    if (m_pMainWnd) m_pMainWnd->EnableWindow(FALSE);
-    return 1;
-}
-
-int CCaldraApp::WaitForReplies() {
-    if (m_waitDlg) return 0;
-    m_writeRefused = false;
-    CCommunicatingDlg wait(m_pMainWnd);
-    m_waitDlg = &wait;
-    const int result = wait.DoModal();
-    if (m_waitDlg == &wait) m_waitDlg = nullptr;
-    return result == IDOK ? 1 : 0;
-}
-
-void CCaldraApp::EndWait(int result) {
-    if (!m_waitDlg) return;
-    // Ending a modeless wait would only hide it and leave the main window disabled.
-    if (!m_waitDlg->IsModal()) {
-        CloseWaitDialog();
-        return;
-    }
-    m_waitDlg->PostMessage(WM_COMMAND, MAKEWPARAM(WORD(result), BN_CLICKED), 0);
-}
-
-void CCaldraApp::EndWaitOk() { EndWait(IDOK); }
-
-void CCaldraApp::EndWaitCancel() { EndWait(IDCANCEL); }
-
-int CCaldraApp::CloseWaitDialog() {
-    if (m_pMainWnd) m_pMainWnd->EnableWindow(TRUE);
-    if (!m_waitDlg) return 0;
-    if (m_waitDlg->IsModal()) {
-        // The modal wait belongs to the write that runs it: it ends as not answered.
-        m_waitDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        return 1;
-    }
-    m_waitDlg = nullptr;
-    m_modelessWait->DestroyWindow();
-    m_modelessWait.reset();
-    return 1;
 }

@@ -15,8 +15,8 @@ CCaldraView::~CCaldraView() = default;
 void CCaldraView::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
     auto* frame = dynamic_cast<CCategoryWindow*>(GetParentFrame());
-    if (!frame) return;
-    auto sheet = std::make_unique<CPropertyBaseSheet>();
+    if (!frame || !frame->GetServices() || !frame->GetRoute()) return;
+    auto sheet = std::make_unique<CPropertyBaseSheet>(*frame->GetServices(), *frame->GetRoute());
     if (!sheet->CreatePages(frame->GetCategory())) return;
     // Opened on the chosen page, so only that page is shown, and loaded, first.
     sheet->SelectPgmPage(frame->GetSelectPgm());

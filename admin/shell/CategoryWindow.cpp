@@ -1,23 +1,27 @@
 #include "CategoryWindow.h"
 
-#include "CaldraApp.h"
-#include "MainFrame.h"
 
 namespace {
 int g_pageCallDepth = 0;
+std::function<void()>& OutermostCallEnded() {
+    static std::function<void()> ended;
+    return ended;
+}
 }  // namespace
 
 void CCategoryWindow::OnClose() {
     CMDIChildWnd::OnClose();
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMDIFrame())) frame->ReleaseCategoryWindow(this);
+    // The owner may let go of this window at once: nothing of it is used after the call.
+    if (auto closed = m_closed) closed(this);
 }
 
 CPageCall::CPageCall() { ++g_pageCallDepth; }
 
 CPageCall::~CPageCall() {
     if (--g_pageCallDepth > 0) return;
-    if (CCaldraApp* app = GetApp())
-        if (CMainFrame* frame = app->GetMainFrame()) frame->DisposeRetiredWindows();
+    if (auto ended = OutermostCallEnded()) ended();
 }
 
 bool CPageCall::InProgress() { return g_pageCallDepth > 0; }
+
+void CPageCall::SetOutermostCallEnded(std::function<void()> ended) { OutermostCallEnded() = std::move(ended); }

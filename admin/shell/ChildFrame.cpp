@@ -1,8 +1,8 @@
 #include "ChildFrame.h"
 
-#include "CaldraApp.h"
 #include "CaldraView.h"
 #include "PropertyBaseSheet.h"
+#include "ReplyRoute.h"
 
 BOOL CChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
     cs.style &= ~(WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_THICKFRAME);
@@ -20,9 +20,7 @@ void CChildFrame::SelectPgm(int pgm) {
     if (!view || !view->GetSheet()) return;
     view->SelectPgm(pgm);
     // Replies are for the page shown now: a category node or a PGM without a page keeps the last one.
-    CCaldraApp& app = *GetApp();
-    app.m_currentCategory = view->GetSheet()->GetCategory();
-    app.m_currentPgm = view->GetSheet()->GetActivePgm();
+    if (m_route) m_route->SetPage(view->GetSheet()->GetCategory(), view->GetSheet()->GetActivePgm());
 }
 
 ProgrammingPage* CChildFrame::FindPgmPage(int pgm) {
@@ -41,8 +39,5 @@ void CChildFrame::ShowHelp() {
 void CChildFrame::OnSetFocus(CWnd* pOldWnd) {
     CCategoryWindow::OnSetFocus(pOldWnd);
     CPropertyBaseSheet* sheet = GetSheet();
-    if (!sheet) return;
-    CCaldraApp& app = *GetApp();
-    app.m_currentCategory = sheet->GetCategory();
-    app.m_currentPgm = sheet->GetActivePgm();
+    if (sheet && m_route) m_route->SetPage(sheet->GetCategory(), sheet->GetActivePgm());
 }

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "CaldraApp.h"
 #include "Validators.h"
 #include "engine/ProtocolMessages.h"
 #include "ui/ComboBox.h"
@@ -92,7 +91,7 @@ CEntryTablePage::CEntryTablePage(UINT templateId, const EntryTable& table, std::
 }
 
 bool CEntryTablePage::IsPresent(const EntryField& field) const {
-    return !field.since || GetApp()->IsMpbVersionAtLeast(field.since);
+    return !field.since || Logon().IsMpbVersionAtLeast(field.since);
 }
 
 bool CEntryTablePage::IsShown(const EntryField& field) const {
@@ -150,17 +149,15 @@ int CEntryTablePage::RequestData() {
 }
 
 int CEntryTablePage::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
     CListCtrl* list = List();
-    const auto left = [&app] {
-        return app.m_replyBuffer.GetElements().GetSize() - app.m_replyBuffer.GetReplyPos();
-    };
+    const ReplyBuffer& reply = Reply();
+    const auto left = [&reply] { return reply.GetElements().GetSize() - reply.GetReplyPos(); };
     // Item and status, and the entry's number where it follows them.
     const int needed = m_table.key == EntryKey::Item ? 2 : 3;
     if (!list || left() < needed) return TRUE;
-    int entry = int(app.ReadReplyByte());
-    app.ReadReplyByte();
-    if (m_table.key == EntryKey::FirstElement) entry = int(app.ReadReplyByte());
+    int entry = int(Reply().ReadReplyByte());
+    Reply().ReadReplyByte();
+    if (m_table.key == EntryKey::FirstElement) entry = int(Reply().ReadReplyByte());
     // A number outside the table names no entry of it.
     if (entry < m_table.first || entry - m_table.first >= m_table.count) return TRUE;
     const int row = RowOfEntry(entry);
@@ -181,9 +178,8 @@ void CEntryTablePage::EnableTable(BOOL enable) {
 }
 
 CString CEntryTablePage::ReadField(const EntryField& field) {
-    CCaldraApp& app = *GetApp();
-    if (field.coding == EntryCoding::Digits) return app.ReadReplyDigits();
-    const int value = int(app.ReadReplyByte());
+    if (field.coding == EntryCoding::Digits) return Reply().ReadReplyDigits();
+    const int value = int(Reply().ReadReplyByte());
     switch (field.coding) {
         case EntryCoding::Number: return FormatInt(value);
         case EntryCoding::Word: return value == kNotAssignedWord ? CString() : FormatInt(value);

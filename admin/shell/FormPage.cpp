@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "CaldraApp.h"
 #include "DataTable.h"
 #include "engine/ProtocolMessages.h"
 #include "ui/ComboBox.h"
@@ -42,7 +41,7 @@ CFormPage::CFormPage(UINT templateId, std::span<const FormRow> rows)
 }
 
 bool CFormPage::IsPresent(const FormRow& row) const {
-    return !row.since || GetApp()->IsMpbVersionAtLeast(row.since);
+    return !row.since || Logon().IsMpbVersionAtLeast(row.since);
 }
 
 BOOL CFormPage::OnInitDialog() {
@@ -66,7 +65,7 @@ void CFormPage::FillList(const FormRow& row) {
         return;
     }
     if (row.coding == FieldCoding::TableValue) {
-        CDataTable table(CDataTable::PathFor(GetApp()->GetSystemCategory(), row.table));
+        CDataTable table(CDataTable::PathFor(Logon().GetSystemCategory(), row.table));
         table.FillComboBox(*list);
         auto& values = m_tables[size_t(&row - m_rows.data())];
         for (int i = 0; i < list->GetCount(); ++i) values.push_back(table.ValueAt(i));
@@ -101,17 +100,16 @@ int CFormPage::RequestData() {
 }
 
 int CFormPage::OnReceiveData() {
-    GetApp()->SkipReplyHeader();
+    Reply().SkipReplyHeader();
     ShowRows();
     return TRUE;
 }
 
 void CFormPage::ShowRows() {
-    CCaldraApp& app = *GetApp();
-    int left = app.m_replyBuffer.GetElements().GetSize() - app.m_replyBuffer.GetReplyPos();
+    int left = Reply().GetElements().GetSize() - Reply().GetReplyPos();
     for (size_t i = 0; i < m_rows.size() && left > 0; ++i) {
         if (!IsPresent(m_rows[i])) continue;
-        ShowValue(i, int(app.ReadReplyByte()));
+        ShowValue(i, int(Reply().ReadReplyByte()));
         --left;
         MarkFilled();
     }
@@ -233,7 +231,7 @@ CRangeFormPage::CRangeFormPage(UINT templateId, std::span<const FormRow> rows, R
     : CFormPage(templateId, rows), m_header(header) {
     MapClicked(UINT(header.setting), [this] {
         int from = 0, to = 0;
-        if (!ChooseRange(this, m_header.kind, from, to)) return;
+        if (!ChooseRange(this, Logon(), m_header.kind, from, to)) return;
         BeginRequest();
         SendRange(kOperationRead, from, to, {});
     });
@@ -247,11 +245,10 @@ int CRangeFormPage::RequestData() {
 }
 
 int CRangeFormPage::OnReceiveData() {
-    CCaldraApp& app = *GetApp();
-    app.SkipReplyHeader();
-    if (app.GetReplyLength() < 2) return TRUE;
-    m_from = int(app.ReadReplyByte());
-    m_to = int(app.ReadReplyByte());
+    Reply().SkipReplyHeader();
+    if (Reply().GetReplyLength() < 2) return TRUE;
+    m_from = int(Reply().ReadReplyByte());
+    m_to = int(Reply().ReadReplyByte());
     SetDlgItemInt(m_header.from, UINT(m_from));
     SetDlgItemInt(m_header.to, UINT(m_to));
     ShowRows();

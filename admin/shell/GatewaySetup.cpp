@@ -1,5 +1,5 @@
 // Gateway methods of the system set-up items (PGM 100 to 109 and 155).
-#include "CaldraApp.h"
+#include "GatewaySetup.h"
 
 #include "ConnectedSystem.h"
 #include "engine/ProtocolMessages.h"
@@ -11,7 +11,7 @@ BYTE SetupOperation(int op) { return op ? kOperationWrite : kOperationRead; }
 bool WaitsForAnswer(int op) { return op == kOperationWrite; }
 }  // namespace
 
-int CCaldraApp::RequestPPILocationInfo(int op, WORD nationCode, const CString& siteName) {
+int CGatewaySetup::RequestPPILocationInfo(int op, WORD nationCode, const CString& siteName) {
     const BYTE sent = SetupOperation(op);
     return SendRequest(1, WaitsForAnswer(op), [&] {
         return sent ? m_protocol.SendPPILocationInfoReq(0, sent, nationCode, siteName)
@@ -19,22 +19,22 @@ int CCaldraApp::RequestPPILocationInfo(int op, WORD nationCode, const CString& s
     });
 }
 
-int CCaldraApp::RequestPPISlotAssignment(int op, int item, int boardType, int port) {
+int CGatewaySetup::RequestPPISlotAssignment(int op, int item, int boardType, int port) {
     const BYTE sent = SetupOperation(op);
-    const int replies = sent ? 1 : GetModelCapacity(GetSystemCategory()).rackSlotReplies;
+    const int replies = sent ? 1 : GetModelCapacity(ConnectedCategory()).rackSlotReplies;
     return SendRequest(replies, WaitsForAnswer(op), [&] {
         return sent ? m_protocol.SendPPISlotAssignment(BYTE(item), sent, BYTE(boardType), BYTE(port))
                     : m_protocol.SendPPISlotAssignment(BYTE(item), sent, 0, 0);
     });
 }
 
-int CCaldraApp::RequestPPIWTIBPortNumAssign(int op, int port) {
+int CGatewaySetup::RequestPPIWTIBPortNumAssign(int op, int port) {
     const BYTE sent = SetupOperation(op);
     return SendRequest(1, WaitsForAnswer(op),
                        [&] { return m_protocol.SendPPIWTIBPortNumAssign(0, sent, sent ? WORD(port & 0xFF) : 0); });
 }
 
-int CCaldraApp::RequestPPILogicSlotAssign(int op, CByteArray& colSlots, CByteArray& staSlots, CByteArray& vmibSlots) {
+int CGatewaySetup::RequestPPILogicSlotAssign(int op, CByteArray& colSlots, CByteArray& staSlots, CByteArray& vmibSlots) {
     struct Group {
         BYTE item;
         CByteArray& members;
@@ -66,34 +66,34 @@ int CCaldraApp::RequestPPILogicSlotAssign(int op, CByteArray& colSlots, CByteArr
     return WaitForReplies() == 1 ? 0 : -1;
 }
 
-int CCaldraApp::RequestPPINOPlanType(int op, int item) {
+int CGatewaySetup::RequestPPINOPlanType(int op, int item) {
     const BYTE sent = SetupOperation(op);
     return SendRequest(1, WaitsForAnswer(op),
                        [&] { return m_protocol.SendPPINOPlanType(sent ? BYTE(item) : 0, sent); });
 }
 
-int CCaldraApp::RequestPPIFlexNumberPlan(int op, CWordArray& values) {
+int CGatewaySetup::RequestPPIFlexNumberPlan(int op, CWordArray& values) {
     const BYTE sent = SetupOperation(op);
     // A range (five values) goes as item 1, a single port as item 0.
     const BYTE item = sent && values.GetSize() > 3 ? 1 : 0;
-    const int replies = sent ? 1 : GetModelCapacity(GetSystemCategory()).flexPlanReplies;
+    const int replies = sent ? 1 : GetModelCapacity(ConnectedCategory()).flexPlanReplies;
     return SendRequest(replies, WaitsForAnswer(op),
                        [&] { return m_protocol.SendPPIFlexNumberPlan(item, sent, values); });
 }
 
-int CCaldraApp::RequestPPIFlexNumberA(int op, int item, CByteArray& data) {
+int CGatewaySetup::RequestPPIFlexNumberA(int op, int item, CByteArray& data) {
     return SendCommon(op, [&] { return m_protocol.SendPPIFlexNumberAReq(BYTE(item), BYTE(op), data); });
 }
 
-int CCaldraApp::RequestPPIFlexNumberB(int op, int item, CByteArray& data) {
+int CGatewaySetup::RequestPPIFlexNumberB(int op, int item, CByteArray& data) {
     return SendCommon(op, [&] { return m_protocol.SendPPIFlexNumberBReq(BYTE(item), BYTE(op), data); });
 }
 
-int CCaldraApp::RequestPPIFlexNumberC(int op, int item, CByteArray& data) {
+int CGatewaySetup::RequestPPIFlexNumberC(int op, int item, CByteArray& data) {
     return SendCommon(op, [&] { return m_protocol.SendPPIFlexNumberCReq(BYTE(item), BYTE(op), data); });
 }
 
-int CCaldraApp::RequestPPINetworkSet(int op, CByteArray& name, CByteArray& address2, CByteArray& address3,
+int CGatewaySetup::RequestPPINetworkSet(int op, CByteArray& name, CByteArray& address2, CByteArray& address3,
                                      CByteArray& address4, CByteArray& address5) {
     CByteArray* items[] = {&name, &address2, &address3, &address4, &address5};
     const bool wait = WaitsForAnswer(op);
@@ -107,7 +107,7 @@ int CCaldraApp::RequestPPINetworkSet(int op, CByteArray& name, CByteArray& addre
     return WaitForReplies() == 1 ? 0 : -1;
 }
 
-int CCaldraApp::RequestBoardAttribute(int op, int slot, CByteArray& attributes) {
+int CGatewaySetup::RequestBoardAttribute(int op, int slot, CByteArray& attributes) {
     CByteArray copy(attributes);
     return SendCommon(op, [&] { return m_protocol.SendBoardAttributeReq(0, BYTE(op), BYTE(slot), copy); });
 }

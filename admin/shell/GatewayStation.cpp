@@ -1,5 +1,5 @@
 // Gateway methods of the station items (PGM 110 to 131).
-#include "CaldraApp.h"
+#include "GatewayStation.h"
 
 #include <algorithm>
 
@@ -27,35 +27,35 @@ WORD DigitCodeNibbles(WORD number) {
 }
 }  // namespace
 
-int CCaldraApp::RequestSTNIDSet(int op, WORD from, WORD to, int idType, WORD associated) {
+int CGatewayStation::RequestSTNIDSet(int op, WORD from, WORD to, int idType, WORD associated) {
     return SendCommon(op, [&] { return m_protocol.SendSTNIDSetReq(BYTE(idType), BYTE(op), from, to, associated); });
 }
 
-int CCaldraApp::RequestSTNAttribute1(int op, WORD from, WORD to, CByteArray& data) {
+int CGatewayStation::RequestSTNAttribute1(int op, WORD from, WORD to, CByteArray& data) {
     return SendCommon(op, [&] { return m_protocol.SendSTNAttribute1Req(0, BYTE(op), from, to, data); });
 }
 
-int CCaldraApp::RequestSTNAttribute2(int op, WORD from, WORD to, CByteArray& data) {
+int CGatewayStation::RequestSTNAttribute2(int op, WORD from, WORD to, CByteArray& data) {
     return SendCommon(op, [&] { return m_protocol.SendSTNAttribute2Req(0, BYTE(op), from, to, data); });
 }
 
-int CCaldraApp::RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray& data) {
+int CGatewayStation::RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray& data) {
     return SendCommon(op, [&] { return m_protocol.SendSTNAttribute3Req(0, BYTE(op), from, to, data); });
 }
 
-int CCaldraApp::RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values) {
+int CGatewayStation::RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values) {
     CWordArray sent(values);
     if (op == kOperationWrite && sent.GetSize() > kIsdnStationNumber)
         sent[kIsdnStationNumber] = DigitCodeNibbles(sent[kIsdnStationNumber]);
     return SendCommon(op, [&] { return m_protocol.SendSTNISDNStationAttributeReq(0, BYTE(op), from, to, sent); });
 }
 
-int CCaldraApp::RequestSTNFlexBtnAssign(int op, WORD from, WORD to, int item, WORD type, WORD data) {
+int CGatewayStation::RequestSTNFlexBtnAssign(int op, WORD from, WORD to, int item, WORD type, WORD data) {
     CByteArray none;
     return RequestSTNFlexBtnAssign2(op, from, to, item, type, data, none);
 }
 
-int CCaldraApp::RequestSTNFlexBtnAssign2(int op, WORD from, WORD to, int item, WORD type, WORD data,
+int CGatewayStation::RequestSTNFlexBtnAssign2(int op, WORD from, WORD to, int item, WORD type, WORD data,
                                          CByteArray& bytes) {
     CWordArray words{type, data};
     if (op == kOperationRead) {
@@ -67,23 +67,23 @@ int CCaldraApp::RequestSTNFlexBtnAssign2(int op, WORD from, WORD to, int item, W
     return SendCommon(op, [&] { return m_protocol.SendSTNFlexBtnAssignReq(BYTE(item), BYTE(op), from, to, words, bytes); });
 }
 
-int CCaldraApp::RequestSTNPresetCallForward(int item, int op, WORD station, WORD destination) {
+int CGatewayStation::RequestSTNPresetCallForward(int item, int op, WORD station, WORD destination) {
     return SendCommon(op, [&] {
         return m_protocol.SendSTNPresetCallForwardReq(BYTE(item), BYTE(op), station, destination);
     });
 }
 
-int CCaldraApp::RequestSTNHotWarmLine(int op, WORD from, WORD to, int item, WORD data) {
+int CGatewayStation::RequestSTNHotWarmLine(int op, WORD from, WORD to, int item, WORD data) {
     CWordArray words{data};
     return SendCommon(op, [&] { return m_protocol.SendSTNHotWarmLineReq(BYTE(item), BYTE(op), from, to, words); });
 }
 
-int CCaldraApp::RequestSTNStationCOS(int op, WORD from, WORD to, int dayCos, int nightCos) {
+int CGatewayStation::RequestSTNStationCOS(int op, WORD from, WORD to, int dayCos, int nightCos) {
     CByteArray bytes{BYTE(dayCos), BYTE(nightCos)};
     return SendCommon(op, [&] { return m_protocol.SendSTNStationCOSReq(0, BYTE(op), from, to, bytes); });
 }
 
-int CCaldraApp::RequestSTNCoLineGroupAccess(int op, WORD from, WORD to, CByteArray& bytes, int expectedReplies) {
+int CGatewayStation::RequestSTNCoLineGroupAccess(int op, WORD from, WORD to, CByteArray& bytes, int expectedReplies) {
     // A split write: its first part counts the answers of both parts and goes on at
     // once; the last part adds none and waits for them all.
     int replies = 0;
@@ -99,41 +99,41 @@ int CCaldraApp::RequestSTNCoLineGroupAccess(int op, WORD from, WORD to, CByteArr
                        [&] { return m_protocol.SendSTNCoLineGroupAccessReq(0, BYTE(op), from, to, bytes); });
 }
 
-int CCaldraApp::RequestSTNInternalPageZone(int op, WORD from, WORD to, CByteArray& bytes) {
+int CGatewayStation::RequestSTNInternalPageZone(int op, WORD from, WORD to, CByteArray& bytes) {
     return SendCommon(op, [&] { return m_protocol.SendSTNInternalPageZoneReq(0, BYTE(op), from, to, bytes); });
 }
 
-int CCaldraApp::RequestSTNConferencePageZone(int op, WORD from, WORD to, CByteArray& bytes) {
+int CGatewayStation::RequestSTNConferencePageZone(int op, WORD from, WORD to, CByteArray& bytes) {
     return SendCommon(op, [&] { return m_protocol.SendSTNConferencePageZoneReq(0, BYTE(op), from, to, bytes); });
 }
 
-int CCaldraApp::RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWordArray& flags) {
+int CGatewayStation::RequestSTNICMTenancyGroup(int op, int item, WORD attendant, CWordArray& flags) {
     CWordArray words{attendant};
     words.Append(flags);
     return SendCommon(op, [&] { return m_protocol.SendSTNICMTenancyGroupReq(BYTE(item), BYTE(op), words); });
 }
 
-int CCaldraApp::RequestSTNCTIAttribute(int op, WORD from, WORD to, int mode, int baud) {
+int CGatewayStation::RequestSTNCTIAttribute(int op, WORD from, WORD to, int mode, int baud) {
     CByteArray bytes{BYTE(mode), BYTE(baud)};
     return SendCommon(op, [&] { return m_protocol.SendSTNCTIAttributeReq(0, BYTE(op), from, to, bytes); });
 }
 
-int CCaldraApp::RequestSTNSMDRAccountGrp(int op, WORD from, WORD to, int group) {
+int CGatewayStation::RequestSTNSMDRAccountGrp(int op, WORD from, WORD to, int group) {
     return SendCommon(op, [&] { return m_protocol.SendSTNSMDRAccountGrpReq(0, BYTE(op), from, to, BYTE(group)); });
 }
 
-int CCaldraApp::RequestSTNCopyDSSButton(int item, int op, WORD station, int type, WORD destination) {
+int CGatewayStation::RequestSTNCopyDSSButton(int item, int op, WORD station, int type, WORD destination) {
     return SendCommon(op, [&] {
         return m_protocol.SendSTNCopyDSSButtonReq(BYTE(item), BYTE(op), station, WORD(type), destination);
     });
 }
 
-int CCaldraApp::RequestSTNDisplayStnCos(int item, int op, int type, int level) {
+int CGatewayStation::RequestSTNDisplayStnCos(int item, int op, int type, int level) {
     return SendCommon(op, [&] {
         return m_protocol.SendSTNDisplayStnCosReq(BYTE(item), BYTE(op), WORD(type), WORD(level));
     });
 }
 
-int CCaldraApp::RequestSTNDisplayCoGroupAccess(int item, int op, int group) {
+int CGatewayStation::RequestSTNDisplayCoGroupAccess(int item, int op, int group) {
     return SendCommon(op, [&] { return m_protocol.SendSTNDisplayCoGroupAccessReq(BYTE(item), BYTE(op), WORD(group)); });
 }

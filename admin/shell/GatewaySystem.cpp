@@ -1,21 +1,22 @@
 // Gateway methods of the system items (command group 0x24, PGM 160 to 179 and 185 to
 // 187). Each sends item 0 unless its line passes a selector.
-#include "CaldraApp.h"
+#include "GatewaySystem.h"
 
 #include <string_view>
 
+#include "Validators.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 
-int CCaldraApp::RequestSYSAttribute1(int op, CByteArray& bytes) {
+int CGatewaySystem::RequestSYSAttribute1(int op, CByteArray& bytes) {
     return SendCommon(op, [&] { return m_protocol.SendSYSAttribute1Req(0, BYTE(op), bytes); });
 }
 
-int CCaldraApp::RequestSYSAttribute2(int op, CByteArray& bytes) {
+int CGatewaySystem::RequestSYSAttribute2(int op, CByteArray& bytes) {
     return SendCommon(op, [&] { return m_protocol.SendSYSAttribute2Req(0, BYTE(op), bytes); });
 }
 
-int CCaldraApp::RequestSYSAdminPassword(int op, const CString& text) {
+int CGatewaySystem::RequestSYSAdminPassword(int op, const CString& text) {
     CByteArray codes;
     if (op == kOperationWrite) {
         if (std::string_view(text.c_str()).find_first_not_of("0123456789*#") != std::string_view::npos) {
@@ -28,15 +29,15 @@ int CCaldraApp::RequestSYSAdminPassword(int op, const CString& text) {
     return SendCommon(op, [&] { return m_protocol.SendSYSAdminPasswordReq(0, BYTE(op), codes); });
 }
 
-int CCaldraApp::RequestSYSAlarmAttribute(int op, CByteArray& bytes) {
+int CGatewaySystem::RequestSYSAlarmAttribute(int op, CByteArray& bytes) {
     return SendCommon(op, [&] { return m_protocol.SendSYSAlarmAttributeReq(0, BYTE(op), bytes); });
 }
 
-int CCaldraApp::RequestSYSCoToCoCos(int op, int dayClass, int nightClass) {
+int CGatewaySystem::RequestSYSCoToCoCos(int op, int dayClass, int nightClass) {
     return SendCommon(op,
                       [&] { return m_protocol.SendSYSCoToCoCosReq(0, BYTE(op), BYTE(dayClass), BYTE(nightClass)); });
 }
 
-int CCaldraApp::RequestSYSDIDDISADest(int op, CWordArray& words) {
+int CGatewaySystem::RequestSYSDIDDISADest(int op, CWordArray& words) {
     return SendCommon(op, [&] { return m_protocol.SendSYSDIDDISADestReq(0, BYTE(op), words); });
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "CategoryPages.h"
-#include "MainFrame.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -60,14 +59,14 @@ int CItemTreeDlg::CategoryOfRoot(HTREEITEM root) const {
 
 void CItemTreeDlg::OpenItem(HTREEITEM item, bool clicked) {
     CTreeCtrl* tree = GetTree();
-    if (!tree || !item || !m_mainFrame) return;
+    if (!tree || !item || !m_openPgmWindow) return;
     // The window that opens takes the focus, now and as its activation settles; an operator
     // working in the tree (a click, the arrow keys) keeps the keys there.
     const bool inTree = clicked || (tree->GetWidget() && tree->GetWidget()->hasFocus());
     if (const int category = CategoryOfRoot(item)) {
-        m_mainFrame->OpenPgmWindow(tree->GetItemText(item), category, -1);
+        m_openPgmWindow(tree->GetItemText(item), category, -1);
     } else if (const int category = CategoryOfRoot(tree->GetParentItem(item))) {
-        m_mainFrame->OpenPgmWindow(tree->GetItemText(tree->GetParentItem(item)), category,
+        m_openPgmWindow(tree->GetItemText(tree->GetParentItem(item)), category,
                                    int(tree->GetItemData(item)));
     }
     if (!inTree) return;

@@ -2,18 +2,19 @@
 // The Item Window's dialog: a tree of the 13 categories and their items from the item
 // table. Choosing a category or an item opens its category window.
 #include <array>
+#include <functional>
 
 #include "ItemTable.h"
 #include "ui/Dialog.h"
 #include "ui/TreeCtrl.h"
 
-class CMainFrame;
-
 class CItemTreeDlg : public CDialog {
 public:
     CItemTreeDlg();
 
-    void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
+    // Opens or activates the window of a category at a PGM (-1: none): the main frame's OpenPgmWindow.
+    using PgmWindowOpener = std::function<int(const char* title, int category, int pgm)>;
+    void SetPgmWindowOpener(PgmWindowOpener opener) { m_openPgmWindow = std::move(opener); }
     // Selects the first item with the PGM, in category order, which opens it.
     void SelectPgm(int pgm);
     CTreeCtrl* GetTree() const;
@@ -33,7 +34,7 @@ private:
     void OpenItem(HTREEITEM item, bool clicked = false);
     int CategoryOfRoot(HTREEITEM root) const;
 
-    CMainFrame* m_mainFrame = nullptr;
+    PgmWindowOpener m_openPgmWindow;
     std::array<HTREEITEM, kMaxItemCategories> m_roots{};
     bool m_ready = false;
     // Set while the tree is filled: the selection changes it makes then open nothing.

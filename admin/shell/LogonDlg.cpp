@@ -2,8 +2,9 @@
 
 #include <QWidget>
 
-#include "CaldraApp.h"
 #include "DefaultPassword.h"
+#include "LanguageSelect.h"
+#include "Validators.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "text/LanguageText.h"
@@ -45,8 +46,13 @@ int EncodeLogonPassword(const CString& password, CByteArray& keys) {
     return 1;
 }
 
-CLogonDlg::CLogonDlg() : CDialog(IDD_LOGON, nullptr) {
-    MapClicked(IDC_LOGON_SETTING, [] { GetApp()->m_protocol.Setting(); });
+CLogonDlg::CLogonDlg(std::function<void(CLogonDlg&)> beginLogon, std::function<void()> chooseConnectionType)
+    : CDialog(IDD_LOGON, nullptr),
+      m_beginLogon(std::move(beginLogon)),
+      m_chooseConnectionType(std::move(chooseConnectionType)) {
+    MapClicked(IDC_LOGON_SETTING, [this] {
+        if (m_chooseConnectionType) m_chooseConnectionType();
+    });
 }
 
 BOOL CLogonDlg::OnInitDialog() {
@@ -91,6 +97,6 @@ void CLogonDlg::EnableLogonControls(BOOL enable) {
 }
 
 void CLogonDlg::OnOK() {
-    if (!GetApp()->GetMainFrame() || !UpdateData(TRUE)) return;
-    GetApp()->m_logonSession.BeginLogon(*this);
+    if (!UpdateData(TRUE)) return;
+    if (m_beginLogon) m_beginLogon(*this);
 }

@@ -1,20 +1,27 @@
 #include "LogonSession.h"
 
-#include "CaldraApp.h"
 #include "CommunicatingDlg.h"
-#include "LogonDlg.h"
-#include "MainFrame.h"
+#include "GatewaySetup.h"
+#include "ReplyBuffer.h"
+#include "ui/FrameWnd.h"
 #include "core/MessageBox.h"
 #include "core/Sync.h"
 #include "engine/ProtocolMessages.h"
 #include "groups/ReplyArray.h"
 #include "resources/ResourceIds.h"
 
-namespace {
-CCaldraApp& App() { return *GetApp(); }
-}  // namespace
+int StationGroupsRead = 0;
 
-CMainFrame& CLogonSession::Frame() const { return *App().GetMainFrame(); }
+CLogonSession::CLogonSession(CGatewaySetup& gateway, ReplyBuffer& reply) : m_gateway(gateway), m_reply(reply) {}
+
+CLogonSession::~CLogonSession() = default;
+
+void CLogonSession::DropWindows() {
+    m_logonDlg.reset();
+    m_connectingDlg.reset();
+}
+
+CWnd& CLogonSession::Frame() const { return *m_frame; }
 
 bool CLogonSession::IsLoadChainRunning() const {
     return m_waitPlanType || m_waitMpbVersion || m_waitFlexPlan || m_waitFlexPlanA || m_waitSlots;
@@ -66,70 +73,66 @@ UINT CLogonSession::SessionTimerPeriod(UINT_PTR id) const {
 }
 
 void CLogonSession::OpenConnectingWindow() {
-    CCaldraApp& app = App();
     DestroyConnectingWindow();
     auto connecting = std::make_unique<CCommunicatingDlg>(&Frame());
     connecting->m_text = "Now open connection";
     connecting->m_caption = "Connecting Status";
     if (!connecting->Create(IDD_COMMUNICATING, &Frame())) return;
     connecting->ShowWindow(SW_SHOW);
-    app.m_connectingDlg = std::move(connecting);
+    m_connectingDlg = std::move(connecting);
 }
 
 void CLogonSession::DestroyConnectingWindow() {
-    CCaldraApp& app = App();
-    if (!app.m_connectingDlg) return;
-    app.m_connectingDlg->DestroyWindow();
+    if (!m_connectingDlg) return;
+    m_connectingDlg->DestroyWindow();
     // A message box of the log-on may still run inside one of its handlers.
-    platform::DeleteLater(std::move(app.m_connectingDlg));
+    platform::DeleteLater(std::move(m_connectingDlg));
 }
 
 void CLogonSession::DestroyLogonDialog() {
-    CCaldraApp& app = App();
-    if (!app.m_logonDlg) return;
-    app.m_logonDlg->DestroyWindow();
-    platform::DeleteLater(std::move(app.m_logonDlg));
+    if (!m_logonDlg) return;
+    m_logonDlg->DestroyWindow();
+    platform::DeleteLater(std::move(m_logonDlg));
 }
 
 void CLogonSession::ShowLogonDialog() {
-    CCaldraApp& app = App();
-    if (!app.m_logonDlg) {
-        auto dialog = std::make_unique<CLogonDlg>();
+    if (!m_logonDlg) {
+        auto dialog = std::make_unique<CLogonDlg>([this](CLogonDlg& logon) { BeginLogon(logon); },
+                                                  [this] { ChooseConnectionType(); });
         if (!dialog->Create(IDD_LOGON, nullptr)) return;
-        app.m_logonDlg = std::move(dialog);
-    } else if (!app.m_logonDlg->IsWindowVisible()) {
+        m_logonDlg = std::move(dialog);
+    } else if (!m_logonDlg->IsWindowVisible()) {
         // Hidden by Cancel: it comes back empty, as it first opened.
-        app.m_logonDlg->EmptyPassword();
+        m_logonDlg->EmptyPassword();
     }
-    app.m_logonDlg->ShowWindow(SW_SHOW);
-    app.m_logonDlg->ActivatePassword();
+    m_logonDlg->ShowWindow(SW_SHOW);
+    m_logonDlg->ActivatePassword();
 }
 
 void CLogonSession::OnConsolePrompt() {
-    CCaldraApp& app = App();
     StopSessionTimer(kOpenWatchdogTimer);
-    app.m_protocol.InternalNegoPassword();
+    m_gateway.m_protocol.InternalNegoPassword();
     Sleep(kStepPauseMs);
-    if (!app.m_protocol.GetConnected()) {
+    if (!m_gateway.m_protocol.GetConnected()) {
         AfxMessageBox("Negotiation is failed!!");
         // Closed, so the operator's next OK opens the link afresh.
-        app.m_protocol.Close();
-        if (app.m_logonDlg) app.m_logonDlg->EnableLogonControls(TRUE);
+        m_gateway.m_protocol.Close();
+        if (m_logonDlg) m_logonDlg->EnableLogonControls(TRUE);
         DestroyConnectingWindow();
         return;
     }
-    if (app.m_connectingDlg) {
-        app.m_connectingDlg->SetText("Now sending log-in command");
-        app.m_connectingDlg->ShowWindow(SW_SHOW);
+    if (m_connectingDlg) {
+        m_connectingDlg->SetText("Now sending log-in command");
+        m_connectingDlg->ShowWindow(SW_SHOW);
     }
-    if (app.m_protocol.LogOnReq(m_password)) {
-        Frame().CountReplyReceived();
-        app.ResetReplyCursor();
+    if (m_gateway.m_protocol.LogOnReq(m_password)) {
+        m_gateway.CountReplyReceived();
+        m_reply.ResetReplyCursor();
         return;
     }
     DestroyConnectingWindow();
     Frame().PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogonRefused, 0);
-    app.m_loggedOn = 0;
+    m_state.SetLoggedOn(0);
     StartSessionTimer(kLogonRetryTimer);
 }
 
@@ -157,97 +160,92 @@ void CLogonSession::OnLoadChainReply() {
 }
 
 void CLogonSession::OnPlanTypeReply() {
-    CCaldraApp& app = App();
-    app.ResetReplyCursor();
-    app.m_planType = int(app.ReadReplyByte());
-    app.ResetReplyCursor();
+    m_reply.ResetReplyCursor();
+    m_state.SetPlanType(int(m_reply.ReadReplyByte()));
+    m_reply.ResetReplyCursor();
     Frame().EnableWindow(TRUE);
     m_waitPlanType = 0;
-    app.ClearPendingReplies();
+    m_gateway.ClearPendingReplies();
     Sleep(kStepPauseMs);
     m_waitMpbVersion = 1;
-    app.ShowWaitDialog();
-    app.RequestSysiMpbverL();
+    m_gateway.ShowWaitDialog();
+    m_gateway.RequestSysiMpbverL();
 }
 
 void CLogonSession::OnMpbVersionReply() {
-    CCaldraApp& app = App();
-    app.ResetReplyCursor();
-    const CString text = app.ReadReplyText();
+    m_reply.ResetReplyCursor();
+    const CString text = m_reply.ReadReplyText();
     // Two characters, the raw category code, then the model code and the version.
-    app.SetSystemCategoryCode(text.GetLength() > 2 ? BYTE(text[2]) : 0);
-    app.m_mpbVersion = text.GetLength() > 3 ? text.Mid(3) : CString();
+    m_state.SetSystemCategoryCode(text.GetLength() > 2 ? BYTE(text[2]) : 0);
+    m_state.SetMpbVersion(text.GetLength() > 3 ? text.Mid(3) : CString());
     m_waitMpbVersion = 0;
-    app.DecrementPendingReplies();
-    if (app.GetPendingReplies() <= 0) {
-        app.ClearPendingReplies();
-        app.CloseWaitDialog();
+    m_gateway.DecrementPendingReplies();
+    if (m_gateway.GetPendingReplies() <= 0) {
+        m_gateway.ClearPendingReplies();
+        m_gateway.CloseWaitDialog();
         Sleep(kStepPauseMs);
         m_waitFlexPlan = 1;
-        app.m_stationTable.SetPlanType(app.m_planType);
-        app.m_stationTable.Clear();
-        app.ShowWaitDialog();
+        m_state.Stations().SetPlanType(m_state.GetPlanType());
+        m_state.Stations().Clear();
+        m_gateway.ShowWaitDialog();
         CWordArray none;
-        app.RequestPPIFlexNumberPlan(kOperationRead, none);
+        m_gateway.RequestPPIFlexNumberPlan(kOperationRead, none);
     }
     Frame().EnableWindow(TRUE);
-    app.ResetReplyCursor();
+    m_reply.ResetReplyCursor();
 }
 
 void CLogonSession::OnFlexPlanReply() {
-    CCaldraApp& app = App();
-    app.ReadReplyByte();
-    app.ReadReplyByte();
-    const int port = int(app.ReadReplyByte());
-    const int number = app.ReadReplyBcd();
-    if (number != 0) app.m_stationTable.SetEntry(port + 1, number);
-    app.DecrementPendingReplies();
-    if (app.GetPendingReplies() <= 0) {
-        app.ClearPendingReplies();
-        app.CloseWaitDialog();
+    m_reply.ReadReplyByte();
+    m_reply.ReadReplyByte();
+    const int port = int(m_reply.ReadReplyByte());
+    const int number = m_reply.ReadReplyBcd();
+    if (number != 0) m_state.Stations().SetEntry(port + 1, number);
+    m_gateway.DecrementPendingReplies();
+    if (m_gateway.GetPendingReplies() <= 0) {
+        m_gateway.ClearPendingReplies();
+        m_gateway.CloseWaitDialog();
         m_waitFlexPlan = 0;
         Sleep(kStepPauseMs);
         m_waitFlexPlanA = 1;
-        app.ShowWaitDialog();
+        m_gateway.ShowWaitDialog();
         CByteArray none;
-        app.RequestPPIFlexNumberA(kOperationRead, 1, none);
+        m_gateway.RequestPPIFlexNumberA(kOperationRead, 1, none);
     }
-    app.ResetReplyCursor();
+    m_reply.ResetReplyCursor();
 }
 
 void CLogonSession::OnFlexPlanAReply() {
-    CCaldraApp& app = App();
-    app.ReadReplyByte();
-    app.ReadReplyByte();
-    CString digits = app.ReadReplyDigitsN(app.GetReplyLength() / 2);
+    m_reply.ReadReplyByte();
+    m_reply.ReadReplyByte();
+    CString digits = m_reply.ReadReplyDigitsN(m_reply.GetReplyLength() / 2);
     if (!digits.IsEmpty() && (digits[0] == '*' || digits[0] == '#')) digits = digits.Mid(1);
-    app.m_firstStationGroup = LeadingNumber(digits);
-    app.DecrementPendingReplies();
-    if (app.GetPendingReplies() <= 0) {
-        app.ClearPendingReplies();
-        app.CloseWaitDialog();
+    m_state.SetFirstStationGroup(LeadingNumber(digits));
+    m_gateway.DecrementPendingReplies();
+    if (m_gateway.GetPendingReplies() <= 0) {
+        m_gateway.ClearPendingReplies();
+        m_gateway.CloseWaitDialog();
         m_waitFlexPlanA = 0;
         m_waitSlots = 1;
-        app.ShowWaitDialog();
-        app.RequestPPISlotAssignment(kOperationRead, 1, 0, 0);
+        m_gateway.ShowWaitDialog();
+        m_gateway.RequestPPISlotAssignment(kOperationRead, 1, 0, 0);
     }
-    app.ResetReplyCursor();
+    m_reply.ResetReplyCursor();
 }
 
 void CLogonSession::OnSlotReply() {
-    CCaldraApp& app = App();
-    const int slot = int(app.ReadReplyByte());
-    app.ReadReplyByte();
-    const int boardType = int(app.ReadReplyByte());
-    const int port = int(app.ReadReplyByte());
-    Frame().m_boardSlots.SetSlot(slot, boardType, port);
-    app.DecrementPendingReplies();
-    if (app.GetPendingReplies() <= 0) {
-        app.ClearPendingReplies();
-        app.CloseWaitDialog();
+    const int slot = int(m_reply.ReadReplyByte());
+    m_reply.ReadReplyByte();
+    const int boardType = int(m_reply.ReadReplyByte());
+    const int port = int(m_reply.ReadReplyByte());
+    m_state.BoardSlots().SetSlot(slot, boardType, port);
+    m_gateway.DecrementPendingReplies();
+    if (m_gateway.GetPendingReplies() <= 0) {
+        m_gateway.ClearPendingReplies();
+        m_gateway.CloseWaitDialog();
         m_waitSlots = 0;
     }
-    app.ResetReplyCursor();
+    m_reply.ResetReplyCursor();
 }
 
 // ---- session events ----
@@ -268,23 +266,22 @@ LRESULT CLogonSession::OnSessionEvent(WPARAM wParam, LPARAM lParam) {
     bool resetCursor = true;
     for (const SessionEvent& event : kEvents)
         if (event.code == wParam) resetCursor = (this->*event.handle)();
-    if (resetCursor) App().ResetReplyCursor();
+    if (resetCursor) m_reply.ResetReplyCursor();
     return 0;
 }
 
 bool CLogonSession::OnLogonAccepted() {
-    CCaldraApp& app = App();
     DestroyConnectingWindow();
     Frame().EnableWindow(TRUE);
     // An acceptance nobody is waiting for (the retry guard gave up) logs nothing on.
-    if (!app.m_logonDlg) return false;
+    if (!m_logonDlg) return false;
     DestroyLogonDialog();
-    app.m_loggedOn = 1;
+    m_state.SetLoggedOn(1);
     StartSessionTimer(kReplyWatchdogTimer);
-    Frame().DestroyAllCategoryWindows();
+    if (m_closeCategoryWindows) m_closeCategoryWindows();
     m_waitMpbVersion = m_waitFlexPlan = m_waitFlexPlanA = m_waitSlots = 0;
     m_waitPlanType = 1;
-    if (app.RequestPPINOPlanType(kOperationRead, 0) == -1) {
+    if (m_gateway.RequestPPINOPlanType(kOperationRead, 0) == -1) {
         // Nothing will answer: end the session rather than leave a disabled window waiting.
         AfxMessageBox("Can't Get Numbering Plan Data");
         m_waitPlanType = 0;
@@ -296,27 +293,25 @@ bool CLogonSession::OnLogonAccepted() {
 }
 
 bool CLogonSession::OnLogonRefused() {
-    CCaldraApp& app = App();
     m_password.RemoveAll();
     DestroyConnectingWindow();
     Frame().EnableWindow(TRUE);
-    if (!app.m_logonDlg) return false;
+    if (!m_logonDlg) return false;
     DestroyLogonDialog();
-    app.m_protocol.Close();
+    m_gateway.m_protocol.Close();
     AfxMessageBox("Can't login to VARO System");
     return true;
 }
 
 bool CLogonSession::OnLogOffAccepted() {
-    CCaldraApp& app = App();
-    app.m_protocol.Close();
-    app.m_loggedOn = 0;
+    m_gateway.m_protocol.Close();
+    m_state.SetLoggedOn(0);
     m_password.RemoveAll();
     StopSessionTimer(kLogonRetryTimer);
     // With the link closed no reply can come, so there is nothing left to watch.
     StopSessionTimer(kReplyWatchdogTimer);
     m_waitPlanType = m_waitMpbVersion = m_waitFlexPlan = m_waitFlexPlanA = m_waitSlots = 0;
-    Frame().DestroyAllCategoryWindows();
+    if (m_closeCategoryWindows) m_closeCategoryWindows();
     return true;
 }
 
@@ -326,13 +321,13 @@ bool CLogonSession::OnLogOffRefused() {
 }
 
 bool CLogonSession::OnLogStateAsked() {
-    App().m_protocol.LogStateReq();
+    m_gateway.m_protocol.LogStateReq();
     return true;
 }
 
 bool CLogonSession::OnConnectionFailed() {
     if (MessageBox(&Frame(), "Connection is faied, Do you wish to reconnect?", "VARO Caldra", MB_YESNO) != IDYES)
-        App().m_loggedOn = 0;
+        m_state.SetLoggedOn(0);
     return true;
 }
 
@@ -348,8 +343,7 @@ void CLogonSession::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CLogonSession::OnReplyWatchdogTick() {
-    CCaldraApp& app = App();
-    const int pending = app.GetPendingReplies();
+    const int pending = m_gateway.GetPendingReplies();
     if (pending != m_lastPending) {
         m_lastPending = pending;
         return;
@@ -357,38 +351,36 @@ void CLogonSession::OnReplyWatchdogTick() {
     if (pending == 0) return;
     // Stopped first: the message below runs a loop of its own, in which it must not tick again.
     StopSessionTimer(kReplyWatchdogTimer);
-    app.EndWaitCancel();
+    m_gateway.EndWaitCancel();
     AfxMessageBox("VARO system doesn't reply. Disconnect from VARO system");
     ResetSession();
-    app.ClearPendingReplies();
+    m_gateway.ClearPendingReplies();
     Frame().PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffAccepted, 0);
 }
 
 void CLogonSession::OnLogonRetryTick() {
-    CCaldraApp& app = App();
-    if (app.m_loggedOn) {
+    if (m_state.IsLoggedOn()) {
         StopSessionTimer(kLogonRetryTimer);
         return;
     }
     Frame().EnableWindow(TRUE);
-    if (!app.m_logonDlg) {
+    if (!m_logonDlg) {
         StopSessionTimer(kLogonRetryTimer);
         return;
     }
-    if (!app.m_connectingDlg) return;
+    if (!m_connectingDlg) return;
     StopSessionTimer(kLogonRetryTimer);
     DestroyConnectingWindow();
     DestroyLogonDialog();
     AfxMessageBox("Can't connect the VARO system!!!");
-    app.m_protocol.Close();
+    m_gateway.m_protocol.Close();
 }
 
 void CLogonSession::OnOpenWatchdogTick() {
-    CCaldraApp& app = App();
     StopSessionTimer(kOpenWatchdogTimer);
     AfxMessageBox("Can't open connection. Please check your connection type");
-    if (app.m_logonDlg) app.m_logonDlg->EnableLogonControls(TRUE);
-    app.m_protocol.Close();
+    if (m_logonDlg) m_logonDlg->EnableLogonControls(TRUE);
+    m_gateway.m_protocol.Close();
     DestroyConnectingWindow();
 }
 
@@ -398,15 +390,16 @@ void CLogonSession::ResetSession() {
 }
 
 void CLogonSession::ForceLogOff() {
-    CCaldraApp& app = App();
-    app.ClearPendingReplies();
-    app.CloseWaitDialog();
+    m_gateway.ClearPendingReplies();
+    m_gateway.CloseWaitDialog();
     StationGroupsRead = 0;
     Frame().PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffAccepted, 0);
 }
 
+void CLogonSession::ChooseConnectionType() { m_gateway.m_protocol.Setting(); }
+
 void CLogonSession::BeginLogon(CLogonDlg& dialog) {
-    CCaldraApp& app = *GetApp();
+    if (!m_frame) return;
     m_password.RemoveAll();
     if (!EncodeLogonPassword(dialog.m_password, m_password)) return;
 
@@ -419,7 +412,7 @@ void CLogonSession::BeginLogon(CLogonDlg& dialog) {
     int opened = 0;
     {
         platform::HeldMessageBoxes held;
-        opened = app.m_protocol.Open();
+        opened = m_gateway.m_protocol.Open();
         if (opened)
             held.Release();
         else
@@ -431,18 +424,18 @@ void CLogonSession::BeginLogon(CLogonDlg& dialog) {
         CString message = "Can't open connection. Please check your connection type";
         if (!linkReport.IsEmpty()) message += "\n\n" + linkReport;
         AfxMessageBox(message);
-        app.m_protocol.Close();
+        m_gateway.m_protocol.Close();
         dialog.EnableLogonControls(TRUE);
         DestroyConnectingWindow();
         return;
     }
     // The link needs a moment before the console listens; what Sabrel posts meanwhile waits.
     Sleep(100);
-    if (!app.m_protocol.InternalNegoStart()) {
+    if (!m_gateway.m_protocol.InternalNegoStart()) {
         StopSessionTimer(kOpenWatchdogTimer);
         AfxMessageBox("Negotiation is failed!!");
         // A link left open here would make the operator's next OK fail as "already open".
-        app.m_protocol.Close();
+        m_gateway.m_protocol.Close();
         dialog.EnableLogonControls(TRUE);
         DestroyConnectingWindow();
     }

@@ -3,15 +3,25 @@
 // window, the open, negotiation and log-on steps), the load chain of five reads that
 // describe the connected system, the session timers 10, 11 and 31 and the ways a
 // session ends. The main frame forwards Sabrel's session messages, the load chain's
-// replies and its timers here; the log-on dialog starts a log-on here.
+// replies and its timers here; the log-on dialog starts a log-on here. What the chain
+// learns of the system stays here too (CLogonState).
+#include <functional>
 #include <map>
+#include <memory>
 
+#include "LogonDlg.h"
+#include "LogonState.h"
 #include "core/Collections.h"
 #include "core/CString.h"
 #include "ui/UiTypes.h"
 
-class CLogonDlg;
-class CMainFrame;
+class CCommunicatingDlg;
+class CGatewaySetup;
+class CWnd;
+class ReplyBuffer;
+
+// Set by the station-group pages once PGM 190 has been read; every session end clears it.
+extern int StationGroupsRead;
 
 // The main frame's timers.
 inline constexpr UINT_PTR kReplyWatchdogTimer = 10;
@@ -31,9 +41,32 @@ inline constexpr WPARAM kConnectionFailed = 0x200B;
 
 class CLogonSession {
 public:
+    // The log-on chain's requests, with the pending count, the wait windows and the
+    // protocol object, and the reply buffer its steps read.
+    CLogonSession(CGatewaySetup& gateway, ReplyBuffer& reply);
+    ~CLogonSession();
+    CLogonSession(const CLogonSession&) = delete;
+    CLogonSession& operator=(const CLogonSession&) = delete;
+
+    // The main frame, once it exists (null while there is none): the window the session
+    // runs its timers on, posts its events to and disables while the load chain runs,
+    // and how it closes the category windows that a new or ended session leaves.
+    void SetFrame(CWnd* frame, std::function<void()> closeCategoryWindows) {
+        m_frame = frame;
+        m_closeCategoryWindows = std::move(closeCategoryWindows);
+    }
+    CLogonState& State() { return m_state; }
+    const CLogonState& State() const { return m_state; }
+    CLogonDlg* LogonDialog() const { return m_logonDlg.get(); }
+    CCommunicatingDlg* ConnectingWindow() const { return m_connectingDlg.get(); }
+    // Lets go of the log-on windows before the main window they belong to goes.
+    void DropWindows();
+
     // The log-on dialog's OK: the password as keys, the link opened, the console asked
     // for its prompt; the dialog's controls stay off while the log-on is under way.
     void BeginLogon(CLogonDlg& dialog);
+    // The log-on dialog's Setting: Sabrel's connection-type dialog.
+    void ChooseConnectionType();
 
     // What the main frame forwards.
     void OnConsolePrompt();
@@ -71,7 +104,7 @@ public:
     int m_waitMpbVersion = 0;
 
 private:
-    CMainFrame& Frame() const;
+    CWnd& Frame() const;
 
     void OnPlanTypeReply();
     void OnMpbVersionReply();
@@ -89,5 +122,12 @@ private:
     void OnLogonRetryTick();
     void OnOpenWatchdogTick();
 
+    CGatewaySetup& m_gateway;
+    ReplyBuffer& m_reply;
+    CWnd* m_frame = nullptr;
+    std::function<void()> m_closeCategoryWindows;
+    CLogonState m_state;
+    std::unique_ptr<CLogonDlg> m_logonDlg;
+    std::unique_ptr<CCommunicatingDlg> m_connectingDlg;
     std::map<UINT_PTR, UINT> m_runningTimers;
 };

@@ -6,17 +6,21 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "CaldraApp.h"
-#include "CategoryWindow.h"
+#include "AboutDlg.h"
 #include "CommunicatingDlg.h"
+#include "GatewayCommon.h"
 #include "ItemTable.h"
-#include "LogonDlg.h"
+#include "LanguageSelect.h"
 #include "MpbVersionDlg.h"
+#include "PageServices.h"
+#include "ReplyBuffer.h"
+#include "ReplyRoute.h"
 #include "SearchResultDlg.h"
 #include "ProgrammingPage.h"
 #include "core/MessageBox.h"
 #include "core/Profile.h"
 #include "core/Sync.h"
+#include "core/WinApp.h"
 #include "engine/ProtocolMessages.h"
 #include "groups/ReplyArray.h"
 #include "link/LinkProfile.h"
@@ -26,9 +30,6 @@
 #include "ui/MultiDocTemplate.h"
 
 namespace {
-CCaldraApp& App() { return *GetApp(); }
-CLogonSession& Session() { return GetApp()->m_logonSession; }
-
 const char* const kAppTitle = "VARO-Series Caldra Software";
 
 // Commands that have an accelerator but no menu item.
@@ -52,17 +53,23 @@ constexpr LanguageChoice kLanguages[] = {
 };
 }  // namespace
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame(MainFrameParts parts) : m_parts(std::move(parts)) {
     MapMessage(WM_PROTOCOL_REPLY, [this](WPARAM w, LPARAM l) { return OnReplyData(w, l); });
     MapMessage(WM_PROTOCOL_WRITE_ACK, [this](WPARAM w, LPARAM l) { return OnUpdateResult(w, l); });
-    MapMessage(WM_PROTOCOL_LOGON_EVENT, [](WPARAM w, LPARAM l) { return Session().OnSessionEvent(w, l); });
+    MapMessage(WM_PROTOCOL_LOGON_EVENT, [this](WPARAM w, LPARAM l) { return m_parts.session.OnSessionEvent(w, l); });
     MapMessage(WM_PROTOCOL_LINE_LOST, [this](WPARAM w, LPARAM l) { return OnLineDisconnected(w, l); });
     MapMessage(WM_SEARCH_ITEM, [this](WPARAM w, LPARAM l) { return OnSearchItem(w, l); });
     MapMessage(WM_COPYDATA, [this](WPARAM w, LPARAM l) { return OnCopyData(w, l); });
     MapCommands();
+    CPageCall::SetOutermostCallEnded([this] { DisposeRetiredWindows(); });
 }
 
-CMainFrame::~CMainFrame() { platform::WithdrawWindowTitle(this); }
+CMainFrame::~CMainFrame() {
+    CPageCall::SetOutermostCallEnded(nullptr);
+    platform::WithdrawWindowTitle(this);
+}
+
+bool CMainFrame::LoggedOn() const { return m_parts.session.State().IsLoggedOn() != 0; }
 
 void CMainFrame::MapCommands() {
     MapCommand(ID_CONNECT, [this] { OnConnect(); });
@@ -75,23 +82,23 @@ void CMainFrame::MapCommands() {
     for (const LanguageChoice& choice : kLanguages)
         MapCommand(choice.command, [this, &choice] { OnLanguage(choice.language); });
     MapCommand(ID_HELP_INDEX, [this] { OnHelpIndex(); });
-    MapCommand(ID_HELP, [] { App().OnHelp(); });
-    MapCommand(ID_APP_ABOUT, [] { App().OnAppAbout(); });
+    MapCommand(ID_HELP, [this] { OnHelp(); });
+    MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     MapCommand(ID_FILE_NEW, [] {});
     MapCommand(ID_APP_EXIT, [this] { SendMessage(WM_CLOSE); });
     MapCommand(ID_VIEW_TOOLBAR, [this] { ShowControlBar(&m_toolBar, !m_toolBar.IsVisible()); });
     MapCommand(ID_VIEW_STATUS_BAR, [this] { ShowControlBar(&m_statusBar, !m_statusBar.IsVisible()); });
 
-    MapUpdateCommand(ID_CONNECT, [](CCmdUI* ui) { ui->Enable(!App().m_loggedOn); });
-    MapUpdateCommand(ID_DISCONNECT, [](CCmdUI* ui) { ui->Enable(App().m_loggedOn); });
-    MapUpdateCommand(ID_SET_CONNECTION_TYPE, [](CCmdUI* ui) { ui->Enable(!App().m_loggedOn); });
+    MapUpdateCommand(ID_CONNECT, [this](CCmdUI* ui) { ui->Enable(!LoggedOn()); });
+    MapUpdateCommand(ID_DISCONNECT, [this](CCmdUI* ui) { ui->Enable(LoggedOn()); });
+    MapUpdateCommand(ID_SET_CONNECTION_TYPE, [this](CCmdUI* ui) { ui->Enable(!LoggedOn()); });
     MapUpdateCommand(ID_RELOAD, [this](CCmdUI* ui) {
-        ui->Enable(App().m_loggedOn && dynamic_cast<CCategoryWindow*>(MDIGetActive()) != nullptr);
+        ui->Enable(LoggedOn() && dynamic_cast<CCategoryWindow*>(MDIGetActive()) != nullptr);
     });
-    MapUpdateCommand(ID_DEBUG_WINDOW, [](CCmdUI* ui) {
-        const bool loggedOn = App().m_loggedOn != 0;
+    MapUpdateCommand(ID_DEBUG_WINDOW, [this](CCmdUI* ui) {
+        const bool loggedOn = LoggedOn();
         ui->Enable(loggedOn);
-        ui->SetCheck(loggedOn && App().m_protocol.IsOpenedTraceDlg() ? 1 : 0);
+        ui->SetCheck(loggedOn && m_parts.gateway.m_protocol.IsOpenedTraceDlg() ? 1 : 0);
     });
     MapUpdateCommand(ID_ITEM_WINDOW, [](CCmdUI* ui) { ui->Enable(TRUE); });
     MapUpdateCommand(ID_VIEW_TOOLBAR, [this](CCmdUI* ui) { ui->SetCheck(m_toolBar.IsVisible() ? 1 : 0); });
@@ -159,7 +166,8 @@ bool CMainFrame::CreateItemWindow(bool dock) {
         m_itemBar.SetBarStyle(m_itemBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
         m_itemBar.EnableDocking(CBRS_ALIGN_ANY);
     }
-    m_itemTree.SetMainFrame(this);
+    m_itemTree.SetPgmWindowOpener(
+        [this](const char* title, int category, int pgm) { return OpenPgmWindow(title, category, pgm); });
     if (!m_itemTree.GetSafeHwnd() && !m_itemTree.Create(IDD_ITEM_TREE, &m_itemBar)) return false;
     if (dock) DockControlBar(&m_itemBar, AFX_IDW_DOCKBAR_LEFT);
     return true;
@@ -188,25 +196,24 @@ std::unique_ptr<CCategoryWindow> NewCategoryWindow(CMultiDocTemplate& tmpl, CMai
 }  // namespace
 
 int CMainFrame::OpenPgmWindow(const char* title, int category, int pgm) {
-    CCaldraApp& app = App();
-    if (!app.m_loggedOn) return 0;
+    if (!LoggedOn()) return 0;
     if (CCategoryWindow* open = FindCategoryWindow(category)) {
         open->ShowWindow(SW_SHOWNORMAL);
         MDIActivate(open);
-        app.m_currentCategory = category;
-        app.m_currentPgm = pgm;
+        m_parts.route.SetPage(category, pgm);
         // The window corrects the PGM to the page it shows (a category node has none).
         open->SelectPgm(pgm);
         return 1;
     }
-    CMultiDocTemplate* tmpl = app.GetDocTemplate();
+    CMultiDocTemplate* tmpl = m_parts.docTemplate ? m_parts.docTemplate() : nullptr;
     std::unique_ptr<CCategoryWindow> window = tmpl ? NewCategoryWindow(*tmpl, this) : nullptr;
     if (!window) return 0;
     window->SetCategoryAndPgm(category, pgm);
+    window->SetShell(m_parts.pages, m_parts.route, [this](CCategoryWindow* closed) { ReleaseCategoryWindow(closed); });
     window->SetTitle(title);
     CCategoryWindow* shown = window.get();
     m_openCategories[category] = std::move(window);
-    app.m_currentCategory = category;
+    m_parts.route.SetCategory(category);
     tmpl->InitialUpdateFrame(shown);
     return 1;
 }
@@ -254,37 +261,28 @@ void CMainFrame::DisposeRetiredWindows() {
 
 // ---- replies ----
 
-void CMainFrame::CountReplyReceived() {
-    CCaldraApp& app = App();
-    app.DecrementPendingReplies();
-    if (app.GetPendingReplies() <= 0) {
-        app.ClearPendingReplies();
-        app.CloseWaitDialog();
-    }
-}
-
 LRESULT CMainFrame::OnReplyData(WPARAM wParam, LPARAM lParam) {
     // The console's answer carries nothing to read.
     if (wParam == kConsoleAnswer) {
-        Session().OnConsolePrompt();
+        m_parts.session.OnConsolePrompt();
         return 0;
     }
     std::unique_ptr<CReplyArray> reply(reinterpret_cast<CReplyArray*>(lParam));
-    CCaldraApp& app = App();
+    ReplyBuffer& buffer = m_parts.reply;
     if (reply)
-        app.m_replyBuffer.Assign(*reply);
+        buffer.Assign(*reply);
     else
-        app.m_replyBuffer.Empty();
+        buffer.Empty();
     reply.reset();
 
     if (wParam != 0) {
         // A refusal (or a result in wParam): counted, read by nobody.
-        CountReplyReceived();
-        app.ResetReplyCursor();
+        m_parts.gateway.CountReplyReceived();
+        buffer.ResetReplyCursor();
         return 0;
     }
-    if (Session().IsLoadChainRunning()) {
-        Session().OnLoadChainReply();
+    if (m_parts.session.IsLoadChainRunning()) {
+        m_parts.session.OnLoadChainReply();
         return 0;
     }
     DeliverReplyToPage();
@@ -292,17 +290,16 @@ LRESULT CMainFrame::OnReplyData(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::DeliverReplyToPage() {
-    CCaldraApp& app = App();
     ProgrammingPage* page = nullptr;
     bool pageMissing = false;
-    if (CCategoryWindow* window = FindCategoryWindow(app.m_currentCategory)) {
-        page = window->FindPgmPage(app.m_currentPgm);
+    if (CCategoryWindow* window = FindCategoryWindow(m_parts.route.GetCategory())) {
+        page = window->FindPgmPage(m_parts.route.GetPgm());
         pageMissing = page == nullptr;
     }
     // Counted even when nobody takes it, so a stray reply leaves no count behind
     // for the reply watchdog to end the session over.
-    CountReplyReceived();
-    app.ResetReplyCursor();
+    m_parts.gateway.CountReplyReceived();
+    m_parts.reply.ResetReplyCursor();
     if (pageMissing) {
         AfxMessageBox("Can't Find appropriate Page!");
         return;
@@ -315,37 +312,37 @@ void CMainFrame::DeliverReplyToPage() {
 
 LRESULT CMainFrame::OnUpdateResult(WPARAM wParam, LPARAM lParam) {
     std::unique_ptr<CReplyArray> result(reinterpret_cast<CReplyArray*>(lParam));
-    CCaldraApp& app = App();
-    app.DecrementPendingReplies();
-    const bool last = app.GetPendingReplies() <= 0;
-    if (last) app.ClearPendingReplies();
+    CGatewayCommon& gateway = m_parts.gateway;
+    gateway.DecrementPendingReplies();
+    const bool last = gateway.GetPendingReplies() <= 0;
+    if (last) gateway.ClearPendingReplies();
     if (wParam == 0) {
         if (last) {
             // One refused part fails the whole write: no success after a failure.
-            if (app.WasWriteRefused()) {
-                app.EndWaitCancel();
+            if (gateway.WasWriteRefused()) {
+                gateway.EndWaitCancel();
             } else {
-                app.EndWaitOk();
+                gateway.EndWaitOk();
                 if (!g_quietUpdate) AfxMessageBox("Update VARO System successfully");
             }
         }
     } else {
-        app.NoteWriteRefused();
-        if (last) app.EndWaitCancel();
+        gateway.NoteWriteRefused();
+        if (last) gateway.EndWaitCancel();
         AfxMessageBox("Can't update VARO System successfully");
     }
-    app.ResetReplyCursor();
+    m_parts.reply.ResetReplyCursor();
     return 0;
 }
 
 // ---- the session: CLogonSession, to which Sabrel's session messages are forwarded ----
 
-LRESULT CMainFrame::OnSessionEvent(WPARAM wParam, LPARAM lParam) { return Session().OnSessionEvent(wParam, lParam); }
+LRESULT CMainFrame::OnSessionEvent(WPARAM wParam, LPARAM lParam) { return m_parts.session.OnSessionEvent(wParam, lParam); }
 
-void CMainFrame::OnTimer(UINT_PTR nIDEvent) { Session().OnTimer(nIDEvent); }
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) { m_parts.session.OnTimer(nIDEvent); }
 
 void CMainFrame::StoreServerHistory(const CString& address) {
-    CCaldraApp& app = App();
+    CWinApp& app = *AfxGetApp();
     bool everyEntrySame = true;
     for (int i = 0; i < LinkProfile::kHistoryEntries; ++i) {
         const CString entry = app.GetProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(i));
@@ -358,7 +355,7 @@ void CMainFrame::StoreServerHistory(const CString& address) {
 
 LRESULT CMainFrame::OnLineDisconnected(WPARAM, LPARAM) {
     AfxMessageBox("Physical Line is disconnected");
-    Session().ForceLogOff();
+    m_parts.session.ForceLogOff();
     return 0;
 }
 
@@ -371,42 +368,42 @@ LRESULT CMainFrame::OnCopyData(WPARAM, LPARAM lParam) {
     while (bytes && DWORD(length) < data->cbData && bytes[length] != '\0') ++length;
     const CString address(bytes ? std::string(bytes, size_t(length)) : std::string());
 
-    CCaldraApp& app = App();
+    CLogonSession& session = m_parts.session;
     // A session that is open or opening keeps its link; the address serves the next log-on.
-    if (app.m_loggedOn || app.m_connectingDlg) {
+    if (LoggedOn() || session.ConnectingWindow()) {
         StoreServerHistory(address);
         return 0;
     }
-    app.CloseWaitDialog();
-    Session().ShowLogonDialog();
+    m_parts.gateway.CloseWaitDialog();
+    session.ShowLogonDialog();
     StoreServerHistory(address);
-    if (app.m_logonDlg) app.m_logonDlg->OnOK();
+    if (CLogonDlg* logon = session.LogonDialog()) logon->OnOK();
     return 0;
 }
 
 void CMainFrame::OnConnect() {
-    App().CloseWaitDialog();
-    Session().ShowLogonDialog();
+    m_parts.gateway.CloseWaitDialog();
+    m_parts.session.ShowLogonDialog();
 }
 
 void CMainFrame::OnDisconnect() {
-    App().m_protocol.LogOffReq();
-    Session().ResetSession();
+    m_parts.gateway.m_protocol.LogOffReq();
+    m_parts.session.ResetSession();
 }
 
 // ---- commands ----
 
-void CMainFrame::OnSetConnectionType() { App().m_protocol.Setting(); }
+void CMainFrame::OnSetConnectionType() { m_parts.gateway.m_protocol.Setting(); }
 
 void CMainFrame::OnReload() {
-    if (!App().m_loggedOn) return;
+    if (!LoggedOn()) return;
     if (auto* window = dynamic_cast<CCategoryWindow*>(MDIGetActive())) window->Reload();
 }
 
 void CMainFrame::OnDebugWindow() {
-    CCaldraApp& app = App();
-    if (!app.m_loggedOn) return;
-    app.m_protocol.SetTrace(!app.m_protocol.IsOpenedTraceDlg());
+    if (!LoggedOn()) return;
+    CProtocol& protocol = m_parts.gateway.m_protocol;
+    protocol.SetTrace(!protocol.IsOpenedTraceDlg());
 }
 
 void CMainFrame::OnItemWindow() {
@@ -418,24 +415,23 @@ void CMainFrame::OnItemWindow() {
 }
 
 void CMainFrame::OnMpbVersionInfo() {
-    CCaldraApp& app = App();
-    if (!app.m_loggedOn) {
+    if (!LoggedOn()) {
         AfxMessageBox("This information will be displayed when you logged in the VARO system!!");
         return;
     }
     // One window at a time: an open one is brought forward with what is stored now.
-    if (app.m_versionDlg && app.m_versionDlg->GetSafeHwnd()) {
-        app.m_versionDlg->Refresh();
-        app.m_versionDlg->ShowWindow(SW_SHOW);
-        app.m_versionDlg->SetFocus();
+    if (m_versionDlg && m_versionDlg->GetSafeHwnd()) {
+        m_versionDlg->Refresh();
+        m_versionDlg->ShowWindow(SW_SHOW);
+        m_versionDlg->SetFocus();
         return;
     }
-    app.m_versionDlg = std::make_unique<CMpbVersionDlg>();
-    if (!app.m_versionDlg->Create(IDD_MPB_VERSION, nullptr)) {
-        app.m_versionDlg.reset();
+    m_versionDlg = std::make_unique<CMpbVersionDlg>(&m_parts.session.State());
+    if (!m_versionDlg->Create(IDD_MPB_VERSION, nullptr)) {
+        m_versionDlg.reset();
         return;
     }
-    app.m_versionDlg->ShowWindow(SW_SHOW);
+    m_versionDlg->ShowWindow(SW_SHOW);
 }
 
 void CMainFrame::OnLanguage(int language) {
@@ -446,6 +442,16 @@ void CMainFrame::OnLanguage(int language) {
         AfxMessageBox(choice.notice);
         return;
     }
+}
+
+void CMainFrame::OnHelp() {
+    if (!LoggedOn()) return;
+    if (auto* window = dynamic_cast<CCategoryWindow*>(MDIGetActive())) window->ShowHelp();
+}
+
+void CMainFrame::OnAppAbout() {
+    CAboutDlg about(this);
+    about.DoModal();
 }
 
 void CMainFrame::OnHelpIndex() { AfxMessageBox("Refer to the user guide for detail information.!!"); }
@@ -463,12 +469,11 @@ LRESULT CMainFrame::OnSearchItem(WPARAM, LPARAM) {
 }
 
 void CMainFrame::OnClose() {
-    CCaldraApp& app = App();
-    if (app.m_loggedOn) {
+    if (LoggedOn()) {
         OnDisconnect();
-        app.m_protocol.Close();
-        Session().StopSessionTimer(kReplyWatchdogTimer);
-        Session().StopSessionTimer(kLogonRetryTimer);
+        m_parts.gateway.m_protocol.Close();
+        m_parts.session.StopSessionTimer(kReplyWatchdogTimer);
+        m_parts.session.StopSessionTimer(kLogonRetryTimer);
     }
     CMDIFrameWnd::OnClose();
 }

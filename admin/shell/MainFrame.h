@@ -3,11 +3,12 @@
 // field, the status bar, the Item Window and the category windows. Sabrel posts its
 // messages here, so the frame is also the switchboard that hands each reply to the
 // log-on chain or to the page that asked for it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "BoardSlotTable.h"
+#include "CategoryWindow.h"
 #include "ItemTreeDlg.h"
 #include "LogonSession.h"
 #include "SearchToolBar.h"
@@ -16,11 +17,26 @@
 #include "ui/MDIFrameWnd.h"
 #include "ui/StatusBar.h"
 
-class CCategoryWindow;
+class CGatewayCommon;
+class CMpbVersionDlg;
+class CMultiDocTemplate;
 class CReplyArray;
+class CReplyRoute;
+class IPageServices;
+class ReplyBuffer;
 
-// Posted by the toolbar's search field when the operator presses Enter.
-inline constexpr UINT WM_SEARCH_ITEM = WM_USER + 500;
+// What the main frame works with, all owned by the application object.
+struct MainFrameParts {
+    // The pending count, the wait windows and the protocol object.
+    CGatewayCommon& gateway;
+    ReplyBuffer& reply;
+    CLogonSession& session;
+    // Where replies go, and what the category windows' sheets hand their pages.
+    CReplyRoute& route;
+    IPageServices& pages;
+    // The template the category windows are made from (tests change it).
+    std::function<CMultiDocTemplate*()> docTemplate;
+};
 
 // The main window's first size on a screen whose free area is that large.
 struct MainFrameSize {
@@ -31,7 +47,7 @@ MainFrameSize FirstMainFrameSize(int screenWidth, int screenHeight);
 
 class CMainFrame : public CMDIFrameWnd {
 public:
-    CMainFrame();
+    explicit CMainFrame(MainFrameParts parts);
     ~CMainFrame() override;
 
     // Opens or activates the window of a category and selects the page of pgm in it
@@ -63,11 +79,12 @@ public:
     void OnMpbVersionInfo();
     void OnLanguage(int language);
     void OnHelpIndex();
+    // The active category window's help; nothing while logged off.
+    void OnHelp();
+    void OnAppAbout();
 
     // The LAN link connects to the first entry of the server history.
     void StoreServerHistory(const CString& address);
-    // A reply has arrived: one less is due; the last one closes the wait window.
-    void CountReplyReceived();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(LPCREATESTRUCT cs) override;
@@ -75,14 +92,16 @@ public:
     void OnClose() override;
 
     CEdit& SearchEdit() { return m_toolBar.m_searchEdit; }
+    // The MPB version window the View menu opened, or null.
+    CMpbVersionDlg* VersionDialog() const { return m_versionDlg.get(); }
 
-    BoardSlotTable m_boardSlots;
     CStatusBar m_statusBar;
     CSearchToolBar m_toolBar;
     CControlBar m_itemBar;
     CItemTreeDlg m_itemTree;
 
 private:
+    bool LoggedOn() const;
     bool CreateSearchField();
     bool CreateItemWindow(bool dock);
     void AddAcceleratorOnlyCommands();
@@ -90,6 +109,8 @@ private:
 
     void DeliverReplyToPage();
 
+    MainFrameParts m_parts;
+    std::unique_ptr<CMpbVersionDlg> m_versionDlg;
     std::map<int, std::unique_ptr<CCategoryWindow>> m_openCategories;
     // Closed while a page call was running; deleted once it has returned.
     std::vector<std::unique_ptr<CCategoryWindow>> m_retiredWindows;

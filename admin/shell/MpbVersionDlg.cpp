@@ -1,6 +1,6 @@
 #include "MpbVersionDlg.h"
 
-#include "CaldraApp.h"
+#include "LogonState.h"
 #include "ConnectedSystem.h"
 #include "resources/ResourceIds.h"
 
@@ -19,7 +19,8 @@ constexpr CategoryNameRow kCategoryNames[] = {
 constexpr const char* kOtherCategoryName = "VARO-M Office System";
 }  // namespace
 
-CMpbVersionDlg::CMpbVersionDlg(CWnd* parent) : CDialog(IDD_MPB_VERSION, parent) {}
+CMpbVersionDlg::CMpbVersionDlg(const CLogonState* logon, CWnd* parent)
+    : CDialog(IDD_MPB_VERSION, parent), m_logon(logon) {}
 
 const char* CMpbVersionDlg::CategoryName(int systemCategory) {
     for (const CategoryNameRow& row : kCategoryNames)
@@ -34,9 +35,8 @@ BOOL CMpbVersionDlg::OnInitDialog() {
 }
 
 void CMpbVersionDlg::Refresh() {
-    CCaldraApp* app = GetApp();
-    m_versionText = app ? app->m_mpbVersion.Left(kMaxVersionText) : CString();
-    m_categoryName = CategoryName(app ? app->GetSystemCategory() : SystemCategory::VaroMOffice);
+    m_versionText = m_logon ? m_logon->GetMpbVersion().Left(kMaxVersionText) : CString();
+    m_categoryName = CategoryName(m_logon ? m_logon->GetSystemCategory() : SystemCategory::VaroMOffice);
     if (GetSafeHwnd()) UpdateData(FALSE);
 }
 

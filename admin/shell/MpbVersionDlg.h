@@ -3,9 +3,11 @@
 // from it, as the log-on stored them. Modeless; the main frame raises the open one.
 #include "ui/Dialog.h"
 
+class CLogonState;
+
 class CMpbVersionDlg : public CDialog {
 public:
-    explicit CMpbVersionDlg(CWnd* parent = nullptr);
+    explicit CMpbVersionDlg(const CLogonState* logon = nullptr, CWnd* parent = nullptr);
 
     // The name shown for a SystemCategory.
     static const char* CategoryName(int systemCategory);
@@ -19,4 +21,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    const CLogonState* m_logon;
 };

@@ -6,13 +6,10 @@
 #include <span>
 #include <string_view>
 
-#include "CaldraApp.h"
 #include "ChoiceDlg.h"
 #include "CoLineRangeDlg.h"
-#include "ConnectedSystem.h"
 #include "DataTable.h"
 #include "LogicalSlotDlg.h"
-#include "MainFrame.h"
 #include "RangeDlg.h"
 #include "SetStatusDlg.h"
 #include "core/MessageBox.h"
@@ -126,19 +123,6 @@ int CodeOfCell(const CString& text, bool words) {
 
 }  // namespace
 
-int BeginRequest() { return GetApp()->BeginRequest(); }
-
-int GetSubRequest() { return GetApp()->m_subRequest; }
-void SetSubRequest(int n) { GetApp()->m_subRequest = n; }
-void ClearSubRequest() { GetApp()->m_subRequest = 0; }
-
-int GetRackSlotCount() { return GetModelCapacity(GetApp()->GetSystemCategory()).rackSlotReplies; }
-
-BoardSlotTable* GetBoardSlots() {
-    CMainFrame* frame = GetApp()->GetMainFrame();
-    return frame ? &frame->m_boardSlots : nullptr;
-}
-
 CString FormatInt(int v) { return CString::Formatted("%d", v); }
 
 int ToInt(const CString& text) {
@@ -153,16 +137,16 @@ int ToInt(const CString& text) {
     return int(std::clamp(negative ? -value : value, (long long)INT_MIN, (long long)INT_MAX));
 }
 
-bool ChooseRange(CWnd* parent, RangeKind kind, int& from, int& to) {
+bool ChooseRange(CWnd* parent, const CLogonState& logon, RangeKind kind, int& from, int& to) {
     if (kind == RangeKind::Station) {
-        CRangeDlg dlg(parent);
+        CRangeDlg dlg(logon, parent);
         dlg.SetStationMode();
         dlg.m_caption = "Enter Station Range";
         if (dlg.DoModal() != IDOK) return false;
         from = dlg.m_from, to = dlg.m_to;
         return true;
     }
-    CCoLineRangeDlg dlg(parent);
+    CCoLineRangeDlg dlg(logon, parent);
     if (dlg.DoModal() != IDOK) return false;
     from = dlg.m_from, to = dlg.m_to;
     return true;

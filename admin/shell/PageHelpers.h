@@ -1,8 +1,7 @@
 #pragma once
-// What the programming pages share beyond the application object: the sub-request
-// number of a page with several reads, number texts, and the attribute lists whose
-// cells hold words such as "ON" or "LOOP", edited through the common input dialogs
-// and turned into the bytes or words of a request.
+// What the programming pages share beyond their services: number texts, the range
+// dialogs, and the attribute lists whose cells hold words such as "ON" or "LOOP",
+// edited through the common input dialogs and turned into the bytes or words of a request.
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -10,26 +9,12 @@
 #include "core/CString.h"
 #include "core/Collections.h"
 
-class BoardSlotTable;
 class CDataTable;
+class CLogonState;
 class CListBox;
 class CListCtrl;
 class CUiWnd;
 class CWnd;
-
-// Opens the modeless wait window before a read; 0 when one is already open.
-int BeginRequest();
-
-// Which of a page's reads a reply answers. The sheet clears it before every RequestData.
-int GetSubRequest();
-void SetSubRequest(int n);
-void ClearSubRequest();
-
-// The rack slots of the connected model: 12, 27 or 54.
-int GetRackSlotCount();
-// The main frame's board slot table, filled at log-on and by the rack page; null
-// while there is no main frame.
-BoardSlotTable* GetBoardSlots();
 
 CString FormatInt(int v);
 // The decimal value of the leading digits (an optional sign first); 0 without any.
@@ -38,7 +23,7 @@ int ToInt(const CString& text);
 // The range dialog of a station range (CRangeDlg in station mode, "Enter Station
 // Range") or of a CO line range (CCoLineRangeDlg); false when not left with OK.
 enum class RangeKind { Station, CoLine };
-bool ChooseRange(CWnd* parent, RangeKind kind, int& from, int& to);
+bool ChooseRange(CWnd* parent, const CLogonState& logon, RangeKind kind, int& from, int& to);
 
 // The first selected row, -1 when none is.
 int GetSelectedListItem(const CListCtrl& list);

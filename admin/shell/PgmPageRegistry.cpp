@@ -17,9 +17,22 @@ std::unique_ptr<CPropertyPage> MakePageForPgm(int pgm) {
     if (std::ranges::find(Without(), pgm) != Without().end()) return nullptr;
     if (StandIns())
         if (auto page = StandIns()(pgm)) return page;
-    for (const PgmPageEntry& entry : BuiltPgmPages())
-        if (entry.pgm == pgm && entry.make) return entry.make();
+    for (const PgmPageEntry& entry : BuiltPgmPages()) {
+        if (entry.pgm != pgm || !entry.make) continue;
+        if (entry.registerTemplates) entry.registerTemplates();
+        return entry.make();
+    }
     return nullptr;
+}
+
+void RegisterPgmPageTemplates() {
+    std::vector<void (*)()> registered;
+    for (const PgmPageEntry& entry : BuiltPgmPages()) {
+        if (!entry.registerTemplates || std::ranges::find(registered, entry.registerTemplates) != registered.end())
+            continue;
+        entry.registerTemplates();
+        registered.push_back(entry.registerTemplates);
+    }
 }
 
 ScopedPgmPages::ScopedPgmPages(Factory factory, std::vector<int> without)

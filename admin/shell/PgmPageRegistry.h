@@ -1,7 +1,7 @@
 #pragma once
-// The page classes the category sheets build, by PGM number. Each page is added to the
-// table in admin/pages/PgmPages.cpp with one line; a PGM without a line has no page yet
-// and is left out of its sheet.
+// The page classes the category sheets build, by PGM number, with the templates each
+// needs. Each page is added to the table in admin/pages/PgmPages.cpp with one line; a
+// PGM without a line has no page yet and is left out of its sheet.
 #include <concepts>
 #include <functional>
 #include <map>
@@ -24,13 +24,17 @@ std::unique_ptr<CPropertyPage> MakePgmPage() {
 struct PgmPageEntry {
     int pgm;
     PgmPageFactory make;
+    // Registers the page's templates (its category's, which stand beside its pages).
+    void (*registerTemplates)() = nullptr;
 };
 
 // The pages built so far.
 std::span<const PgmPageEntry> BuiltPgmPages();
 
-// Makes the page of a PGM; null when there is none.
+// Makes the page of a PGM, its templates registered first; null when there is none.
 std::unique_ptr<CPropertyPage> MakePageForPgm(int pgm);
+// Registers the templates of every built page (for pages made outside a category sheet).
+void RegisterPgmPageTemplates();
 
 // For tests: stand-in pages in place of (or beside) the built ones while it lives.
 class ScopedPgmPages {

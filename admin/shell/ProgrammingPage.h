@@ -3,6 +3,8 @@
 // main frame and the category sheets drive every page the same way.
 #include "ui/UiTypes.h"
 
+class IPageServices;
+
 // Posted by a page's first initialisation to its sheet, which then loads the page;
 // wParam and lParam 0.
 inline constexpr UINT WM_PAGE_READY = WM_USER + 0x200;
@@ -16,6 +18,8 @@ public:
 
     // Set by the sheet when it adds the page.
     virtual void SetPgmNumber(int pgm) = 0;
+    // What the page may use of the shell; a page that uses nothing ignores it.
+    virtual void SetServices(IPageServices& /*services*/) {}
     virtual int GetPgmNumber() const = 0;
     // Set by the sheet after RequestData and by the main frame before each OnReceiveData.
     virtual void SetReceived(int received) = 0;
@@ -23,6 +27,6 @@ public:
     virtual int RequestData() = 0;
     // Checks the controls and sends the write request(s).
     virtual int ApplyData() = 0;
-    // Reads one reply from the application's reply buffer into the controls.
+    // Reads one reply from the reply buffer of its services into the controls.
     virtual int OnReceiveData() = 0;
 };

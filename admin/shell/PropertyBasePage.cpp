@@ -1,6 +1,5 @@
 #include "PropertyBasePage.h"
 
-#include "CaldraApp.h"
 #include "core/MessageBox.h"
 
 namespace {
@@ -33,7 +32,7 @@ bool CPropertyBasePage::CheckFilled() const {
 }
 
 bool CPropertyBasePage::OpenDialogFromReply(int dialog) {
-    if (m_replyDialogPending || GetApp()->GetPendingReplies() > 0) return false;
+    if (m_replyDialogPending || m_services->GetPendingReplies() > 0) return false;
     if (!PostMessage(WM_PAGE_REPLY_DIALOG, WPARAM(dialog), 0)) return false;
     m_replyDialogPending = true;
     return true;

@@ -3,8 +3,13 @@
 // the page's PGM number and adds it; the first display of the page posts
 // WM_PAGE_READY to the sheet, which checks its gates and calls RequestData; each reply
 // for the page reaches OnReceiveData through the main frame; Apply calls ApplyData.
+// What the page uses of the shell comes from the services its sheet hands it.
 // docs/programming-pages.md shows how to write a page on it.
+#include "LogonState.h"
 #include "PageHelpers.h"
+#include "PageServices.h"
+#include "ReplyBuffer.h"
+#include "Validators.h"
 #include "ProgrammingPage.h"
 #include "core/Collections.h"
 #include "ui/PropertyPage.h"
@@ -18,12 +23,13 @@ public:
     void SetPgmNumber(int n) override { m_pgmNumber = n; }
     int GetPgmNumber() const override { return m_pgmNumber; }
     void SetReceived(int received) override { m_received = received; }
+    void SetServices(IPageServices& services) override { m_services = &services; }
 
     // Opens the wait window; a page sends its read(s) after calling this.
     int RequestData() override;
     // Checks the controls and sends the write(s); the base has nothing to write.
     int ApplyData() override { return TRUE; }
-    // Reads one reply from the application's reply buffer; the base reads nothing.
+    // Reads one reply from the reply buffer; the base reads nothing.
     int OnReceiveData() override { return TRUE; }
 
     int m_pgmNumber = 0;
@@ -47,6 +53,21 @@ public:
     bool IsReplyDialogPending() const { return m_replyDialogPending; }
 
 protected:
+    // What the sheet handed the page; a page is used only once it has them.
+    IPageServices& Services() const { return *m_services; }
+    // The reply being handed to the page.
+    ReplyBuffer& Reply() const { return m_services->Reply(); }
+    // What the log-on learnt of the connected system.
+    CLogonState& Logon() const { return m_services->Logon(); }
+    // Opens the modeless wait window before a read; 0 when one is already open.
+    int BeginRequest() { return m_services->BeginRequest(); }
+    // Which of the page's reads a reply answers. The sheet clears it before every RequestData.
+    int GetSubRequest() const { return m_services->GetSubRequest(); }
+    void SetSubRequest(int n) { m_services->SetSubRequest(n); }
+    void ClearSubRequest() { m_services->SetSubRequest(0); }
+    // The rack slots of the connected model: 12, 27 or 54.
+    int GetRackSlotCount() const { return GetModelCapacity(Logon().GetSystemCategory()).rackSlotReplies; }
+
     // Called by OnReceiveData once a reply has filled the item.
     void MarkFilled() { m_filled = true; }
     // For a page whose Apply writes back the whole item it read: until a reply has
@@ -71,6 +92,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    IPageServices* m_services = nullptr;
     bool m_filled = false;
     bool m_replyDialogPending = false;
 };

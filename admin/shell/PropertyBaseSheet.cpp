@@ -1,13 +1,16 @@
 #include "PropertyBaseSheet.h"
 
-#include "CaldraApp.h"
 #include "CategoryPages.h"
 #include "CategoryWindow.h"
 #include "ItemTable.h"
+#include "LogonState.h"
 #include "PageGates.h"
+#include "PageServices.h"
 #include "PgmPageRegistry.h"
 #include "ProgramQuit.h"
+#include "ReplyRoute.h"
 #include "core/MessageBox.h"
+#include "core/WinApp.h"
 #include "ui/HelpViewer.h"
 #include "ui/FrameWnd.h"
 #include "ui/View.h"
@@ -17,7 +20,8 @@ constexpr const char* kUnknownCategory = "내부 오류 : 프로그램을 종료
 constexpr const char* kHelpFile = ".\\help\\caldra.hlp";
 }  // namespace
 
-CPropertyBaseSheet::CPropertyBaseSheet() {
+CPropertyBaseSheet::CPropertyBaseSheet(IPageServices& services, CReplyRoute& route)
+    : m_services(services), m_route(route) {
     MapMessage(WM_PAGE_READY, [this](WPARAM w, LPARAM l) { return OnPageActivated(w, l); });
     MapClicked(ID_APPLY_NOW, [this] { OnApply(); });
     MapClicked(IDOK, [this] { OnCloseCommand(); });
@@ -45,6 +49,7 @@ void CPropertyBaseSheet::AddPgmPage(std::unique_ptr<CPropertyPage> page, int pgm
     auto* programming = dynamic_cast<ProgrammingPage*>(page.get());
     if (!programming) return;
     programming->SetPgmNumber(pgm);
+    programming->SetServices(m_services);
     AddPage(page.get());
     m_pageList.push_back({std::move(page), programming, false});
 }
@@ -85,10 +90,8 @@ int CPropertyBaseSheet::GetActivePgm() const {
 }
 
 void CPropertyBaseSheet::MakeCurrent(const ProgrammingPage& page) const {
-    CCaldraApp& app = *GetApp();
-    app.m_currentCategory = m_category;
-    app.m_currentPgm = page.GetPgmNumber();
-    app.m_subRequest = 0;
+    m_route.SetPage(m_category, page.GetPgmNumber());
+    m_route.SetSubRequest(0);
 }
 
 void CPropertyBaseSheet::EnableApply() {
@@ -104,8 +107,8 @@ LRESULT CPropertyBaseSheet::OnPageActivated(WPARAM, LPARAM) {
     if (!entry || entry->activated) return 0;
     entry->activated = true;
     ProgrammingPage& page = *entry->programming;
-    CCaldraApp& app = *GetApp();
-    if (const char* refusal = PageActivationRefusal(page.GetPgmNumber(), app.GetSystemCategory(), app.m_mpbVersion)) {
+    const CLogonState& logon = m_services.Logon();
+    if (const char* refusal = PageActivationRefusal(page.GetPgmNumber(), logon.GetSystemCategory(), logon.GetMpbVersion())) {
         AfxMessageBox(refusal);
         return 0;
     }
@@ -121,8 +124,8 @@ void CPropertyBaseSheet::OnApply() {
     PageEntry* entry = EntryAt(GetActiveIndex());
     if (!entry) return;
     ProgrammingPage& page = *entry->programming;
-    CCaldraApp& app = *GetApp();
-    if (const char* refusal = PageApplyRefusal(page.GetPgmNumber(), app.GetSystemCategory(), app.m_mpbVersion)) {
+    const CLogonState& logon = m_services.Logon();
+    if (const char* refusal = PageApplyRefusal(page.GetPgmNumber(), logon.GetSystemCategory(), logon.GetMpbVersion())) {
         AfxMessageBox(refusal);
         return;
     }

@@ -8,9 +8,13 @@
 #include "ProgrammingPage.h"
 #include "ui/PropertySheet.h"
 
+class CReplyRoute;
+class IPageServices;
+
 class CPropertyBaseSheet : public CPropertySheet {
 public:
-    CPropertyBaseSheet();
+    // services: handed to every page; route: set to each page that reads or writes.
+    CPropertyBaseSheet(IPageServices& services, CReplyRoute& route);
     ~CPropertyBaseSheet() override;
 
     // Builds the pages of the category that exist; 0 for an unknown category.
@@ -45,6 +49,8 @@ private:
     void MakeCurrent(const ProgrammingPage& page) const;
     void EnableApply();
 
+    IPageServices& m_services;
+    CReplyRoute& m_route;
     int m_category = 0;
     std::vector<PageEntry> m_pageList;
 };

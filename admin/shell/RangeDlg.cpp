@@ -1,10 +1,10 @@
 #include "RangeDlg.h"
 
-#include "CaldraApp.h"
+#include "LogonState.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
 
-CRangeDlg::CRangeDlg(CWnd* parent) : CDialog(IDD_RANGE, parent) {}
+CRangeDlg::CRangeDlg(const CLogonState& logon, CWnd* parent) : CDialog(IDD_RANGE, parent), m_logon(logon) {}
 
 BOOL CRangeDlg::OnInitDialog() {
     if (m_stationMode) m_caption = "Enter Station Range";
@@ -25,7 +25,7 @@ void CRangeDlg::OnOK() {
         AfxMessageBox("Enter Valid Range");
         return;
     }
-    const CStationNumberTable& stations = GetApp()->m_stationTable;
+    const CStationNumberTable& stations = m_logon.Stations();
     if (m_stationMode && !(stations.ContainsStation(m_from) && stations.ContainsStation(m_to))) {
         AfxMessageBox("Enter valid station value");
         return;

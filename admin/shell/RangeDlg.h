@@ -3,11 +3,13 @@
 // ends must be stations of the connected system.
 #include "ui/Dialog.h"
 
+class CLogonState;
+
 class CRangeDlg : public CDialog {
 public:
     static constexpr int kHighest = 9999;
 
-    explicit CRangeDlg(CWnd* parent = nullptr);
+    CRangeDlg(const CLogonState& logon, CWnd* parent = nullptr);
 
     void SetStationMode() { m_stationMode = 1; }
 
@@ -20,4 +22,7 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+
+private:
+    const CLogonState& m_logon;
 };

@@ -1,7 +1,6 @@
 #include "SearchToolBar.h"
 
 #include "core/WinApp.h"
-#include "shell/MainFrame.h"
 
 BOOL CSearchToolBar::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_searchEdit.GetSafeHwnd() &&

@@ -4,6 +4,9 @@
 #include "ui/Edit.h"
 #include "ui/ToolBar.h"
 
+// Posted to the main window by the search field when the operator presses Enter.
+inline constexpr UINT WM_SEARCH_ITEM = WM_USER + 500;
+
 class CSearchToolBar : public CToolBar {
 public:
     CEdit m_searchEdit;

@@ -1,10 +1,11 @@
 #include "StationNumberDlg.h"
 
-#include "CaldraApp.h"
+#include "LogonState.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
 
-CStationNumberDlg::CStationNumberDlg(CWnd* parent) : CLabelledInputDlg(IDD_STATION_NUMBER, parent) {}
+CStationNumberDlg::CStationNumberDlg(const CLogonState& logon, CWnd* parent)
+    : CLabelledInputDlg(IDD_STATION_NUMBER, parent), m_logon(logon) {}
 
 BOOL CStationNumberDlg::OnInitDialog() {
     if (m_requireKnownStation) {
@@ -18,7 +19,7 @@ void CStationNumberDlg::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_S
 
 void CStationNumberDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
-    if (m_requireKnownStation && !GetApp()->m_stationTable.ContainsStation(m_value)) {
+    if (m_requireKnownStation && !m_logon.Stations().ContainsStation(m_value)) {
         AfxMessageBox("Enter valid station value");
         return;
     }

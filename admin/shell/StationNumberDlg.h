@@ -3,9 +3,11 @@
 // connected system's station number table is taken.
 #include "LabelledInputDlg.h"
 
+class CLogonState;
+
 class CStationNumberDlg : public CLabelledInputDlg {
 public:
-    explicit CStationNumberDlg(CWnd* parent = nullptr);
+    CStationNumberDlg(const CLogonState& logon, CWnd* parent = nullptr);
 
     // The dialog then asks for a station number of the station number table.
     void RequireKnownStation() { m_requireKnownStation = 1; }
@@ -17,4 +19,7 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+
+private:
+    const CLogonState& m_logon;
 };

@@ -1,5 +1,8 @@
 #include "Sync.h"
 
+#include <cerrno>
+#include <ctime>
+
 #include "Wnd.h"
 
 void CEvent::SetEvent() {
@@ -57,6 +60,12 @@ public:
     }
     void SleepMs(std::int64_t ms) override {
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    // steady_clock is CLOCK_MONOTONIC; the standard's sleep_until would sleep relative.
+    void SleepUntilMs(std::int64_t deadlineMs) override {
+        const timespec at{time_t(deadlineMs / 1000), long(deadlineMs % 1000) * 1000000L};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
     }
 };
 RealClock g_realClock;

@@ -76,6 +76,9 @@ public:
     virtual ~Clock() = default;
     virtual std::int64_t NowMs() = 0;
     virtual void SleepMs(std::int64_t ms) = 0;
+    // Sleeps until NowMs() reaches deadlineMs: a schedule of such waits does not drift by
+    // the lateness of each wake-up, as a chain of SleepMs does.
+    virtual void SleepUntilMs(std::int64_t deadlineMs) { SleepMs(deadlineMs - NowMs()); }
 };
 
 Clock& GetClock();

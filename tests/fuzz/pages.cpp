@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!category) std::abort();
 
     CCaldraApp& app = *c->app;
-    app.m_mpbVersion = version;
-    app.m_loggedOn = 1;
+    app.LogonState().SetMpbVersion(version);
+    app.LogonState().SetLoggedOn(1);
     const std::vector<BYTE> rest = in.Rest();
     if (c->frame->OpenPgmWindow(category->label, category->category, entry.pgm) == 1) {
         fuzz::Pump();
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     c->frame->DestroyAllCategoryWindows();
     app.CloseWaitDialog();
-    app.m_loggedOn = 0;
+    app.LogonState().SetLoggedOn(0);
     fuzz::Pump();
     c->boxes.Clear();
     return 0;

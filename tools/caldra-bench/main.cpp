@@ -1,7 +1,13 @@
 // caldra-bench: Caldra's start-up to a shown main window, the log-on's load chain and the
 // resident memory after log-on, on each model of the simulated system.
 //
-//   caldra-bench [--rounds N] [--models VARO-S,VARO-M,VARO-L]
+//   caldra-bench [--rounds N] [--models VARO-S,VARO-M,VARO-L] [--display]
+//
+// With --display Caldra runs on the X display of DISPLAY instead (a virtual frame buffer
+// will do: Xvfb :99 -screen 0 1920x1080x24 & DISPLAY=:99 caldra-bench --display), and the
+// bench takes the start-up from exec to the main window mapped and painted, and the
+// resident memory after the log-on with the Station, CO Line and System category windows
+// open and every page of them shown once.
 //
 // Every round starts Caldra afresh in a child process (this program with --child), which
 // starts as the program does, logs on through its password dialog over loopback TCP to the
@@ -28,6 +34,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QWidget>
 
 #include "core/SimSystem.h"
 #include "core/Sync.h"
@@ -36,9 +44,12 @@
 #include "engine/ProtocolEngine.h"
 #include "link/Link.h"
 #include "resources/ResourceIds.h"
+#include "core/MessageBox.h"
 #include "shell/CaldraApp.h"
+#include "shell/ChildFrame.h"
 #include "shell/LogonDlg.h"
 #include "shell/MainFrame.h"
+#include "shell/PropertyBaseSheet.h"
 #include "tcp/SimTcpServer.h"
 #include "ui/DialogDriver.h"
 
@@ -64,6 +75,42 @@ bool PumpUntil(const std::function<bool()>& ready, int timeoutMs) {
     return true;
 }
 
+// Sees the first paint of a window: on a display, the frame after the window was mapped.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The three category windows a person opens first, every page shown once as by a click
+// on its tab; each page's replies are in before the next tab. Boxes a page shows (a gate
+// of the connected system) are answered as a person would, with their first button.
+bool ShowEveryPageOfThreeCategories(CCaldraApp& app, CMainFrame& frame) {
+    platform::ScriptedMessageBoxes boxes;
+    auto settled = [&] { return app.GetPendingReplies() == 0 && !app.IsWaitDialogOpen(); };
+    const struct {
+        const char* title;
+        int category;
+    } categories[] = {{"Station Base Program", 2}, {"CO Line Base Program", 3}, {"System Base Program", 4}};
+    for (const auto& c : categories) {
+        if (frame.OpenPgmWindow(c.title, c.category, -1) != 1) return false;
+        if (!PumpUntil(settled, 30000)) return false;
+        auto* window = dynamic_cast<CChildFrame*>(frame.FindCategoryWindow(c.category));
+        if (!window || !window->GetSheet()) return false;
+        CPropertyBaseSheet& sheet = *window->GetSheet();
+        platform::DialogDriver tabs(sheet);
+        for (int i = 1; i < sheet.GetPageCount(); ++i) {
+            if (!tabs.SelectTab(AFX_IDC_TAB_CONTROL, i)) return false;
+            if (!PumpUntil(settled, 30000)) return false;
+        }
+    }
+    PumpUntil([] { return false; }, 200);
+    return true;
+}
+
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -71,35 +118,65 @@ long ResidentKb() {
     return -1;
 }
 
+// The floor of the display way: a bare Qt main window of Caldra's first size, from exec to
+// its first paint, on the same display and in the same run.
+int BareWindow(int argc, char** argv) {
+    QApplication qtApp(argc, argv);
+    QMainWindow window;
+    FirstPaint paint;
+    window.installEventFilter(&paint);
+    window.resize(1280, 680);
+    window.show();
+    if (!PumpUntil([&] { return paint.painted; }, 30000)) return 1;
+    std::printf("painted\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 // The child: Caldra as main() starts it, then the log-on as the operator does it.
-int Child(int argc, char** argv, bool fakeClock) {
+int Child(int argc, char** argv, bool fakeClock, bool categories, bool startupOnly) {
     QApplication qtApp(argc, argv);
     CCaldraApp app;
+    FirstPaint paint;
     if (!app.InitInstance()) return 1;
     CMainFrame* frame = app.GetMainFrame();
     if (!frame || !PumpUntil([&] { return frame->IsWindowVisible() != FALSE; }, 30000)) return 1;
     std::printf("shown\n");
     std::fflush(stdout);
+    if (categories) {
+        // On a display the window is mapped, exposed and then painted: the start-up a person sees.
+        frame->GetWidget()->installEventFilter(&paint);
+        if (!PumpUntil([&] { return paint.painted; }, 30000)) return 1;
+        frame->GetWidget()->removeEventFilter(&paint);
+        std::printf("painted\n");
+        std::fflush(stdout);
+    }
+    if (startupOnly) return 0;
 
     app.WriteProfileString("Server", "History 0", "127.0.0.1");
     app.WriteProfileInt("ConnectType", "SavedConnectionType", kLinkLan);
     platform::FakeClock fake;
     if (fakeClock) platform::SetClock(&fake);
-    if (!app.m_logonDlg) return 1;
-    platform::DialogDriver logon(*app.m_logonDlg);
+    if (!app.GetLogonSession().LogonDialog()) return 1;
+    platform::DialogDriver logon(*app.GetLogonSession().LogonDialog());
     if (!logon.SetText(IDC_LOGON_PASSWORD, "")) return 1;
     const auto started = Clock::now();
     if (!logon.Ok()) return 1;
     auto chainRunning = [&] {
-        const auto& session = app.m_logonSession;
+        const auto& session = app.GetLogonSession();
         return session.m_waitPlanType || session.m_waitMpbVersion || session.m_waitFlexPlan ||
                session.m_waitFlexPlanA || session.m_waitSlots;
     };
-    if (!PumpUntil([&] { return app.m_loggedOn && !chainRunning(); }, 60000)) return 1;
+    if (!PumpUntil([&] { return app.LogonState().IsLoggedOn() && !chainRunning(); }, 60000)) return 1;
     const double chainMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     PumpUntil([] { return false; }, 200);
     std::printf("chain %.1f rss %ld\n", chainMs, ResidentKb());
     std::fflush(stdout);
+    if (categories) {
+        if (!ShowEveryPageOfThreeCategories(app, *frame)) return 1;
+        std::printf("categories rss %ld\n", ResidentKb());
+        std::fflush(stdout);
+    }
     app.m_protocol.Close();
     app.ExitInstance();
     CProtocolEngine::DestroyInstance();
@@ -109,15 +186,18 @@ int Child(int argc, char** argv, bool fakeClock) {
 
 struct Sample {
     double startupMs = 0;
+    double paintedMs = 0;
     double chainMs = 0;
     long rssKb = 0;
+    long categoriesRssKb = 0;
 };
 
-enum class Way { Real, RealWithMonitor, WaitsAtOnce };
+enum class Way { Real, RealWithMonitor, WaitsAtOnce, Display };
 const char* WayName(Way w) {
     switch (w) {
     case Way::Real: return "real clock";
     case Way::RealWithMonitor: return "real clock, \"VARO OMS\" open";
+    case Way::Display: return "X display, real clock";
     default: return "waits at once (our work)";
     }
 }
@@ -134,25 +214,35 @@ bool RunChild(const char* self, const char* model, Way way, const QString& runti
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     env.insert("XDG_STATE_HOME", home.path() + "/state");
     env.insert("XDG_RUNTIME_DIR", runtimeDir);
-    if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (way == Way::Display)
+        env.insert("QT_QPA_PLATFORM", "xcb");
+    else if (!env.contains("QT_QPA_PLATFORM"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
     child.setProcessEnvironment(env);
     child.setWorkingDirectory(home.path());
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{"--child"};
     if (way == Way::WaitsAtOnce) args << "--waits-at-once";
+    if (way == Way::Display) args << "--categories";
     const auto started = Clock::now();
     child.start(self, args);
     bool shown = false, done = false;
+    const bool categories = way == Way::Display;
     QByteArray pending;
     const bool ok = PumpUntil(
         [&] {
             pending += child.readAllStandardOutput();
             for (int nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1)) {
                 const std::string line = pending.left(nl).toStdString();
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
                 if (line == "shown") {
-                    out.startupMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                    out.startupMs = ms;
                     shown = true;
+                } else if (line == "painted") {
+                    out.paintedMs = ms;
                 } else if (std::sscanf(line.c_str(), "chain %lf rss %ld", &out.chainMs, &out.rssKb) == 2) {
+                    done = !categories;
+                } else if (std::sscanf(line.c_str(), "categories rss %ld", &out.categoriesRssKb) == 1) {
                     done = true;
                 }
             }
@@ -163,6 +253,34 @@ bool RunChild(const char* self, const char* model, Way way, const QString& runti
     if (child.state() != QProcess::NotRunning) child.kill();
     child.waitForFinished(2000);
     return ok && shown && done;
+}
+
+// The bare Qt window of the same run, for the floor of the start-up on this display.
+bool RunBareWindow(const char* self, const QString& runtimeDir, Sample& out) {
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(home.path());
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto started = Clock::now();
+    child.start(self, {"--child", "--bare-window"});
+    bool painted = false;
+    PumpUntil(
+        [&] {
+            if (!painted && child.canReadLine() && child.readLine().startsWith("painted")) {
+                out.paintedMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                painted = true;
+            }
+            return painted || child.state() == QProcess::NotRunning;
+        },
+        30000);
+    child.waitForFinished(5000);
+    if (child.state() != QProcess::NotRunning) child.kill();
+    child.waitForFinished(2000);
+    return painted;
 }
 
 double Median(std::vector<double> v) {
@@ -183,21 +301,34 @@ std::string Figure(const std::vector<double>& v, const char* format) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "--child") == 0)
-        return Child(argc, argv, argc >= 3 && std::strcmp(argv[2], "--waits-at-once") == 0);
+    // The child's own flags; --startup-only ends it once the window is shown (and painted),
+    // for profiling the start-up by itself:
+    //   QT_QPA_PLATFORM=xcb perf record -g caldra-bench --child --categories --startup-only
+    if (argc >= 2 && std::strcmp(argv[1], "--child") == 0) {
+        auto has = [&](const char* flag) {
+            for (int i = 2; i < argc; ++i)
+                if (std::strcmp(argv[i], flag) == 0) return true;
+            return false;
+        };
+        if (has("--bare-window")) return BareWindow(argc, argv);
+        return Child(argc, argv, has("--waits-at-once"), has("--categories"), has("--startup-only"));
+    }
 
     int rounds = 5;
+    bool display = false;
     std::vector<std::string> models = {"VARO-S", "VARO-M", "VARO-L"};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--display") {
+            display = true;
         } else if (a == "--models" && i + 1 < argc) {
             models.clear();
             std::stringstream list(argv[++i]);
             for (std::string m; std::getline(list, m, ',');) models.push_back(m);
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--models VARO-S,VARO-M,VARO-L]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds N] [--models VARO-S,VARO-M,VARO-L] [--display]\n", argv[0]);
             return 2;
         }
     }
@@ -207,6 +338,13 @@ int main(int argc, char** argv) {
             return 2;
         }
 
+    if (display && !std::getenv("DISPLAY")) {
+        std::fprintf(stderr,
+                     "--display needs an X server in DISPLAY; without a desktop start a virtual one, e.g.\n"
+                     "  Xvfb :99 -screen 0 1920x1080x24 -nolisten tcp &\n  DISPLAY=:99 %s --display\n",
+                     argv[0]);
+        return 2;
+    }
     // A private folder for the windows' sockets: other programs' "VARO OMS" stay out.
     QTemporaryDir runtimeDir;
     setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
@@ -215,7 +353,9 @@ int main(int argc, char** argv) {
     const QString binDir = QCoreApplication::applicationDirPath();
 
     std::map<std::pair<std::string, Way>, std::vector<Sample>> samples;
-    const Way ways[] = {Way::Real, Way::RealWithMonitor, Way::WaitsAtOnce};
+    std::vector<double> bareMs;
+    std::vector<Way> ways = {Way::Real, Way::RealWithMonitor, Way::WaitsAtOnce};
+    if (display) ways = {Way::Display};
     int failures = 0;
     // Rounds interleave models and ways, so that a busy moment of the machine hits them alike.
     for (int round = 0; round < rounds; ++round)
@@ -231,6 +371,11 @@ int main(int argc, char** argv) {
                     }
                 }
                 Sample s;
+                if (way == Way::Display) {
+                    Sample bare;
+                    if (RunBareWindow(self.toLocal8Bit().constData(), runtimeDir.path(), bare))
+                        bareMs.push_back(bare.paintedMs);
+                }
                 if (RunChild(self.toLocal8Bit().constData(), model.c_str(), way, runtimeDir.path(), s))
                     samples[{model, way}].push_back(s);
                 else
@@ -262,6 +407,19 @@ int main(int argc, char** argv) {
             std::printf("%-8s %-30s %26s %26s %8s %22s\n", model.c_str(), WayName(way), Figure(startup, "%.0f").c_str(),
                         Figure(chain, "%.0f").c_str(), ratio, Figure(rss, "%.1f").c_str());
         }
+    if (display) {
+        std::printf("\non the X display \"%s\":\n", std::getenv("DISPLAY"));
+        std::printf("%-8s %30s %38s\n", "model", "exec to main window painted, ms", "resident, 3 category windows shown, MB");
+        for (const std::string& model : models) {
+            std::vector<double> painted, rss;
+            for (const Sample& s : samples[{model, Way::Display}]) {
+                painted.push_back(s.paintedMs);
+                rss.push_back(double(s.categoriesRssKb) / 1024);
+            }
+            std::printf("%-8s %30s %38s\n", model.c_str(), Figure(painted, "%.0f").c_str(), Figure(rss, "%.1f").c_str());
+        }
+        std::printf("%-8s %30s\n", "bare Qt", Figure(bareMs, "%.0f").c_str());
+    }
     if (failures) std::printf("\n%d rounds failed\n", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -1,18 +1,22 @@
 // zmodem-bench: moves one file of random bytes over a socket pair with our ZMODEM engine
 // and with lrzsz, and prints each pairing's throughput and CPU time per MB beside lrzsz's
-// own sz -> rz, measured side by side in the same run.
+// own sz -> rz, measured side by side in the same run; then the paced pairings, whose
+// rate is printed beside the bound of their pacing table.
 //
-//   zmodem-bench [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts "OPTS"] [--rz-opts "OPTS"] [--only NAME]
+//   zmodem-bench [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts "OPTS"] [--rz-opts "OPTS"]
+//                [--only NAME] [--no-paced]
 //
 // Every pairing runs N rounds on the same file, interleaved with the others; the received
 // file must be identical, and a pairing that fails is reported as such. CPU time is user
-// plus system time of both ends: our worker threads and the lrzsz children.
+// plus system time of both ends: our worker threads and the lrzsz children. --only runs
+// the pairing of exactly that name (beside sz -> rz when it moves the file at full speed).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -32,11 +36,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLimitMs = 120000;
 
 struct Options {
-    std::vector<std::size_t> sizes = {2 * 1024 * 1024, 32 * 1024 * 1024};
+    std::vector<std::size_t> sizes = {2 * 1024 * 1024, 8 * 1024 * 1024, 32 * 1024 * 1024};
     int rounds = 7;
     std::vector<std::string> szExtra;
     std::vector<std::string> rzExtra;
-    std::string only;  // runs only the pairings whose name contains it (and sz -> rz)
+    std::string only;  // runs only the pairing of this name (and sz -> rz)
+    bool paced = true;
 };
 
 std::vector<std::string> Words(const char* text) {
@@ -60,15 +65,37 @@ ZmodemTuning FastSerialTuning() {
     return t;
 }
 
-// The LAN pacing of a VARO-M upload: 256-byte sub-packets, 1 ms after each, a ZCRCQ
-// every 100, adapted on every acknowledgement.
-ZmodemTuning LanTuning() {
-    ZmodemTuning t;
-    t.packetDelay = 1;
-    t.zcrcqInterval = 100;
-    t.subPacketLength = 256;
-    t.adaptation = ZmodemTuning::Adaptation::Lan;
-    return t;
+// The paced pairings use the tables' own rows: a VARO-M upload on the LAN (256-byte
+// sub-packets, 1 ms after each, a ZCRCQ every 100, adapted), and on a serial line Pellan's
+// VARO-M row (1024 bytes, 1 ms, a ZCRCQ every 25) and Mertok's VARO-S row at 38400 baud
+// (256 bytes, 40 ms, a ZCRCQ every 100), the last two over a pseudo-terminal.
+struct Paced {
+    const char* name;
+    ZmodemTuning tuning;
+    TransportCode transport;
+    LineKind line;
+    std::size_t size;
+    // The fastest the table allows over the whole transfer: a pause after every sub-packet
+    // but the first (sent with the ZDATA) and the last; Pellan's region of whole
+    // sub-packets ends with an empty one.
+    double BoundMBs() const {
+        const std::size_t length = std::size_t(tuning.subPacketLength);
+        std::size_t packets = (size + length - 1) / length;
+        if (tuning.sender == ZmodemTuning::Sender::Pellan && size % length == 0) ++packets;
+        const double seconds = double(packets - 2) * tuning.packetDelay / 1e3;
+        return double(size) / 1e6 / seconds;
+    }
+};
+
+std::vector<Paced> PacedRows() {
+    return {
+        {"LAN, VARO-M", LookUpZmodemTuning(ZmodemTuning::Sender::Mertok, 0, TRANSPORT_LAN, 6), TRANSPORT_LAN,
+         LineKind::SocketPair, 1024 * 1024},
+        {"serial pty, Pellan VARO-M", LookUpZmodemTuning(ZmodemTuning::Sender::Pellan, 0, TRANSPORT_SERIAL, 6),
+         TRANSPORT_SERIAL, LineKind::Pty, 2 * 1024 * 1024},
+        {"serial pty, VARO-S 38400", LookUpZmodemTuning(ZmodemTuning::Sender::Mertok, 2, TRANSPORT_SERIAL, 5),
+         TRANSPORT_SERIAL, LineKind::Pty, 48 * 1024},
+    };
 }
 
 // One end of a pairing: lrzsz's program with its options, or our transfer object.
@@ -91,15 +118,15 @@ struct Round {
 // Sends source from one end to the other into folder "to"; the seconds it took, or
 // nothing when the transfer failed or the file arrived different.
 std::optional<Round> RunOnce(const End& sender, const End& receiver, const ZmodemTuning& tuning,
-                             TransportCode transport, const fs::path& source, const std::vector<unsigned char>& data,
-                             const fs::path& work) {
+                             TransportCode transport, LineKind kind, const fs::path& source,
+                             const std::vector<unsigned char>& data, const fs::path& work) {
     const fs::path to = work / "to";
     fs::remove_all(to);
     fs::create_directories(to);
     const fs::path target = to / source.filename();
     const fs::path log = work / "lrzsz.log";
     Line line;
-    if (!OpenLine(LineKind::SocketPair, line)) return std::nullopt;
+    if (!OpenLine(kind, line)) return std::nullopt;
     int theirs = line.theirs;
     int ours = line.ours;
 
@@ -116,6 +143,7 @@ std::optional<Round> RunOnce(const End& sender, const End& receiver, const Zmode
         if (!WriteFile(target, {})) return std::nullopt;
         receiveLink.emplace(theirs);
         ourReceiver.SetBlock(0, std::int32_t(data.size()));
+        ourReceiver.SetReadTries(CZmodemTransfer::kSerialReadTries);
         ourReceiver.StartReceive(&*receiveLink, target.c_str(), transport);
     } else if (!receiveChild.Start(receiver.lrzsz, theirs, to, log)) {
         return std::nullopt;
@@ -123,6 +151,7 @@ std::optional<Round> RunOnce(const End& sender, const End& receiver, const Zmode
     if (sender.lrzsz.empty()) {
         sendLink.emplace(ours);
         ourSender.SetBlock(0, std::int32_t(data.size()));
+        ourSender.SetReadTries(CZmodemTransfer::kSerialReadTries);
         ourSender.StartSend(&*sendLink, source.c_str(), transport);
     } else if (!sendChild.Start(Join(sender.lrzsz, {source.string()}), ours, source.parent_path(),
                                 work / "lrzsz-send.log")) {
@@ -145,11 +174,10 @@ std::optional<Round> RunOnce(const End& sender, const End& receiver, const Zmode
 }
 
 struct Pairing {
-    Pairing(const char* n, End s, End r, bool lan = false) : name(n), sender(std::move(s)), receiver(std::move(r)), lanPacing(lan) {}
-    const char* name;
+    Pairing(std::string n, End s, End r) : name(std::move(n)), sender(std::move(s)), receiver(std::move(r)) {}
+    std::string name;
     End sender;
     End receiver;
-    bool lanPacing;
     std::vector<Round> rounds;
     int failures = 0;
 };
@@ -201,22 +229,15 @@ int RunSize(std::size_t size, const Options& o, const fs::path& work) {
         {"ours -> rz", ours, rz},
         {"sz -e -> ours", szEscaping, ours},
     };
-    // The LAN pacing waits 1 ms per 256 bytes by design: only worth its time on small files.
-    if (size <= 4 * 1024 * 1024) {
-        pairings.push_back({"ours -> ours, LAN pacing", ours, ours, true});
-        pairings.push_back({"ours -> rz, LAN pacing", ours, rz, true});
-    }
     if (!o.only.empty())
-        pairings.erase(std::remove_if(pairings.begin() + 1, pairings.end(),
-                                      [&](const Pairing& p) { return std::string(p.name).find(o.only) == std::string::npos; }),
+        pairings.erase(std::remove_if(pairings.begin() + 1, pairings.end(), [&](const Pairing& p) { return p.name != o.only; }),
                        pairings.end());
 
     // Rounds interleave the pairings, so that a busy moment of the machine hits them alike.
     for (int round = 0; round < o.rounds; ++round)
         for (Pairing& p : pairings) {
-            const ZmodemTuning tuning = p.lanPacing ? LanTuning() : FastSerialTuning();
-            const TransportCode transport = p.lanPacing ? TRANSPORT_LAN : TRANSPORT_SERIAL;
-            if (auto r = RunOnce(p.sender, p.receiver, tuning, transport, source, data, work))
+            if (auto r = RunOnce(p.sender, p.receiver, FastSerialTuning(), TRANSPORT_SERIAL, LineKind::SocketPair, source,
+                                 data, work))
                 p.rounds.push_back(*r);
             else
                 ++p.failures;
@@ -229,7 +250,7 @@ int RunSize(std::size_t size, const Options& o, const fs::path& work) {
     int failures = 0;
     for (const Pairing& p : pairings) {
         if (p.rounds.empty()) {
-            std::printf("%-26s %22s\n", p.name, "FAILED");
+            std::printf("%-26s %22s\n", p.name.c_str(), "FAILED");
             ++failures;
             continue;
         }
@@ -241,9 +262,67 @@ int RunSize(std::size_t size, const Options& o, const fs::path& work) {
             std::snprintf(mbsRatio, sizeof mbsRatio, "%.2f", f.mbs / reference->mbs);
             std::snprintf(cpuRatio, sizeof cpuRatio, "%.2f", f.cpu / reference->cpu);
         }
-        std::printf("%-26s %22s %9s %24s %9s", p.name, mbs, mbsRatio, cpu, cpuRatio);
+        std::printf("%-26s %22s %9s %24s %9s", p.name.c_str(), mbs, mbsRatio, cpu, cpuRatio);
         if (p.failures) std::printf("  (%d rounds failed)", p.failures);
-        if (p.lanPacing) std::printf("  [pacing bound %.2f MB/s]", 256.0 / 1e3);
+        std::printf("\n");
+        if (p.failures) ++failures;
+    }
+    std::printf("\n");
+    return failures;
+}
+
+// The paced pairings: our sender to our receiver and to rz on each row, with the rate as
+// a share of the row's bound (sub-packet length / packet delay). The number failed.
+int RunPaced(const Options& o, const fs::path& work) {
+    const End ours;
+    const End rz{Join({"rz", "-q", "-b", "-y"}, o.rzExtra)};
+    struct Row {
+        Paced paced;
+        Pairing pairing;
+    };
+    std::vector<Row> rows;
+    for (const Paced& p : PacedRows())
+        for (bool toRz : {false, true}) {
+            Row row{p, Pairing(std::string(toRz ? "ours -> rz, " : "ours -> ours, ") + p.name, ours, toRz ? rz : ours)};
+            if (o.only.empty() || o.only == row.pairing.name) rows.push_back(std::move(row));
+        }
+    if (rows.empty()) return 0;
+    std::map<std::size_t, std::vector<unsigned char>> files;
+    const fs::path from = work / "paced";
+    fs::create_directories(from);
+    for (int round = 0; round < o.rounds; ++round)
+        for (Row& r : rows) {
+            const fs::path source = from / ("payload-" + std::to_string(r.paced.size) + ".bin");
+            auto& data = files[r.paced.size];
+            if (data.empty()) {
+                data = RandomBytes(r.paced.size, 2025);
+                if (!WriteFile(source, data)) return 1;
+            }
+            if (auto got = RunOnce(r.pairing.sender, r.pairing.receiver, r.paced.tuning, r.paced.transport, r.paced.line,
+                                   source, data, work))
+                r.pairing.rounds.push_back(*got);
+            else
+                ++r.pairing.failures;
+        }
+    std::printf("Paced pairings, %d rounds: median (lowest..highest) of the rate over the whole transfer;\n"
+                "the bound is the rate of the table's pauses alone\n\n",
+                o.rounds);
+    std::printf("%-40s %8s %26s %11s %9s\n", "pairing", "bytes", "MB/s", "bound MB/s", "of bound");
+    int failures = 0;
+    for (const Row& r : rows) {
+        const Pairing& p = r.pairing;
+        if (p.rounds.empty()) {
+            std::printf("%-40s %8zu %26s\n", p.name.c_str(), r.paced.size, "FAILED");
+            ++failures;
+            continue;
+        }
+        const Figures f = Summarise(p.rounds, r.paced.size);
+        char mbs[64];
+        std::snprintf(mbs, sizeof mbs, "%.4f (%.4f..%.4f)", f.mbs, f.mbsLow, f.mbsHigh);
+        std::printf("%-40s %8zu %26s %11.4f %8.3f", p.name.c_str(), r.paced.size, mbs, r.paced.BoundMBs(),
+                    f.mbs / r.paced.BoundMBs());
+        if (f.mbsHigh > r.paced.BoundMBs()) std::printf("  (a round above the bound: %.3f)", f.mbsHigh / r.paced.BoundMBs());
+        if (p.failures) std::printf("  (%d rounds failed)", p.failures);
         std::printf("\n");
         if (p.failures) ++failures;
     }
@@ -271,9 +350,12 @@ int main(int argc, char** argv) {
             o.rzExtra = Words(argv[++i]);
         } else if (a == "--only" && hasValue) {
             o.only = argv[++i];
+        } else if (a == "--no-paced") {
+            o.paced = false;
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts \"OPTS\"] [--rz-opts \"OPTS\"] [--only NAME]\n",
+                         "usage: %s [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts \"OPTS\"] [--rz-opts \"OPTS\"] "
+                         "[--only NAME] [--no-paced]\n",
                          argv[0]);
             return 2;
         }
@@ -282,6 +364,9 @@ int main(int argc, char** argv) {
     ScratchDir scratch;
     if (scratch.Path().empty()) return 1;
     int failures = 0;
-    for (std::size_t size : o.sizes) failures += RunSize(size, o, scratch.Path());
+    const bool fullSpeed = o.only.empty() || o.only.find(',') == std::string::npos;
+    if (fullSpeed)
+        for (std::size_t size : o.sizes) failures += RunSize(size, o, scratch.Path());
+    if (o.paced) failures += RunPaced(o, scratch.Path());
     return failures == 0 ? 0 : 1;
 }

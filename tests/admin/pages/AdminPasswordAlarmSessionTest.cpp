@@ -10,6 +10,7 @@
 #include "core/SimItemStore.h"
 #include "pages/162Page.h"
 #include "pages/163Page.h"
+#include "pages/SystemBaseIds.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     C162Page* OpenPassword() {
         // The system's password shows once the read has come.
         return OpenPage<C162Page>("System Base Program", kCategory, 162,
-                                  [](C162Page& p) { return DialogDriver(p).Text(kPasswordEdit) != ""; });
+                                  [](C162Page& p) { return DialogDriver(p).Text(IDC_ADMIN_PASSWORD) != ""; });
     }
     std::vector<BYTE> LastWrite(WORD code) const {
         std::vector<BYTE> data;
@@ -42,7 +43,7 @@ protected:
         boxes.Clear();
         boxes.QueueAnswer(answer);
         if (answer == IDYES) dialogs.Expect(IDD_COMMUNICATING, nullptr);
-        ASSERT_TRUE(DialogDriver(page).Click(kRemovePassword));
+        ASSERT_TRUE(DialogDriver(page).Click(IDC_REMOVE_PASSWORD));
         PumpEvents();
         ASSERT_FALSE(boxes.Records().empty());
         EXPECT_EQ(boxes.Records()[0].text, kRemoveQuestion);
@@ -51,16 +52,16 @@ protected:
     }
     // Logs off, then offers password to the password dialog; whether the system let it on.
     bool LogOnAgainWith(const char* password) {
-        if (app->m_loggedOn) {
+        if (app->LogonState().IsLoggedOn()) {
             frame->Command(ID_DISCONNECT);
-            if (!PumpUntil([&] { return app->m_loggedOn == 0; }, 30000)) return false;
+            if (!PumpUntil([&] { return app->LogonState().IsLoggedOn() == 0; }, 30000)) return false;
         }
         frame->Command(ID_CONNECT);
         PumpEvents();
         boxes.Clear();
         LogOnWithPassword(password);
-        PumpUntil([&] { return (app->m_loggedOn && !ChainRunning()) || boxes.Count() > 0; }, 30000);
-        return app->m_loggedOn != 0;
+        PumpUntil([&] { return (app->LogonState().IsLoggedOn() && !ChainRunning()) || boxes.Count() > 0; }, 30000);
+        return app->LogonState().IsLoggedOn() != 0;
     }
     std::string Png(const char* pgm) const {
         return (platform::ArtefactsDir() + "/caldra-pgm-" + pgm + "-" + GetParam() + ".png").toStdString();
@@ -71,10 +72,10 @@ TEST_P(AdminPasswordAlarmSession, Pgm162WritesThePasswordTheNextLogOnNeeds) {
     auto* page = OpenPassword();
     ASSERT_NE(page, nullptr) << "the page never showed the system's password";
     DialogDriver d(*page);
-    EXPECT_EQ(d.Text(kPasswordEdit), "1234") << "the system's password, read as its characters";
-    EXPECT_EQ(d.Text(kPasswordRetry), "");
-    ASSERT_TRUE(d.SetText(kPasswordEdit, "12*#"));
-    ASSERT_TRUE(d.SetText(kPasswordRetry, "12*#"));
+    EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD), "1234") << "the system's password, read as its characters";
+    EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD_RETRY), "");
+    ASSERT_TRUE(d.SetText(IDC_ADMIN_PASSWORD, "12*#"));
+    ASSERT_TRUE(d.SetText(IDC_ADMIN_PASSWORD_RETRY, "12*#"));
     if (GetParam() == std::string("VARO-M")) { ASSERT_TRUE(d.SavePng(QString::fromStdString(Png("162")))); }
     PressApply(kCategory);
     EXPECT_EQ(boxes.LastText(), kSuccess);
@@ -103,13 +104,13 @@ TEST_P(AdminPasswordAlarmSession, Pgm162RefusesEntriesItCannotWriteAndSendsNothi
     DialogDriver d(*page);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.password) + "/" + c.retry);
-        ASSERT_TRUE(d.SetText(kPasswordEdit, c.password));
-        ASSERT_TRUE(d.SetText(kPasswordRetry, c.retry));
+        ASSERT_TRUE(d.SetText(IDC_ADMIN_PASSWORD, c.password));
+        ASSERT_TRUE(d.SetText(IDC_ADMIN_PASSWORD_RETRY, c.retry));
         PressApply(kCategory, false);
         EXPECT_EQ(boxes.LastText(), c.message);
         EXPECT_EQ(WritesOf(kPassword), 0u);
-        EXPECT_EQ(d.Text(kPasswordEdit), c.password) << "the entries stay as typed";
-        EXPECT_EQ(d.Text(kPasswordRetry), c.retry);
+        EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD), c.password) << "the entries stay as typed";
+        EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD_RETRY), c.retry);
     }
     EXPECT_EQ(app->GetPendingReplies(), 0);
     EXPECT_EQ(system.Password(), "1234");
@@ -119,12 +120,12 @@ TEST_P(AdminPasswordAlarmSession, Pgm162RemovesThePasswordOnlyWhenAskedAndTaken)
     auto* page = OpenPassword();
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);
-    ASSERT_TRUE(d.SetText(kPasswordRetry, "1234"));
+    ASSERT_TRUE(d.SetText(IDC_ADMIN_PASSWORD_RETRY, "1234"));
 
     Remove(*page, IDNO);
     EXPECT_EQ(WritesOf(kPassword), 0u) << "No sends nothing";
-    EXPECT_EQ(d.Text(kPasswordEdit), "1234");
-    EXPECT_EQ(d.Text(kPasswordRetry), "1234");
+    EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD), "1234");
+    EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD_RETRY), "1234");
 
     SimFaults faults;
     faults.refuseWrite = {kPassword};
@@ -132,8 +133,8 @@ TEST_P(AdminPasswordAlarmSession, Pgm162RemovesThePasswordOnlyWhenAskedAndTaken)
     Remove(*page, IDYES);
     EXPECT_EQ(boxes.LastText(), kFailure);
     EXPECT_EQ(WritesOf(kPassword), 1u);
-    EXPECT_EQ(d.Text(kPasswordEdit), "1234") << "a removal the system refused keeps the edits";
-    EXPECT_EQ(d.Text(kPasswordRetry), "1234");
+    EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD), "1234") << "a removal the system refused keeps the edits";
+    EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD_RETRY), "1234");
     EXPECT_EQ(system.Password(), "1234");
 
     system.SetFaults(SimFaults{});
@@ -141,8 +142,8 @@ TEST_P(AdminPasswordAlarmSession, Pgm162RemovesThePasswordOnlyWhenAskedAndTaken)
     EXPECT_EQ(boxes.LastText(), kSuccess);
     ASSERT_EQ(WritesOf(kPassword), 2u);
     EXPECT_TRUE(LastWrite(kPassword).empty()) << "the removal is a write without data";
-    EXPECT_EQ(d.Text(kPasswordEdit), "");
-    EXPECT_EQ(d.Text(kPasswordRetry), "");
+    EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD), "");
+    EXPECT_EQ(d.Text(IDC_ADMIN_PASSWORD_RETRY), "");
     // Without a password the system takes any log-on.
     EXPECT_TRUE(LogOnAgainWith("5678"));
 }

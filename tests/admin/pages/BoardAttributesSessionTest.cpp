@@ -7,6 +7,7 @@
 #include "core/SimBoardHandler.h"
 #include "pages/155Page.h"
 #include "ui/ComboBox.h"
+#include "pages/PreProgrammedIds.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "pages/144Page.h"
 #include "shell/CaldraApp.h"
 #include "ui/ComboBox.h"
+#include "pages/CoLineIds.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_P(CoRingAssignPerModel, StationsDelayIsOfferedByModeAndWrittenNotAssignedAs
 TEST_P(CoRingAssignPerModel, HuntGroupIsCheckedWrittenAndReadBack) {
     auto* page = OpenWithRange();
     ASSERT_NE(page, nullptr);
-    const int group = app->m_firstStationGroup;
+    const int group = app->LogonState().GetFirstStationGroup();
     const std::string groupText = std::to_string(group);
     // Nothing assigned: an empty entry.
     Mode(*page, 1, 1, Entry("Enter Hunt Group Number", "", groupText.c_str()), IDD_VALUE_ENTRY, true);

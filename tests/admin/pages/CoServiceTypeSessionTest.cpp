@@ -8,6 +8,7 @@
 #include "core/SimItemStore.h"
 #include "pages/140Page.h"
 #include "shell/CaldraApp.h"
+#include "pages/CoLineIds.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ TEST_P(CoServiceTypeTest, AFurtherReplyWhileTheDialogIsOpenOpensNoSecondAndTheWr
         server.SendPayload(extra);
         ASSERT_TRUE(PumpUntil(
             [&] {
-                const CDWordArray& e = app->m_replyBuffer.GetElements();
+                const CDWordArray& e = app->GetReplyBuffer().GetElements();
                 return e.GetSize() == 5 && e[2] == 9;
             },
             30000))

@@ -104,7 +104,7 @@ TEST_P(SystemItemsSession, Pgm167ShowsTheDestinationsAndPrompts) {
 }
 
 TEST_P(SystemItemsSession, Pgm167WritesEachTypeWithItsGroupAndReadsItBack) {
-    const int first = app->m_firstStationGroup;
+    const int first = app->LogonState().GetFirstStationGroup();
     auto* page = Open<C167Page>(167);
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);
@@ -140,7 +140,7 @@ TEST_P(SystemItemsSession, Pgm167WritesEachTypeWithItsGroupAndReadsItBack) {
 }
 
 TEST_P(SystemItemsSession, Pgm167RefusesAGroupOutsideTheStationGroupsAndATypeReadGoesBack) {
-    const int first = app->m_firstStationGroup;
+    const int first = app->LogonState().GetFirstStationGroup();
     // An error type the lists have no entry for, with a group of its own.
     std::vector<BYTE> stored{1, 0, 0, 7, 0x01, 0x02, 2, 0, 0};
     if (FourDestinations()) stored.insert(stored.end(), {1, 0, 0});

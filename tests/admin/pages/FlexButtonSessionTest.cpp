@@ -9,6 +9,7 @@
 #include "pages/115Page.h"
 #include "shell/CaldraApp.h"
 #include "text/LanguageText.h"
+#include "pages/StationIds.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, FlexButtonsShown,
 using FlexButtonsWritten = FlexButtonTest;
 
 TEST_P(FlexButtonsWritten, EachKindGoesOutWithItsRowAsItemAndShowsAfterTheReread) {
-    const int group = app->m_firstStationGroup;
+    const int group = app->LogonState().GetFirstStationGroup();
     const struct {
         int row;
         platform::ScriptedDialogs::Filler fill;
@@ -213,7 +214,7 @@ TEST_P(FlexButtonsWritten, EachKindGoesOutWithItsRowAsItemAndShowsAfterTheReread
 
 // The dialog's refusals keep it open and send nothing; Cancel then leaves it.
 TEST_P(FlexButtonsWritten, TheDialogRefusesWhatTheButtonCannotHold) {
-    const int group = app->m_firstStationGroup;
+    const int group = app->LogonState().GetFirstStationGroup();
     const bool small = std::string(GetParam().model) == "VARO-S";
     const bool large = std::string(GetParam().model) == "VARO-L";
     const struct {

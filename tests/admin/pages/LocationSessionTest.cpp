@@ -9,6 +9,7 @@
 #include "pages/100Page.h"
 #include "pages/108Page.h"
 #include "shell/DataTable.h"
+#include "pages/PreProgrammedIds.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "admin/PageSessionFixture.h"
+#include "pages/PreProgrammedIds.h"
 #include "pages/104Page.h"
 #include "pages/105Page.h"
 #include "pages/106Page.h"
@@ -74,10 +75,10 @@ TEST_P(NumberingPlanSessionTest, PlanTypeWrittenRenumbersTheStationsAndMovesTheG
         ASSERT_TRUE(d.Click(IDC_PLAN_TYPE_1 + s.type - 1));
         PageSessionFixture::PressApply(1);
         EXPECT_EQ(Texts(), (std::vector<CString>{kSuccess, kPlanTypeReloadNotice}));
-        EXPECT_EQ(app->m_planType, s.type);
-        EXPECT_EQ(app->m_firstStationGroup, s.firstGroup);
-        EXPECT_EQ(app->m_stationTable.GetPlanType(), s.type);
-        EXPECT_EQ(app->m_stationTable.GetEntry(1), s.firstStation);
+        EXPECT_EQ(app->LogonState().GetPlanType(), s.type);
+        EXPECT_EQ(app->LogonState().GetFirstStationGroup(), s.firstGroup);
+        EXPECT_EQ(app->LogonState().Stations().GetPlanType(), s.type);
+        EXPECT_EQ(app->LogonState().Stations().GetEntry(1), s.firstStation);
         EXPECT_EQ(StoredPlanType(), s.type);
         EXPECT_EQ(StoredStationNumber(0), s.firstStation);
     }
@@ -102,7 +103,7 @@ TEST_P(NumberingPlanSessionTest, StationNumbersFollowThePlanTypeAndAreChangedOne
         n.Ok();
     }, true);
     EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 1, 1), "5555");
-    EXPECT_EQ(app->m_stationTable.GetEntry(2), 5555);
+    EXPECT_EQ(app->LogonState().Stations().GetEntry(2), 5555);
     ASSERT_TRUE(d.SelectListRow(IDC_STATION_LIST, 2));
     const size_t writes = WritesOf(0x210B);
     PressWithDialog(*page, IDC_CHANGE_STATION, IDD_STATION_NUMBER, [](DialogDriver& n) {
@@ -160,7 +161,7 @@ TEST_P(NumberingPlanSessionTest, StationNumbersFollowThePlanTypeAndAreChangedOne
     EXPECT_EQ(sent.back().data, (std::vector<BYTE>{0, 0, 0, 0x01, 0, 0, 0, 0x01, 0x03, 0x01}));
     EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 31, 1), "131");
     EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 1, 1), "101");
-    EXPECT_EQ(app->m_stationTable.GetEntry(32), 131);
+    EXPECT_EQ(app->LogonState().Stations().GetEntry(32), 131);
     Reload([&] { return d.ListRowCount(IDC_STATION_LIST) == m.ports && d.ListCell(IDC_STATION_LIST, 31, 1) == "131"; });
     EXPECT_EQ(d.ListCell(IDC_STATION_LIST, 2, 1), "102");
     d.SavePng(QString::fromStdString(Png("105")));
@@ -171,7 +172,7 @@ TEST_P(NumberingPlanSessionTest, AfterPlanTypeFourTheReloadedStationsFollowItWit
     ASSERT_NE(plan, nullptr);
     ASSERT_TRUE(DialogDriver(*plan).Click(IDC_PLAN_TYPE_1 + 3));
     PageSessionFixture::PressApply(1);
-    ASSERT_EQ(app->m_planType, 4);
+    ASSERT_EQ(app->LogonState().GetPlanType(), 4);
     C105Page* page = OpenPage<C105Page>(105, [](C105Page& p) { return p.IsFilled(); });
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);
@@ -221,7 +222,7 @@ TEST_P(NumberingPlanSessionTest, PlanEntriesAreChangedOneAtATimeAndReloaded) {
         } else {
             EXPECT_EQ(LastWrite(Sent(kPlanA)), c.sent);
         }
-        EXPECT_EQ(app->m_firstStationGroup, c.firstGroup);
+        EXPECT_EQ(app->LogonState().GetFirstStationGroup(), c.firstGroup);
     }
     // A single value: at most four digits on plan A.
     ASSERT_TRUE(da.SelectListRow(IDC_PLAN_LIST, 2));
@@ -300,9 +301,9 @@ TEST_P(NumberingPlanSessionTest, RefusedPlanTypeWriteLeavesTheStationTable) {
     ASSERT_TRUE(d.Click(IDC_PLAN_TYPE_1 + 3));
     PageSessionFixture::PressApply(1);
     EXPECT_EQ(Texts(), (std::vector<CString>{"Can't update VARO System successfully"}));
-    EXPECT_EQ(app->m_planType, 1);
-    EXPECT_EQ(app->m_firstStationGroup, 620);
-    EXPECT_EQ(app->m_stationTable.GetEntry(1), 100);
+    EXPECT_EQ(app->LogonState().GetPlanType(), 1);
+    EXPECT_EQ(app->LogonState().GetFirstStationGroup(), 620);
+    EXPECT_EQ(app->LogonState().Stations().GetEntry(1), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, NumberingPlanSessionTest,

@@ -79,7 +79,7 @@ protected:
 TEST_P(VersionBeforeLogOnTest, CaldraAndSabrelSeeTheSystemsModelAndVersion) {
     const VersionCase& c = GetParam();
     EXPECT_EQ(app->GetSystemCategory(), c.category);
-    EXPECT_EQ(app->m_systemCategoryCode, c.category);
+    EXPECT_EQ(app->LogonState().GetSystemCategoryCode(), c.category);
     EXPECT_EQ(app->IsMpbVersionAtLeast("2.2Ah"), c.from22Ah ? 1 : 0);
     EXPECT_EQ(::IsMpbVersionAtLeast(CString("2.2Ah")), c.from22Ah ? 1 : 0);
     EXPECT_EQ(app->IsMpbVersionAtLeast("2.2Ag"), 1);

@@ -8,6 +8,7 @@
 #include "pages/102Page.h"
 #include "pages/103Page.h"
 #include "ui/ListBox.h"
+#include "pages/PreProgrammedIds.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     static void Deliver(ProgrammingPage& page, std::vector<DWORD> reply) {
         CDWordArray elements;
         for (DWORD e : reply) elements.Add(e);
-        GetApp()->m_replyBuffer.Assign(elements);
+        GetApp()->GetReplyBuffer().Assign(elements);
         page.OnReceiveData();
     }
 };
@@ -59,7 +60,7 @@ TEST_F(PreProgrammedPagesTest, RackSlotApplySendsNothingForWhatItRefuses) {
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
-        app->m_mpbVersion = r.mpbVersion;
+        app->LogonState().SetMpbVersion(r.mpbVersion);
         if (r.slotRow >= 0) {
             ASSERT_TRUE(d.SelectListRow(IDC_SLOT_LIST, r.slotRow));
         } else if (auto* list = dynamic_cast<CListBox*>(page->GetDlgItem(IDC_SLOT_LIST))) {
@@ -77,7 +78,7 @@ TEST_F(PreProgrammedPagesTest, RackSlotApplySendsNothingForWhatItRefuses) {
     }
 
     // From 2.0Bb on the 24-port boards are written.
-    app->m_mpbVersion = "30002.0Bb";
+    app->LogonState().SetMpbVersion("30002.0Bb");
     ASSERT_TRUE(d.SelectListRow(IDC_SLOT_LIST, 4));
     ASSERT_TRUE(d.ChooseComboItem(IDC_BOARD_TYPE, "SLIB24"));
     PressApply(1);
@@ -173,7 +174,7 @@ TEST_F(PreProgrammedPagesTest, AnStibSlotJoinsAndLeavesColAndStaTogether) {
     {
         for (BYTE group : {2, 4, 8}) Stored().Set({SimPpiHandler::kLogicalSlots, group, 0}, {});
     }
-    ASSERT_EQ(frame->m_boardSlots.GetBoardType(3), 114) << "the log-on read slot 3 as an STIB";
+    ASSERT_EQ(app->LogonState().BoardSlots().GetBoardType(3), 114) << "the log-on read slot 3 as an STIB";
     C103Page* page = OpenPage<C103Page>("Pre-Programmed", 1, 103, [](C103Page& p) { return p.m_received == 1; });
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "admin/PageSessionFixture.h"
+#include "pages/PreProgrammedIds.h"
 #include "pages/101Page.h"
 #include "pages/102Page.h"
 #include "pages/103Page.h"
@@ -68,8 +69,8 @@ TEST_P(PreProgrammedSessionTest, RackSlotIsReadAssignedAndReloaded) {
         EXPECT_EQ(StoredSlot(4).boardType, 115);
         EXPECT_EQ(StoredSlot(4).port, 7);
     }
-    EXPECT_EQ(frame->m_boardSlots.GetBoardType(4), 115);
-    EXPECT_EQ(frame->m_boardSlots.GetPort(4), 7);
+    EXPECT_EQ(app->LogonState().BoardSlots().GetBoardType(4), 115);
+    EXPECT_EQ(app->LogonState().BoardSlots().GetPort(4), 7);
 
     // Changed on screen but not applied: Reload brings back what the system holds.
     ASSERT_TRUE(d.ChooseComboItem(IDC_BOARD_TYPE, "WTIB"));
@@ -91,7 +92,7 @@ TEST_P(PreProgrammedSessionTest, RackSlotIsReadAssignedAndReloaded) {
     PressApply();
     EXPECT_EQ(boxes.LastText(), kFailure);
     EXPECT_EQ(page->m_boardType[4], 0) << "a refused write changed the page";
-    EXPECT_EQ(frame->m_boardSlots.GetBoardType(5), 0) << "a refused write changed the board slot table";
+    EXPECT_EQ(app->LogonState().BoardSlots().GetBoardType(5), 0) << "a refused write changed the board slot table";
     EXPECT_EQ(StoredSlot(5).boardType, 0);
 }
 

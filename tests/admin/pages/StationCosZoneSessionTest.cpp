@@ -339,12 +339,12 @@ TEST_F(CosZoneRulesTest, ZoneFlagsAreSizedByEveryReply) {
         {{0, 0, 100, 100, 1}, {1}},
     };
     for (const auto& c : cases) {
-        app->m_replyBuffer.Assign(CDWordArray(c.reply));
+        app->GetReplyBuffer().Assign(CDWordArray(c.reply));
         page->OnReceiveData();
         EXPECT_EQ(page->Flags(), c.flags) << c.reply.size() << " elements";
     }
     // A reply without its range leaves the flags as they were.
-    app->m_replyBuffer.Assign(CDWordArray(std::vector<DWORD>{0, 0}));
+    app->GetReplyBuffer().Assign(CDWordArray(std::vector<DWORD>{0, 0}));
     page->OnReceiveData();
     EXPECT_EQ(page->Flags(), std::vector<int>{1});
 }

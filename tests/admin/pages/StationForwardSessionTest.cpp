@@ -8,6 +8,7 @@
 #include "core/SimItemStore.h"
 #include "pages/121Page.h"
 #include "pages/122Page.h"
+#include "pages/StationIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/CaldraApp.h"
 

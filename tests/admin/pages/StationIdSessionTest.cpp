@@ -9,6 +9,7 @@
 #include "shell/CaldraApp.h"
 #include "text/LanguageText.h"
 #include "ui/ComboBox.h"
+#include "pages/StationIds.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_P(StationIdPerModel, AllStationRangeTakesTheFirstAndLastAssignedStations) {
     EXPECT_EQ(Sent(kIdSet).back().data, (Bytes{0, 100, BYTE(LastStation() >> 8), BYTE(LastStation()), 0, 0}));
 
     // The last two ports without a station: the range ends at the one before them.
-    CStationNumberTable& table = app->m_stationTable;
+    CStationNumberTable& table = app->LogonState().Stations();
     const int ports = table.GetCapacity();
     table.SetEntry(ports, CStationNumberTable::kNoStation);
     table.SetEntry(ports - 1, CStationNumberTable::kNoStation);

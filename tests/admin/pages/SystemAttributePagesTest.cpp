@@ -49,15 +49,16 @@ protected:
     template <class Page>
     void Check(std::span<const FormRow> rows, const Case& c) {
         SCOPED_TRACE(c.name);
-        app->m_mpbVersion = c.mpb;
+        app->LogonState().SetMpbVersion(c.mpb);
         CProbeSheet<Page> sheet;
+        sheet.page.SetServices(app->PageServices());
         ASSERT_TRUE(sheet.Create());
         PumpEvents();
         CDWordArray reply;
         reply.Add(0);
         reply.Add(0);
         for (DWORD e : c.reply) reply.Add(e);
-        app->m_replyBuffer.Assign(reply);
+        app->GetReplyBuffer().Assign(reply);
         sheet.page.OnReceiveData();
         DialogDriver d(sheet.page);
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -115,8 +116,9 @@ TEST_F(SystemAttributePagesTest, Pgm160ShowsEachEncodingAndGatesItsLastFields) {
 }
 
 TEST_F(SystemAttributePagesTest, Pgm160KeepsTheWordsOfItsLaterFieldsBelowTheirVersion) {
-    app->m_mpbVersion = "30002.0Aa";
+    app->LogonState().SetMpbVersion("30002.0Aa");
     CProbeSheet<C160Page> sheet;
+    sheet.page.SetServices(app->PageServices());
     ASSERT_TRUE(sheet.Create());
     PumpEvents();
     for (int id : {1578, 1177, 1178}) {
@@ -169,8 +171,9 @@ TEST_F(SystemAttributePagesTest, Pgm161ShowsEachEncodingAndNotAvailableBelowItsV
 }
 
 TEST_F(SystemAttributePagesTest, Pgm161FillsItsNumberListsWhenItOpens) {
-    app->m_mpbVersion = "30002.2Ah";
+    app->LogonState().SetMpbVersion("30002.2Ah");
     CProbeSheet<C161Page> sheet;
+    sheet.page.SetServices(app->PageServices());
     ASSERT_TRUE(sheet.Create());
     PumpEvents();
     const struct {
@@ -193,8 +196,9 @@ TEST_F(SystemAttributePagesTest, Pgm161FillsItsNumberListsWhenItOpens) {
 }
 
 TEST_F(SystemAttributePagesTest, ApplyBeforeAnyReplySendsNothing) {
-    app->m_mpbVersion = "30002.2Fb";
+    app->LogonState().SetMpbVersion("30002.2Fb");
     CProbeSheet<C160Page> sheet;
+    sheet.page.SetServices(app->PageServices());
     ASSERT_TRUE(sheet.Create());
     PumpEvents();
     sheet.page.ApplyData();

@@ -91,9 +91,10 @@ protected:
             << "8\nTone A\t0\nTone B\t0\nPickup\t0\nCount\t0\t99\t0\nCode\t0\nName\t0\nQueue\t0\nLate\t0\n";
         std::ofstream(m_data.filePath("dataM/9111_1.dat").toStdString()) << "2\nLOOP\t3\nDID\t5\n";
         platform::SetProgramDirForTesting(m_data.path().toUtf8().constData());
-        app->m_mpbVersion = "30002.2Ah";
+        app->LogonState().SetMpbVersion("30002.2Ah");
         platform::RegisterDialogTemplate(AttributeListTemplate(
             kListTemplate, "Station Attribute", {{1619, nullptr}, {1616, nullptr}, {1617, nullptr}, {1618, nullptr}}));
+        sheet.page.SetServices(app->PageServices());
         ASSERT_TRUE(sheet.Create());
         PumpEvents();
     }
@@ -106,7 +107,7 @@ protected:
         CDWordArray reply;
         for (DWORD e : std::vector<DWORD>{0, 0}) reply.Add(e);
         for (DWORD e : elements) reply.Add(e);
-        app->m_replyBuffer.Assign(reply);
+        app->GetReplyBuffer().Assign(reply);
         sheet.page.OnReceiveData();
     }
     std::vector<CString> Statuses() {
@@ -176,13 +177,14 @@ TEST_F(AttributeListPageTest, ChoiceUnassignedAndTextRowsAndTheCodesOfUntouchedC
     CPropertySheet choiceSheet("CO Line Base Program");
     CChoiceListPage page;
     choiceSheet.AddPage(&page);
+    page.SetServices(app->PageServices());
     ASSERT_TRUE(choiceSheet.Create());
     PumpEvents();
     const auto reply = [&](std::vector<DWORD> elements) {
         CDWordArray array;
         for (DWORD e : std::vector<DWORD>{0, 0}) array.Add(e);
         for (DWORD e : elements) array.Add(e);
-        app->m_replyBuffer.Assign(array);
+        app->GetReplyBuffer().Assign(array);
         page.OnReceiveData();
         DialogDriver d(page);
         std::vector<CString> cells;
@@ -199,7 +201,7 @@ TEST_F(AttributeListPageTest, ChoiceUnassignedAndTextRowsAndTheCodesOfUntouchedC
     EXPECT_EQ(reply({1, 2, 9, 40, 0, 'C'}), (std::vector<CString>{"", "40", "N/A", "", "C"}));
     EXPECT_EQ(page.UntouchedCode(0), 9) << "a code no record stands for";
 
-    app->m_mpbVersion = "30002.2Fb";
+    app->LogonState().SetMpbVersion("30002.2Fb");
     EXPECT_EQ(reply({1, 2, 3, 1, 1, 4, 'D'}), (std::vector<CString>{"LOOP", "1", "ON", "4", "D"}));
     EXPECT_EQ(page.UntouchedCode(3), 4) << "a value no word stands for";
     choiceSheet.DestroyWindow();
@@ -252,8 +254,9 @@ protected:
         std::ofstream(m_data.filePath("dataM/9180.dat").toStdString())
             << "4\nHold Recall\t10\t300\t0\nPause\t1\t9\t0\nAny\t0\nLate Timer\t0\t600\t0\n";
         platform::SetProgramDirForTesting(m_data.path().toUtf8().constData());
-        app->m_mpbVersion = "30002.2Ah";
+        app->LogonState().SetMpbVersion("30002.2Ah");
         platform::RegisterDialogTemplate(AttributeListTemplate(kPlainTemplate, "System Timers"));
+        sheet.page.SetServices(app->PageServices());
         ASSERT_TRUE(sheet.Create());
         PumpEvents();
     }
@@ -266,7 +269,7 @@ protected:
         CDWordArray reply;
         for (DWORD e : std::vector<DWORD>{0, 0}) reply.Add(e);
         for (DWORD e : elements) reply.Add(e);
-        app->m_replyBuffer.Assign(reply);
+        app->GetReplyBuffer().Assign(reply);
         sheet.page.OnReceiveData();
     }
     std::vector<CString> Column(int column) {
@@ -398,8 +401,9 @@ protected:
     }
     // The words a write sends with the status column showing cells.
     std::vector<WORD> WordsOf(const char* mpbVersion, const std::vector<std::string>& cells) {
-        app->m_mpbVersion = mpbVersion;
+        app->LogonState().SetMpbVersion(mpbVersion);
         CNameSheet sheet;
+        sheet.page.SetServices(app->PageServices());
         EXPECT_TRUE(sheet.Create());
         PumpEvents();
         CListCtrl& list = *sheet.page.List();

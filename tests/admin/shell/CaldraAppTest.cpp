@@ -22,8 +22,8 @@ TEST_F(CaldraAppFixture, StartUpShowsTheMainWindowAndASecondStartEndsQuietly) {
     EXPECT_EQ(AfxGetMainWnd(), frame);
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_EQ(frame->GetWindowText(), "VARO-Series Caldra Software");
-    EXPECT_EQ(app->m_loggedOn, 0);
-    EXPECT_EQ(app->m_planType, 1);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 0);
+    EXPECT_EQ(app->LogonState().GetPlanType(), 1);
     EXPECT_EQ(frame->MdiArea() ? frame->GetChildren().size() : 1u, 0u) << "no category window at start-up";
     EXPECT_EQ(g_languageSelect, kLanguageEnglish);
     EXPECT_EQ(platform::MachineRegistry::GetInt(kLanguageSelectKey, kLanguageSelectValue, 0), DWORD(kLanguageEnglish))
@@ -43,8 +43,8 @@ TEST_F(CaldraAppFixture, PictureOfTheMainWindowAfterStartUp) {
     ASSERT_TRUE(platform::RenderWindowToPng(frame->GetWidget(), path));
 
     ASSERT_EQ(app->BeginRequest(), 1);
-    ASSERT_NE(app->m_waitDlg, nullptr);
-    platform::DialogDriver wait(*app->m_waitDlg);
+    ASSERT_NE(app->GetWaitDialog(), nullptr);
+    platform::DialogDriver wait(*app->GetWaitDialog());
     EXPECT_EQ(wait.Caption(), "Communicating with VARO System...");
     EXPECT_EQ(wait.Text(IDC_WAIT_TEXT), "Now send command to VARO System");
     wait.SavePng(platform::ArtefactsDir() + "/caldra-wait-window.png");
@@ -53,7 +53,7 @@ TEST_F(CaldraAppFixture, PictureOfTheMainWindowAfterStartUp) {
     wait.PressKey(VK_RETURN);
     wait.CloseBox();
     PumpEvents();
-    EXPECT_TRUE(app->m_waitDlg->IsWindowVisible());
+    EXPECT_TRUE(app->GetWaitDialog()->IsWindowVisible());
     EXPECT_EQ(app->CloseWaitDialog(), 1);
     EXPECT_EQ(app->CloseWaitDialog(), 0);
 }
@@ -71,8 +71,8 @@ TEST_F(CaldraAppFixture, TheProgramStartedAgainReturnsAtOnce) {
 TEST_F(CaldraAppFixture, ARepliedArrayReachesTheCurrentPageWithTheCursorAtItsStart) {
     RecordingCategoryWindow* window = OpenCategory(1, 104);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(app->m_currentCategory, 1);
-    EXPECT_EQ(app->m_currentPgm, 104);
+    EXPECT_EQ(app->Route().GetCategory(), 1);
+    EXPECT_EQ(app->Route().GetPgm(), 104);
     RecordingPage* page = window->Page(104);
 
     // A read of two replies: the wait window stays open until the second.
@@ -97,15 +97,15 @@ TEST_F(CaldraAppFixture, ARefusalClosesTheWaitWindowAndCallsNoPage) {
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(app->BeginRequest(), 1);
     app->AddPendingReplies(1);
-    app->m_replyBuffer.Assign(CDWordArray(std::vector<DWORD>{9, 9, 9}));
+    app->GetReplyBuffer().Assign(CDWordArray(std::vector<DWORD>{9, 9, 9}));
     app->ReadReplyByte();
 
     PostReply(3, {}, false);
     ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen(); })) << "the refusal left the wait window open";
     EXPECT_EQ(app->GetPendingReplies(), 0);
     EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(app->m_replyBuffer.GetElements().GetSize(), 0) << "a refusal carries no data";
-    EXPECT_EQ(app->m_replyBuffer.GetReplyPos(), 0);
+    EXPECT_EQ(app->GetReplyBuffer().GetElements().GetSize(), 0) << "a refusal carries no data";
+    EXPECT_EQ(app->GetReplyBuffer().GetReplyPos(), 0);
     for (auto& page : window->pages) EXPECT_TRUE(page->replies.empty()) << "PGM " << page->m_pgm << " was called";
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -127,8 +127,8 @@ TEST_F(CaldraAppFixture, ARepliedArrayWithoutItsPageIsCountedAndDropped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.Clear();
-        app->m_currentCategory = c.category;
-        app->m_currentPgm = c.pgm;
+        app->Route().SetCategory(c.category);
+        app->Route().SetPage(app->Route().GetCategory(), c.pgm);
         ASSERT_EQ(app->BeginRequest(), 1);
         app->AddPendingReplies(1);
         PostReply(0, {1, 0, 5});
@@ -145,11 +145,11 @@ TEST_F(CaldraAppFixture, ARepliedArrayWithoutItsPageIsCountedAndDropped) {
 }
 
 TEST_F(CaldraAppFixture, CategoryWindowsOpenOnceAndFollowTheSelection) {
-    app->m_loggedOn = 0;
+    app->LogonState().SetLoggedOn(0);
     EXPECT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 0) << "logged off: nothing opens";
     EXPECT_EQ(frame->FindCategoryWindow(7), nullptr);
 
-    app->m_loggedOn = 1;
+    app->LogonState().SetLoggedOn(1);
     ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1);
     auto* tables = dynamic_cast<RecordingCategoryWindow*>(frame->FindCategoryWindow(7));
     ASSERT_NE(tables, nullptr);
@@ -158,14 +158,14 @@ TEST_F(CaldraAppFixture, CategoryWindowsOpenOnceAndFollowTheSelection) {
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, -1), 1);
     auto* preProgrammed = dynamic_cast<RecordingCategoryWindow*>(frame->FindCategoryWindow(1));
     ASSERT_NE(preProgrammed, nullptr);
-    EXPECT_EQ(app->m_currentPgm, 100) << "a category node shows its first page";
+    EXPECT_EQ(app->Route().GetPgm(), 100) << "a category node shows its first page";
 
     ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 232), 1);
     EXPECT_EQ(frame->FindCategoryWindow(7), tables) << "one window per category";
     EXPECT_EQ(frame->MDIGetActive(), tables);
     EXPECT_EQ(tables->selected.back(), 232);
-    EXPECT_EQ(app->m_currentCategory, 7);
-    EXPECT_EQ(app->m_currentPgm, 232);
+    EXPECT_EQ(app->Route().GetCategory(), 7);
+    EXPECT_EQ(app->Route().GetPgm(), 232);
 
     frame->Command(ID_RELOAD);
     EXPECT_EQ(tables->reloads, 1) << "Reload goes to the active category window";
@@ -190,7 +190,7 @@ TEST_F(CaldraAppFixture, MenuCommandsFollowTheSession) {
         {ID_DEBUG_WINDOW, false, true},    {ID_ITEM_WINDOW, true, true},   {ID_RELOAD, false, false},
     };
     for (int loggedOn = 0; loggedOn <= 1; ++loggedOn) {
-        app->m_loggedOn = loggedOn;
+        app->LogonState().SetLoggedOn(loggedOn);
         for (const Case& c : cases)
             EXPECT_EQ(frame->IsCommandEnabled(c.command), loggedOn ? c.loggedOn : c.loggedOff)
                 << "command " << c.command << (loggedOn ? " logged on" : " logged off");
@@ -262,24 +262,24 @@ TEST_F(CaldraAppFixture, CopyInAnEditFieldIsNotTakenByTheConnectAccelerator) {
 namespace {
 // The station table, the version gate and the capacities follow the version stored by the log-on.
 TEST_F(CaldraAppFixture, TheDescriptionOfTheSystemFollowsTheStoredVersion) {
-    app->m_mpbVersion = "60002.2Ah";  // VARO-L office
+    app->LogonState().SetMpbVersion("60002.2Ah");  // VARO-L office
     EXPECT_EQ(app->GetSystemCategory(), 96);
-    EXPECT_EQ(app->m_stationTable.SetPlanType(1), 600);
-    app->m_stationTable.FillDefault();
-    EXPECT_EQ(app->m_stationTable.IndexOf(699), 600);
+    EXPECT_EQ(app->LogonState().Stations().SetPlanType(1), 600);
+    app->LogonState().Stations().FillDefault();
+    EXPECT_EQ(app->LogonState().Stations().IndexOf(699), 600);
     EXPECT_EQ(app->IsMpbVersionAtLeast("2.2Aa"), 1);
     EXPECT_EQ(app->IsMpbVersionAtLeast("2.2Ba"), 0);
 
-    app->m_mpbVersion = "90002.0As";  // VARO-S office
+    app->LogonState().SetMpbVersion("90002.0As");  // VARO-S office
     EXPECT_EQ(app->GetSystemCategory(), 32);
-    EXPECT_EQ(app->m_stationTable.GetCapacity(), 128);
-    EXPECT_EQ(app->m_stationTable.IndexOf(699), CStationNumberTable::kNotFound);
+    EXPECT_EQ(app->LogonState().Stations().GetCapacity(), 128);
+    EXPECT_EQ(app->LogonState().Stations().IndexOf(699), CStationNumberTable::kNotFound);
 
-    app->SetSystemCategoryCode(0x120);
-    EXPECT_EQ(app->m_systemCategoryCode, 0x20) << "the raw code keeps its low byte";
-    app->m_firstStationGroup = 500;
-    EXPECT_EQ(app->IsValidStationGroup(514), 1);
-    EXPECT_EQ(app->IsValidStationGroup(515), 0);
+    app->LogonState().SetSystemCategoryCode(0x120);
+    EXPECT_EQ(app->LogonState().GetSystemCategoryCode(), 0x20) << "the raw code keeps its low byte";
+    app->LogonState().SetFirstStationGroup(500);
+    EXPECT_EQ(app->LogonState().IsValidStationGroup(514), 1);
+    EXPECT_EQ(app->LogonState().IsValidStationGroup(515), 0);
 }
 }  // namespace
 
@@ -303,7 +303,7 @@ TEST_F(CaldraAppFixture, AboutHelpAndTheItemWindowCommands) {
     ASSERT_NE(window, nullptr);
     frame->Command(ID_HELP);
     EXPECT_EQ(window->helps, 1);
-    app->m_loggedOn = 0;
+    app->LogonState().SetLoggedOn(0);
     frame->Command(ID_HELP);
     EXPECT_EQ(window->helps, 1);
 

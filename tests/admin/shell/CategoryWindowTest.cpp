@@ -72,7 +72,7 @@ public:
         return TRUE;
     }
 
-    static CallRecord Current() { return {GetApp()->m_currentCategory, GetApp()->m_currentPgm}; }
+    static CallRecord Current() { return {GetApp()->Route().GetCategory(), GetApp()->Route().GetPgm()}; }
 
     std::function<int()> read;
     std::function<void()> apply;
@@ -184,14 +184,14 @@ TEST_F(CategoryWindowTest, AnItemChosenInTheTreeOpensItsCategoryOnThatPageAndLoa
     EXPECT_EQ(frame->FindCategoryWindow(1), window) << "one window per category";
     EXPECT_EQ(sheet->GetActivePgm(), 100);
     EXPECT_EQ(Page(100)->reads.size(), 1u);
-    EXPECT_EQ(app->m_currentPgm, 100);
+    EXPECT_EQ(app->Route().GetPgm(), 100);
     // Its category node, or an item without a page, leaves the page shown the current one.
     for (const char* item : {"Pre-Programmed", "Flexible Number Plan - Station Number(PGM 105)"}) {
         ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, item));
         PumpEvents();
         EXPECT_EQ(sheet->GetActivePgm(), 100) << item;
-        EXPECT_EQ(app->m_currentCategory, 1) << item;
-        EXPECT_EQ(app->m_currentPgm, 100) << item;
+        EXPECT_EQ(app->Route().GetCategory(), 1) << item;
+        EXPECT_EQ(app->Route().GetPgm(), 100) << item;
     }
 
     // A category node opens its window on the first page.
@@ -200,8 +200,8 @@ TEST_F(CategoryWindowTest, AnItemChosenInTheTreeOpensItsCategoryOnThatPageAndLoa
     ASSERT_NE(Sheet(7), nullptr);
     EXPECT_EQ(Sheet(7)->GetActivePgm(), 220);
     EXPECT_EQ(Window(7)->GetTitle(), "Tables");
-    EXPECT_EQ(app->m_currentCategory, 7);
-    EXPECT_EQ(app->m_currentPgm, 220);
+    EXPECT_EQ(app->Route().GetCategory(), 7);
+    EXPECT_EQ(app->Route().GetPgm(), 220);
 }
 
 TEST_F(CategoryWindowTest, SearchListsTheMatchingItemsAndViewOpensTheChosenOne) {
@@ -314,19 +314,19 @@ TEST_F(CategoryWindowTest, ATabShownBeforeIsNotReadAgainButReloadReadsTheActiveP
     ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 0));
     PumpEvents();
     EXPECT_EQ(Page(100)->reads.size(), 1u);
-    EXPECT_EQ(app->m_currentPgm, 100);
+    EXPECT_EQ(app->Route().GetPgm(), 100);
     // Its category node, or an item without a page, leaves the page shown the current one.
     for (const char* item : {"Pre-Programmed", "Flexible Number Plan - Station Number(PGM 105)"}) {
         ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, item));
         PumpEvents();
         EXPECT_EQ(sheet->GetActivePgm(), 100) << item;
-        EXPECT_EQ(app->m_currentCategory, 1) << item;
-        EXPECT_EQ(app->m_currentPgm, 100) << item;
+        EXPECT_EQ(app->Route().GetCategory(), 1) << item;
+        EXPECT_EQ(app->Route().GetPgm(), 100) << item;
     }
     ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 4));
     PumpEvents();
     EXPECT_EQ(sheet->GetActivePgm(), 104);
-    EXPECT_EQ(app->m_currentPgm, 104) << "the tab change did not make its page the current one";
+    EXPECT_EQ(app->Route().GetPgm(), 104) << "the tab change did not make its page the current one";
     const size_t before = RequestsSent();
     Drain();
     EXPECT_EQ(Page(104)->reads.size(), 1u) << "switching back read the page again";
@@ -348,17 +348,17 @@ TEST_F(CategoryWindowTest, EachRequestPathMakesItsPageTheOneRepliesGoTo) {
     ExpectReadAnswered(Page(104), 1);
     ASSERT_EQ(frame->OpenPgmWindow("Station Base Program", 2, 111), 1);
     PumpEvents();
-    EXPECT_EQ(app->m_currentCategory, 2);
-    EXPECT_EQ(app->m_currentPgm, 111);
+    EXPECT_EQ(app->Route().GetCategory(), 2);
+    EXPECT_EQ(app->Route().GetPgm(), 111);
 
     // Focusing the other window makes its active page the target.
     frame->MDIActivate(Window(1));
     PumpEvents();
-    EXPECT_EQ(app->m_currentCategory, 1);
-    EXPECT_EQ(app->m_currentPgm, 104);
+    EXPECT_EQ(app->Route().GetCategory(), 1);
+    EXPECT_EQ(app->Route().GetPgm(), 104);
     frame->MDIActivate(Window(2));
     PumpEvents();
-    EXPECT_EQ(app->m_currentCategory, 2);
+    EXPECT_EQ(app->Route().GetCategory(), 2);
 
     // Apply in the window behind: the write's answer must reach its page.
     ASSERT_TRUE(platform::DialogDriver(*Sheet(1)).Click(ID_APPLY_NOW));
@@ -405,7 +405,7 @@ TEST_F(CategoryWindowTest, AWindowClosedWithEditsNotAppliedShowsWhatTheSystemHol
     ASSERT_NE(page, nullptr);
     // The page shows what it read: the plan type the system answered.
     page->receive = [page] {
-        page->SetDlgItemText(1000, CString::Formatted("%u", unsigned(GetApp()->m_replyBuffer.GetElements()[0])));
+        page->SetDlgItemText(1000, CString::Formatted("%u", unsigned(GetApp()->GetReplyBuffer().GetElements()[0])));
     };
     ExpectReadAnswered(page, 1);
     const CString read = platform::DialogDriver(*page).Text(1000);
@@ -537,14 +537,14 @@ TEST_F(CategoryWindowTest, TheSessionEndingWhileAWriteWaitsDestroysTheWindowsSaf
         app->WaitForReplies();
     };
     ASSERT_TRUE(platform::DialogDriver(*Sheet(7)).Click(ID_APPLY_NOW));
-    EXPECT_EQ(app->m_loggedOn, 0);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 0);
     EXPECT_EQ(frame->FindCategoryWindow(7), nullptr);
     PumpEvents();
     EXPECT_EQ(frame->GetChildren().size(), 0u) << "a category window outlived the session";
     EXPECT_TRUE(StandInPage::Live().empty()) << "the pages are gone with their windows";
 
     // And with nothing waiting, at once.
-    app->m_loggedOn = 1;
+    app->LogonState().SetLoggedOn(1);
     ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 221), 1);
     PumpEvents();
     frame->DestroyAllCategoryWindows();
@@ -577,7 +577,7 @@ TEST_F(CategoryWindowTest, TheItemWindowKeepsItsTreeWhateverTheKeys) {
     EXPECT_TRUE(frame->m_itemBar.IsVisible());
 
     // Logged off, a choice opens nothing.
-    app->m_loggedOn = 0;
+    app->LogonState().SetLoggedOn(0);
     ASSERT_TRUE(tree.SelectTreeItem(IDC_ITEM_TREE, "Tables"));
     PumpEvents();
     EXPECT_EQ(Window(7), nullptr);
@@ -586,7 +586,7 @@ TEST_F(CategoryWindowTest, TheItemWindowKeepsItsTreeWhateverTheKeys) {
 TEST_F(CategoryWindowTest, AnUnknownCategoryEndsTheProgramWithItsMessage) {
     std::vector<QuitMode> quits;
     SetQuitHandler([&](QuitMode mode, int) { quits.push_back(mode); });
-    CPropertyBaseSheet sheet;
+    CPropertyBaseSheet sheet(app->PageServices(), app->Route());
     EXPECT_EQ(sheet.CreatePages(14), 0);
     EXPECT_EQ(boxes.LastText(), "내부 오류 : 프로그램을 종료합니다.");
     EXPECT_EQ(quits.size(), 1u);

@@ -146,8 +146,9 @@ protected:
     }
     template <class Page>
     std::unique_ptr<CEntrySheet<Page>> Open(const char* mpbVersion = "30002.2Ah") {
-        app->m_mpbVersion = mpbVersion;
+        app->LogonState().SetMpbVersion(mpbVersion);
         auto sheet = std::make_unique<CEntrySheet<Page>>();
+        sheet->page.SetServices(app->PageServices());
         EXPECT_TRUE(sheet->Create());
         PumpEvents();
         return sheet;
@@ -156,7 +157,7 @@ protected:
     void Reply(CEntryTablePage& page, std::vector<DWORD> elements) {
         CDWordArray reply;
         for (DWORD e : elements) reply.Add(e);
-        app->m_replyBuffer.Assign(reply);
+        app->GetReplyBuffer().Assign(reply);
         page.OnReceiveData();
     }
     static std::vector<CString> Row(CEntryTablePage& page, int row) {

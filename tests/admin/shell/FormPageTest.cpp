@@ -100,12 +100,13 @@ protected:
         reply.Add(0);
         reply.Add(0);
         for (DWORD e : elements) reply.Add(e);
-        app->m_replyBuffer.Assign(reply);
+        app->GetReplyBuffer().Assign(reply);
     }
     template <class Page>
     std::unique_ptr<CFormSheet<Page>> Open(const char* mpbVersion) {
-        app->m_mpbVersion = mpbVersion;
+        app->LogonState().SetMpbVersion(mpbVersion);
         auto sheet = std::make_unique<CFormSheet<Page>>();
+        sheet->page.SetServices(app->PageServices());
         EXPECT_TRUE(sheet->Create());
         PumpEvents();
         return sheet;

@@ -11,7 +11,7 @@ TEST_F(CaldraSessionFixture, TheVersionReplyPostedBySabrelReachesTheCurrentPage)
     ASSERT_NE(window, nullptr);
     RecordingPage* page = window->Page(101);
     ASSERT_EQ(app->BeginRequest(), 1);
-    app->m_replyBuffer.Assign(CDWordArray(std::vector<DWORD>{7, 7}));
+    app->GetReplyBuffer().Assign(CDWordArray(std::vector<DWORD>{7, 7}));
     app->ReadReplyByte();
     ASSERT_EQ(app->RequestSysiMpbverL(), 0);
     EXPECT_EQ(app->GetPendingReplies(), 1);

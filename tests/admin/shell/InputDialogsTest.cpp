@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         CaldraAppFixture::SetUp();
         if (HasFatalFailure()) return;
-        app->m_mpbVersion = kVaroM;
+        app->LogonState().SetMpbVersion(kVaroM);
         g_stationList.fill(0);
     }
     void TearDown() override {
@@ -43,9 +43,9 @@ protected:
 
     // Ports 1 to n get the stations first, first + 1 ...; the rest have none.
     void NumberStations(int first, int n) {
-        app->m_stationTable.SetPlanType(1);
-        app->m_stationTable.Clear();
-        for (int i = 0; i < n; ++i) app->m_stationTable.SetEntry(i + 1, first + i);
+        app->LogonState().Stations().SetPlanType(1);
+        app->LogonState().Stations().Clear();
+        for (int i = 0; i < n; ++i) app->LogonState().Stations().SetEntry(i + 1, first + i);
     }
 
     // Runs dlg with fill as the operator; the dialog's result.
@@ -182,7 +182,7 @@ TEST_F(InputDialogsTest, NumberEntriesShowLabelAndCaptionAndRefuseANonNumber) {
 
 TEST_F(InputDialogsTest, StationNumberTakesAnyNumberUnlessAKnownStationIsRequired) {
     NumberStations(100, 3);
-    CStationNumberDlg any;
+    CStationNumberDlg any(app->LogonState());
     any.m_label = "Hot Line Destination";
     any.m_caption = "Set Destination";
     any.m_value = 205;
@@ -194,7 +194,7 @@ TEST_F(InputDialogsTest, StationNumberTakesAnyNumberUnlessAKnownStationIsRequire
     });
     EXPECT_EQ(any.m_value, 205);
 
-    CStationNumberDlg known;
+    CStationNumberDlg known(app->LogonState());
     known.m_label = "ignored";
     known.m_caption = "ignored";
     known.RequireKnownStation();
@@ -285,7 +285,7 @@ TEST_F(InputDialogsTest, RangeIsRefusedWithItsMessageAndKeptOpen) {
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(std::string(c.from) + ".." + c.to);
-        CRangeDlg dlg;
+        CRangeDlg dlg(app->LogonState());
         if (c.stationMode) dlg.SetStationMode();
         boxes.Clear();
         EXPECT_EQ(Run(dlg,
@@ -301,7 +301,7 @@ TEST_F(InputDialogsTest, RangeIsRefusedWithItsMessageAndKeptOpen) {
                   IDCANCEL);
     }
 
-    CRangeDlg plain;
+    CRangeDlg plain(app->LogonState());
     EXPECT_EQ(Run(plain,
                   [&](DialogDriver& d) {
                       EXPECT_EQ(d.Caption(), "Enter Range");
@@ -314,7 +314,7 @@ TEST_F(InputDialogsTest, RangeIsRefusedWithItsMessageAndKeptOpen) {
     EXPECT_EQ(plain.m_from, 10);
     EXPECT_EQ(plain.m_to, 10);
 
-    CRangeDlg stations;
+    CRangeDlg stations(app->LogonState());
     stations.SetStationMode();
     EXPECT_EQ(Run(stations,
                   [&](DialogDriver& d) {
@@ -345,9 +345,9 @@ TEST_F(InputDialogsTest, CoLineRangeFollowsTheModelsHighestLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.version) + " " + c.from + ".." + c.to);
-        app->m_mpbVersion = c.version;
+        app->LogonState().SetMpbVersion(c.version);
         boxes.Clear();
-        CCoLineRangeDlg dlg;
+        CCoLineRangeDlg dlg(app->LogonState());
         const bool accepted = *c.message == 0;
         EXPECT_EQ(Run(dlg,
                       [&](DialogDriver& d) {
@@ -365,7 +365,7 @@ TEST_F(InputDialogsTest, CoLineRangeFollowsTheModelsHighestLine) {
             EXPECT_EQ(dlg.m_to, std::stoi(c.to));
         }
     }
-    CCoLineRangeDlg shown;
+    CCoLineRangeDlg shown(app->LogonState());
     Run(shown, [](DialogDriver& d) {
         EXPECT_EQ(d.Caption(), "Enter CO Line Range");
         Picture(d, "co-line-range");
@@ -390,9 +390,9 @@ TEST_F(InputDialogsTest, ButtonViewListsGroupsAndZonesAndWritesTheFlagsBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstItem);
-        app->m_mpbVersion = c.version;
+        app->LogonState().SetMpbVersion(c.version);
         int flags[4] = {1, 0, 1, 0};
-        CButtonViewDlg dlg;
+        CButtonViewDlg dlg(app->LogonState());
         dlg.SetItems(flags, 4, c.kind);
         EXPECT_EQ(Run(dlg,
                       [&](DialogDriver& d) {
@@ -419,13 +419,13 @@ TEST_F(InputDialogsTest, ButtonViewListsGroupsAndZonesAndWritesTheFlagsBack) {
 }
 
 TEST_F(InputDialogsTest, ButtonViewSpeedAccessZoneStoresTheCheckedStations) {
-    app->m_mpbVersion = kVaroS;
+    app->LogonState().SetMpbVersion(kVaroS);
     NumberStations(100, 5);
-    app->SetSystemCategoryCode(32);
+    app->LogonState().SetSystemCategoryCode(32);
     g_stationList[0] = 101;  // known from an earlier selection
     g_stationList[1] = 999;
 
-    CButtonViewDlg dlg;
+    CButtonViewDlg dlg(app->LogonState());
     dlg.SetItems(nullptr, 0, CButtonViewDlg::kSpeedAccessZone);
     EXPECT_EQ(Run(dlg,
                   [&](DialogDriver& d) {
@@ -457,7 +457,7 @@ TEST_F(InputDialogsTest, ButtonViewGroupPriorityListsMembersAndSetsTheirPriority
     table.pairs[1] = {201, 7};
     table.pairs[10] = {205, 2};  // a member beyond the count: listed, but no priority to edit
 
-    CButtonViewDlg dlg;
+    CButtonViewDlg dlg(app->LogonState());
     dlg.SetItems(nullptr, 0, CButtonViewDlg::kGroupPriority);
     dlg.SetPriorityTable(&table);
     EXPECT_EQ(Run(dlg,

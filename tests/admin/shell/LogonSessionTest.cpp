@@ -60,12 +60,12 @@ private:
 // (the keyboard focus itself while the dialog is the active window).
 QWidget* Focused() {
     CCaldraApp* app = GetApp();
-    QWidget* dialog = app && app->m_logonDlg ? app->m_logonDlg->GetWidget() : nullptr;
+    QWidget* dialog = app && app->GetLogonSession().LogonDialog() ? app->GetLogonSession().LogonDialog()->GetWidget() : nullptr;
     return dialog && dialog->isVisible() ? dialog->focusWidget() : nullptr;
 }
 
 QWidget* PasswordField(CCaldraApp& app) {
-    CWnd* field = app.m_logonDlg ? app.m_logonDlg->GetDlgItem(IDC_LOGON_PASSWORD) : nullptr;
+    CWnd* field = app.GetLogonSession().LogonDialog() ? app.GetLogonSession().LogonDialog()->GetDlgItem(IDC_LOGON_PASSWORD) : nullptr;
     return field ? field->GetWidget() : nullptr;
 }
 
@@ -105,11 +105,11 @@ protected:
 TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
     const ModelCase& c = GetParam();
     // A category window of an earlier session goes with the new log-on.
-    app->m_loggedOn = 1;
+    app->LogonState().SetLoggedOn(1);
     ASSERT_NE(OpenCategory(1, 100), nullptr);
-    app->m_loggedOn = 0;
-    ASSERT_NE(app->m_logonDlg, nullptr) << "the password dialog comes with the start-up";
-    platform::DialogDriver logon(*app->m_logonDlg);
+    app->LogonState().SetLoggedOn(0);
+    ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr) << "the password dialog comes with the start-up";
+    platform::DialogDriver logon(*app->GetLogonSession().LogonDialog());
     EXPECT_EQ(logon.Caption(), "VARO-Series Caldra");
     EXPECT_EQ(logon.Text(IDC_LOGON_GROUP), "Enter Password");
     if (std::string(c.model) == "VARO-M") logon.SavePng(platform::ArtefactsDir() + "/caldra-logon-dialog.png");
@@ -121,12 +121,12 @@ TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
     PumpEvents();
     EXPECT_EQ(QApplication::focusWidget(), frame->m_itemTree.GetTree()->GetWidget());
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{});
-    EXPECT_EQ(app->m_loggedOn, 1);
-    EXPECT_EQ(app->m_logonDlg, nullptr) << "the password dialog goes once the system accepts";
-    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 1);
+    EXPECT_EQ(app->GetLogonSession().LogonDialog(), nullptr) << "the password dialog goes once the system accepts";
+    EXPECT_EQ(app->GetLogonSession().ConnectingWindow(), nullptr);
     EXPECT_EQ(frame->FindCategoryWindow(1), nullptr) << "every category window of before is closed";
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), kReplyWatchdogMs);
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "the console's answer stops the open watchdog";
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kReplyWatchdogTimer), kReplyWatchdogMs);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "the console's answer stops the open watchdog";
     EXPECT_FALSE(app->IsWaitDialogOpen());
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(app->GetPendingReplies(), 0);
@@ -138,20 +138,20 @@ TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
     EXPECT_EQ(recordingClock.Count(300), 4) << "the waits before the log-on and the chain's steps";
 
     EXPECT_EQ(app->GetSystemCategory(), c.systemCategory);
-    EXPECT_EQ(app->m_systemCategoryCode, system.Model().categoryCode);
-    EXPECT_EQ(app->m_mpbVersion, CString(system.VersionText().substr(3).c_str()));
-    EXPECT_EQ(app->m_firstStationGroup, 620);
-    EXPECT_EQ(app->m_planType, StoredPlanType());
+    EXPECT_EQ(app->LogonState().GetSystemCategoryCode(), system.Model().categoryCode);
+    EXPECT_EQ(app->LogonState().GetMpbVersion(), CString(system.VersionText().substr(3).c_str()));
+    EXPECT_EQ(app->LogonState().GetFirstStationGroup(), 620);
+    EXPECT_EQ(app->LogonState().GetPlanType(), StoredPlanType());
     const std::vector<WORD> numbers = SimStationNumbers(system);
     ASSERT_EQ(int(numbers.size()), c.stations);
     for (int port = 0; port < c.stations; ++port) {
         if (numbers[size_t(port)] == 0) continue;
-        ASSERT_EQ(app->m_stationTable.GetEntry(port + 1), numbers[size_t(port)]) << "port " << port;
+        ASSERT_EQ(app->LogonState().Stations().GetEntry(port + 1), numbers[size_t(port)]) << "port " << port;
     }
     ASSERT_EQ(int(system.Model().rackSlots), c.rackSlots);
     for (int slot = 1; slot <= c.rackSlots; ++slot) {
-        EXPECT_EQ(frame->m_boardSlots.GetBoardType(slot), StoredSlot(slot).boardType) << "slot " << slot;
-        EXPECT_EQ(frame->m_boardSlots.GetPort(slot), StoredSlot(slot).port) << "slot " << slot;
+        EXPECT_EQ(app->LogonState().BoardSlots().GetBoardType(slot), StoredSlot(slot).boardType) << "slot " << slot;
+        EXPECT_EQ(app->LogonState().BoardSlots().GetPort(slot), StoredSlot(slot).port) << "slot " << slot;
     }
     EXPECT_EQ(frame->GetWindowText(), "VARO-Series Caldra Software") << "no closed window's title stays behind";
     if (std::string(c.model) == "VARO-M") {
@@ -163,12 +163,12 @@ TEST_P(LogonChainTest, ThePasswordDialogLogsOnAndTheChainDescribesTheSystem) {
 
     // Disconnect: the system's acceptance ends the session.
     frame->Command(ID_DISCONNECT);
-    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn == 0; })) << "the log-off was never accepted";
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() == 0; })) << "the log-off was never accepted";
     EXPECT_EQ(Commands(system).back(), 0x2006);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
-    EXPECT_EQ(app->m_logonSession.m_password.GetSize(), 0);
+    EXPECT_EQ(app->GetLogonSession().m_password.GetSize(), 0);
     EXPECT_TRUE(frame->IsCommandEnabled(ID_CONNECT));
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryModel, LogonChainTest,
@@ -189,21 +189,21 @@ TEST_F(LogonFixture, ARefusedPasswordEndsTheAttemptAndTheDialog) {
     ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; })) << "the refusal was never reported";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't login to VARO System"});
     EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 4, 3, 2, 1}));
-    EXPECT_EQ(app->m_loggedOn, 0);
-    EXPECT_EQ(app->m_logonDlg, nullptr);
-    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 0);
+    EXPECT_EQ(app->GetLogonSession().LogonDialog(), nullptr);
+    EXPECT_EQ(app->GetLogonSession().ConnectingWindow(), nullptr);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0);
-    EXPECT_EQ(app->m_logonSession.m_password.GetSize(), 0);
+    EXPECT_EQ(app->GetLogonSession().m_password.GetSize(), 0);
     EXPECT_TRUE(frame->IsWindowEnabled());
     // Connect brings a new password dialog, and with the right password the log-on succeeds.
     frame->Command(ID_CONNECT);
     boxes.Clear();
     LogOn();
-    EXPECT_EQ(app->m_loggedOn, 1);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 1);
 }
 
 TEST_F(LogonFixture, DigitsTypedAtOnceGoIntoThePasswordAndEnterLogsOnWithThem) {
-    ASSERT_NE(app->m_logonDlg, nullptr);
+    ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr);
     PumpEvents();
     ASSERT_EQ(QApplication::focusWidget(), PasswordField(*app))
         << "the password field has no keyboard focus when the dialog opens";
@@ -216,9 +216,9 @@ TEST_F(LogonFixture, DigitsTypedAtOnceGoIntoThePasswordAndEnterLogsOnWithThem) {
 }
 
 TEST_F(LogonFixture, ShownAgainAfterCancelTheDialogIsEmptyAndEnterLogsOn) {
-    ASSERT_NE(app->m_logonDlg, nullptr);
+    ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr);
     PumpEvents();
-    CLogonDlg* dialog = app->m_logonDlg.get();
+    CLogonDlg* dialog = app->GetLogonSession().LogonDialog();
     // Two digits, then the keyboard moves on to Cancel (the field, OK, Cancel) and presses it.
     Type("98");
     PressKey(Qt::Key_Tab);
@@ -230,12 +230,12 @@ TEST_F(LogonFixture, ShownAgainAfterCancelTheDialogIsEmptyAndEnterLogsOn) {
 
     frame->Command(ID_CONNECT);
     PumpEvents();
-    ASSERT_EQ(app->m_logonDlg.get(), dialog);
+    ASSERT_EQ(app->GetLogonSession().LogonDialog(), dialog);
     EXPECT_TRUE(dialog->IsWindowVisible());
     EXPECT_EQ(platform::DialogDriver(*dialog).Text(IDC_LOGON_PASSWORD), "") << "the old password is still there";
     EXPECT_EQ(Focused(), PasswordField(*app)) << "the focus did not come back to the password field";
     PressKey(Qt::Key_Return);
-    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }, 30000))
         << "Enter did not log on with the empty field";
     EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 1, 2, 3, 4})) << "the default password";
     EXPECT_EQ(boxes.Count(), 0);
@@ -243,7 +243,7 @@ TEST_F(LogonFixture, ShownAgainAfterCancelTheDialogIsEmptyAndEnterLogsOn) {
 
 TEST_F(LogonFixture, TheLogOnPasswordIsMaskedInTheTraceWindowAndItsFile) {
     LogOnWithPassword("1234");
-    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }, 30000));
     frame->Command(ID_DEBUG_WINDOW);
     PumpEvents();
     CTraceDlg* trace = CProtocolEngine::Get()->GetTraceDlg();
@@ -275,22 +275,22 @@ TEST_F(LogonFixture, APeerThatStopsAnsweringMidChainIsLeftByTheWatchdog) {
     faults.withholdAnswer = {0x210B};  // the station numbers never come
     system.SetFaults(faults);
     LogOnWithPassword("");
-    ASSERT_TRUE(PumpUntil([&] { return app->m_logonSession.m_waitFlexPlan != 0; })) << "the chain never reached the station numbers";
+    ASSERT_TRUE(PumpUntil([&] { return app->GetLogonSession().m_waitFlexPlan != 0; })) << "the chain never reached the station numbers";
     Drain();
     EXPECT_TRUE(app->IsWaitDialogOpen());
     EXPECT_EQ(app->GetPendingReplies(), 300);
 
     Tick(kReplyWatchdogTimer);  // the count has moved since the last tick
-    EXPECT_EQ(app->m_loggedOn, 1);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 1);
     EXPECT_EQ(boxes.Count(), 0);
     Tick(kReplyWatchdogTimer);  // and now it stood still for a whole period
-    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn == 0; })) << "the watchdog did not end the session";
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() == 0; })) << "the watchdog did not end the session";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"VARO system doesn't reply. Disconnect from VARO system"});
     EXPECT_FALSE(app->IsWaitDialogOpen());
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(app->GetPendingReplies(), 0);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0);
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 }
 
 TEST_F(LogonFixture, TheWatchdogLeavesAQuietSessionAlone) {
@@ -298,7 +298,7 @@ TEST_F(LogonFixture, TheWatchdogLeavesAQuietSessionAlone) {
     Tick(kReplyWatchdogTimer);
     Tick(kReplyWatchdogTimer);
     Tick(kReplyWatchdogTimer);
-    EXPECT_EQ(app->m_loggedOn, 1) << "nothing is due, so nothing is late";
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 1) << "nothing is due, so nothing is late";
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -307,7 +307,7 @@ TEST_F(LogonFixture, ADroppedConnectionEndsTheSessionAtTheNextRequest) {
     server.DropConnections();
     ASSERT_TRUE(PumpUntil([&] { return app->m_protocol.IsConnected() == 0; })) << "the drop was never noticed";
     EXPECT_EQ(app->RequestSysiMpbverL(), -1);
-    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn == 0; })) << "the lost line did not end the session";
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() == 0; })) << "the lost line did not end the session";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Physical Line is disconnected"});
     EXPECT_EQ(app->GetPendingReplies(), 0);
     EXPECT_TRUE(frame->IsWindowEnabled());
@@ -318,7 +318,7 @@ TEST_F(LogonFixture, AnotherProgramHandsOverAnAddressAndCaldraLogsOnToIt) {
     app->WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(0), "10.20.30.40");
     app->WriteProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(1), "10.0.0.9");
     // The password dialog was closed; the address brings a new one and presses its OK.
-    app->m_logonSession.DestroyLogonDialog();
+    app->GetLogonSession().DestroyLogonDialog();
     QProcess sender;
     sender.start(QCoreApplication::applicationDirPath() + "/varo-test-peer",
                  {"send-copydata", "VARO-Series Caldra Software", "7", "127.0.0.1"});
@@ -326,7 +326,7 @@ TEST_F(LogonFixture, AnotherProgramHandsOverAnAddressAndCaldraLogsOnToIt) {
     EXPECT_EQ(sender.readAllStandardOutput().trimmed(), "0") << "Caldra answers 0";
     EXPECT_EQ(History0(*app), "127.0.0.1");
     EXPECT_EQ(app->GetProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(1)), "10.0.0.9");
-    ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000)) << "no log-on followed";
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }, 30000)) << "no log-on followed";
     EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 1, 2, 3, 4})) << "with the default password";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{});
 }
@@ -341,8 +341,8 @@ TEST_F(LogonFixture, AnAddressDuringAnOpenSessionIsOnlyStored) {
     EXPECT_EQ(frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
     Drain();
     EXPECT_EQ(History0(*app), "10.1.2.3");
-    EXPECT_EQ(app->m_logonDlg, nullptr) << "no password dialog for a session that is open";
-    EXPECT_EQ(app->m_loggedOn, 1);
+    EXPECT_EQ(app->GetLogonSession().LogonDialog(), nullptr) << "no password dialog for a session that is open";
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 1);
     EXPECT_EQ(app->m_protocol.IsConnected(), 1);
     EXPECT_EQ(system.RequestCount(), requests);
     EXPECT_EQ(boxes.Count(), 0);
@@ -371,14 +371,14 @@ protected:
         platform::SetClock(nullptr);
     }
     void PressOk(const char* password = "") {
-        ASSERT_NE(app->m_logonDlg, nullptr);
-        platform::DialogDriver logon(*app->m_logonDlg);
+        ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr);
+        platform::DialogDriver logon(*app->GetLogonSession().LogonDialog());
         logon.SetText(IDC_LOGON_PASSWORD, password);
         logon.Ok();
     }
     void ExpectControlsEnabled(bool enabled) {
-        ASSERT_NE(app->m_logonDlg, nullptr);
-        platform::DialogDriver logon(*app->m_logonDlg);
+        ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr);
+        platform::DialogDriver logon(*app->GetLogonSession().LogonDialog());
         for (int id : {IDC_LOGON_PASSWORD, IDOK, IDC_LOGON_SETTING}) EXPECT_EQ(logon.IsEnabled(id), enabled) << id;
         EXPECT_TRUE(logon.IsEnabled(IDCANCEL));
     }
@@ -390,35 +390,35 @@ protected:
 TEST_F(SilentPeerFixture, NoConsolePromptWithinTheOpenWatchdogEndsTheAttempt) {
     PressOk();
     EXPECT_TRUE(DrainPosted());
-    ASSERT_NE(app->m_connectingDlg, nullptr) << "the connecting window shows while the link opens";
-    platform::DialogDriver connecting(*app->m_connectingDlg);
+    ASSERT_NE(app->GetLogonSession().ConnectingWindow(), nullptr) << "the connecting window shows while the link opens";
+    platform::DialogDriver connecting(*app->GetLogonSession().ConnectingWindow());
     EXPECT_EQ(connecting.Caption(), "Connecting Status");
     EXPECT_EQ(connecting.Text(IDC_WAIT_TEXT), "Now open connection");
     ExpectControlsEnabled(false);
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), kOpenWatchdogMs);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kOpenWatchdogTimer), kOpenWatchdogMs);
     EXPECT_EQ(app->m_protocol.IsConnected(), 1);
 
     Tick(kOpenWatchdogTimer);
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't open connection. Please check your connection type"});
-    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    EXPECT_EQ(app->GetLogonSession().ConnectingWindow(), nullptr);
     ExpectControlsEnabled(true);
     EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u);
-    EXPECT_EQ(app->m_loggedOn, 0);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kOpenWatchdogTimer), 0u);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 0);
 }
 
 TEST_F(SilentPeerFixture, AnAddressWhileTheLinkOpensOnlyStoresIt) {
     PressOk();
     EXPECT_TRUE(DrainPosted());
-    ASSERT_NE(app->m_connectingDlg, nullptr);
-    CLogonDlg* dialog = app->m_logonDlg.get();
+    ASSERT_NE(app->GetLogonSession().ConnectingWindow(), nullptr);
+    CLogonDlg* dialog = app->GetLogonSession().LogonDialog();
     const std::string address = "10.9.8.7";
     COPYDATASTRUCT data;
     data.cbData = DWORD(address.size());
     data.lpData = address.data();
     frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     EXPECT_EQ(History0(*app), "10.9.8.7");
-    EXPECT_EQ(app->m_logonDlg.get(), dialog);
+    EXPECT_EQ(app->GetLogonSession().LogonDialog(), dialog);
     EXPECT_EQ(boxes.Count(), 0) << "the link was not opened a second time";
     EXPECT_EQ(app->m_protocol.IsConnected(), 1);
 }
@@ -438,7 +438,7 @@ TEST_F(SilentPeerFixture, AFailedNegotiationClosesTheLinkForTheNextTry) {
     frame->SendMessage(WM_PROTOCOL_REPLY, kConsoleAnswer, 0);
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Negotiation is failed!!"});
     EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
-    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    EXPECT_EQ(app->GetLogonSession().ConnectingWindow(), nullptr);
     ExpectControlsEnabled(true);
 
     boxes.Clear();
@@ -446,7 +446,7 @@ TEST_F(SilentPeerFixture, AFailedNegotiationClosesTheLinkForTheNextTry) {
     EXPECT_TRUE(DrainPosted());
     EXPECT_EQ(boxes.Count(), 0) << "the second try opens the link again without complaint";
     EXPECT_EQ(app->m_protocol.IsConnected(), 1);
-    EXPECT_NE(app->m_connectingDlg, nullptr);
+    EXPECT_NE(app->GetLogonSession().ConnectingWindow(), nullptr);
 }
 
 TEST_F(SilentPeerFixture, ARefusedConnectionIsOneMessageWithItsReasonAndEnterTriesAgain) {
@@ -459,8 +459,8 @@ TEST_F(SilentPeerFixture, ARefusedConnectionIsOneMessageWithItsReasonAndEnterTri
     const std::string expected = std::string("Can't open connection. Please check your connection type\n\n") +
                                  SabrelText(langkey::ErrorFailedErrorCode).c_str() + "111) Connection refused";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{expected}) << "one box, the reason beside the number";
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "nothing is left for the watchdog to guard";
-    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kOpenWatchdogTimer), 0u) << "nothing is left for the watchdog to guard";
+    EXPECT_EQ(app->GetLogonSession().ConnectingWindow(), nullptr);
     ExpectControlsEnabled(true);
 
     // The keys are back in the password field, and Enter is OK again, not Cancel.
@@ -469,8 +469,8 @@ TEST_F(SilentPeerFixture, ARefusedConnectionIsOneMessageWithItsReasonAndEnterTri
     PressKey(Qt::Key_Return);
     PumpEvents();
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{expected}) << "Enter did not try again";
-    ASSERT_NE(app->m_logonDlg, nullptr);
-    EXPECT_TRUE(app->m_logonDlg->IsWindowVisible());
+    ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr);
+    EXPECT_TRUE(app->GetLogonSession().LogonDialog()->IsWindowVisible());
 }
 
 // ---- the password dialog and the session events, without a system ----
@@ -484,14 +484,14 @@ TEST_F(CaldraAppFixture, ThePasswordIsCheckedBeforeAnythingIsOpened) {
                                       "password disable)"},
                           Case{"12a4", "You must enter valid digit(0 ~ 9, *, #)"}}) {
         boxes.Clear();
-        ASSERT_NE(app->m_logonDlg, nullptr);
-        platform::DialogDriver logon(*app->m_logonDlg);
+        ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr);
+        platform::DialogDriver logon(*app->GetLogonSession().LogonDialog());
         logon.SetText(IDC_LOGON_PASSWORD, c.typed);
         logon.Ok();
         EXPECT_EQ(Texts(boxes), std::vector<std::string>{c.message}) << c.typed;
-        EXPECT_EQ(app->m_connectingDlg, nullptr) << c.typed;
+        EXPECT_EQ(app->GetLogonSession().ConnectingWindow(), nullptr) << c.typed;
         EXPECT_TRUE(logon.IsEnabled(IDOK)) << c.typed;
-        EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kOpenWatchdogTimer), 0u) << c.typed;
+        EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kOpenWatchdogTimer), 0u) << c.typed;
     }
 }
 
@@ -513,51 +513,51 @@ TEST(LogonPassword, KeysFollowTheDialDigitCodes) {
 }
 
 TEST_F(CaldraAppFixture, ConnectRaisesThePasswordDialogThereIs) {
-    ASSERT_NE(app->m_logonDlg, nullptr);
-    CLogonDlg* dialog = app->m_logonDlg.get();
+    ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr);
+    CLogonDlg* dialog = app->GetLogonSession().LogonDialog();
     platform::DialogDriver(*dialog).Cancel();
     EXPECT_FALSE(dialog->IsWindowVisible()) << "Cancel hides the dialog";
     frame->Command(ID_CONNECT);
-    EXPECT_EQ(app->m_logonDlg.get(), dialog) << "the dialog there is comes back, no second one";
+    EXPECT_EQ(app->GetLogonSession().LogonDialog(), dialog) << "the dialog there is comes back, no second one";
     EXPECT_TRUE(dialog->IsWindowVisible());
-    app->m_logonSession.DestroyLogonDialog();
+    app->GetLogonSession().DestroyLogonDialog();
     frame->Command(ID_CONNECT);
-    EXPECT_NE(app->m_logonDlg, nullptr) << "without one, Connect makes a new one";
+    EXPECT_NE(app->GetLogonSession().LogonDialog(), nullptr) << "without one, Connect makes a new one";
 }
 
 TEST_F(CaldraAppFixture, AFirstChainReadThatCannotBeSentEndsTheSession) {
     // The acceptance arrives for a log-on whose link is already gone.
     frame->PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogonAccepted, 0);
-    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0 && app->m_loggedOn == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0 && app->LogonState().IsLoggedOn() == 0; }));
     PumpEvents();
     const auto texts = Texts(boxes);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Can't Get Numbering Plan Data");
-    EXPECT_EQ(app->m_loggedOn, 0);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 0);
     EXPECT_TRUE(frame->IsWindowEnabled()) << "no disabled window waits for a reply that never comes";
     EXPECT_FALSE(app->IsWaitDialogOpen());
     EXPECT_EQ(app->GetPendingReplies(), 0);
-    EXPECT_EQ(app->m_logonSession.m_waitPlanType, 0);
+    EXPECT_EQ(app->GetLogonSession().m_waitPlanType, 0);
 }
 
 TEST_F(CaldraAppFixture, SessionEventsWithoutAPasswordDialogOrAfterTheLogOn) {
     // An acceptance nobody waits for logs nothing on.
-    app->m_logonSession.DestroyLogonDialog();
+    app->GetLogonSession().DestroyLogonDialog();
     frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kLogonAccepted, 0);
-    EXPECT_EQ(app->m_loggedOn, 0);
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 0);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 
-    app->m_loggedOn = 1;
+    app->LogonState().SetLoggedOn(1);
     frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffRefused, 0);
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Log Off Failed"});
-    EXPECT_EQ(app->m_loggedOn, 1);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 1);
 
     boxes.QueueAnswer(IDYES);
     frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kConnectionFailed, 0);
-    EXPECT_EQ(app->m_loggedOn, 1) << "Yes keeps the session";
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 1) << "Yes keeps the session";
     boxes.QueueAnswer(IDNO);
     frame->SendMessage(WM_PROTOCOL_LOGON_EVENT, kConnectionFailed, 0);
-    EXPECT_EQ(app->m_loggedOn, 0);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 0);
     const auto records = boxes.Records();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[1].text, "Connection is faied, Do you wish to reconnect?");
@@ -593,29 +593,29 @@ TEST_F(CaldraAppFixture, MessagesPostedDuringAWaitAreHandledAfterIt) {
 
 TEST_F(CaldraAppFixture, TheLogOnRetryGuardGivesUpOnlyWhileTheLinkStillOpens) {
     // With a connecting window: the attempt is given up.
-    app->m_logonSession.OpenConnectingWindow();
-    app->m_logonSession.StartSessionTimer(kLogonRetryTimer);
+    app->GetLogonSession().OpenConnectingWindow();
+    app->GetLogonSession().StartSessionTimer(kLogonRetryTimer);
     frame->EnableWindow(FALSE);
     Tick(kLogonRetryTimer);
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't connect the VARO system!!!"});
-    EXPECT_EQ(app->m_logonDlg, nullptr);
-    EXPECT_EQ(app->m_connectingDlg, nullptr);
+    EXPECT_EQ(app->GetLogonSession().LogonDialog(), nullptr);
+    EXPECT_EQ(app->GetLogonSession().ConnectingWindow(), nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kLogonRetryTimer), 0u);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kLogonRetryTimer), 0u);
 
     // Without a password dialog there is nothing to give up.
     boxes.Clear();
-    app->m_logonSession.StartSessionTimer(kLogonRetryTimer);
+    app->GetLogonSession().StartSessionTimer(kLogonRetryTimer);
     Tick(kLogonRetryTimer);
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kLogonRetryTimer), 0u);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kLogonRetryTimer), 0u);
     EXPECT_EQ(boxes.Count(), 0);
 
     // A password dialog without a connecting window: the guard keeps waiting.
     frame->Command(ID_CONNECT);
-    app->m_logonSession.StartSessionTimer(kLogonRetryTimer);
+    app->GetLogonSession().StartSessionTimer(kLogonRetryTimer);
     Tick(kLogonRetryTimer);
-    EXPECT_EQ(app->m_logonSession.SessionTimerPeriod(kLogonRetryTimer), kLogonRetryMs);
-    EXPECT_NE(app->m_logonDlg, nullptr);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kLogonRetryTimer), kLogonRetryMs);
+    EXPECT_NE(app->GetLogonSession().LogonDialog(), nullptr);
 }
 
 }  // namespace

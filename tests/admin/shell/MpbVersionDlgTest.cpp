@@ -20,14 +20,14 @@ TEST_F(CaldraAppFixture, MpbVersionInfoWaitsForTheLogOn) {
     frame->Command(ID_MPB_VERSION_INFO);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.LastText(), "This information will be displayed when you logged in the VARO system!!");
-    EXPECT_EQ(app->m_versionDlg, nullptr);
+    EXPECT_EQ(app->GetMainFrame()->VersionDialog(), nullptr);
 }
 
 TEST_F(CaldraAppFixture, MpbVersionInfoShowsTheStoredVersionInOneWindow) {
-    app->m_loggedOn = 1;
-    app->m_mpbVersion = "92002.2Ah";  // VARO-S hotel, as stored without the reply's first three characters
+    app->LogonState().SetLoggedOn(1);
+    app->LogonState().SetMpbVersion("92002.2Ah");  // VARO-S hotel, as stored without the reply's first three characters
     frame->Command(ID_MPB_VERSION_INFO);
-    CMpbVersionDlg* shown = app->m_versionDlg.get();
+    CMpbVersionDlg* shown = app->GetMainFrame()->VersionDialog();
     ASSERT_NE(shown, nullptr);
     platform::DialogDriver dialog(*shown);
     EXPECT_TRUE(shown->IsWindowVisible());
@@ -39,12 +39,12 @@ TEST_F(CaldraAppFixture, MpbVersionInfoShowsTheStoredVersionInOneWindow) {
     // Asked again, the same window comes forward; closed and asked after another
     // log-on, it shows what is stored then.
     frame->Command(ID_MPB_VERSION_INFO);
-    EXPECT_EQ(app->m_versionDlg.get(), shown) << "a second window was made";
+    EXPECT_EQ(app->GetMainFrame()->VersionDialog(), shown) << "a second window was made";
     ASSERT_TRUE(dialog.Ok());
     EXPECT_FALSE(shown->IsWindowVisible());
-    app->m_mpbVersion = "60002.2Fb";
+    app->LogonState().SetMpbVersion("60002.2Fb");
     frame->Command(ID_MPB_VERSION_INFO);
-    EXPECT_EQ(app->m_versionDlg.get(), shown);
+    EXPECT_EQ(app->GetMainFrame()->VersionDialog(), shown);
     EXPECT_TRUE(shown->IsWindowVisible());
     EXPECT_EQ(dialog.Text(IDC_MPB_VERSION), "60002.2Fb");
     EXPECT_EQ(dialog.Text(IDC_SYSTEM_CATEGORY), "VARO-L Office System");

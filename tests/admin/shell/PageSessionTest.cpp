@@ -32,7 +32,7 @@ public:
     }
     int ApplyData() override {
         if (!UpdateData(TRUE)) return FALSE;
-        if (!GetApp()->CheckRange(m_planType, 1, 8)) return FALSE;
+        if (!CheckRange(m_planType, 1, 8)) return FALSE;
         return GetApp()->RequestPPINOPlanType(kOperationWrite, m_planType);
     }
 
@@ -47,11 +47,12 @@ class CLoadingSheet : public CPropertySheet {
 public:
     CLoadingSheet() : CPropertySheet("Pre-Programmed") {
         page.SetPgmNumber(104);
+        page.SetServices(GetApp()->PageServices());
         AddPage(&page);
         MapMessage(WM_PAGE_READY, [this](WPARAM, LPARAM) -> LRESULT {
             auto* active = static_cast<CPropertyBasePage*>(GetActivePage());
-            GetApp()->m_currentPgm = active->GetPgmNumber();
-            ClearSubRequest();
+            GetApp()->Route().SetPage(GetApp()->Route().GetCategory(), active->GetPgmNumber());
+            GetApp()->Route().SetSubRequest(0);
             active->RequestData();
             active->SetReceived(1);
             return 0;

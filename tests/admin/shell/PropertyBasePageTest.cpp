@@ -71,6 +71,7 @@ protected:
         if (HasFatalFailure()) return;
         platform::RegisterDialogTemplate(
             {kListPage, "Station Attribute", 0, 0, {platform::dlg::List(kList).Size(220, 160)}, platform::DS_CHILD_PAGE});
+        sheet.page.SetServices(app->PageServices());
         ASSERT_TRUE(sheet.Create());
         PumpEvents();
     }
@@ -114,11 +115,12 @@ TEST_F(PropertyBasePageTest, RequestDataOpensTheWaitWindowOnce) {
 }
 
 TEST_F(PropertyBasePageTest, SubRequestNamesWhichReadAReplyAnswers) {
-    SetSubRequest(3);
-    EXPECT_EQ(GetSubRequest(), 3);
-    EXPECT_EQ(app->m_subRequest, 3);
-    ClearSubRequest();
-    EXPECT_EQ(GetSubRequest(), 0);
+    IPageServices& services = app->PageServices();
+    services.SetSubRequest(3);
+    EXPECT_EQ(services.GetSubRequest(), 3);
+    EXPECT_EQ(app->Route().GetSubRequest(), 3);
+    services.SetSubRequest(0);
+    EXPECT_EQ(services.GetSubRequest(), 0);
 }
 
 // ---- a modal dialog opened from a reply ----
@@ -165,6 +167,7 @@ protected:
         CaldraAppFixture::SetUp();
         if (HasFatalFailure()) return;
         platform::RegisterDialogTemplate({kListPage, "CO Service Type", 0, 0, {}, platform::DS_CHILD_PAGE});
+        sheet.page.SetServices(app->PageServices());
         ASSERT_TRUE(sheet.Create());
         PumpEvents();
     }

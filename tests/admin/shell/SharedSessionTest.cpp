@@ -22,7 +22,7 @@ public:
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(Kept()) << "a kept session was not taken up";
         EXPECT_EQ(server.Port(), port) << "another system's session";
-        EXPECT_TRUE(app->m_loggedOn);
+        EXPECT_TRUE(app->LogonState().IsLoggedOn());
         Drain();
         EXPECT_EQ(system.RequestCount(), m_requestsOfLogOn) << "something was sent before the test did anything";
     }
@@ -51,11 +51,11 @@ TEST_F(SharedSessionTest, AKeptSessionForgetsWhatTheTestDidAndTheNextTestGoesOnI
 TEST_F(SharedSessionTest, AChangedLogOnOrAnythingUnderWayIsNotKept) {
     // Each change, then its undoing: a session changed so is not kept, and once undone
     // it is again.
-    CStationNumberTable& stations = app->m_stationTable;
+    CStationNumberTable& stations = app->LogonState().Stations();
     const int station = stations.GetEntry(1);
-    const CString version = app->m_mpbVersion;
-    const int planType = app->m_planType;
-    const int board = frame->m_boardSlots.GetBoardType(1);
+    const CString version = app->LogonState().GetMpbVersion();
+    const int planType = app->LogonState().GetPlanType();
+    const int board = app->LogonState().BoardSlots().GetBoardType(1);
     const int language = g_languageSelect;
     const std::string password = system.Password();
     struct Change {
@@ -64,13 +64,13 @@ TEST_F(SharedSessionTest, AChangedLogOnOrAnythingUnderWayIsNotKept) {
     };
     const Change changes[] = {
         {"a station number", [&] { stations.SetEntry(1, station + 1); }, [&] { stations.SetEntry(1, station); }},
-        {"the plan type", [&] { app->m_planType = planType + 1; }, [&] { app->m_planType = planType; }},
-        {"the MPB version", [&] { app->m_mpbVersion = "MPM2.0Aa"; }, [&] { app->m_mpbVersion = version; }},
-        {"a board", [&] { frame->m_boardSlots.SetBoardType(1, board + 1); },
-         [&] { frame->m_boardSlots.SetBoardType(1, board); }},
+        {"the plan type", [&] { app->LogonState().SetPlanType(planType + 1); }, [&] { app->LogonState().SetPlanType(planType); }},
+        {"the MPB version", [&] { app->LogonState().SetMpbVersion("MPM2.0Aa"); }, [&] { app->LogonState().SetMpbVersion(version); }},
+        {"a board", [&] { app->LogonState().BoardSlots().SetBoardType(1, board + 1); },
+         [&] { app->LogonState().BoardSlots().SetBoardType(1, board); }},
         {"the language", [&] { g_languageSelect = 3 - language; }, [&] { g_languageSelect = language; }},
         {"the system's password", [&] { system.SetPassword("4321"); }, [&] { system.SetPassword(password); }},
-        {"a reply still due", [&] { ++app->m_pendingReplies; }, [&] { --app->m_pendingReplies; }},
+        {"a reply still due", [&] { app->AddPendingReplies(1); }, [&] { app->DecrementPendingReplies(); }},
     };
     for (const Change& c : changes) {
         c.change();

@@ -17,6 +17,7 @@
 #include "shell/CategoryPages.h"
 #include "shell/CategoryWindow.h"
 #include "shell/MainFrame.h"
+#include "shell/PgmPageRegistry.h"
 #include "shell/ProgrammingPage.h"
 
 // A page that keeps what each reply looked like when it was handed over.
@@ -30,9 +31,9 @@ public:
     int ApplyData() override { return TRUE; }
     int OnReceiveData() override {
         CCaldraApp& app = *GetApp();
-        cursorAtEntry.push_back(app.m_replyBuffer.GetReplyPos());
+        cursorAtEntry.push_back(app.GetReplyBuffer().GetReplyPos());
         std::vector<DWORD> values;
-        const int count = app.m_replyBuffer.GetElements().GetSize();
+        const int count = app.GetReplyBuffer().GetElements().GetSize();
         for (int i = 0; i < count; ++i) values.push_back(app.ReadReplyByte());
         replies.push_back(values);
         waitOpenAtEntry.push_back(app.IsWaitDialogOpen());
@@ -60,7 +61,7 @@ public:
     void SelectPgm(int pgm) override {
         RecordingPage* page = Page(pgm);
         if (!page && !pages.empty() && pgm == -1) page = pages.front().get();
-        if (page) GetApp()->m_currentPgm = page->GetPgmNumber();
+        if (page) GetApp()->Route().SetPage(GetApp()->Route().GetCategory(), page->GetPgmNumber());
         selected.push_back(pgm);
     }
     ProgrammingPage* FindPgmPage(int pgm) override { return Page(pgm); }
@@ -119,6 +120,9 @@ protected:
         holder = std::make_unique<CCaldraApp>();
         app = holder.get();
         ASSERT_TRUE(app->InitInstance()) << "Caldra did not start";
+        // The program registers a page's templates when a category sheet makes the page;
+        // tests also make pages outside a sheet.
+        RegisterPgmPageTemplates();
         app->SetCategoryWindowFactory([] { return std::make_unique<RecordingCategoryWindow>(); });
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
@@ -137,14 +141,14 @@ protected:
 
     // Logged on as the log-on chain leaves it, with the window of a category open on a page.
     RecordingCategoryWindow* OpenCategory(int category, int pgm, const char* title = "Pre-Programmed") {
-        app->m_loggedOn = 1;
+        app->LogonState().SetLoggedOn(1);
         frame->OpenPgmWindow(title, category, pgm);
         return dynamic_cast<RecordingCategoryWindow*>(frame->FindCategoryWindow(category));
     }
 
     // The session timers run on the test's clock: the test delivers each tick.
     void Tick(UINT_PTR timer) {
-        ASSERT_NE(app->m_logonSession.SessionTimerPeriod(timer), 0u) << "timer " << timer << " is not running";
+        ASSERT_NE(app->GetLogonSession().SessionTimerPeriod(timer), 0u) << "timer " << timer << " is not running";
         frame->SendMessage(WM_TIMER, timer);
         PumpEvents();
     }

@@ -109,15 +109,15 @@ protected:
     bool Keep() {
         if (m_parts->key.empty() || !m_parts->app || HasFailure()) return false;
         if (!DrainPosted([&] { return server.Idle(); })) return false;
-        if (!app->m_loggedOn || !app->m_protocol.IsConnected() || app->GetPendingReplies() != 0 ||
+        if (!app->LogonState().IsLoggedOn() || !app->m_protocol.IsConnected() || app->GetPendingReplies() != 0 ||
             app->IsWaitDialogOpen() || !dialogs.Pending().empty())
             return false;
         frame->DestroyAllCategoryWindows();
         frame->DisposeRetiredWindows();
         if (!DrainPosted([&] { return server.Idle(); }) || LogOnState() != m_parts->loggedOn) return false;
-        app->m_currentCategory = m_parts->currentCategory;
-        app->m_currentPgm = m_parts->currentPgm;
-        app->m_subRequest = m_parts->subRequest;
+        app->Route().SetCategory(m_parts->currentCategory);
+        app->Route().SetPage(app->Route().GetCategory(), m_parts->currentPgm);
+        app->Route().SetSubRequest(m_parts->subRequest);
         system.SetFaults(SimFaults{});
         system.ResetStores();
         KeptSession() = m_parts;
@@ -126,18 +126,18 @@ protected:
 
     CaldraLogOnState LogOnState() const {
         CaldraLogOnState s;
-        s.numbers = {app->m_loggedOn, app->m_systemCategoryCode, app->m_planType, app->m_firstStationGroup,
-                     g_languageSelect, app->m_stationTable.GetPlanType(), app->m_stationTable.GetCount()};
-        for (int i = 1; i <= app->m_stationTable.GetCount(); ++i) s.numbers.push_back(app->m_stationTable.GetEntry(i));
+        s.numbers = {app->LogonState().IsLoggedOn(), app->LogonState().GetSystemCategoryCode(), app->LogonState().GetPlanType(), app->LogonState().GetFirstStationGroup(),
+                     g_languageSelect, app->LogonState().Stations().GetPlanType(), app->LogonState().Stations().GetCount()};
+        for (int i = 1; i <= app->LogonState().Stations().GetCount(); ++i) s.numbers.push_back(app->LogonState().Stations().GetEntry(i));
         for (int slot = 1; slot <= BoardSlotTable::kSlotCount; ++slot) {
-            s.numbers.push_back(frame->m_boardSlots.GetBoardType(slot));
-            s.numbers.push_back(frame->m_boardSlots.GetPort(slot));
+            s.numbers.push_back(app->LogonState().BoardSlots().GetBoardType(slot));
+            s.numbers.push_back(app->LogonState().BoardSlots().GetPort(slot));
         }
         // What the operator sees besides the pages: the Item Window's choice, the trace.
         CTreeCtrl* tree = frame->m_itemTree.GetTree();
         s.numbers.push_back(tree ? int(tree->GetCount()) : -1);
         s.numbers.push_back(app->m_protocol.IsOpenedTraceDlg());
-        s.texts = {std::string(app->m_mpbVersion), system.VersionText(), system.Password(),
+        s.texts = {std::string(app->LogonState().GetMpbVersion()), system.VersionText(), system.Password(),
                    std::to_string(reinterpret_cast<std::uintptr_t>(tree ? tree->GetSelectedItem() : nullptr))};
         return s;
     }
@@ -151,20 +151,20 @@ protected:
     // Logs on as a person does: OK in the password dialog, then the load chain to its end.
     void LogOn() {
         LogOnWithPassword("");
-        ASSERT_TRUE(PumpUntil([&] { return app->m_loggedOn && !ChainRunning(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }, 30000))
             << "the log-on and its load chain never ended";
         system.SetFaults(SimFaults{});
         m_requestsOfLogOn = system.RequestCount();
         m_parts->loggedOn = LogOnState();
-        m_parts->currentCategory = app->m_currentCategory;
-        m_parts->currentPgm = app->m_currentPgm;
-        m_parts->subRequest = app->m_subRequest;
+        m_parts->currentCategory = app->Route().GetCategory();
+        m_parts->currentPgm = app->Route().GetPgm();
+        m_parts->subRequest = app->Route().GetSubRequest();
     }
 
     // Presses OK in the password dialog with the password typed in.
     void LogOnWithPassword(const char* password) {
-        ASSERT_NE(app->m_logonDlg, nullptr) << "no password dialog";
-        platform::DialogDriver logon(*app->m_logonDlg);
+        ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr) << "no password dialog";
+        platform::DialogDriver logon(*app->GetLogonSession().LogonDialog());
         ASSERT_TRUE(logon.SetText(IDC_LOGON_PASSWORD, password));
         ASSERT_TRUE(logon.Ok());
     }
@@ -176,8 +176,8 @@ protected:
     }
 
     bool ChainRunning() const {
-        return app->m_logonSession.m_waitPlanType || app->m_logonSession.m_waitMpbVersion || app->m_logonSession.m_waitFlexPlan || app->m_logonSession.m_waitFlexPlanA ||
-               app->m_logonSession.m_waitSlots;
+        return app->GetLogonSession().m_waitPlanType || app->GetLogonSession().m_waitMpbVersion || app->GetLogonSession().m_waitFlexPlan || app->GetLogonSession().m_waitFlexPlanA ||
+               app->GetLogonSession().m_waitSlots;
     }
 
     // Requests of the system set-up group that reached the system after the log-on.
@@ -193,7 +193,7 @@ protected:
     RecordingPage* ReadIntoPage(int category, int pgm, const std::function<int()>& request) {
         RecordingCategoryWindow* window = OpenCategory(category, pgm);
         if (!window) return nullptr;
-        app->m_currentPgm = pgm;
+        app->Route().SetPage(app->Route().GetCategory(), pgm);
         if (app->BeginRequest() != 1 || request() != 0) return nullptr;
         return window->Page(pgm);
     }

@@ -10,6 +10,7 @@ class ScriptedEngine : public CZmodemEngine {
 public:
     using CZmodemEngine::FlushOutput;
     using CZmodemEngine::PutEscaped;
+    using CZmodemEngine::PutEscapedBlock;
 
     int WriteLink(const BYTE* data, int count) override {
         written.insert(written.end(), data, data + count);
@@ -17,6 +18,7 @@ public:
         return 1;
     }
     int readline() override {
+        writtenAtRead.push_back(written.size());
         if (input.empty()) return -1;
         int b = input.front();
         input.pop_front();
@@ -25,6 +27,7 @@ public:
     // With block set, the link hands over up to that many bytes at a time, as a socket does.
     int ReadBlock(BYTE* buffer, int capacity) override {
         if (block <= 0) return CZmodemEngine::ReadBlock(buffer, capacity);
+        writtenAtRead.push_back(written.size());
         int n = 0;
         while (n < capacity && n < block && !input.empty()) {
             buffer[n++] = BYTE(input.front());
@@ -38,6 +41,7 @@ public:
         return 0;
     }
     void LogLine(const CString& text) override { log.push_back(text.str()); }
+    int GatherLimit() override { return gather; }
     bool IsSending() const override { return sending; }
 
     void Feed(const std::vector<BYTE>& bytes) { input.insert(input.end(), bytes.begin(), bytes.end()); }
@@ -53,10 +57,12 @@ public:
 
     std::vector<BYTE> written;
     std::vector<int> writeSizes;
+    std::vector<std::size_t> writtenAtRead;  // bytes written when each read began
     std::deque<int> input;
     std::vector<std::string> log;
     bool sending = false;
     int block = 0;
+    int gather = 0;  // the output buffer's gather limit: 0 writes every frame at once
 };
 
 inline std::vector<BYTE> Bytes(const std::string& s) { return std::vector<BYTE>(s.begin(), s.end()); }

@@ -31,14 +31,15 @@ TEST(ZmodemCrc, MatchesTheStandardCheckValues) {
 
 TEST(ZmodemCrc, BlockCrc32EqualsTheByteByByteRegister) {
     std::mt19937 random(7);
-    std::vector<BYTE> data(300);
+    std::vector<BYTE> data(2100);
     for (BYTE& b : data) b = BYTE(random());
     for (std::size_t from : {0u, 1u, 3u, 7u})
-        for (std::size_t count : {0u, 1u, 7u, 8u, 9u, 64u, 250u}) {
-            DWORD one = 0xFFFFFFFF;
-            for (std::size_t i = 0; i < count; ++i) one = UpdateCrc32(one, data[from + i]);
-            EXPECT_EQ(UpdateCrc32Block(0xFFFFFFFF, data.data() + from, count), one) << count << " bytes at " << from;
-        }
+        for (std::size_t count : {0u, 1u, 7u, 8u, 9u, 63u, 64u, 65u, 80u, 127u, 128u, 250u, 1024u, 1029u, 2048u})
+            for (DWORD start : {0xFFFFFFFFu, 0x12345678u}) {
+                DWORD one = start;
+                for (std::size_t i = 0; i < count; ++i) one = UpdateCrc32(one, data[from + i]);
+                EXPECT_EQ(UpdateCrc32Block(start, data.data() + from, count), one) << count << " bytes at " << from;
+            }
 }
 
 TEST(ZmodemHexHeader, ReceiverZrinitIsByteExact) {

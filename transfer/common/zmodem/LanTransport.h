@@ -20,6 +20,9 @@ public:
     void PurgeTx() override {}
     bool IsLost() override;
     void WaitSent(int timeoutMs) override;
+    // The session send buffer bounds one write (8 KB in Pellan), and the sender waits for
+    // each send to leave: every frame goes on its own.
+    int GatherLimit() override { return 0; }
 
 private:
     CTCPThread& m_thread;

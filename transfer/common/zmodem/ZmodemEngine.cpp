@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/Sync.h"
@@ -28,6 +30,55 @@ constexpr std::array<BYTE, 256> kEscapeKinds = [] {
     }
     return t;
 }();
+
+// b escaped, given the output byte before it (0 at a frame's start).
+bool NeedsEscape(BYTE b, bool all, int before) {
+    switch (kEscapeKinds[b]) {
+    case kPlain: return false;
+    case kAlways: return true;
+    // A CR after '@' would read as the "@-CR" escape of some terminal servers.
+    case kAfterAt: return all || (before & 0x7F) == '@';
+    default: return all;
+    }
+}
+
+// Runs of bytes that need no look are found eight at a time. Each mark function sets bit 7
+// of every byte of the word that may need one; a mark may be false, never missing.
+using Word = std::uint64_t;
+constexpr Word Repeat(BYTE b) { return Word(b) * 0x0101010101010101ull; }
+// Bit 7 of each zero byte of v, whose bytes are all below 0x80.
+constexpr Word ZeroBytes(Word v) { return ~(v + Repeat(0x7F)) & Repeat(0x80); }
+// Control bytes: all of them when all are escaped, on either side.
+constexpr Word ControlBytes(Word w) { return ZeroBytes(w & Repeat(0x60)); }
+// What the sender may escape: 0x10 to 0x13, ZDLE and CR, with or without bit 7.
+constexpr Word SenderMarks(Word w) {
+    const Word low = w & Repeat(0x7F);
+    return ZeroBytes((w & Repeat(0x7C)) ^ Repeat(0x10)) | ZeroBytes(low ^ Repeat(ZDLE)) | ZeroBytes(low ^ Repeat(0x0D));
+}
+// What the receiver does not take as it stands: XON and XOFF with or without bit 7, and ZDLE.
+constexpr Word ReceiverMarks(Word w) {
+    return ZeroBytes((w & Repeat(0x7D)) ^ Repeat(XON)) | ZeroBytes((w & Repeat(0x7F)) ^ Repeat(ZDLE));
+}
+
+int FirstMarked(Word marks) {
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(marks) / 8;
+    else return std::countl_zero(marks) / 8;
+}
+
+// Copies the leading bytes of from that marks leaves unmarked, at most count, and says how
+// many. Whole words are copied as they are read; nothing is read or written past count.
+template <Word (*Marks)(Word)>
+int CopyUnmarked(BYTE* to, const BYTE* from, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Word w;
+        std::memcpy(&w, from + i, 8);
+        std::memcpy(to + i, &w, 8);
+        if (const Word marks = Marks(w)) return i + FirstMarked(marks);
+    }
+    for (; i < count && !(Marks(from[i]) & 0x80); ++i) to[i] = from[i];
+    return i;
+}
 }  // namespace
 
 // ---- output buffer -------------------------------------------------------------
@@ -36,55 +87,52 @@ int CZmodemEngine::FlushOutput(int send) {
     int result = 0;
     if (send && !m_out.empty()) result = WriteLink(m_out.data(), int(m_out.size()));
     m_out.clear();
+    m_frameStart = 0;
     return result;
 }
+
+int CZmodemEngine::EndFrame(bool mayGather) {
+    if (mayGather && m_out.size() < std::size_t(std::max(GatherLimit(), 0))) return 1;
+    return FlushOutput(1);
+}
+
+int CZmodemEngine::WritePending() { return m_out.empty() ? 1 : FlushOutput(1); }
 
 void CZmodemEngine::PutByte(int b) { m_out.push_back(BYTE(b)); }
 
 void CZmodemEngine::PutEscaped(int b) {
-    b &= 0xFF;
-    bool escape = false;
-    switch (kEscapeKinds[std::size_t(b)]) {
-    case kPlain: escape = false; break;
-    case kAlways: escape = true; break;
-    case kAfterAt:
-        // A CR after '@' would read as the "@-CR" escape of some terminal servers.
-        escape = m_zs.escapeAllControls || (!m_out.empty() && (m_out.back() & 0x7F) == '@');
-        break;
-    default: escape = m_zs.escapeAllControls != 0; break;
-    }
-    if (escape) {
+    const BYTE v = BYTE(b);
+    if (NeedsEscape(v, m_zs.escapeAllControls != 0, LastOfFrame())) {
         PutByte(ZDLE);
-        PutByte(b ^ 0x40);
+        PutByte(v ^ 0x40);
     } else {
-        PutByte(b);
+        PutByte(v);
     }
 }
 
-// PutEscaped over a whole block, written straight into the output buffer.
 void CZmodemEngine::PutEscapedBlock(const BYTE* data, int count) {
     if (count <= 0) return;
     const std::size_t start = m_out.size();
     m_out.resize(start + 2 * std::size_t(count));
-    BYTE* const first = m_out.data();
-    BYTE* out = first + start;
+    BYTE* const frame = m_out.data() + m_frameStart;
+    BYTE* out = m_out.data() + start;
     const bool all = m_zs.escapeAllControls != 0;
-    for (int i = 0; i < count; ++i) {
-        const BYTE b = data[i];
-        const BYTE kind = kEscapeKinds[b];
-        bool escape = false;
-        if (kind == kPlain) escape = false;
-        else if (kind == kAlways) escape = true;
-        else if (kind == kAfterAt) escape = all || (out > first && (out[-1] & 0x7F) == '@');
-        else escape = all;
-        if (escape) {
+    for (int i = 0; i < count;) {
+        // Each byte takes at least one byte of the room, so a run always fits.
+        const int run = all ? CopyUnmarked<ControlBytes>(out, data + i, count - i)
+                            : CopyUnmarked<SenderMarks>(out, data + i, count - i);
+        out += run;
+        i += run;
+        if (i == count) break;
+        const BYTE b = data[i++];
+        if (NeedsEscape(b, all, out > frame ? out[-1] : 0)) {
             *out++ = ZDLE;
             *out++ = BYTE(b ^ 0x40);
         } else {
             *out++ = b;
         }
     }
-    m_out.resize(std::size_t(out - first));
+    m_out.resize(std::size_t(out - m_out.data()));
 }
 
 void CZmodemEngine::PutHexByte(int b) {
@@ -111,7 +159,7 @@ std::int32_t CZmodemEngine::HeaderToPosition(const BYTE* header) {
 
 int CZmodemEngine::SendHexHeader(int length, int type, const BYTE* bytes) {
     length = std::clamp(length, 0, 16);
-    FlushOutput(0);
+    BeginFrame();
     if (type == ZRQINIT) PutString("rz\r");
     PutByte(ZPAD);
     PutByte(ZPAD);
@@ -134,12 +182,12 @@ int CZmodemEngine::SendHexHeader(int length, int type, const BYTE* bytes) {
     PutByte(0x8A);
     if (type != ZFIN && type != ZACK) PutByte(XON);
     m_zs.headerCrc = 0;
-    return FlushOutput(1);
+    return EndFrame(false);
 }
 
 int CZmodemEngine::SendBinaryHeader(int length, int type, const BYTE* bytes) {
     length = std::clamp(length, 0, 16);
-    FlushOutput(0);
+    BeginFrame();
     if (type == ZDATA)
         for (int i = 0; i < m_zs.nulCount; ++i) PutByte(0);
     PutByte(ZPAD);
@@ -172,11 +220,11 @@ int CZmodemEngine::SendBinaryHeader(int length, int type, const BYTE* bytes) {
         PutEscaped(crc >> 8);
         PutEscaped(crc & 0xFF);
     }
-    return FlushOutput(1);
+    return EndFrame(false);
 }
 
 int CZmodemEngine::WriteSubPacket(const BYTE* data, int count, int frameEnd) {
-    FlushOutput(0);
+    BeginFrame();
     if (m_zs.headerCrc == 1 || m_zs.headerCrc == 2) {
         PutEscapedBlock(data, count);
         DWORD crc = UpdateCrc32Block(0xFFFFFFFF, data, std::size_t(std::max(count, 0)));
@@ -197,7 +245,8 @@ int CZmodemEngine::WriteSubPacket(const BYTE* data, int count, int frameEnd) {
         PutEscaped(crc & 0xFF);
     }
     if (frameEnd == ZCRCW) PutByte(XON);
-    return FlushOutput(1);
+    // Only a sub-packet that waits for no answer may wait for company.
+    return EndFrame(frameEnd == ZCRCG);
 }
 
 int CZmodemEngine::SendZrqinit() {
@@ -271,6 +320,7 @@ int CZmodemEngine::SendZdata(std::int32_t position) {
 }
 
 int CZmodemEngine::SendCancelBytes() {
+    WritePending();
     const BYTE cans[5] = {CAN, CAN, CAN, CAN, CAN};
     return WriteLink(cans, 5);
 }
@@ -322,6 +372,8 @@ int CZmodemEngine::ReadBlock(BYTE* buffer, int capacity) {
 }
 
 int CZmodemEngine::Refill() {
+    // A read may wait for the far end, which must have what it is to answer.
+    WritePending();
     m_rxHead = m_rxCount = 0;
     const int n = ReadBlock(m_rx, kRxCapacity);
     if (n <= 0) return -1;
@@ -359,15 +411,22 @@ int CZmodemEngine::TakePlainRun(BYTE* to, int room, DWORD& crc) {
                 t[std::size_t(all)][std::size_t(b)] = !IsControl(b) || (b != ZDLE && !IsFlowControl(b) && !all);
         return t;
     }();
-    const auto& asIs = kTakenAsIs[m_zs.escapeAllControls ? 1 : 0];
+    const bool all = m_zs.escapeAllControls != 0;
+    const auto& asIs = kTakenAsIs[all ? 1 : 0];
     int limit = Buffered();
     if (m_readsLeft >= 0 && m_readsLeft < limit) limit = int(m_readsLeft);
     const BYTE* from = m_rx + m_rxHead;
     int in = 0, out = 0;
     while (out < room && in < limit) {
+        const int n = std::min(limit - in, room - out);
+        const int run = all ? CopyUnmarked<ControlBytes>(to + out, from + in, n)
+                            : CopyUnmarked<ReceiverMarks>(to + out, from + in, n);
+        in += run;
+        out += run;
+        if (run == n) continue;
         const BYTE b = from[in];
         if (asIs[b]) {
-            to[out++] = b;
+            to[out++] = b;  // marked, but taken as it stands (0x98)
             ++in;
         } else if (b == ZDLE && in + 1 < limit && (from[in + 1] & 0x60) == 0x40) {
             // The common escape, ZDLE and the byte with bit 6 set; the rest go the long way.

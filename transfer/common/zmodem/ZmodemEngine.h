@@ -25,6 +25,9 @@ public:
     // after the time-out. A link that reads whole blocks spares the readers a call per
     // byte; by default it is one byte from readline.
     virtual int ReadBlock(BYTE* buffer, int capacity);
+    // How many bytes of sub-packets that wait for no answer (ZCRCG) the output buffer may
+    // gather before it is written; 0 writes every frame as soon as it is built.
+    virtual int GatherLimit() { return 0; }
     // Status line and trace file; the data file that the cancel closes.
     virtual void LogLine(const CString& text) { (void)text; }
     virtual void CloseDataFile() {}
@@ -60,6 +63,12 @@ public:
     // Ends the transfer towards the far end with CAN bytes (and a ZABORT when receiving).
     int Cancel();
 
+    // Writes what the output buffer has gathered, in one write: before anything waits for
+    // the far end, so that the far end has all that it is to answer. 1 when nothing was
+    // held or the write succeeded.
+    int WritePending();
+    bool HasPending() const { return !m_out.empty(); }
+
     static CString BaseFileName(const char* path);
     static void PositionToHeader(std::int32_t position, BYTE* header);
     static std::int32_t HeaderToPosition(const BYTE* header);
@@ -82,10 +91,17 @@ protected:
     void DropBuffered() { m_rxHead = m_rxCount = 0; }
     static constexpr int kRxCapacity = 16384;
 
-    // The output buffer: a builder empties it, appends and flushes it in one write.
+    // The output buffer. A builder begins its frame, appends and ends it: a frame that
+    // may be gathered stays while the buffer is below the gather limit, anything else goes
+    // out with what was gathered before it in one write. FlushOutput(1) writes all that is
+    // held, FlushOutput(0) drops it.
+    void BeginFrame() { m_frameStart = m_out.size(); }
+    int EndFrame(bool mayGather);
     int FlushOutput(int send);
     void PutByte(int b);
     void PutEscaped(int b);
+    // PutEscaped over a block, bytes that need no escape copied in runs.
+    void PutEscapedBlock(const BYTE* data, int count);
     void PutHexByte(int b);
     void PutString(const char* s);
 
@@ -97,7 +113,9 @@ private:
     int Refill();
     // Data bytes decoded straight from the receive buffer into a sub-packet: how many.
     int TakePlainRun(BYTE* to, int room, DWORD& crc);
-    void PutEscapedBlock(const BYTE* data, int count);
+    // The output byte before the one about to be appended, within the frame being built;
+    // 0 at the frame's start.
+    int LastOfFrame() const { return m_out.size() > m_frameStart ? m_out.back() : 0; }
     // readline within the budget of the header search or sub-packet that runs.
     int ReadByte();
     class ReadBudget;
@@ -107,6 +125,7 @@ private:
 
     ZmodemState m_zs;
     std::vector<BYTE> m_out;
+    std::size_t m_frameStart = 0;  // where the frame being built began in m_out
     int m_rxHeaderCrc = 0;
     BYTE m_rx[kRxCapacity];
     int m_rxHead = 0;

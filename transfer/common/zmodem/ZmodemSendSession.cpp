@@ -315,7 +315,7 @@ void CZmodemSendSession::SendingLoop() {
             SetState(kAllSent);
             return;
         }
-        if (m_delay > 0) m_t.Pause(m_delay);
+        if (m_delay > 0) m_t.PacketPause(m_delay);
         if (frameEnd == ZCRCQ && !WaitForAck()) return;
         if (m_state != kSending) return;
         if (m_progressShown) m_t.ShowEstimatedTime();

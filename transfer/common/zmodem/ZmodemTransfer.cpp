@@ -72,6 +72,8 @@ bool CZmodemTransfer::StartWorker(CZmodemTransport* link, TransportCode transpor
     m_direction = direction;
     m_stop = false;
     m_progressShown = false;
+    m_packetSchedule.Restart();
+    m_peekFoundNothing = false;
     if (!m_worker.Start([this] { RunWorker(); })) {
         Update([](ZmodemProgress& p) { p.status = "Error in Initializing..."; });
         return false;
@@ -84,6 +86,9 @@ void CZmodemTransfer::RunWorker() {
         CZmodemSendSession(*this).Run();
     else
         CZmodemReceiveSession(*this).Run();
+    // Sub-packets gathered when the session ended go out as they would have one by one.
+    if (!IsLinkLost()) WritePending();
+    FlushOutput(0);
     CloseDataFile();
     std::function<void(int)> done;
     {
@@ -112,6 +117,7 @@ void CZmodemTransfer::ShutdownTransfer() {
 int CZmodemTransfer::WriteLink(const BYTE* data, int count) {
     std::lock_guard lock(m_writeLock);
     if (!m_link || count <= 0) return 0;
+    m_writtenSincePeek = true;
     return m_link->Write(data, count) ? 1 : 0;
 }
 
@@ -123,7 +129,13 @@ int CZmodemTransfer::ReadLink(BYTE* buffer, int count) {
 
 int CZmodemTransfer::PeekLink(int wait) {
     auto waiting = [this] { return Buffered() + (m_link ? m_link->Pending() : 0); };
+    if (wait <= 0 && Buffered() == 0 && m_peekFoundNothing && !m_writtenSincePeek &&
+        platform::GetClock().NowMs() - m_peekMs < kPeekEveryMs)
+        return 0;
     int n = waiting();
+    m_peekFoundNothing = n <= 0;
+    m_writtenSincePeek = false;
+    m_peekMs = platform::GetClock().NowMs();
     if (n > 0 || wait <= 0) return n;
     for (int i = 0; i < wait * 20; ++i) {
         Pause(50);
@@ -155,15 +167,23 @@ int CZmodemTransfer::ClearRxBuffer() {
 }
 
 int CZmodemTransfer::PurgeTx() {
+    // What was gathered counts as written: it goes, and the link's purge may catch it.
+    WritePending();
     if (m_link) m_link->PurgeTx();
     return 0;
 }
 
 void CZmodemTransfer::Pause(int ms) {
+    WritePending();
     auto& clock = platform::GetClock();
     const std::int64_t until = clock.NowMs() + ms;
     for (std::int64_t left = ms; left > 0 && !m_stop; left = until - clock.NowMs())
         clock.SleepMs(left < 50 ? left : 50);
+}
+
+void CZmodemTransfer::PacketPause(int ms) {
+    WritePending();
+    m_packetSchedule.Pause(ms, [this] { return m_stop.load(); });
 }
 
 // ---- progress ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "core/Sync.h"
+#include "PacketSchedule.h"
 #include "ZmodemEngine.h"
 #include "ZmodemProgress.h"
 #include "ZmodemResult.h"
@@ -76,8 +77,12 @@ public:
     int ReadBlock(BYTE* buffer, int capacity) override;
     int ClearRxBuffer() override;
     int PurgeTx();
+    int GatherLimit() override { return m_link ? m_link->GatherLimit() : 0; }
     // Waits ms on the clock; returns early when a stop is requested.
     void Pause(int ms);
+    // The packet delay after a data sub-packet: ms after the deadline of the last one
+    // (CPacketSchedule), so that the pacing's rate holds however late a wake-up comes.
+    void PacketPause(int ms);
 
     // Progress and log.
     void LogLine(const CString& text) override;
@@ -129,6 +134,10 @@ public:
     CZmodemTransport* Link() { return m_link; }
 
     static constexpr int kReadStepMs = 5;
+    // A peek that found nothing is repeated on the link only after a write, or after this
+    // long: gathering a sub-packet takes microseconds and sends nothing the far end could
+    // answer, and asking the link after each one cost the sender a third of its time.
+    static constexpr int kPeekEveryMs = 1;
     static constexpr int kSerialReadTries = 700;
     static constexpr int kLanReadTries = 4;
 
@@ -151,6 +160,10 @@ private:
     int m_readTriesSet = 0;
     int m_readTries = kSerialReadTries;
 
+    CPacketSchedule m_packetSchedule;
+    bool m_peekFoundNothing = false;
+    bool m_writtenSincePeek = false;
+    std::int64_t m_peekMs = 0;
     std::mutex m_writeLock;  // one writer at a time on the link
     std::atomic<bool> m_stop{false};
     CWorkerThread m_worker;

@@ -21,4 +21,9 @@ public:
     virtual bool IsLost() { return false; }
     // Waits until what was written has left (the LAN link paces its sender this way).
     virtual void WaitSent(int timeoutMs) { (void)timeoutMs; }
+    // How many bytes of sub-packets the engine's output buffer may gather for one write;
+    // 0 for a link that must see every frame on its own.
+    virtual int GatherLimit() { return kGatherLimit; }
+
+    static constexpr int kGatherLimit = 16 * 1024;
 };

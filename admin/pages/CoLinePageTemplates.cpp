@@ -1,10 +1,11 @@
 // The pages of category 3 (CO Line Base Program), one block per page. They are built
 // with the attribute-list family's template of the shell, so this file is not one of
 // the template sets render-dialog draws on its own.
-#include "CaldraResources.h"
-#include "ResourceIds.h"
-#include "pages/144Page.h"
-#include "pages/146Page.h"
+#include "PageTemplates.h"
+
+#include "144Page.h"
+#include "146Page.h"
+#include "CoLineIds.h"
 #include "shell/AttributeListPage.h"
 #include "ui/DialogTemplate.h"
 

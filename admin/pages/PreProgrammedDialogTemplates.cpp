@@ -1,8 +1,10 @@
 // The pages of category 1 (Pre-Programmed), one block per page.
+#include "PageTemplates.h"
+
 #include <string>
 
-#include "CaldraResources.h"
-#include "ResourceIds.h"
+#include "PreProgrammedIds.h"
+#include "resources/ResourceIds.h"
 #include "ui/DialogTemplate.h"
 
 using namespace platform;

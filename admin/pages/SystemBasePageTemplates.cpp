@@ -1,14 +1,15 @@
 // The pages of category 4 (System Base Program), one block per page; the form pages
 // are laid out from their rows (so this file needs the shell, and render-dialog, which
 // takes the *DialogTemplates.cpp files alone, does not draw it).
-#include "CaldraResources.h"
-#include "ResourceIds.h"
-#include "pages/160Page.h"
-#include "pages/161Page.h"
-#include "pages/162Page.h"
-#include "pages/163Page.h"
-#include "pages/166Page.h"
-#include "pages/167Page.h"
+#include "PageTemplates.h"
+
+#include "160Page.h"
+#include "161Page.h"
+#include "162Page.h"
+#include "163Page.h"
+#include "166Page.h"
+#include "167Page.h"
+#include "SystemBaseIds.h"
 #include "ui/DialogTemplate.h"
 
 namespace {
@@ -17,9 +18,9 @@ using namespace platform::dlg;
 
 DialogTemplate AdminPasswordTemplate() {
     return {IDD_PGM162, "ADMIN Password", 0, 0,
-            {Label("Admin Password"), Edit(kPasswordEdit, ES_PASSWORD | ES_AUTOHSCROLL).Size(60, 0), Label("Retry"),
-             Edit(kPasswordRetry, ES_PASSWORD | ES_AUTOHSCROLL).Size(60, 0), Row(),
-             Button(kRemovePassword, "Remove Password"), Stretch(), End(), Stretch()},
+            {Label("Admin Password"), Edit(IDC_ADMIN_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL).Size(60, 0), Label("Retry"),
+             Edit(IDC_ADMIN_PASSWORD_RETRY, ES_PASSWORD | ES_AUTOHSCROLL).Size(60, 0), Row(),
+             Button(IDC_REMOVE_PASSWORD, "Remove Password"), Stretch(), End(), Stretch()},
             DS_CHILD_PAGE};
 }
 

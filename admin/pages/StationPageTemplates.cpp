@@ -1,13 +1,14 @@
 // The pages of category 2 (Station Base Program), one block per page. The attribute
 // lists are built with the family's template of the shell, so this file is not one of
 // the template sets render-dialog draws on its own.
-#include "CaldraResources.h"
-#include "ResourceIds.h"
-#include "pages/116Page.h"
-#include "pages/120Page.h"
-#include "pages/123Page.h"
-#include "pages/125Page.h"
-#include "pages/130Page.h"
+#include "PageTemplates.h"
+
+#include "116Page.h"
+#include "120Page.h"
+#include "123Page.h"
+#include "125Page.h"
+#include "130Page.h"
+#include "StationIds.h"
 #include "shell/AttributeListPage.h"
 #include "ui/DialogTemplate.h"
 

@@ -1,0 +1,8 @@
+#pragma once
+// The templates of the programming pages, one function per category, each in its
+// category's *Templates.cpp beside the pages; the page registry registers a page's
+// templates before it makes the page (PgmPages.cpp names each page's function).
+void RegisterPreProgrammedDialogTemplates();
+void RegisterStationDialogTemplates();
+void RegisterCoLineDialogTemplates();
+void RegisterSystemBaseDialogTemplates();

@@ -1,0 +1,5 @@
+#include "LanguageSelect.h"
+
+#include "text/LanguageText.h"
+
+int g_languageSelect = kLanguageEnglish;

@@ -1,0 +1,37 @@
+#pragma once
+// The page services of the program: the application object's gateways, reply buffer,
+// log-on state and reply route, handed by the category sheets to their pages.
+#include "PageServices.h"
+
+class CGatewayCommon;
+class CReplyRoute;
+
+class CShellPageServices final : public IPageServices {
+public:
+    struct Gateways {
+        CGatewaySetup& setup;
+        CGatewayStation& station;
+        CGatewayCoLine& coLine;
+        CGatewaySystem& system;
+    };
+    CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonState& logon, CReplyRoute& route);
+
+    CGatewaySetup& SetupGateway() override { return m_gateways.setup; }
+    CGatewayStation& StationGateway() override { return m_gateways.station; }
+    CGatewayCoLine& CoLineGateway() override { return m_gateways.coLine; }
+    CGatewaySystem& SystemGateway() override { return m_gateways.system; }
+    ReplyBuffer& Reply() override { return m_reply; }
+    CLogonState& Logon() override { return m_logon; }
+    int BeginRequest() override;
+    int GetPendingReplies() const override;
+    int GetSubRequest() const override;
+    void SetSubRequest(int n) override;
+
+private:
+    CGatewayCommon& Common() const;
+
+    Gateways m_gateways;
+    ReplyBuffer& m_reply;
+    CLogonState& m_logon;
+    CReplyRoute& m_route;
+};
