@@ -30,6 +30,10 @@
 #include "146Page.h"
 #include "160Page.h"
 #include "161Page.h"
+#include "162Page.h"
+#include "163Page.h"
+#include "166Page.h"
+#include "167Page.h"
 #include "200Page.h"
 #include "201Page.h"
 #include "202Page.h"
@@ -78,6 +82,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {149, MakePgmPage<C149Page>, RegisterCoLineDialogTemplates},
         {160, MakePgmPage<C160Page>, RegisterSystemBaseDialogTemplates},
         {161, MakePgmPage<C161Page>, RegisterSystemBaseDialogTemplates},
+        {162, MakePgmPage<C162Page>, RegisterSystemBaseDialogTemplates},
+        {163, MakePgmPage<C163Page>, RegisterSystemBaseDialogTemplates},
+        {166, MakePgmPage<C166Page>, RegisterSystemBaseDialogTemplates},
+        {167, MakePgmPage<C167Page>, RegisterSystemBaseDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
         {202, MakePgmPage<C202Page>, RegisterIsdnDialogTemplates},

@@ -5,10 +5,50 @@
 
 #include "160Page.h"
 #include "161Page.h"
+#include "162Page.h"
+#include "163Page.h"
+#include "166Page.h"
+#include "167Page.h"
 #include "SystemBaseIds.h"
 #include "ui/DialogTemplate.h"
 
+namespace {
+using namespace platform;
+using namespace platform::dlg;
+
+DialogTemplate AdminPasswordTemplate() {
+    return {IDD_PGM162, "ADMIN Password", 0, 0,
+            {Label("Admin Password"), Edit(IDC_ADMIN_PASSWORD, ES_PASSWORD | ES_AUTOHSCROLL).Size(60, 0), Label("Retry"),
+             Edit(IDC_ADMIN_PASSWORD_RETRY, ES_PASSWORD | ES_AUTOHSCROLL).Size(60, 0), Row(),
+             Button(IDC_REMOVE_PASSWORD, "Remove Password"), Stretch(), End(), Stretch()},
+            DS_CHILD_PAGE};
+}
+
+// The destinations down the left, the prompt pairs down the right.
+DialogTemplate DidDisaDestinationTemplate() {
+    std::vector<ControlTemplate> controls{Row(), Group("")};
+    for (const DidDisaDestination& d : k167Destinations) {
+        for (ControlTemplate c : {Group(d.label), Row(), DropList(d.typeList).Size(90, 0),
+                                  Edit(d.groupEdit, ES_NUMBER | ES_AUTOHSCROLL).Size(50, 0), Stretch(), End(), End()})
+            controls.push_back(std::move(c));
+    }
+    controls.push_back(End());
+    controls.push_back(Group("VMIB Prompt Usage"));
+    for (const PromptUsage& p : k167Prompts) {
+        for (ControlTemplate c : {Group(p.label), Row(), Radio(p.on, "On"), Radio(p.off, "Off"), Stretch(), End(), End()})
+            controls.push_back(std::move(c));
+    }
+    controls.push_back(End());
+    controls.push_back(End());
+    return {IDD_PGM167, "DID/DISA Destination", 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
+}  // namespace
+
 void RegisterSystemBaseDialogTemplates() {
-    platform::RegisterDialogTemplate(FormTemplate(IDD_PGM160, "System Attribute l", k160Rows));
-    platform::RegisterDialogTemplate(FormTemplate(IDD_PGM161, "System Attribute ll", k161Rows));
+    RegisterDialogTemplate(FormTemplate(IDD_PGM160, "System Attribute l", k160Rows));
+    RegisterDialogTemplate(FormTemplate(IDD_PGM161, "System Attribute ll", k161Rows));
+    RegisterDialogTemplate(AdminPasswordTemplate());
+    RegisterDialogTemplate(FormTemplate(IDD_PGM163, "Alarm Attributes", k163Rows));
+    RegisterDialogTemplate(FormTemplate(IDD_PGM166, "CO-to-CO COS", k166Rows));
+    RegisterDialogTemplate(DidDisaDestinationTemplate());
 }

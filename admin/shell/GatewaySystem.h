@@ -8,4 +8,10 @@ public:
     // System items, PGM 160 to 187 (GatewaySystem.cpp): the common shape, item 0.
     int RequestSYSAttribute1(int op, CByteArray& bytes);
     int RequestSYSAttribute2(int op, CByteArray& bytes);
+    // A write sends each character as a DigitCode; any other than 0 to 9, '*' and '#'
+    // is refused with a message, nothing sent. A read sends no data.
+    int RequestSYSAdminPassword(int op, const CString& text);
+    int RequestSYSAlarmAttribute(int op, CByteArray& bytes);
+    int RequestSYSCoToCoCos(int op, int dayClass, int nightClass);
+    int RequestSYSDIDDISADest(int op, CWordArray& words);
 };

@@ -29,17 +29,23 @@ CByteArray RangeBytes(WORD from, WORD to, const CByteArray& then) {
 }
 
 int CRequestEncoder::SendRecord(std::span<const RequestLayout> layouts, WORD code, BYTE item, BYTE op,
-                              const CByteArray& data) {
+                              const CByteArray& data, int counted) {
     const RequestLayout* layout = FindRequestLayout(layouts, code);
-    return layout ? SendRecord(*layout, item, op, data) : 0;
+    return layout ? SendRecord(*layout, item, op, data, counted) : 0;
 }
 
-int CRequestEncoder::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data) {
+int CRequestEncoder::SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data,
+                                int counted) {
     AppendWord(layout.code);
-    const RequestSends sends = op == kOperationRead ? layout.read : op == kOperationWrite ? layout.write : layout.other;
+    const bool read = op == kOperationRead, write = op == kOperationWrite;
+    const RequestSends sends = read ? layout.read : write ? layout.write : layout.other;
+    const LengthRule& length = read ? layout.readLength : write ? layout.writeLength : layout.otherLength;
     if (sends != RequestSends::CodeOnly) {
         const bool withData = sends == RequestSends::Data;
-        if (layout.counted) Add(BYTE((withData ? data.GetSize() : 0) + 2));
+        if (layout.counted && length.own)
+            Add(BYTE(length.times * (counted < 0 ? data.GetSize() : counted) + length.plus));
+        else if (layout.counted)
+            Add(BYTE((withData ? data.GetSize() : 0) + 2));
         Add(sends == RequestSends::HeaderNoItem ? BYTE(0) : item);
         Add(op);
         if (withData) AppendBytes(data);

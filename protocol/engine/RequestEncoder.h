@@ -20,10 +20,12 @@ public:
     // longer than a frame's payload is not sent: its refusal is traced, 0 returned.
     int SendRequest(CString label);
     // Appends the record of layout for the operation op (item and data as its row
-    // says) and sends it with the row's label.
-    int SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data);
+    // says) and sends it with the row's label. counted: the n of a row's own length
+    // rule, where the data packs the host's values (-1: the data bytes).
+    int SendRecord(const RequestLayout& layout, BYTE item, BYTE op, const CByteArray& data, int counted = -1);
     // The same for the row of code in a group's table; 0, nothing sent, when it has none.
-    int SendRecord(std::span<const RequestLayout> layouts, WORD code, BYTE item, BYTE op, const CByteArray& data);
+    int SendRecord(std::span<const RequestLayout> layouts, WORD code, BYTE item, BYTE op, const CByteArray& data,
+                   int counted = -1);
 };
 
 // Hands payload to the engine as it is (no trace); posts WM_PROTOCOL_LINE_LOST when

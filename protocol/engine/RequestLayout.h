@@ -17,6 +17,16 @@ enum class RequestSends : BYTE {
     Data,          // counted: length, item, op, data; fixed: item, op, data
 };
 
+// A counted record's length byte where the system's record does not count the bytes
+// that follow it: times x n + plus, low 8 bits, n being what the builder counts (the
+// host's values, or the data bytes). own false: the bytes that follow.
+struct LengthRule {
+    bool own = false;
+    int times = 1;
+    int plus = 2;
+};
+constexpr LengthRule OwnLength(int times, int plus) { return {true, times, plus}; }
+
 struct RequestLayout {
     WORD code;
     const char* label;  // the request trace's label
@@ -25,6 +35,10 @@ struct RequestLayout {
     RequestSends write;
     RequestSends other;
     int fixedWidth = 2;  // data bytes of a fixed record's header
+    // The length byte of a read, a write and any other operation, where the row has its own.
+    LengthRule readLength = {};
+    LengthRule writeLength = {};
+    LengthRule otherLength = {};
 };
 
 // The row of code; null when the table has none.

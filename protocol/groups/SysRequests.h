@@ -9,10 +9,18 @@ class CSysBuilders : public virtual CRequestEncoder {
 public:
     int SendSYSAttribute1Req(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSAdminPasswordReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSAlarmAttributeReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second);
+    int SendSYSDIDDISADestReq(BYTE item, BYTE op, const CWordArray& values);
 };
 
 class CSysExports {
 public:
     int SendSYSAttribute1Req(BYTE item, BYTE op, CByteArray& data);
     int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSAdminPasswordReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSAlarmAttributeReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second);
+    int SendSYSDIDDISADestReq(BYTE item, BYTE op, CWordArray& values);
 };

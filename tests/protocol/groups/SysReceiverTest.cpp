@@ -2,11 +2,16 @@
 // the receiver post.
 #include "protocol/GroupFixture.h"
 
+#include <string>
+
+#include "engine/MpbVersion.h"
+
 namespace {
 constexpr UINT kReply = WM_PROTOCOL_REPLY;
 constexpr UINT kAck = WM_PROTOCOL_WRITE_ACK;
 
 using SysFixture = GroupFixture;
+using Bytes = GroupFixture::Bytes;
 }  // namespace
 
 TEST_F(SysFixture, AttributeRequestsHaveOneShapeForEveryOperation) {
@@ -67,4 +72,128 @@ TEST_F(SysFixture, RecordsOfOnePayloadPostOneByOne) {
     EXPECT_EQ(messages[2].message, kAck);
     EXPECT_EQ(messages[2].wParam, 18u);
     EXPECT_EQ(messages[2].Values(), (std::vector<DWORD>{0, 0x10, 2}));
+}
+
+namespace {
+// The MPB version a test runs under, dropped again after it.
+struct SysVersionFixture : GroupFixture {
+    void UseVersion(const std::string& version) {
+        const std::string text = "MP 9000" + version;
+        SetMpbVersionBuffer(CByteArray(std::vector<BYTE>(text.begin(), text.end())));
+    }
+    void TearDown() override { SetMpbVersionBuffer(CByteArray()); }
+};
+
+// The eleven values of PGM 167 below 2.2Fb: three destinations, five prompts.
+CWordArray ElevenDestinations() { return CWordArray{3, 500, 1, 0, 2, 0, 1, 0, 1, 1, 0}; }
+CWordArray ThirteenDestinations() { return CWordArray{3, 0x01F4, 1, 0, 2, 0, 3, 0x0203, 1, 0, 1, 1, 0}; }
+}  // namespace
+
+TEST_F(SysFixture, PasswordAlarmAndCoToCoRequests) {
+    CByteArray none;
+    CByteArray password{1, 2, 11, 12};
+    CByteArray alarm{1, 0, 1, 0};
+    CheckRequests({
+        {"162 Sys AdminPasswd Req", [&](CProtocol& p) { return p.SendSYSAdminPasswordReq(0, 0x00, none); },
+         {0x24, 0x05, 0x02, 0x00, 0x00}},
+        {"162 Sys AdminPasswd Req", [&](CProtocol& p) { return p.SendSYSAdminPasswordReq(0, 0x10, password); },
+         {0x24, 0x05, 0x06, 0x00, 0x10, 1, 2, 11, 12}},
+        // The removal: a write without data.
+        {"162 Sys AdminPasswd Req", [&](CProtocol& p) { return p.SendSYSAdminPasswordReq(0, 0x10, none); },
+         {0x24, 0x05, 0x02, 0x00, 0x10}},
+        {"163 Sys Alarm Attri Req", [&](CProtocol& p) { return p.SendSYSAlarmAttributeReq(0, 0x00, none); },
+         {0x24, 0x07, 0x02, 0x00, 0x00}},
+        {"163 Sys Alarm Attri Req", [&](CProtocol& p) { return p.SendSYSAlarmAttributeReq(0, 0x10, alarm); },
+         {0x24, 0x07, 0x06, 0x00, 0x10, 1, 0, 1, 0}},
+        // No length byte, the two classes for every operation.
+        {"166 Sys CotoCo Req", [&](CProtocol& p) { return p.SendSYSCoToCoCosReq(0, 0x10, 1, 7); },
+         {0x24, 0x0D, 0x00, 0x10, 0x01, 0x07}},
+        {"166 Sys CotoCo Req", [&](CProtocol& p) { return p.SendSYSCoToCoCosReq(0, 0x00, 0, 0); },
+         {0x24, 0x0D, 0x00, 0x00, 0x00, 0x00}},
+    });
+}
+
+TEST_F(SysFixture, DidDisaRequestsCountTheValuesInTheirLengthByte) {
+    CWordArray none;
+    CWordArray eleven = ElevenDestinations();
+    CWordArray thirteen = ThirteenDestinations();
+    CWordArray two{7, 0x0102};
+    CheckRequests({
+        {"167 Sys DidDisa Req", [&](CProtocol& p) { return p.SendSYSDIDDISADestReq(0, 0x00, none); },
+         {0x24, 0x11, 0x02, 0x00, 0x00}},
+        // Eleven values: length n + 5 = 16, then item, op and 14 value bytes.
+        {"167 Sys DidDisa Req", [&](CProtocol& p) { return p.SendSYSDIDDISADestReq(0, 0x10, eleven); },
+         {0x24, 0x11, 16, 0x00, 0x10, 3, 0x01, 0xF4, 1, 0x00, 0x00, 2, 0x00, 0x00, 1, 0, 1, 1, 0}},
+        // Thirteen: length 18, though 19 bytes follow it.
+        {"167 Sys DidDisa Req", [&](CProtocol& p) { return p.SendSYSDIDDISADestReq(0, 0x10, thirteen); },
+         {0x24, 0x11, 18, 0x00, 0x10, 3, 0x01, 0xF4, 1, 0x00, 0x00, 2, 0x00, 0x00, 3, 0x02, 0x03, 1, 0, 1, 1, 0}},
+        // Any other operation: length 2 and the values as they come (fewer than five: one byte each).
+        {"167 Sys DidDisa Req", [&](CProtocol& p) { return p.SendSYSDIDDISADestReq(0, 0x11, two); },
+         {0x24, 0x11, 0x02, 0x00, 0x11, 7, 0x02}},
+    });
+}
+
+TEST_F(SysFixture, PasswordAlarmAndCoToCoReplies) {
+    CheckReplies({
+        {"162 data", {0x24, 0x06, 0x06, 0x00, 0x00, 0x31, 0x32, 0x2A, 0x23}, kReply, 0, {0, 0, 0x31, 0x32, 0x2A, 0x23},
+         "162 RECEIVE"},
+        {"162 write stored", {0x24, 0x06, 0x04, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "162 RECEIVE"},
+        {"163 data", {0x24, 0x08, 0x06, 0x00, 0x00, 1, 0, 1, 0}, kReply, 0, {0, 0, 1, 0, 1, 0}, "163 RECEIVE"},
+        {"163 refused", {0x24, 0x08, 0x02, 0x00, 0x04}, kReply, 4, {}, "163 RECEIVE"},
+        // A write answer of six bytes ends before its result: skipped, in every row.
+        {"162 answer without its result", {0x24, 0x06, 0x03, 0x00, 0x10, 0x00}, 0, 0, {}, nullptr},
+        {"163 answer without its result", {0x24, 0x08, 0x03, 0x00, 0x10, 0x00}, 0, 0, {}, nullptr},
+        {"167 answer without its result", {0x24, 0x12, 0x03, 0x00, 0x10, 0x00}, 0, 0, {}, nullptr},
+        // 166: fixed, six bytes, item at 2, status at 3, the classes or the result at 4.
+        {"166 data", {0x24, 0x0E, 0x00, 0x00, 0x03, 0x07}, kReply, 0, {0, 0, 3, 7}, "166 RECEIVE"},
+        {"166 write stored", {0x24, 0x0E, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "166 RECEIVE"},
+        {"166 write refused", {0x24, 0x0E, 0x00, 0x10, 0x00, 0x05}, kAck, 18, {0, 0x10, 5}, "166 RECEIVE"},
+        {"166 refused read", {0x24, 0x0E, 0x00, 0x02, 0x00, 0x00}, kReply, 2, {}, "166 RECEIVE"},
+        {"166 of five bytes", {0x24, 0x0E, 0x00, 0x00, 0x03}, 0, 0, {}, nullptr},
+        {"167 write refused", {0x24, 0x12, 0x04, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1}, "167 RECEIVE"},
+    });
+}
+
+TEST_F(SysFixture, FixedRecordsFollowOneAnotherSixBytesApart) {
+    auto messages = Dispatch({0x24, 0x0E, 0x00, 0x00, 0x01, 0x07,  // data
+                              0x24, 0x0E, 0x00, 0x10, 0x00, 0x00,  // write stored
+                              0x24, 0x02, 0x03, 0x00, 0x00, 0x09});
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{0, 0, 1, 7}));
+    EXPECT_EQ(messages[1].message, kAck);
+    EXPECT_EQ(messages[1].lParam, 0);
+    EXPECT_EQ(messages[2].Values(), (std::vector<DWORD>{0, 0, 9}));
+}
+
+TEST_F(SysVersionFixture, DidDisaReplyTakesItsLayoutFromTheVersion) {
+    struct Case {
+        const char* version;
+        const char* name;
+        Bytes data;  // from offset 5
+        std::vector<DWORD> values;
+    };
+    const Case cases[] = {
+        {"2.2Fa", "three destinations", {3, 0x01, 0xF4, 1, 0x00, 0x00, 2, 0x00, 0x00, 1, 0, 1, 1, 0},
+         {0, 0, 3, 500, 1, 0, 2, 0, 1, 0, 1, 1, 0}},
+        {"2.2Fb", "four destinations",
+         {3, 0x01, 0xF4, 1, 0x00, 0x00, 2, 0x00, 0x00, 3, 0x02, 0x03, 1, 0, 1, 1, 0},
+         {0, 0, 3, 500, 1, 0, 2, 0, 3, 0x0203, 1, 0, 1, 1, 0}},
+        // The same bytes read below 2.2Fb: offsets 14 to 18 are the prompts, 19 starts a
+        // 16-bit value and the last byte, alone, is none.
+        {"2.2Ah", "four destinations read as three",
+         {3, 0x01, 0xF4, 1, 0x00, 0x00, 2, 0x00, 0x00, 3, 0x02, 0x03, 1, 0, 1, 1, 0},
+         {0, 0, 3, 500, 1, 0, 2, 0, 3, 2, 3, 1, 0, 0x0101}},
+        // A record that ends inside a 16-bit value delivers what comes before it.
+        {"2.2Fb", "ends inside the second group", {3, 0x01, 0xF4, 1, 0x00}, {0, 0, 3, 500, 1}},
+        {"2.2Fa", "no data", {}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        UseVersion(c.version);
+        Bytes record{0x24, 0x12, BYTE(c.data.size() + 2), 0x00, 0x00};
+        record.insert(record.end(), c.data.begin(), c.data.end());
+        auto messages = Dispatch(record);
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].message, kReply) << c.name;
+        EXPECT_EQ(messages[0].Values(), c.values) << c.name << " at " << c.version;
+    }
 }

@@ -13,7 +13,8 @@ void LogOn(SimRequestContext& ctx) {
         return;
     }
     std::vector<BYTE> keys(p.begin() + 3, p.end());
-    if (keys != ctx.system.PasswordKeys()) {
+    // A system whose password was removed (PGM 162) asks for none.
+    if (!ctx.system.Password().empty() && keys != ctx.system.PasswordKeys()) {
         ctx.Reply({0x20, 0x05, kReasonWrongPassword});
         return;
     }
