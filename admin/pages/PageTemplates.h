@@ -6,3 +6,4 @@ void RegisterPreProgrammedDialogTemplates();
 void RegisterStationDialogTemplates();
 void RegisterCoLineDialogTemplates();
 void RegisterSystemBaseDialogTemplates();
+void RegisterIsdnDialogTemplates();

@@ -272,14 +272,20 @@ void CEntryTablePage::SetEntry() {
     ShowEntry(row, dlg.m_texts);
 }
 
+int CEntryTablePage::SendCleared(int entry, std::vector<CString>&) {
+    CByteArray bytes;
+    for (int i = 0; i < m_table.clearedCount; ++i) bytes.Add(m_table.cleared);
+    return Send(kOperationWrite, entry, bytes);
+}
+
 void CEntryTablePage::DeleteEntry() {
     CListCtrl* list = List();
     const int row = list ? GetSelectedListItem(*list) : -1;
     if (row < 0) return;
-    CByteArray bytes;
-    for (int i = 0; i < m_table.clearedCount; ++i) bytes.Add(m_table.cleared);
-    if (Send(kOperationWrite, EntryOfRow(row), bytes) == -1) return;
-    ShowEntry(row, std::vector<CString>(m_fields.size()));
+    std::vector<CString> shown(m_fields.size());
+    // A refused write leaves the row as the system still has it.
+    if (SendCleared(EntryOfRow(row), shown) == -1) return;
+    ShowEntry(row, shown);
 }
 
 platform::DialogTemplate EntryTableTemplate(UINT id, std::string caption, const EntryTable& table) {

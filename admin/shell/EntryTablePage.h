@@ -103,6 +103,11 @@ protected:
     // False refuses the entry, nothing is sent and the row stays as it was; the page has
     // shown its message.
     virtual bool CheckEntry(int entry, const std::vector<CString>& texts);
+    // "Delete": writes the entry's cleared record and, when the write succeeds, gives the
+    // texts its row shows then, per field. The default writes clearedCount bytes of
+    // cleared and shows every field empty; a page whose cleared record the bytes do not
+    // carry, or whose cleared row shows words, writes its own.
+    virtual int SendCleared(int entry, std::vector<CString>& shown);
 
     BOOL OnInitDialog() override;
     CListCtrl* List() const;

@@ -4,6 +4,7 @@
 // of the connected system, the wait window of its reads and the sub-request of a page
 // with several reads. A page reaches nothing else of the shell.
 class CGatewayCoLine;
+class CGatewayIsdn;
 class CGatewaySetup;
 class CGatewayStation;
 class CGatewaySystem;
@@ -19,6 +20,7 @@ public:
     virtual CGatewayStation& StationGateway() = 0;
     virtual CGatewayCoLine& CoLineGateway() = 0;
     virtual CGatewaySystem& SystemGateway() = 0;
+    virtual CGatewayIsdn& IsdnGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.
     virtual ReplyBuffer& Reply() = 0;

@@ -5,6 +5,7 @@
 // as a base; all of them share the one record of CRequestEncoder.
 #include "groups/BoardRequests.h"
 #include "groups/ColRequests.h"
+#include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/StnRequests.h"
@@ -15,4 +16,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CStnBuilders,
                             public CColBuilders,
                             public CSysBuilders,
+                            public CIsdnBuilders,
                             public CBoardBuilders {};

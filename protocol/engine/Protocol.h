@@ -12,6 +12,7 @@
 #include "engine/ProtocolMessages.h"
 #include "groups/BoardRequests.h"
 #include "groups/ColRequests.h"
+#include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/ReplyArray.h"
@@ -26,6 +27,7 @@ class CProtocol : public CObject,
                   public CStnExports,    // 0x22 station items, PGM 110-131
                   public CColExports,    // 0x23 CO line items, PGM 140-149
                   public CSysExports,    // 0x24 system items, PGM 160-187
+                  public CIsdnExports,   // 0x26 ISDN tables, PGM 200-202
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();
