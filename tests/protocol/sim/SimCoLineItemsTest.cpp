@@ -12,13 +12,6 @@
 namespace {
 struct CoLineSession : SimLinkSession {
     explicit CoLineSession(const SimModel& model = DefaultSimModel()) : SimLinkSession(model) { Type("tovrek\r"); }
-    std::vector<Bytes> Ask(const Bytes& request) {
-        transport.written.clear();
-        SendFrame(request);
-        std::vector<Bytes> records;
-        for (auto& [address, payload] : Answers()) records.push_back(payload);
-        return records;
-    }
     void SetVersion(const char* version) {
         std::string text = system.Model().VersionText();
         text.replace(text.size() - 5, 5, version);

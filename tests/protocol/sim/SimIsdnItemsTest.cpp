@@ -14,13 +14,6 @@ struct IsdnSession : SimLinkSession {
         system.SetVersionText(SimVersionTextAt(system.Model(), version));
         Type("tovrek\r");
     }
-    std::vector<Bytes> Ask(const Bytes& request) {
-        transport.written.clear();
-        SendFrame(request);
-        std::vector<Bytes> records;
-        for (auto& [address, payload] : Answers()) records.push_back(payload);
-        return records;
-    }
     Bytes Request(BYTE code, BYTE item, BYTE op, const Bytes& data) {
         Bytes request{0x26, code, BYTE(data.size() + 2), item, op};
         request.insert(request.end(), data.begin(), data.end());

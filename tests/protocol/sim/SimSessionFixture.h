@@ -33,6 +33,14 @@ struct SimLinkSession {
         ASSERT_TRUE(LinkFrame::Build(address, payload.data(), int(payload.size()), frame));
         session.Receive(frame.data(), int(frame.size()));
     }
+    // Sends one request and returns the answer records it produced.
+    std::vector<Bytes> Ask(const Bytes& request) {
+        transport.written.clear();
+        SendFrame(request);
+        std::vector<Bytes> records;
+        for (auto& [address, payload] : Answers()) records.push_back(payload);
+        return records;
+    }
     // The payloads of the frames the system wrote, with their address.
     std::vector<std::pair<WORD, Bytes>> Answers() {
         std::vector<std::pair<WORD, Bytes>> out;

@@ -8,17 +8,9 @@
 #include "core/SimRecord.h"
 
 namespace {
-// A logged-in link to a system of the given model; Ask sends one request and returns
-// the answer records it produced.
+// A logged-in link to a system of the given model.
 struct SetupSession : SimLinkSession {
     explicit SetupSession(const SimModel& model = DefaultSimModel()) : SimLinkSession(model) { Type("tovrek\r"); }
-    std::vector<Bytes> Ask(const Bytes& request) {
-        transport.written.clear();
-        SendFrame(request);
-        std::vector<Bytes> records;
-        for (auto& [address, payload] : Answers()) records.push_back(payload);
-        return records;
-    }
 };
 
 struct ModelCounts {

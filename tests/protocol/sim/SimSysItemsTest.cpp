@@ -13,13 +13,6 @@ struct SysSession : SimLinkSession {
         system.SetVersionText(SimVersionTextAt(system.Model(), version));
         Type("tovrek\r");
     }
-    std::vector<Bytes> Ask(const Bytes& request) {
-        transport.written.clear();
-        SendFrame(request);
-        std::vector<Bytes> records;
-        for (auto& [address, payload] : Answers()) records.push_back(payload);
-        return records;
-    }
     // The data bytes of the one read answer of code.
     Bytes Read(BYTE code) {
         auto records = Ask({0x24, code, 0x02, 0x00, 0x00});
