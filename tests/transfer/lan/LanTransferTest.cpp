@@ -82,6 +82,22 @@ TEST_F(LanTransfer, MertokDownloadsEachModelsDatabaseByteForByte) {
     }
 }
 
+TEST_F(LanTransfer, ADownloadStartsWhenTheSystemsOpeningComesInTheSameReadAsStartAck) {
+    StartWithData("VARO-M");
+    Store().SetJoinedDataStart(true);
+    WizardRun run(MertokTool());
+    const QString file = run.Path("SITE.USR");
+    WalkMertok(run, 0, 1, file);
+    EXPECT_EQ(run.Run(), 0);
+
+    const std::string trace = TraceOf(run, "VIdErir_trace_");
+    EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess}) << trace;
+    const Bytes bytes = ReadFileBytes(file);
+    ASSERT_EQ(bytes.size(), DbFileHeader::SIZE + Store().DbSize());
+    EXPECT_TRUE(Bytes(bytes.begin() + DbFileHeader::SIZE, bytes.end()) == SystemDatabase());
+    EXPECT_EQ(trace.find("ZRINIT Timeout"), std::string::npos) << "the system's ZRQINIT was lost";
+}
+
 TEST_F(LanTransfer, ADownloadIntoAFileWithAValidHeaderKeepsThatHeader) {
     StartWithData("VARO-S");
     WizardRun run(MertokTool());
