@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts Mertok beside a simulated VARO-M system, so that a database transfer can be
 # tried without a telephone system: the wizard offers the simulated system, the LAN
-# link and a download into a sample database file; press Next, type the password 1234
-# in the User Information step, press OK, then Start.
+# link and a download into a sample database file; press Select and Next, type the
+# password 1234 in the User Information step, press Next, then Start.
 #
 # The demo keeps its own settings in demo-config/ beside the programs and its files in
 # demo-transfer/ (transfer-demo.sh tells more); your own settings (~/.config/varo) are

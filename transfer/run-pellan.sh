@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts Pellan beside a simulated VARO-M system, so that a software upgrade can be
 # tried without a telephone system: the wizard offers the simulated system, the LAN
-# link and a sample software image; press Next, type the password 1234 in the User
-# Information step, press OK, then Start. The simulated system checks the image's sum
-# and "flashes" it.
+# link and a sample software image; press Select and Next, type the password 1234 in
+# the User Information step, press Next, then Start. The simulated system checks the
+# image's sum and "flashes" it.
 #
 # The demo keeps its own settings in demo-config/ beside the programs and its files in
 # demo-transfer/ (transfer-demo.sh tells more); your own settings (~/.config/varo) are
