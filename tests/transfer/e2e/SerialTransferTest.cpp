@@ -294,10 +294,11 @@ TEST_F(SerialTransferTest, MertokDownloadsWhenTheSystemsOpeningComesWithStartAck
         EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess}) << trace.c_str();
         const Bytes file = ReadAll(walk.file);
         EXPECT_EQ(file.size(), DbFileHeader::SIZE + Store().DbSize());
-        if (file.size() == DbFileHeader::SIZE + Store().DbSize())
+        if (file.size() == DbFileHeader::SIZE + Store().DbSize()) {
             EXPECT_TRUE(Bytes(file.begin() + DbFileHeader::SIZE, file.end()) ==
                         Store().ReadDatabase(Store().DbBase(), Store().DbSize()))
                 << "the downloaded database differs from the system's";
+        }
         EXPECT_EQ(trace.Find("ZRINIT Timeout"), -1) << "the system's ZRQINIT was lost";
     }
 }
