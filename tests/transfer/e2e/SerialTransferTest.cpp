@@ -289,9 +289,20 @@ TEST_F(SerialTransferTest, MertokDownloadsWhenTheSystemsOpeningComesWithStartAck
         Walk walk;
         walk.line = line;
         walk.file = run.Path("DOWN.USR");
+        CString monitorText;
+        walk.during = [&monitorText](DialogDriver& d) {
+            CMonitorDlg& monitor = static_cast<CProgressDlg*>(d.Dialog())->Monitor();
+            EXPECT_TRUE(PumpUntil([&] { return monitor.ShownText().Find("Negotiating...Success") != -1; }));
+            monitorText = monitor.ShownText();
+        };
         Run(run, MertokTool(), walk);
         const CString trace = TraceOf(run.StartFolder());
         EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess}) << trace.c_str();
+        // The administration password is shown as Caldra shows it.
+        for (const CString& text : {trace, monitorText}) {
+            EXPECT_NE(text.Find("WriteData[9]: 02 10 18 04 ** ** ** ** 03"), -1) << text.c_str();
+            EXPECT_EQ(text.Find("31 32 33 34"), -1) << "the password in clear";
+        }
         const Bytes file = ReadAll(walk.file);
         EXPECT_EQ(file.size(), DbFileHeader::SIZE + Store().DbSize());
         if (file.size() == DbFileHeader::SIZE + Store().DbSize()) {
