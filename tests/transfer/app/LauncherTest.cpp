@@ -101,4 +101,27 @@ TEST(Launchers, EachCompletesOneTransferAgainstItsSimulatedSystem) {
     }
 }
 
+TEST(Launchers, WithoutADisplayEachSaysSoInOneSentenceAndStartsNothing) {
+    for (const char* script : {"run-mertok.sh", "run-pellan.sh"}) {
+        SCOPED_TRACE(script);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const char* name : {script, "transfer-demo.sh"})
+            ASSERT_TRUE(QFile::copy(BinDir() + "/" + name, dir.filePath(name))) << name;
+        ASSERT_TRUE(QFile::link(BinDir() + "/varo-sim", dir.filePath("varo-sim")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VARO_NO_SIM"}) env.remove(name);
+        QProcess launcher;
+        launcher.setProcessEnvironment(env);
+        launcher.start("/bin/bash", {dir.filePath(script)});
+        ASSERT_TRUE(launcher.waitForFinished(60000));
+        EXPECT_NE(launcher.exitCode(), 0);
+        const QString err = QString::fromUtf8(launcher.readAllStandardError());
+        EXPECT_EQ(err.trimmed().split('\n').size(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("graphical desktop session")) << err.toStdString();
+        EXPECT_TRUE(err.contains("QT_QPA_PLATFORM=offscreen")) << err.toStdString();
+        EXPECT_FALSE(QDir(dir.filePath("demo-transfer")).exists()) << "nothing is made before the display is known";
+    }
+}
+
 }  // namespace
