@@ -33,8 +33,8 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-// The model when none is named: the one every program of the suite serves (Caldra,
-// Mertok and Pellan alike), and the one the wizards of the transfer tools preselect.
+// The model when none is named, as in every launcher: Caldra, Mertok and Pellan all serve
+// it, and the wizards of the transfer tools preselect it.
 constexpr const char* kProgramModel = "VARO-M";
 
 constexpr const char* kHelp =
