@@ -9,6 +9,7 @@
 #   VARO_SIM_MODEL     VARO-S, VARO-M (default) or VARO-L
 #   VARO_SIM_PASSWORD  the administration password the simulated system accepts (default 1234)
 #   VARO_SIM_PORT      the simulated system's TCP port (default: any free port)
+#   VARO_SIM_MPB       the MPB software version it runs, such as 2.2Fb (default: the model's)
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 
@@ -22,9 +23,10 @@ if [ -n "${VARO_NO_SIM:-}" ] || [ ! -x "$here/varo-sim" ]; then
   exec "$here/caldra" "$@"
 fi
 
+sim_args=(--model "${VARO_SIM_MODEL:-VARO-M}" --password "${VARO_SIM_PASSWORD:-1234}" --port "${VARO_SIM_PORT:-0}")
+[ -n "${VARO_SIM_MPB:-}" ] && sim_args+=(--mpb-version "$VARO_SIM_MPB")
 sim_log="$(mktemp)"
-"$here/varo-sim" --model "${VARO_SIM_MODEL:-VARO-M}" --password "${VARO_SIM_PASSWORD:-1234}" \
-  --port "${VARO_SIM_PORT:-0}" >"$sim_log" 2>&1 &
+"$here/varo-sim" "${sim_args[@]}" >"$sim_log" 2>&1 &
 sim_pid=$!
 trap 'kill "$sim_pid" 2>/dev/null; rm -f "$sim_log"' EXIT
 

@@ -1,5 +1,6 @@
 #include "ControlFrame.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -164,6 +165,16 @@ CByteArray Build(Message message, BYTE service, const BYTE* payload, int length)
 CByteArray BuildPasswordReq(const char* password) {
     const int length = password ? int(strnlen(password, 4)) : 0;
     return Build(Message::PasswordReq, 0, reinterpret_cast<const BYTE*>(password), length);
+}
+
+bool IsPasswordByte(const BYTE* bytes, int count, int at) {
+    const BYTE command = LayoutOf(Message::PasswordReq).command;
+    // The password ends at most 255 bytes behind its length byte.
+    for (int start = std::max(0, at - 4 - 255); start + 3 < count && start + 4 <= at; ++start) {
+        if (bytes[start] != STX || bytes[start + 1] != CLASS_NEGOTIATION || bytes[start + 2] != command) continue;
+        if (at < start + 4 + bytes[start + 3]) return true;
+    }
+    return false;
 }
 
 CByteArray BuildServiceReq(BYTE service) { return Build(Message::ServiceReq, 0, &service, 1); }

@@ -100,6 +100,10 @@ CByteArray BuildDataAnswer(BYTE service, DWORD packetNumber, bool ack);
 CByteArray BuildServiceEndInf(BYTE service, BYTE resetFlag);
 CByteArray BuildAdminDataPc(const BYTE* data, int length);
 
+// Whether bytes[at] is one of the password's characters in a PASSWORD_REQ that begins
+// anywhere in bytes[0..count): a trace shows those as "**", never as they are.
+bool IsPasswordByte(const BYTE* bytes, int count, int at);
+
 // Whose frame readers: the two tools know different commands with a length byte.
 enum class Tool { Mertok, Pellan };
 

@@ -75,7 +75,7 @@ TEST(StartScripts, WithoutADisplayEachSaysSoInOneSentenceAndFails) {
 }
 
 // run-caldra.sh beside stand-ins for the two programs: the simulated system records its
-// arguments, Caldra only ends.
+// arguments (the model, the password and the MPB version asked for), Caldra only ends.
 TEST(StartScripts, TheDemoHandsThePasswordAndTheModelToTheSimulatedSystem) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -90,16 +90,20 @@ TEST(StartScripts, TheDemoHandsThePasswordAndTheModelToTheSimulatedSystem) {
         const char* password;  // null: not set
         const char* model;
         const char* expectedArgs;
+        const char* mpb = nullptr;
     };
     for (const Case& c : {Case{"4321", "VARO-S", "--model VARO-S --password 4321 --port 0"},
-                          Case{nullptr, nullptr, "--model VARO-M --password 1234 --port 0"}}) {
+                          Case{nullptr, nullptr, "--model VARO-M --password 1234 --port 0"},
+                          Case{nullptr, nullptr, "--model VARO-M --password 1234 --port 0 --mpb-version 2.2Fb",
+                               "2.2Fb"}}) {
         SCOPED_TRACE(c.expectedArgs);
         QFile::remove(argsFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        for (const char* name : {"VARO_SIM_PASSWORD", "VARO_SIM_MODEL", "VARO_SIM_PORT", "VARO_NO_SIM"})
+        for (const char* name : {"VARO_SIM_PASSWORD", "VARO_SIM_MODEL", "VARO_SIM_PORT", "VARO_SIM_MPB", "VARO_NO_SIM"})
             env.remove(name);
         if (c.password) env.insert("VARO_SIM_PASSWORD", c.password);
+        if (c.mpb) env.insert("VARO_SIM_MPB", c.mpb);
         if (c.model) env.insert("VARO_SIM_MODEL", c.model);
         const ScriptRun run = RunScript(dir.filePath("run-caldra.sh"), {}, env, dir.path());
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();

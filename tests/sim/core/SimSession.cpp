@@ -47,10 +47,28 @@ void SimSession::Write(const std::vector<BYTE>& bytes) { Write(bytes.data(), int
 // session's thread, in Receive under the session's lock, may be waiting for that thread.
 void SimSession::Write(const BYTE* bytes, int count) {
     std::lock_guard lock(m_writeMutex);
-    if (count > 0) m_transport.Write(bytes, count);
+    if (count <= 0) return;
+    if (m_joining) m_joined.insert(m_joined.end(), bytes, bytes + count);
+    else m_transport.Write(bytes, count);
+}
+
+void SimSession::BeginJoinedWrite() {
+    std::lock_guard lock(m_writeMutex);
+    m_joining = true;
+}
+
+void SimSession::EndJoinedWrite() {
+    std::lock_guard lock(m_writeMutex);
+    m_joining = false;
+    if (!m_joined.empty()) m_transport.Write(m_joined.data(), int(m_joined.size()));
+    m_joined.clear();
 }
 
 void SimSession::Drop() {
     std::lock_guard lock(m_writeMutex);
+    // What was written before the line dropped got out.
+    if (!m_joined.empty()) m_transport.Write(m_joined.data(), int(m_joined.size()));
+    m_joined.clear();
+    m_joining = false;
     m_transport.Drop();
 }

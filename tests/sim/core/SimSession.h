@@ -30,6 +30,10 @@ public:
     // Receive (and waiting for the writing thread).
     void Write(const std::vector<BYTE>& bytes);
     void Write(const BYTE* bytes, int count);
+    // Writes between these two go out as one write at the end, as a system that sends
+    // an answer and what follows it back to back, so that a peer reads them together.
+    void BeginJoinedWrite();
+    void EndJoinedWrite();
     void Drop();
 
     SimSystem& System() { return m_system; }
@@ -50,6 +54,8 @@ private:
     std::recursive_mutex m_mutex;
     // Keeps each write whole; held only while the transport writes.
     std::mutex m_writeMutex;
+    bool m_joining = false;
+    std::vector<BYTE> m_joined;
     std::string m_line;
     std::unique_ptr<SimStream> m_stream;
 };

@@ -1,20 +1,22 @@
 // varo-sim: the simulated VARO system on a TCP port, for trying the programs by hand.
-//   varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L[-Hotel]] [--password XXXX] [--any]
-//            [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N] [--mpb-version 2.2Ah]
-// --pty serves the console and frames on a serial line at PATH (a link to a
-// pseudo-terminal) as on TCP; --modem puts a Hayes modem in front of them there.
-// --isdn puts an ISDN network in front of the system, reached through libcapi20's
-// remote-CAPI module on the loopback port it prints. --transfer-port serves the transfer
-// tools' service alone on its own port (5002 on a real system and by default; 0 picks a
-// free port); on serial lines the console word "wemzal" reaches it. --mpb-version runs
-// another MPB software version than the model's (the items that grew with it follow).
+// `varo-sim --help` lists the options. --pty serves the console and frames on a serial
+// line at PATH (a link to a pseudo-terminal) as on TCP; --modem puts a Hayes modem in
+// front of them there. --isdn puts an ISDN network in front of the system, reached
+// through libcapi20's remote-CAPI module on the loopback port it prints. --transfer-port
+// serves the transfer tools' service alone on its own port (5002 on a real system and by
+// default; 0 picks a free port); on serial lines the console word "wemzal" reaches it.
+// --mpb-version runs another MPB software version than the model's (the items that grew
+// with it follow). --write-database and --write-image make sample files for the transfer
+// tools and end.
 #include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "capi/RemoteCapiServer.h"
 #include "capi/SimIsdnPeer.h"
@@ -31,9 +33,65 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
+// The model when none is named, as in every launcher: Caldra, Mertok and Pellan all serve
+// it, and the wizards of the transfer tools preselect it.
+constexpr const char* kProgramModel = "VARO-M";
+
+constexpr const char* kHelp =
+    "usage: varo-sim [OPTION]...\n"
+    "The simulated VARO system, for trying Caldra, Mertok and Pellan without a telephone system.\n"
+    "\n"
+    "  --model NAME           VARO-S, VARO-M (default) or VARO-L, each also with -Hotel;\n"
+    "                         the transfer tools take VARO-L as a VARO-MX\n"
+    "  --password XXXX        the administration password (default 1234)\n"
+    "  --mpb-version V        the MPB software version, such as 2.2Fb (default: the model's)\n"
+    "  --port N               Caldra's TCP port (default 5103; 0: a free port)\n"
+    "  --transfer-port N      the transfer tools' TCP port (default 5002; 0: a free port)\n"
+    "  --any                  listen on every address instead of 127.0.0.1 only\n"
+    "  --pty PATH             also serve a serial line: a pseudo-terminal linked at PATH\n"
+    "  --modem PATH           also serve a Hayes modem line: a pseudo-terminal linked at PATH\n"
+    "  --isdn                 also serve an ISDN network through libcapi20's remote CAPI\n"
+    "  --write-database FILE  write a database file (*.USR) of the system for Mertok, then end\n"
+    "  --write-image FILE     write a software image (*.BIN) for Pellan, then end\n"
+    "  --help                 show this and end\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: varo-sim [--port N] [--model VARO-S|VARO-M|VARO-L[-Hotel]] [--password XXXX] [--any] [--pty PATH] [--modem PATH] [--isdn] [--transfer-port N] [--mpb-version 2.2Ah]\n");
+    std::fputs(kHelp, stderr);
     return 2;
+}
+
+// A database file as a download from this system makes it: the 176-byte header (creator
+// text, version text, the magic DE AD C0 DE, base and size, Flag1 0xE0 for the whole
+// database), then the database as it lies in memory.
+bool WriteDatabaseFile(const std::string& path, const SimTransferStore& store) {
+    std::vector<BYTE> file(176, 0);
+    auto text = [&](size_t at, const std::string& value) {
+        for (size_t i = 0; i < value.size() && i < 16; ++i) file[at + i] = BYTE(value[i]);
+    };
+    auto dword = [&](size_t at, DWORD value) {
+        for (int i = 0; i < 4; ++i) file[at + size_t(i)] = BYTE(value >> (24 - 8 * i));
+    };
+    text(0, "WQMUD-1.0Ah");
+    text(16, store.VersionText());
+    dword(32, 0xDEADC0DE);
+    dword(36, store.DbBase());
+    dword(40, store.DbSize());
+    file[44] = 0xE0;
+    const std::vector<BYTE> database = store.ReadDatabase(store.DbBase(), store.DbSize());
+    file.insert(file.end(), database.begin(), database.end());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return bool(out);
+}
+
+// A software image as the MPB takes it: the magic "DOZIDERO", then 64 KB of a pattern.
+bool WriteImageFile(const std::string& path) {
+    std::vector<BYTE> image(64 * 1024);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = BYTE(i * 13 + (i >> 8));
+    std::memcpy(image.data(), "DOZIDERO", 8);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    return bool(out);
 }
 
 // Digit, point, digit, upper-case letter, lower-case letter.
@@ -46,11 +104,11 @@ bool IsVersion(const std::string& v) {
 int main(int argc, char** argv) {
     int port = 5103;
     int transferPort = SimTransferStream::kRealPort;
-    const SimModel* model = &DefaultSimModel();
+    const SimModel* model = FindSimModel(kProgramModel);
     std::string password = "1234";
     bool any = false;
     bool isdn = false;
-    std::string ptyPath, modemPath, version;
+    std::string ptyPath, modemPath, version, databaseFile, imageFile;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
@@ -71,6 +129,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--mpb-version" && hasValue) {
             version = argv[++i];
             if (!IsVersion(version)) return Usage();
+        } else if (arg == "--write-database" && hasValue) {
+            databaseFile = argv[++i];
+        } else if (arg == "--write-image" && hasValue) {
+            imageFile = argv[++i];
+        } else if (arg == "--help") {
+            std::fputs(kHelp, stdout);
+            return 0;
         } else if (arg == "--any") {
             any = true;
         } else if (arg == "--isdn") {
@@ -80,9 +145,29 @@ int main(int argc, char** argv) {
         }
     }
     SimSystem system(*model, password);
-    // The transfer tools' data phase runs on the system's own ZMODEM, as on a real system.
-    system.GroupStore<SimTransferStore>().SetDataPhase(SimZmodemDataPhase::Factory());
-    if (!version.empty()) system.SetVersionText(SimVersionTextAt(*model, version));
+    SimTransferStore& transferStore = system.GroupStore<SimTransferStore>();
+    // The transfer tools' data phase runs on the system's own ZMODEM, as on a real system,
+    // which sends its opening right behind START_ACK.
+    transferStore.SetDataPhase(SimZmodemDataPhase::Factory());
+    transferStore.SetJoinedDataStart(true);
+    if (!version.empty()) {
+        system.SetVersionText(SimVersionTextAt(*model, version));
+        SimTransferFaults faults;
+        faults.versionText = model->TransferVersionText();
+        faults.versionText.replace(faults.versionText.size() - version.size(), version.size(), version);
+        transferStore.SetFaults(faults);
+    }
+    if (!databaseFile.empty() || !imageFile.empty()) {
+        if (!databaseFile.empty() && !WriteDatabaseFile(databaseFile, transferStore)) {
+            std::fprintf(stderr, "varo-sim: cannot write %s: %s\n", databaseFile.c_str(), std::strerror(errno));
+            return 1;
+        }
+        if (!imageFile.empty() && !WriteImageFile(imageFile)) {
+            std::fprintf(stderr, "varo-sim: cannot write %s: %s\n", imageFile.c_str(), std::strerror(errno));
+            return 1;
+        }
+        return 0;
+    }
     SimTcpServer server(system);
     if (!server.Start(std::uint16_t(port), any)) {
         std::fprintf(stderr, "varo-sim: cannot listen on port %d: %s\n", port, std::strerror(errno));

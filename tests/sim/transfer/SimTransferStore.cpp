@@ -146,3 +146,13 @@ SimTransferDataPhaseFactory SimTransferStore::DataPhase() const {
     std::lock_guard lock(m_mutex);
     return m_dataPhase;
 }
+
+void SimTransferStore::SetJoinedDataStart(bool joined) {
+    std::lock_guard lock(m_mutex);
+    m_joinedDataStart = joined;
+}
+
+bool SimTransferStore::JoinedDataStart() const {
+    std::lock_guard lock(m_mutex);
+    return m_joinedDataStart;
+}

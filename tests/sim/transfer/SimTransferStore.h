@@ -91,6 +91,11 @@ public:
 
     void SetDataPhase(SimTransferDataPhaseFactory factory);
     SimTransferDataPhaseFactory DataPhase() const;
+    // joined: the answer that starts the data (START_ACK, the boot ROM's CHECKSUM_ACK,
+    // RESTART_ACK) and the data phase's opening go out in one write, as a real system
+    // may send them; false (the default): each in a write of its own.
+    void SetJoinedDataStart(bool joined);
+    bool JoinedDataStart() const;
 
 private:
     static bool TakeCount(std::map<SimTransferStep, int>& counts, SimTransferStep step);
@@ -107,4 +112,5 @@ private:
     std::vector<ServiceEnd> m_ends;
     std::vector<std::vector<BYTE>> m_frames;
     SimTransferDataPhaseFactory m_dataPhase;
+    bool m_joinedDataStart = false;
 };

@@ -121,6 +121,15 @@ void SimTransferStream::DataDue(SimSession& session, const SimTransferBlock& blo
     }
 }
 
+void SimTransferStream::AnswerThenData(SimSession& session, const std::vector<BYTE>& answer,
+                                       const SimTransferBlock& block) {
+    const bool joined = m_greet && m_store.JoinedDataStart();
+    if (joined) session.BeginJoinedWrite();
+    Send(session, answer);
+    DataDue(session, block);
+    if (joined) session.EndJoinedWrite();
+}
+
 void SimTransferStream::OnPassword(SimSession& session, const Frame& frame) {
     const std::string password = m_system.Password();
     const bool matches = frame.payload == std::vector<BYTE>(password.begin(), password.end());
@@ -154,15 +163,17 @@ void SimTransferStream::OnStart(SimSession& session, const Frame& frame) {
     if (m_service == 0 || frame.payload.size() != 1 || frame.payload[0] != m_service) return;
     if (IsDatabaseService(m_service) && !m_blockConfirmed) return;
     m_started = true;
-    Send(session, Answer(NEGOTIATION, 0x17, frame.payload));
+    const std::vector<BYTE> ack = Answer(NEGOTIATION, 0x17, frame.payload);
     if (IsDatabaseService(m_service)) {
         // Each block is announced anew.
         m_blockConfirmed = false;
-        DataDue(session, m_block);
+        AnswerThenData(session, ack, m_block);
     } else if (!m_greet) {
         // An upgrade over ISDN has no boot ROM check: the image is due at once.
         m_bootRomOk = true;
-        DataDue(session, {UPGRADE, 0, 0});
+        AnswerThenData(session, ack, {UPGRADE, 0, 0});
+    } else {
+        Send(session, ack);
     }
 }
 
@@ -180,8 +191,9 @@ void SimTransferStream::OnChecksum(SimSession& session, const Frame& frame) {
     } else {
         return;
     }
-    Send(session, Answer(UPGRADE, good ? 0x11 : 0x12, {id}));
-    if (id == CHECK_BOOT_ROM && good) DataDue(session, {UPGRADE, 0, 0});
+    const std::vector<BYTE> answer = Answer(UPGRADE, good ? 0x11 : 0x12, {id});
+    if (id == CHECK_BOOT_ROM && good) AnswerThenData(session, answer, {UPGRADE, 0, 0});
+    else Send(session, answer);
 }
 
 void SimTransferStream::OnRestart(SimSession& session, const Frame& frame) {
@@ -189,8 +201,7 @@ void SimTransferStream::OnRestart(SimSession& session, const Frame& frame) {
     if (frame.payload != std::vector<BYTE>{RESTART_FROM_START}) return;
     m_store.ClearImage();
     m_verified = false;
-    Send(session, Answer(UPGRADE, 0x14, frame.payload));
-    DataDue(session, {UPGRADE, 0, 0});
+    AnswerThenData(session, Answer(UPGRADE, 0x14, frame.payload), {UPGRADE, 0, 0});
 }
 
 void SimTransferStream::OnFlashUp(SimSession& session) {

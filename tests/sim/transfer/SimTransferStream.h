@@ -39,6 +39,9 @@ private:
     void Drop(SimSession& session);
     // The point where data would flow: a plugged-in data phase takes over the bytes.
     void DataDue(SimSession& session, const SimTransferBlock& block);
+    // The answer that lets the data flow, then the data phase: in one write when the
+    // store says so (never on an ISDN call, whose blocks each carry one message).
+    void AnswerThenData(SimSession& session, const std::vector<BYTE>& answer, const SimTransferBlock& block);
 
     void OnPassword(SimSession& session, const SimControl::Frame& frame);
     void OnService(SimSession& session, const SimControl::Frame& frame);

@@ -492,9 +492,9 @@ TEST_F(IsdnTransferTest, PellanRefusesAnImageThatIsNoImageBeforeAnyCall) {
         walk.file = MakeImage(run, size);
         if (size > 0) WriteAll(walk.file, Bytes{'N', 'O', 'T', 'A', 'N'});
         Run(run, PellanTool(), walk);
+        // One box, saying why.
         EXPECT_EQ(run.BoxTexts(),
-                  (std::vector<CString>{"This isn't VARO System Binary File. You should select the proper binary file",
-                                        kPellanFailure}));
+                  std::vector<CString>{"This isn't VARO System Binary File. You should select the proper binary file"});
         EXPECT_TRUE(m_server.Messages().empty()) << "the session went to CAPI with an image it cannot send";
     }
 }

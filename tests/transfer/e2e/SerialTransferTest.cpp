@@ -28,6 +28,7 @@
 #include "session/SerialUpgrade.h"
 #include "tapi/TapiSettings.h"
 #include "transfer/SimTransferStore.h"
+#include "transfer/SimZmodem.h"
 #include "ui/DialogDriver.h"
 
 namespace {
@@ -275,6 +276,43 @@ TEST_P(ModelTransferTest, PellanFlashesTheImageAfterOneMismatchOverBothLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelTransferTest, ::testing::Values(0, 1, 2), ModelName);
+
+// The system's own ZMODEM sends its opening in the same write as START_ACK, so the read
+// that takes START_ACK brings the opening too: the data phase must still see it.
+TEST_F(SerialTransferTest, MertokDownloadsWhenTheSystemsOpeningComesWithStartAck) {
+    for (Line line : {Line::Serial, Line::Modem}) {
+        SCOPED_TRACE(line == Line::Serial ? "over the serial line" : "over the modem");
+        StartSystem(kModels[0]);
+        Store().SetDataPhase(SimZmodemDataPhase::Factory());
+        Store().SetJoinedDataStart(true);
+        WizardRun run(MertokTool());
+        Walk walk;
+        walk.line = line;
+        walk.file = run.Path("DOWN.USR");
+        CString monitorText;
+        walk.during = [&monitorText](DialogDriver& d) {
+            CMonitorDlg& monitor = static_cast<CProgressDlg*>(d.Dialog())->Monitor();
+            EXPECT_TRUE(PumpUntil([&] { return monitor.ShownText().Find("Negotiating...Success") != -1; }));
+            monitorText = monitor.ShownText();
+        };
+        Run(run, MertokTool(), walk);
+        const CString trace = TraceOf(run.StartFolder());
+        EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess}) << trace.c_str();
+        // The administration password is shown as Caldra shows it.
+        for (const CString& text : {trace, monitorText}) {
+            EXPECT_NE(text.Find("WriteData[9]: 02 10 18 04 ** ** ** ** 03"), -1) << text.c_str();
+            EXPECT_EQ(text.Find("31 32 33 34"), -1) << "the password in clear";
+        }
+        const Bytes file = ReadAll(walk.file);
+        EXPECT_EQ(file.size(), DbFileHeader::SIZE + Store().DbSize());
+        if (file.size() == DbFileHeader::SIZE + Store().DbSize()) {
+            EXPECT_TRUE(Bytes(file.begin() + DbFileHeader::SIZE, file.end()) ==
+                        Store().ReadDatabase(Store().DbBase(), Store().DbSize()))
+                << "the downloaded database differs from the system's";
+        }
+        EXPECT_EQ(trace.Find("ZRINIT Timeout"), -1) << "the system's ZRQINIT was lost";
+    }
+}
 
 SimTransferFaults DropAt(Step step) {
     SimTransferFaults faults;

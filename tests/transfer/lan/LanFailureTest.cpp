@@ -105,9 +105,9 @@ TEST_F(LanFailure, AnImageWithoutTheMagicIsRefusedBeforeAnyConnection) {
         WriteFileBytes(path, image);
         WalkPellan(run, 0, path, false);
         EXPECT_EQ(run.Run(), 0);
+        // One box, saying why.
         EXPECT_EQ(run.BoxTexts(),
-                  (std::vector<CString>{"This isn't VARO System Binary File. You should select the proper binary file",
-                                        kPellanFailure}));
+                  std::vector<CString>{"This isn't VARO System Binary File. You should select the proper binary file"});
         const std::string trace = TraceOf(run, "ZAvaviva_trace_");
         EXPECT_EQ(trace.find("IP : "), std::string::npos) << "no connection was tried";
         EXPECT_NE(trace.find("Connecting to system...Fail"), std::string::npos);

@@ -82,6 +82,26 @@ TEST_F(LanTransfer, MertokDownloadsEachModelsDatabaseByteForByte) {
     }
 }
 
+TEST_F(LanTransfer, ADownloadStartsWhenTheSystemsOpeningComesInTheSameReadAsStartAck) {
+    StartWithData("VARO-M");
+    Store().SetJoinedDataStart(true);
+    WizardRun run(MertokTool());
+    const QString file = run.Path("SITE.USR");
+    WalkMertok(run, 0, 1, file);
+    EXPECT_EQ(run.Run(), 0);
+
+    const std::string trace = TraceOf(run, "VIdErir_trace_");
+    EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess}) << trace;
+    const Bytes bytes = ReadFileBytes(file);
+    ASSERT_EQ(bytes.size(), DbFileHeader::SIZE + Store().DbSize());
+    EXPECT_TRUE(Bytes(bytes.begin() + DbFileHeader::SIZE, bytes.end()) == SystemDatabase());
+    EXPECT_EQ(trace.find("ZRINIT Timeout"), std::string::npos) << "the system's ZRQINIT was lost";
+    // The administration password is shown as Caldra shows it.
+    EXPECT_NE(trace.find(" WriteData[9]: 02 10 18 04 ** ** ** ** 03"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("RAWWriteData[9/9]: 02 10 18 04 ** ** ** ** 03"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("31 32 33 34"), std::string::npos) << "the password in clear";
+}
+
 TEST_F(LanTransfer, ADownloadIntoAFileWithAValidHeaderKeepsThatHeader) {
     StartWithData("VARO-S");
     WizardRun run(MertokTool());

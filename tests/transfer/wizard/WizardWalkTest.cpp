@@ -225,11 +225,11 @@ TEST(WizardWalk, PellanWalksASerialUpgradeAndGoesRoundAgain) {
         d.Cancel();
     });
     EXPECT_EQ(run.Run(), 0);
-    // The file is no software image: the session refuses it before it opens the port.
+    // The file is no software image: the session refuses it before it opens the port, in
+    // one box that says why (no second box that only says it failed).
     EXPECT_EQ(run.BoxTexts(),
               (std::vector<CString>{"Binary File Error!",
-                                    "This isn't VARO System Binary File. You should select the proper binary file",
-                                    "Fail to upgrade MP S/W !\nSee Monitor dialog or trace file"}));
+                                    "This isn't VARO System Binary File. You should select the proper binary file"}));
     EXPECT_EQ(Get(SystemType), 2);
     EXPECT_EQ(Get(ConnectionType), 2);
     EXPECT_EQ(Get(PortNumber), 2);

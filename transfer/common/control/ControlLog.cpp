@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "ControlFrame.h"
+
 namespace {
 std::atomic<ControlLogSink> g_log{nullptr};
 std::atomic<ControlLogSink> g_trace{nullptr};
@@ -34,4 +36,12 @@ void ControlTrace(const char* format, ...) {
     va_start(args, format);
     Emit(g_trace.load(), format, args);
     va_end(args);
+}
+
+CString ControlHexLine(const CString& head, const BYTE* bytes, int count) {
+    constexpr int kLineLimit = 255;
+    CString line(head);
+    for (int i = 0; i < count && line.GetLength() + 3 <= kLineLimit; ++i)
+        line += ControlFrame::IsPasswordByte(bytes, count, i) ? CString(" **") : CString::Formatted(" %02x", bytes[i]);
+    return line;
 }

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "TcpDump.h"
+#include "common/control/ControlLog.h"
 #include "common/control/SessionBuffer.h"
 #include "common/session/SessionLog.h"
 #include "common/session/TraceFile.h"
@@ -186,7 +186,7 @@ void CTCPThread::OnSendCommand(Command& command) {
     if (sent == count) {
         TcpSentEvent().SetEvent();
         if (sent < kSendDumpBelow)
-            WriteTrace(TcpHexDump(CString::Formatted(pellan ? "Write Raw Data[%d/%d]:" : "RAWWriteData[%d/%d]:", sent,
+            WriteTrace(ControlHexLine(CString::Formatted(pellan ? "Write Raw Data[%d/%d]:" : "RAWWriteData[%d/%d]:", sent,
                                                      count),
                                   bytes.GetData(), sent));
         Answer(command, true);

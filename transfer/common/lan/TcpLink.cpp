@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "TcpDump.h"
+#include "common/control/ControlLog.h"
 #include "common/control/SessionBuffer.h"
 #include "common/serial/RingBuffer.h"
 #include "common/session/SessionLog.h"
@@ -99,7 +99,7 @@ int TcpReadFrame(CTCPThread* thread, BYTE* destination, int limit, BYTE stx, BYT
         }
         const int length = held.CutFrame(destination, limit, thread->Tool());
         if (length > 0) {
-            WriteTrace(TcpHexDump(CString::Formatted("OnePacket-Received[%d]:", length), destination, length));
+            WriteTrace(ControlHexLine(CString::Formatted("OnePacket-Received[%d]:", length), destination, length));
             return length;
         }
         if (held.Count() > limit || waits >= kTcpFrameWaits) return -1;

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "TcpDump.h"
+#include "common/control/ControlLog.h"
 #include "common/control/SessionBuffer.h"
 #include "common/serial/RingBuffer.h"
 #include "common/session/SessionLog.h"
@@ -155,7 +155,7 @@ void CTcpSocket::OnReceive() {
     const int count = receive->Count();
     if (count < DumpBelow(m_tool)) {
         const CByteArray held = receive->Contents();
-        WriteTrace(TcpHexDump(CString::Formatted("Socket-Received[+%d=%d]:", int(got), count), held.GetData(),
+        WriteTrace(ControlHexLine(CString::Formatted("Socket-Received[+%d=%d]:", int(got), count), held.GetData(),
                               held.GetSize()));
     }
 }

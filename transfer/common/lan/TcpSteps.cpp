@@ -1,7 +1,7 @@
 #include "TcpSteps.h"
 
-#include "TcpDump.h"
 #include "TcpLink.h"
+#include "common/control/ControlLog.h"
 #include "common/control/SessionBuffer.h"
 #include "common/session/SessionLog.h"
 
@@ -10,7 +10,7 @@ using ControlFrame::Answer;
 int SendTcpFrame(CTCPThread* thread, const CByteArray& frame) {
     if (frame.IsEmpty() || !AppendSendBuffer(frame.GetData(), frame.GetSize())) return 0;
     if (!TcpSend(thread)) return 0;
-    LogStatus(TcpHexDump(CString::Formatted(" WriteData[%d]:", frame.GetSize()), frame.GetData(), frame.GetSize()));
+    LogStatus(ControlHexLine(CString::Formatted(" WriteData[%d]:", frame.GetSize()), frame.GetData(), frame.GetSize()));
     return 1;
 }
 

@@ -12,22 +12,11 @@
 #include "core/CString.h"
 #include "core/Sync.h"
 
-namespace {
-constexpr int kLogLineLimit = 255;
-
-// "<head> xx xx .." cut to one log line.
-CString HexLine(const char* head, const BYTE* bytes, int count) {
-    CString line(head);
-    for (int i = 0; i < count && line.GetLength() + 3 <= kLogLineLimit; ++i) line += CString::Formatted(" %02x", bytes[i]);
-    return line;
-}
-}  // namespace
-
 int SerialWriteData(CSerialPort& port) {
     const CByteArray bytes = SessionSendBuffer().Contents();
     const int count = int(bytes.GetSize());
     if (!port.Write(bytes.GetData(), count)) return 0;
-    ControlLog("%s", HexLine(CString::Formatted("WriteData[%d]:", count).c_str(), bytes.GetData(), count).c_str());
+    ControlLog("%s", ControlHexLine(CString::Formatted("WriteData[%d]:", count), bytes.GetData(), count).c_str());
     SessionSendBuffer().Consume(count);
     return 1;
 }
@@ -56,9 +45,9 @@ int SerialReadFrame(CSerialPort& port, BYTE* destination, int limit, BYTE stx, B
         }
         const CString head = CString::Formatted("ReadData[%d]:", got);
         if (tool == ControlFrame::Tool::Pellan)
-            ControlLog("%s", HexLine(head.c_str(), chunk.data(), got).c_str());
+            ControlLog("%s", ControlHexLine(head, chunk.data(), got).c_str());
         else
-            ControlTrace("%s", HexLine(head.c_str(), chunk.data(), got).c_str());
+            ControlTrace("%s", ControlHexLine(head, chunk.data(), got).c_str());
         held.Fill(chunk.data(), got);
 
         const int cut = held.CutFrame(destination, limit, tool);

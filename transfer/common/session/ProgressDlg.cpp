@@ -137,6 +137,7 @@ void CProgressDlg::Start() {
     }
 
     TransferRunning = 1;
+    EndAlreadyReported = 0;
     if (!m_session) m_session = std::make_unique<CSessionThread>();
     if (!m_session->Start(tool, settings, GetSafeHwnd())) {
         TransferRunning = 0;
@@ -163,7 +164,7 @@ LRESULT CProgressDlg::OnSessionDone() {
     if (DataSentFlag == 1) {
         if (tool.successText) MessageBox(this, tool.successText, nullptr, MB_OK);
         else if (tool.showSuccess) tool.showSuccess(this);
-    } else {
+    } else if (EndAlreadyReported.exchange(0) == 0) {
         MessageBox(this, tool.failureText, nullptr, MB_OK);
     }
     DestroyMonitor();

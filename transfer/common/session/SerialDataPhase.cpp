@@ -1,9 +1,11 @@
 #include "SerialDataPhase.h"
 
 #include <memory>
+#include <vector>
 
 #include "SessionState.h"
 #include "common/app/TransferTool.h"
+#include "common/control/SessionBuffer.h"
 #include "common/serial/RingBuffer.h"
 #include "common/wizard/WizardRules.h"
 #include "common/zmodem/ModemTransport.h"
@@ -19,6 +21,12 @@ int RunSerialDataPhase(CSessionContext& context, CSerialPort& port, const Serial
     std::unique_ptr<CSerialTransport> line;
     if (CurrentTool().id == ControlFrame::Tool::Mertok) line = std::make_unique<CRingTransport>(port, TheRingBuffer());
     else line = std::make_unique<CSerialTransport>(port);
+    // The read that took the last control frame may have brought the far end's opening
+    // with it (sent back to back with START_ACK): those bytes start the transfer.
+    CSessionBuffer& held = SessionReceiveBuffer();
+    std::vector<BYTE> opening(size_t(held.Count()));
+    opening.resize(size_t(held.Take(opening.data(), int(opening.size()))));
+    line->Hold(std::move(opening));
     CZmodemTransport* link = line.get();
     std::unique_ptr<CModemTransport> modem;
     if (request.transport == TRANSPORT_MODEM) {

@@ -15,6 +15,9 @@ extern std::atomic<int> UserAbortRequested;
 extern std::atomic<int> TransferRunning;
 // 1 when the last data phase succeeded.
 extern std::atomic<int> DataSentFlag;
+// 1 when the session's own box has told the operator why it ended (an image that is no
+// image): the end box, which would only say that it failed, is left out.
+extern std::atomic<int> EndAlreadyReported;
 // Mertok: 1 while a ZMODEM data phase runs on a serial, modem or LAN link; received
 // bytes then go through the ring buffer.
 extern std::atomic<int> DataPhaseFlag;

@@ -14,6 +14,7 @@ bool InDataPhase() { return DataPhaseFlag.load() == 1; }
 }  // namespace
 
 int CRingTransport::Read(BYTE* buffer, int count, int timeoutMs) {
+    if (const int held = TakeHeld(buffer, count)) return held;
     if (!InDataPhase()) return CSerialTransport::Read(buffer, count, timeoutMs);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
@@ -26,9 +27,10 @@ int CRingTransport::Read(BYTE* buffer, int count, int timeoutMs) {
     }
 }
 
-int CRingTransport::Pending() { return InDataPhase() ? m_ring.Count() : CSerialTransport::Pending(); }
+int CRingTransport::Pending() { return InDataPhase() ? HeldCount() + m_ring.Count() : CSerialTransport::Pending(); }
 
 void CRingTransport::PurgeRx() {
+    DropHeld();
     if (InDataPhase()) {
         m_ring.Clear();
         return;

@@ -45,7 +45,7 @@ CIsdnUpgrade::~CIsdnUpgrade() = default;
 int CIsdnUpgrade::CheckBeforeCapi() {
     // An empty file or one that is no software image goes nowhere, before any call.
     if (const char* refusal = ImageCheckMessage(CheckSoftwareImage(m_context.Settings().fileName))) {
-        ShowRefusal(refusal);
+        m_context.ShowRefusalAsEnd(refusal);
         return ISDN_RESULT_REFUSED;
     }
     return ISDN_RESULT_OK;

@@ -61,7 +61,7 @@ int CTcpUpgrade::Connect() {
     const SessionSettings& settings = m_context.Settings();
     // An image that is no image is refused before any connection is made.
     if (const char* refusal = ImageCheckMessage(CheckSoftwareImage(settings.fileName))) {
-        m_context.ShowRefusal(refusal);
+        m_context.ShowRefusalAsEnd(refusal);
         return 0;
     }
     if (!ImageChecksum(settings.fileName, m_imageSum)) return 0;
@@ -70,12 +70,13 @@ int CTcpUpgrade::Connect() {
 }
 
 int CTcpUpgrade::CheckImageAndModel(const CString& version) {
-    const char* refusal = nullptr;
     const ImageCheck image = CheckSoftwareImage(m_context.Settings().fileName);
-    if (image == ImageCheck::Empty || image == ImageCheck::NoMagic) refusal = ImageCheckMessage(image);
-    if (!refusal)
-        refusal = ModelChecks::ModelRefusal(ModelChecks::Tool::Pellan, ModelChecks::Link::Lan,
-                                            TransferProfile::Get(TransferProfile::SystemType), version);
+    if (image == ImageCheck::Empty || image == ImageCheck::NoMagic) {
+        m_context.ShowRefusalAsEnd(ImageCheckMessage(image));
+        return 0;
+    }
+    const char* refusal = ModelChecks::ModelRefusal(ModelChecks::Tool::Pellan, ModelChecks::Link::Lan,
+                                                    TransferProfile::Get(TransferProfile::SystemType), version);
     if (!refusal) return 1;
     m_context.ShowRefusal(refusal);
     return 0;

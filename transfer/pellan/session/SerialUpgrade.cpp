@@ -53,7 +53,7 @@ int CSerialUpgrade::Connect() {
     LogStatus(CString::Formatted(".Connecting to system.(COM%d)", settings.portIndex + 1));
     // An image that is no image is refused before the port opens.
     if (const char* refusal = ImageCheckMessage(CheckSoftwareImage(settings.fileName))) {
-        m_context.ShowRefusal(refusal);
+        m_context.ShowRefusalAsEnd(refusal);
         return 0;
     }
     if (!ImageChecksum(settings.fileName, m_imageSum)) {
