@@ -76,17 +76,20 @@ void AnswerGeneralRead(SimAnswer& answer, BYTE item, WORD index, const Bytes& ge
 // Whether a write's type, pick-up and members (or net number) can be kept: a known
 // type, members in whole 16-bit values, no more than the system holds.
 bool ValidWrite(const Bytes& data, size_t heldMembers) {
-    if (data.size() < 4 || data[2] > kHighestType) return false;
+    if (data.size() < 4 || data[2] > kHighestType || heldMembers > kMostMembers) return false;
     const size_t payload = data.size() - 4;
     if (data[2] == kNetVoiceMail) return payload <= kNetNumberBytes;
-    return payload % 2 == 0 && heldMembers + payload / 2 <= kMostMembers;
+    return payload % 2 == 0 && payload / 2 <= kMostMembers - heldMembers;
 }
+// Kept as the place of a split write one of whose parts was refused: its later parts
+// are refused too, so that they never pass for a write of their own.
+constexpr size_t kSplitWriteRefused = size_t(-1);
 
 // 25 03 length item op index [type pick-up members]: the system reads the record by its
 // layout, not by its length byte. A write replaces the group's setting; the parts of a
 // split write (0x11, 0x11, 0x1F) add their members after those before, the place kept
-// per connection; each answered with its operation as the status, the index and the
-// result.
+// per connection, and a refused part refuses the rest; each answered with its operation
+// as the status, the index and the result.
 void AnswerGeneral(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
     SimAnswer answer(ctx, kGeneral + 1, SimForm::Counted);
     const WORD index = r.data.size() >= 2 ? WORD(r.data[0] << 8 | r.data[1]) : 0;
@@ -107,8 +110,11 @@ void AnswerGeneral(SimRequestContext& ctx, const SimRequest& r, const SimStoredI
         Bytes general = goesOn ? General(ctx.system, index) : Bytes{r.data[2], r.data[3]};
         general.insert(general.end(), r.data.begin() + 4, r.data.end());
         SetGeneral(ctx.system, index, general);
-        ctx.link.splitWriteAt = r.op == SimStoredItems::kSplitFirst ? Members(general).size() : 0;
     }
+    if (r.op == SimStoredItems::kSplitFirst)
+        ctx.link.splitWriteAt = valid ? Members(General(ctx.system, index)).size() : kSplitWriteRefused;
+    else
+        ctx.link.splitWriteAt = 0;
     Bytes data = WordBytes(index);
     const Bytes result = WordBytes(valid ? kSimResultOk : kSimResultRefused);
     data.insert(data.end(), result.begin(), result.end());
