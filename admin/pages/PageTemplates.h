@@ -6,4 +6,5 @@ void RegisterPreProgrammedDialogTemplates();
 void RegisterStationDialogTemplates();
 void RegisterCoLineDialogTemplates();
 void RegisterSystemBaseDialogTemplates();
+void RegisterStationGroupDialogTemplates();
 void RegisterIsdnDialogTemplates();

@@ -34,6 +34,7 @@
 #include "163Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "190Page.h"
 #include "200Page.h"
 #include "201Page.h"
 #include "202Page.h"
@@ -86,6 +87,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {163, MakePgmPage<C163Page>, RegisterSystemBaseDialogTemplates},
         {166, MakePgmPage<C166Page>, RegisterSystemBaseDialogTemplates},
         {167, MakePgmPage<C167Page>, RegisterSystemBaseDialogTemplates},
+        {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
         {202, MakePgmPage<C202Page>, RegisterIsdnDialogTemplates},

@@ -11,6 +11,7 @@
 #include "GatewayIsdn.h"
 #include "GatewaySetup.h"
 #include "GatewayStation.h"
+#include "GatewayStationGroup.h"
 #include "GatewaySystem.h"
 #include "LanguageSelect.h"
 #include "LogonSession.h"
@@ -31,6 +32,7 @@ class CCaldraApp : public CWinApp,
                    public CGatewayStation,
                    public CGatewayCoLine,
                    public CGatewaySystem,
+                   public CGatewayStationGroup,
                    public CGatewayIsdn {
 public:
     CCaldraApp();
@@ -89,7 +91,7 @@ private:
     ReplyBuffer m_replyBuffer;
     CLogonSession m_logonSession{*this, m_replyBuffer};
     CReplyRoute m_route;
-    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
+    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
     std::unique_ptr<CMultiDocTemplate> m_docTemplate;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

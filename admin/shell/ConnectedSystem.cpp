@@ -29,11 +29,12 @@ struct RawCodeRow {
     int code;
     int stationGroupSpan;
     int knownStations;
+    int stationGroups;
 };
 constexpr RawCodeRow kRawCodes[] = {
-    {16, 47, 300}, {32, 14, 128}, {48, 23, 300}, {64, 9, 128}, {96, 47, 600}, {112, 23, 600},
+    {16, 47, 300, 48}, {32, 14, 128, 15}, {48, 23, 300, 24}, {64, 9, 128, 10}, {96, 47, 600, 48}, {112, 23, 600, 24},
 };
-constexpr RawCodeRow kOtherRawCode = {0, 48, 600};
+constexpr RawCodeRow kOtherRawCode = {0, 48, 600, 48};
 
 const RawCodeRow& RowOfRawCode(int code) {
     for (const RawCodeRow& row : kRawCodes) {
@@ -90,6 +91,8 @@ int IsValidStationGroup(int number, int firstStationGroup, int systemCategoryCod
     const int span = RowOfRawCode(systemCategoryCode).stationGroupSpan;
     return number >= firstStationGroup && number <= firstStationGroup + span ? 1 : 0;
 }
+
+int StationGroupCount(int systemCategoryCode) { return RowOfRawCode(systemCategoryCode).stationGroups; }
 
 int IsKnownStation(int number, int systemCategoryCode) {
     const int known = RowOfRawCode(systemCategoryCode).knownStations;

@@ -39,4 +39,7 @@ extern std::array<int, kStationListSize> g_stationList;
 // These two go by the raw code from the version reply, which may hold values
 // that no SystemCategory has.
 int IsValidStationGroup(int number, int firstStationGroup, int systemCategoryCode);
+// The station groups the system has: 48, 24 on VARO-M and VARO-L hotel systems, 15 on
+// VARO-S, 10 on its hotel system.
+int StationGroupCount(int systemCategoryCode);
 int IsKnownStation(int number, int systemCategoryCode);

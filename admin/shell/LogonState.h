@@ -31,6 +31,7 @@ public:
         return ::IsValidStationGroup(number, m_firstStationGroup, m_systemCategoryCode);
     }
     int IsKnownStation(int number) const { return ::IsKnownStation(number, m_systemCategoryCode); }
+    int GetStationGroupCount() const { return ::StationGroupCount(m_systemCategoryCode); }
 
     int GetPlanType() const { return m_planType; }
     void SetPlanType(int type) { m_planType = type; }

@@ -7,6 +7,7 @@ class CGatewayCoLine;
 class CGatewayIsdn;
 class CGatewaySetup;
 class CGatewayStation;
+class CGatewayStationGroup;
 class CGatewaySystem;
 class CLogonState;
 class ReplyBuffer;
@@ -20,6 +21,7 @@ public:
     virtual CGatewayStation& StationGateway() = 0;
     virtual CGatewayCoLine& CoLineGateway() = 0;
     virtual CGatewaySystem& SystemGateway() = 0;
+    virtual CGatewayStationGroup& StationGroupGateway() = 0;
     virtual CGatewayIsdn& IsdnGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.

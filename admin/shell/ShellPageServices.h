@@ -13,6 +13,7 @@ public:
         CGatewayStation& station;
         CGatewayCoLine& coLine;
         CGatewaySystem& system;
+        CGatewayStationGroup& stationGroup;
         CGatewayIsdn& isdn;
     };
     CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonState& logon, CReplyRoute& route);
@@ -21,6 +22,7 @@ public:
     CGatewayStation& StationGateway() override { return m_gateways.station; }
     CGatewayCoLine& CoLineGateway() override { return m_gateways.coLine; }
     CGatewaySystem& SystemGateway() override { return m_gateways.system; }
+    CGatewayStationGroup& StationGroupGateway() override { return m_gateways.stationGroup; }
     CGatewayIsdn& IsdnGateway() override { return m_gateways.isdn; }
     ReplyBuffer& Reply() override { return m_reply; }
     CLogonState& Logon() override { return m_logon; }

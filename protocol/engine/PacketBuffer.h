@@ -9,6 +9,7 @@
 #include "groups/LogRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/StnRequests.h"
+#include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
 
 class CPacketBuffer final : public CLogBuilders,
@@ -16,5 +17,6 @@ class CPacketBuffer final : public CLogBuilders,
                             public CStnBuilders,
                             public CColBuilders,
                             public CSysBuilders,
+                            public CStngBuilders,
                             public CIsdnBuilders,
                             public CBoardBuilders {};

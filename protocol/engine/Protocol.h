@@ -17,6 +17,7 @@
 #include "groups/PpiRequests.h"
 #include "groups/ReplyArray.h"
 #include "groups/StnRequests.h"
+#include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
 
 class CWinApp;
@@ -27,6 +28,7 @@ class CProtocol : public CObject,
                   public CStnExports,    // 0x22 station items, PGM 110-131
                   public CColExports,    // 0x23 CO line items, PGM 140-149
                   public CSysExports,    // 0x24 system items, PGM 160-187
+                  public CStngExports,   // 0x25 station groups, PGM 190-191
                   public CIsdnExports,   // 0x26 ISDN tables, PGM 200-202
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:

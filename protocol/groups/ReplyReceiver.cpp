@@ -74,6 +74,7 @@ void CReplyReceiver::OnOtherStatus(const ReplyShape&, const CByteArray&, const B
 void CReplyReceiver::ResetAssembly() {
     m_assembly.reset();
     m_assemblyCode = 0;
+    m_assemblyParts = nullptr;
 }
 
 int CReplyReceiver::ReceiveFrom(std::span<const ReplyShape> shapes, WORD code, const CByteArray& payload, int pos) {
@@ -138,7 +139,8 @@ int CReplyReceiver::ReceiveRecord(const ReplyShape& shape, const CByteArray& pay
     const BYTE* record = payload.GetData() + pos;
     const BYTE status = record[shape.form == ReplyForm::Fixed ? 3 : 4];
     // A write answer's result must lie inside its own record.
-    if (!shape.tracedOnly && status == kStatusWriteAnswer && length < shape.resultAt + 2) return length;
+    if (!shape.tracedOnly && !shape.silentAnswers && status == kStatusWriteAnswer && length < shape.resultAt + 2)
+        return length;
 
     TraceReply(shape.label, payload);
     if (shape.tracedOnly) return length;
@@ -161,14 +163,9 @@ int CReplyReceiver::ReceiveRecord(const ReplyShape& shape, const CByteArray& pay
     } else if (IsRefusalStatus(status)) {
         Post(WM_PROTOCOL_REPLY, status, nullptr);
     } else if (status == kStatusWriteAnswer) {
-        const WORD result = WordAt(record, shape.resultAt);
-        if (result == 0) {
-            Post(WM_PROTOCOL_WRITE_ACK, 0, nullptr);
-        } else {
-            auto array = std::make_unique<CReplyArray>();
-            Fill(*array, shape, shape.answer, record, length);
-            Post(WM_PROTOCOL_WRITE_ACK, kWriteRefused, std::move(array));
-        }
+        if (!shape.silentAnswers) PostWriteAnswer(shape, record, length);
+    } else if (shape.splitAnswers && (status == kOperationSplitPart || status == kOperationSplitLast)) {
+        if (shape.resultAt + 1 < length) PostWriteAnswer(shape, record, length);
     } else if (shape.parts && (status == kStatusFirstPart || status == kStatusLastPart)) {
         ReceivePart(shape, record, length, status);
     } else {
@@ -177,21 +174,33 @@ int CReplyReceiver::ReceiveRecord(const ReplyShape& shape, const CByteArray& pay
     return length;
 }
 
+void CReplyReceiver::PostWriteAnswer(const ReplyShape& shape, const BYTE* record, int length) {
+    if (WordAt(record, shape.resultAt) == 0) {
+        Post(WM_PROTOCOL_WRITE_ACK, 0, nullptr);
+        return;
+    }
+    auto array = std::make_unique<CReplyArray>();
+    Fill(*array, shape, shape.answer, record, length);
+    Post(WM_PROTOCOL_WRITE_ACK, kWriteRefused, std::move(array));
+}
+
 void CReplyReceiver::ReceivePart(const ReplyShape& shape, const BYTE* record, int length, BYTE status) {
     if (!m_assembly) {
         // Only a first part opens an assembly (a last part alone is a whole reply).
         m_assembly = std::make_unique<CReplyArray>();
         m_assemblyCode = shape.code;
-        Fill(*m_assembly, shape, shape.parts->first, record, length);
+        const ReplyParts* chosen = shape.parts->chosen ? shape.parts->chosen(record, length) : nullptr;
+        m_assemblyParts = chosen ? chosen : shape.parts;
+        Fill(*m_assembly, shape, m_assemblyParts->first, record, length);
         return;
     }
     // A part of another reply than the one open belongs to no assembly: dropped.
     if (m_assemblyCode != shape.code) return;
     if (status == kStatusFirstPart) {
-        Fill(*m_assembly, shape, shape.parts->more, record, length);
+        Fill(*m_assembly, shape, m_assemblyParts->more, record, length);
         return;
     }
-    Fill(*m_assembly, shape, shape.parts->last, record, length);
+    Fill(*m_assembly, shape, m_assemblyParts->last, record, length);
     std::unique_ptr<CReplyArray> whole = std::move(m_assembly);
     ResetAssembly();
     Post(WM_PROTOCOL_REPLY, 0, std::move(whole));

@@ -77,6 +77,9 @@ struct ReplyParts {
     // Whether a last part with no reply open is a whole reply (the row says so); else it
     // is the tail of a reply whose start was lost, and dropped.
     bool lastAloneIsWhole = false;
+    // The parts of a reply whose first part names its layout (a list of characters in
+    // place of 16-bit values); null, or a null answer: these.
+    const ReplyParts* (*chosen)(const BYTE* record, int length) = nullptr;
 };
 
 // A per-row decoder, for the few rows whose data layout depends on another field or
@@ -100,6 +103,11 @@ struct ReplyShape {
     bool tracedOnly = false;  // recognised, traced and consumed; nothing is posted
     const ReplyParts* parts = nullptr;
     ReplyDecoder decode = nullptr;  // in place of data, after item and status
+    // The answers to the parts of a split write (status 0x11 and 0x1F) carry their own
+    // result and are judged by it, as a write answer is; else they are other statuses.
+    bool splitAnswers = false;
+    // A write answer (0x10) is traced and consumed, nothing posted.
+    bool silentAnswers = false;
 };
 
 class CReplyReceiver : public CCmdTarget {
@@ -137,6 +145,8 @@ protected:
     HWND m_hMainWnd;
 
 private:
+    // A write answer's message: success for result 0, else the refusal with its array.
+    void PostWriteAnswer(const ReplyShape& shape, const BYTE* record, int length);
     void ReceivePart(const ReplyShape& shape, const BYTE* record, int length, BYTE status);
     void Fill(CReplyArray& array, const ReplyShape& shape, const ReplyElements& elements, const BYTE* record,
               int length) const;
@@ -144,6 +154,7 @@ private:
     // The one reply under assembly, of m_assemblyCode; never one already posted.
     std::unique_ptr<CReplyArray> m_assembly;
     WORD m_assemblyCode = 0;
+    const ReplyParts* m_assemblyParts = nullptr;
 };
 
 // Receivers by CommandGroup. Each group's source file registers its receiver's

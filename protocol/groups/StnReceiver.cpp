@@ -67,7 +67,6 @@ constexpr ReplyElements kRangeAnswer = List(Item, Status, Value(5), Value(7), Re
 // The CO line group access flags of many groups come in parts; every part repeats the
 // range, and its flags start at 9.
 constexpr ReplyParts kGroupAccessParts{kRangeData, List(Bytes(9)), List(Bytes(9))};
-constexpr WORD kGroupAccessReply = 0x2210;
 // The stations of a COS: every part repeats the COS type and level at 5 and 6, so the
 // stations of every part start at 7.
 constexpr ReplyParts kStnCosParts{List(Item, Status, Byte(5), Byte(6), Values(7)), List(Values(7)),
@@ -97,8 +96,10 @@ constexpr ReplyShape kStnReplies[] = {
     {.code = 0x221A, .label = "122 RECEIVE", .least = 9, .data = List(Item, Status, Value(5), Value(7), Values(9)),
      .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x220E, .label = "116 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
+    // The answers to the parts of the split write of the flags are judged by their own
+    // result, so that a refused part fails the write.
     {.code = 0x2210, .label = "117 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer,
-     .parts = &kGroupAccessParts},
+     .parts = &kGroupAccessParts, .splitAnswers = true},
     {.code = 0x2212, .label = "118 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2214, .label = "119 RECEIVE", .least = 9, .data = kRangeData, .resultAt = 9, .answer = kRangeAnswer},
     {.code = 0x2216, .label = "120 RECEIVE", .least = 5, .data = List(Item, Status, Value(5), Bytes(7)), .resultAt = 5},
@@ -285,23 +286,4 @@ int CStnExports::SendSTNDisplayCoGroupAccessReq(BYTE item, BYTE op, WORD word1) 
 
 int CStnReceiver::Receive(WORD code, const CByteArray& payload, int pos) {
     return ReceiveFrom(kStnReplies, code, payload, pos);
-}
-
-void CStnReceiver::OnOtherStatus(const ReplyShape& shape, const CByteArray&, const BYTE* record, int length,
-                                 BYTE status) {
-    // The answers to the parts of a split write of the CO line group access: each is
-    // judged by its own result, as a whole write's answer is, so that a refused part
-    // fails the write.
-    if (shape.code != kGroupAccessReply) return;
-    if (status != kOperationSplitPart && status != kOperationSplitLast) return;
-    if (length < shape.resultAt + 2) return;
-    const WORD result = WORD(record[shape.resultAt] << 8 | record[shape.resultAt + 1]);
-    if (result == 0) {
-        Post(WM_PROTOCOL_WRITE_ACK, 0, nullptr);
-        return;
-    }
-    auto array = std::make_unique<CReplyArray>();
-    for (int at : {3, 4}) array->Add(record[at]);
-    for (int at : {5, 7, shape.resultAt}) array->Add(WORD(record[at] << 8 | record[at + 1]));
-    Post(WM_PROTOCOL_WRITE_ACK, kWriteRefused, std::move(array));
 }

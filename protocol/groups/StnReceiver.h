@@ -13,8 +13,4 @@ public:
     using CReplyReceiver::CReplyReceiver;
 
     int Receive(WORD code, const CByteArray& payload, int pos) override;
-
-protected:
-    void OnOtherStatus(const ReplyShape& shape, const CByteArray& payload, const BYTE* record, int length,
-                       BYTE status) override;
 };

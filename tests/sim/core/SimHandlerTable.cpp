@@ -9,6 +9,7 @@
 #include "core/SimPpiHandler.h"
 #include "core/SimRecord.h"
 #include "core/SimStnHandler.h"
+#include "core/SimStngHandler.h"
 #include "core/SimSysHandler.h"
 #include "core/SimSystem.h"
 #include "transfer/SimTransferStream.h"
@@ -23,6 +24,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x22, SimStnHandler::Items());
     SimStoredItems::Install(system, 0x23, SimColHandler::Items());
     SimStoredItems::Install(system, 0x24, SimSysHandler::Items());
+    SimStoredItems::Install(system, 0x25, SimStngHandler::Items());
     SimStoredItems::Install(system, 0x26, SimIsdnHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
