@@ -80,6 +80,24 @@ TEST(MessageBoxes, ScriptAnswersAndRecords) {
     EXPECT_EQ(boxes.LastText(), "Retry?");
 }
 
+TEST(MessageBoxes, AnInnerScriptGivesTheOuterOneBackWhenItEnds) {
+    platform::ScriptedMessageBoxes outer;
+    outer.QueueAnswer(IDNO);
+    outer.QueueAnswer(IDCANCEL);
+    EXPECT_EQ(AfxMessageBox("First?", MB_YESNO), IDNO);
+    {
+        platform::ScriptedMessageBoxes inner;
+        EXPECT_EQ(AfxMessageBox("Inner?", MB_YESNO), IDYES) << "the inner script has answers of its own";
+        EXPECT_EQ(inner.Count(), 1);
+    }
+    // Still scripted (a real box would block the test here), with the outer's answers.
+    EXPECT_EQ(AfxMessageBox("Second?", MB_YESNOCANCEL), IDCANCEL);
+    auto r = outer.Records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].text, "First?");
+    EXPECT_EQ(r[1].text, "Second?");
+}
+
 TEST(MessageBoxes, HeldInformationBoxesAreShownOnlyWhenReleased) {
     platform::ScriptedMessageBoxes boxes;
     boxes.QueueAnswer(IDNO);
