@@ -11,6 +11,7 @@
 #include "groups/PpiRequests.h"
 #include "groups/StnRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/VoipRequests.h"
 
 class CPacketBuffer final : public CLogBuilders,
                             public CPpiBuilders,
@@ -19,4 +20,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CSysBuilders,
                             public CIsdnBuilders,
                             public CNetworkBuilders,
+                            public CVoipBuilders,
                             public CBoardBuilders {};

@@ -19,6 +19,7 @@
 #include "groups/ReplyArray.h"
 #include "groups/StnRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/VoipRequests.h"
 
 class CWinApp;
 
@@ -30,6 +31,7 @@ class CProtocol : public CObject,
                   public CSysExports,    // 0x24 system items, PGM 160-187
                   public CIsdnExports,   // 0x26 ISDN tables, PGM 200-202
                   public CNetworkExports, // 0x2C networking, PGM 320-325
+                  public CVoipExports,    // 0x2D VoIP, PGM 340
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();

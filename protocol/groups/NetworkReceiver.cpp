@@ -17,6 +17,8 @@ constexpr RequestLayout kNetworkRequests[] = {
     {0x2C03, "321 Network Sup Attri req", true, Header, Data, CodeOnly},
     {0x2C05, "322 NETWORK Col Attribte req", true, Data, Data, CodeOnly},
     {0x2C07, "323 NETWORK Attendant VPN Assignment req", true, Header, Data, CodeOnly},
+    {0x2C09, "324 Network Numbering Plan Req", true, Header, Data, CodeOnly},
+    {0x2C0B, "325 Network Routing Tbl req", true, Header, Data, CodeOnly},
 };
 
 // Replies: counted, at least 5 bytes, a write's result at 5; the supplementary
@@ -29,6 +31,9 @@ constexpr ReplyShape kNetworkReplies[] = {
     {.code = 0x2C06, .label = "322 RECEIVE", .least = 9, .data = List(Item, Status, Value(5), Value(7), Bytes(9)),
      .resultAt = 9, .answer = List(Item, Status, Value(5), Value(7), Result)},
     {.code = 0x2C08, .label = "323 RECEIVE", .least = 5},
+    {.code = 0x2C0A, .label = "324 RECEIVE", .least = 5, .data = List(Item, Status, Byte(5), Value(6), Bytes(8))},
+    // The routing table's reply is traced under the numbering plan's label.
+    {.code = 0x2C0C, .label = "324 RECEIVE", .least = 5, .data = List(Item, Status, Value(5), Bytes(7))},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -37,6 +42,14 @@ const bool registered = RegisterReplyReceiver(
     });
 
 CByteArray Word(WORD value) { return CByteArray{HIBYTE(value), LOBYTE(value)}; }
+
+// sub and word1, then the bytes: what a numbering plan or routing write carries.
+CByteArray SubWordThen(BYTE sub, WORD word1, const CByteArray& data) {
+    CByteArray record{sub};
+    record.Append(Word(word1));
+    record.Append(data);
+    return record;
+}
 
 }  // namespace
 
@@ -60,6 +73,12 @@ int CNetworkBuilders::SendNetworkColAttriReq(BYTE item, BYTE op, WORD word1, WOR
 int CNetworkBuilders::SendNetworkAtdAssignReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kNetworkRequests, 0x2C07, item, op, data);
 }
+int CNetworkBuilders::SendNetworkNumberPlan(BYTE item, BYTE op, BYTE sub, WORD word1, const CByteArray& data) {
+    return SendRecord(kNetworkRequests, 0x2C09, item, op, SubWordThen(sub, word1, data));
+}
+int CNetworkBuilders::SendNetworkRoutingReq(BYTE item, BYTE op, BYTE sub, WORD word1, const CByteArray& data) {
+    return SendRecord(kNetworkRequests, 0x2C0B, item, op, SubWordThen(sub, word1, data));
+}
 
 // Exports.
 
@@ -74,6 +93,12 @@ int CNetworkExports::SendNetworkColAttriReq(BYTE item, BYTE op, WORD word1, WORD
 }
 int CNetworkExports::SendNetworkAtdAssignReq(BYTE item, BYTE op, CByteArray& data) {
     return CNetworkBuilders().SendNetworkAtdAssignReq(item, op, data);
+}
+int CNetworkExports::SendNetworkNumberPlan(BYTE item, BYTE op, BYTE sub, WORD word1, CByteArray& data) {
+    return CNetworkBuilders().SendNetworkNumberPlan(item, op, sub, word1, data);
+}
+int CNetworkExports::SendNetworkRoutingReq(BYTE item, BYTE op, BYTE sub, WORD word1, CByteArray& data) {
+    return CNetworkBuilders().SendNetworkRoutingReq(item, op, sub, word1, data);
 }
 
 int CNetworkReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

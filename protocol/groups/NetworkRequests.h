@@ -11,6 +11,8 @@ public:
     int SendNetworkSuppAttriReq(BYTE item, BYTE op, BYTE sub, WORD word1, WORD word2, const CByteArray& data);
     int SendNetworkColAttriReq(BYTE item, BYTE op, WORD word1, WORD word2, const CByteArray& data);
     int SendNetworkAtdAssignReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendNetworkNumberPlan(BYTE item, BYTE op, BYTE sub, WORD word1, const CByteArray& data);
+    int SendNetworkRoutingReq(BYTE item, BYTE op, BYTE sub, WORD word1, const CByteArray& data);
 };
 
 class CNetworkExports {
@@ -21,4 +23,7 @@ public:
     // The two CO lines of the range go with a read as with a write.
     int SendNetworkColAttriReq(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data);
     int SendNetworkAtdAssignReq(BYTE item, BYTE op, CByteArray& data);
+    // A read carries item and op alone; a write sub and word1 before the bytes.
+    int SendNetworkNumberPlan(BYTE item, BYTE op, BYTE sub, WORD word1, CByteArray& data);
+    int SendNetworkRoutingReq(BYTE item, BYTE op, BYTE sub, WORD word1, CByteArray& data);
 };

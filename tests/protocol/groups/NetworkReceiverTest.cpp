@@ -48,6 +48,24 @@ TEST_F(NetworkFixture, RequestsByOperation) {
     });
 }
 
+TEST_F(NetworkFixture, NumberingPlanAndRoutingRequestsByOperation) {
+    CByteArray four{1, 2, 3, 4};
+    CheckRequests({
+        {"324 Network Numbering Plan Req", [&](CProtocol& p) { return p.SendNetworkNumberPlan(3, 0x10, 1, 0xFFFF, four); },
+         {0x2C, 0x09, 0x09, 0x03, 0x10, 0x01, 0xFF, 0xFF, 1, 2, 3, 4}},
+        {"324 Network Numbering Plan Req", [&](CProtocol& p) { return p.SendNetworkNumberPlan(71, 0x00, 1, 2000, four); },
+         {0x2C, 0x09, 0x02, 71, 0x00}},
+        {"324 Network Numbering Plan Req", [&](CProtocol& p) { return p.SendNetworkNumberPlan(3, 0x11, 1, 2, four); },
+         {0x2C, 0x09}},
+        {"325 Network Routing Tbl req", [&](CProtocol& p) { return p.SendNetworkRoutingReq(4, 0x10, 9, 0x0102, four); },
+         {0x2C, 0x0B, 0x09, 0x04, 0x10, 0x09, 0x01, 0x02, 1, 2, 3, 4}},
+        {"325 Network Routing Tbl req", [&](CProtocol& p) { return p.SendNetworkRoutingReq(4, 0x00, 9, 0x0102, four); },
+         {0x2C, 0x0B, 0x02, 0x04, 0x00}},
+        {"325 Network Routing Tbl req", [&](CProtocol& p) { return p.SendNetworkRoutingReq(4, 0x1F, 9, 0x0102, four); },
+         {0x2C, 0x0B}},
+    });
+}
+
 TEST_F(NetworkFixture, EachRecordIsJudgedByItsOwnStatus) {
     CheckReplies({
         {"320 data", {0x2C, 0x02, 0x0A, 0x00, 0x00, 1, 3, 1, 0, 1, 0, 1, 1}, kReply, 0, {0, 0, 1, 3, 1, 0, 1, 0, 1, 1},
@@ -70,6 +88,16 @@ TEST_F(NetworkFixture, EachRecordIsJudgedByItsOwnStatus) {
         {"322 refusal 2", {0x2C, 0x06, 0x06, 0x00, 0x02, 0x00, 0x01, 0x00, 0x08}, kReply, 2, {}, "322 RECEIVE"},
         {"323 data", {0x2C, 0x08, 0x06, 0x00, 0x00, 5, 2, 11, 1}, kReply, 0, {0, 0, 5, 2, 11, 1}, "323 RECEIVE"},
         {"other status", {0x2C, 0x08, 0x03, 0x00, 0x07, 0x05}, 0, 0, {}, "323 RECEIVE"},
+        // The alternate dial bin joined, the rest byte by byte.
+        {"324 data", {0x2C, 0x0A, 0x08, 0x03, 0x00, 0xFF, 0xFF, 0xFF, 0x01, 10, 0}, kReply, 0,
+         {3, 0, 0xFF, 0xFFFF, 1, 10, 0}, "324 RECEIVE"},
+        {"324 ends inside the alternate dial bin", {0x2C, 0x0A, 0x04, 0x03, 0x00, 0x01, 0x07}, kReply, 0, {3, 0, 1},
+         "324 RECEIVE"},
+        {"324 write refused", {0x2C, 0x0A, 0x04, 0x03, 0x10, 0x00, 0x01}, kAck, 18, {3, 0x10, 1}, "324 RECEIVE"},
+        // The routing table's reply under the numbering plan's label.
+        {"325 data", {0x2C, 0x0C, 0x06, 0x04, 0x00, 0x01, 0x02, 7, 8}, kReply, 0, {4, 0, 0x0102, 7, 8}, "324 RECEIVE"},
+        {"325 ends inside its value", {0x2C, 0x0C, 0x03, 0x04, 0x00, 0x01}, kReply, 0, {4, 0}, "324 RECEIVE"},
+        {"325 written", {0x2C, 0x0C, 0x04, 0x04, 0x10, 0x00, 0x00}, kAck, 0, {}, "324 RECEIVE"},
         // Records that cannot be read are skipped untraced.
         {"322 below its least", {0x2C, 0x06, 0x04, 0x00, 0x00, 0x00, 0x01}, 0, 0, {}, nullptr},
         {"322 write answer ending before its result", {0x2C, 0x06, 0x07, 0x00, 0x10, 0x00, 0x01, 0x00, 0x08, 0x00},

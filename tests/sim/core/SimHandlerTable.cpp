@@ -11,6 +11,7 @@
 #include "core/SimRecord.h"
 #include "core/SimStnHandler.h"
 #include "core/SimSysHandler.h"
+#include "core/SimVoipHandler.h"
 #include "core/SimSystem.h"
 #include "transfer/SimTransferStream.h"
 
@@ -26,6 +27,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x24, SimSysHandler::Items());
     SimStoredItems::Install(system, 0x26, SimIsdnHandler::Items());
     SimStoredItems::Install(system, 0x2C, SimNetworkHandler::Items());
+    SimStoredItems::Install(system, 0x2D, SimVoipHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 
