@@ -5,6 +5,7 @@
 
 #include "320Page.h"
 #include "322Page.h"
+#include "324Page.h"
 #include "shell/FormPage.h"
 #include "ui/DialogTemplate.h"
 
@@ -46,6 +47,38 @@ DialogTemplate Page322() {
     page.controls.push_back(Stretch());
     return page;
 }
+// PGM 324: the bin and its two buttons, then the bin's fields in two columns, the
+// address part (a calling number or four addresses) beside the rest.
+DialogTemplate Page324() {
+    using namespace dlg;
+    auto field = [](const char* label, ControlTemplate control) {
+        return std::vector<ControlTemplate>{Label(label), std::move(control)};
+    };
+    std::vector<ControlTemplate> addresses{Group("CPN or IP Information"), Edit(kPlanCallingNumber, ES_AUTOHSCROLL)};
+    const char* numbers[] = {"1.", "2.", "3.", "4."};
+    for (int i = 0; i < 4; ++i) {
+        addresses.insert(addresses.end(), {Row(), Label(numbers[i]), IPAddress(kPlanAddresses[i]), End()});
+    }
+    addresses.push_back(End());
+    return {IDD_PGM324,
+            "Network Numbering Plan Table",
+            0,
+            0,
+            Controls({{Group("Select Bin Number"), Row(), DropList(kPlanBinList).Size(50, 0),
+                       Button(kPlanSelectBin, "Select Bin Number"), Stretch(), Button(kPlanDelete, "Delete"), End(),
+                       End(), Row(), Group("")},
+                      field("Num Plan Code", Edit(kPlanCode, ES_AUTOHSCROLL)),
+                      field("Net CO Group", DropList(kPlanNetCoGroup).Size(60, 0)),
+                      field("System Usage", DropList(kPlanSystemUsage).Size(60, 0)),
+                      field("Net CO Type", DropList(kPlanNetCoType).Size(60, 0)),
+                      field("Alternate Dial Bin", Edit(kPlanAlternateDialBin, ES_NUMBER | ES_AUTOHSCROLL).Size(40, 0)),
+                      field("Destination MPB IP", IPAddress(kPlanDestination)),
+                      field("Digit Repeat", DropList(kPlanDigitRepeat).Size(80, 0)),
+                      {End()},
+                      addresses,
+                      {End(), Stretch()}}),
+            DS_CHILD_PAGE};
+}
 }  // namespace
 
 void RegisterNetworkDialogTemplates() {
@@ -53,6 +86,7 @@ void RegisterNetworkDialogTemplates() {
     RegisterDialogTemplate(FormTemplate(IDD_PGM320, "Networking Basic Attributes", k320Rows));
     RegisterDialogTemplate(Page321());
     RegisterDialogTemplate(Page322());
+    RegisterDialogTemplate(Page324());
     RegisterDialogTemplate(FormTemplate(IDD_PGM323, "Centralized Attendant & VPN CO Group Assignment", k323Rows,
                                         {Label("CAS Prefix Code"), Edit(kCasPrefixCode, ES_AUTOHSCROLL), Stretch()}));
 }

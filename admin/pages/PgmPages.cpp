@@ -39,6 +39,7 @@
 #include "202Page.h"
 #include "320Page.h"
 #include "322Page.h"
+#include "324Page.h"
 #include "PageTemplates.h"
 #include "shell/PgmPageRegistry.h"
 
@@ -95,6 +96,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {321, MakePgmPage<C321Page>, RegisterNetworkDialogTemplates},
         {322, MakePgmPage<C322Page>, RegisterNetworkDialogTemplates},
         {323, MakePgmPage<C323Page>, RegisterNetworkDialogTemplates},
+        {324, MakePgmPage<C324Page>, RegisterNetworkDialogTemplates},
     };
     return pages;
 }
