@@ -8,3 +8,4 @@ void RegisterCoLineDialogTemplates();
 void RegisterSystemBaseDialogTemplates();
 void RegisterIsdnDialogTemplates();
 void RegisterNetworkDialogTemplates();
+void RegisterVoipDialogTemplates();

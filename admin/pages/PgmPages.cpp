@@ -40,6 +40,7 @@
 #include "320Page.h"
 #include "322Page.h"
 #include "324Page.h"
+#include "340Page.h"
 #include "PageTemplates.h"
 #include "shell/PgmPageRegistry.h"
 
@@ -97,6 +98,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {322, MakePgmPage<C322Page>, RegisterNetworkDialogTemplates},
         {323, MakePgmPage<C323Page>, RegisterNetworkDialogTemplates},
         {324, MakePgmPage<C324Page>, RegisterNetworkDialogTemplates},
+        {340, MakePgmPage<C340Page>, RegisterVoipDialogTemplates},
     };
     return pages;
 }
