@@ -8,3 +8,5 @@ void RegisterCoLineDialogTemplates();
 void RegisterSystemBaseDialogTemplates();
 void RegisterStationGroupDialogTemplates();
 void RegisterIsdnDialogTemplates();
+void RegisterNetworkDialogTemplates();
+void RegisterVoipDialogTemplates();

@@ -38,6 +38,10 @@
 #include "200Page.h"
 #include "201Page.h"
 #include "202Page.h"
+#include "320Page.h"
+#include "322Page.h"
+#include "324Page.h"
+#include "340Page.h"
 #include "PageTemplates.h"
 #include "shell/PgmPageRegistry.h"
 
@@ -91,6 +95,12 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
         {202, MakePgmPage<C202Page>, RegisterIsdnDialogTemplates},
+        {320, MakePgmPage<C320Page>, RegisterNetworkDialogTemplates},
+        {321, MakePgmPage<C321Page>, RegisterNetworkDialogTemplates},
+        {322, MakePgmPage<C322Page>, RegisterNetworkDialogTemplates},
+        {323, MakePgmPage<C323Page>, RegisterNetworkDialogTemplates},
+        {324, MakePgmPage<C324Page>, RegisterNetworkDialogTemplates},
+        {340, MakePgmPage<C340Page>, RegisterVoipDialogTemplates},
     };
     return pages;
 }

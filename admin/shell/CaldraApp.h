@@ -9,6 +9,7 @@
 
 #include "GatewayCoLine.h"
 #include "GatewayIsdn.h"
+#include "GatewayNetwork.h"
 #include "GatewaySetup.h"
 #include "GatewayStation.h"
 #include "GatewayStationGroup.h"
@@ -33,7 +34,8 @@ class CCaldraApp : public CWinApp,
                    public CGatewayCoLine,
                    public CGatewaySystem,
                    public CGatewayStationGroup,
-                   public CGatewayIsdn {
+                   public CGatewayIsdn,
+                   public CGatewayNetwork {
 public:
     CCaldraApp();
     ~CCaldraApp() override;

@@ -5,6 +5,7 @@
 // with several reads. A page reaches nothing else of the shell.
 class CGatewayCoLine;
 class CGatewayIsdn;
+class CGatewayNetwork;
 class CGatewaySetup;
 class CGatewayStation;
 class CGatewayStationGroup;
@@ -23,6 +24,7 @@ public:
     virtual CGatewaySystem& SystemGateway() = 0;
     virtual CGatewayStationGroup& StationGroupGateway() = 0;
     virtual CGatewayIsdn& IsdnGateway() = 0;
+    virtual CGatewayNetwork& NetworkGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.
     virtual ReplyBuffer& Reply() = 0;

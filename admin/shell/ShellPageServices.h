@@ -15,6 +15,7 @@ public:
         CGatewaySystem& system;
         CGatewayStationGroup& stationGroup;
         CGatewayIsdn& isdn;
+        CGatewayNetwork& network;
     };
     CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonState& logon, CReplyRoute& route);
 
@@ -24,6 +25,7 @@ public:
     CGatewaySystem& SystemGateway() override { return m_gateways.system; }
     CGatewayStationGroup& StationGroupGateway() override { return m_gateways.stationGroup; }
     CGatewayIsdn& IsdnGateway() override { return m_gateways.isdn; }
+    CGatewayNetwork& NetworkGateway() override { return m_gateways.network; }
     ReplyBuffer& Reply() override { return m_reply; }
     CLogonState& Logon() override { return m_logon; }
     int BeginRequest() override;

@@ -7,10 +7,12 @@
 #include "groups/ColRequests.h"
 #include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
+#include "groups/NetworkRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/VoipRequests.h"
 
 class CPacketBuffer final : public CLogBuilders,
                             public CPpiBuilders,
@@ -19,4 +21,6 @@ class CPacketBuffer final : public CLogBuilders,
                             public CSysBuilders,
                             public CStngBuilders,
                             public CIsdnBuilders,
+                            public CNetworkBuilders,
+                            public CVoipBuilders,
                             public CBoardBuilders {};

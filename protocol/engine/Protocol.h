@@ -14,11 +14,13 @@
 #include "groups/ColRequests.h"
 #include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
+#include "groups/NetworkRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/ReplyArray.h"
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/VoipRequests.h"
 
 class CWinApp;
 
@@ -30,6 +32,8 @@ class CProtocol : public CObject,
                   public CSysExports,    // 0x24 system items, PGM 160-187
                   public CStngExports,   // 0x25 station groups, PGM 190-191
                   public CIsdnExports,   // 0x26 ISDN tables, PGM 200-202
+                  public CNetworkExports, // 0x2C networking, PGM 320-325
+                  public CVoipExports,    // 0x2D VoIP, PGM 340
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();

@@ -6,11 +6,13 @@
 #include "core/SimItemStore.h"
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
+#include "core/SimNetworkHandler.h"
 #include "core/SimPpiHandler.h"
 #include "core/SimRecord.h"
 #include "core/SimStnHandler.h"
 #include "core/SimStngHandler.h"
 #include "core/SimSysHandler.h"
+#include "core/SimVoipHandler.h"
 #include "core/SimSystem.h"
 #include "transfer/SimTransferStream.h"
 
@@ -26,6 +28,8 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x24, SimSysHandler::Items());
     SimStoredItems::Install(system, 0x25, SimStngHandler::Items());
     SimStoredItems::Install(system, 0x26, SimIsdnHandler::Items());
+    SimStoredItems::Install(system, 0x2C, SimNetworkHandler::Items());
+    SimStoredItems::Install(system, 0x2D, SimVoipHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 

@@ -84,6 +84,10 @@ struct SimStoredItem {
     size_t tailBytes = 0;
     // Items that are not first to last (named ones only); null: first to last.
     bool (*hasItem)(BYTE item) = nullptr;
+    // Whether the system has the item at its model and MPB version at all (a hotel system
+    // lacks the networking items); one it lacks answers as an item outside first to
+    // last. Null: every system.
+    bool (*has)(const SimModel& model, std::string_view version) = nullptr;
     // Leading keys the system has (rack slots); null: every key. A read of another is
     // answered with noKeyStatus, as is a range without a station or CO line.
     bool (*hasKey)(const SimModel& model, WORD key) = nullptr;
