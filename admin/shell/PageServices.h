@@ -5,6 +5,7 @@
 // with several reads. A page reaches nothing else of the shell.
 class CGatewayCoLine;
 class CGatewayIsdn;
+class CGatewayNationSpecific;
 class CGatewaySetup;
 class CGatewayStation;
 class CGatewaySystem;
@@ -21,6 +22,7 @@ public:
     virtual CGatewayCoLine& CoLineGateway() = 0;
     virtual CGatewaySystem& SystemGateway() = 0;
     virtual CGatewayIsdn& IsdnGateway() = 0;
+    virtual CGatewayNationSpecific& NationSpecificGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.
     virtual ReplyBuffer& Reply() = 0;

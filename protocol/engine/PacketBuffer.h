@@ -7,6 +7,7 @@
 #include "groups/ColRequests.h"
 #include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
+#include "groups/NsRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/StnRequests.h"
 #include "groups/SysRequests.h"
@@ -17,4 +18,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CColBuilders,
                             public CSysBuilders,
                             public CIsdnBuilders,
+                            public CNsBuilders,
                             public CBoardBuilders {};

@@ -14,6 +14,7 @@
 #include "groups/ColRequests.h"
 #include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
+#include "groups/NsRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/ReplyArray.h"
 #include "groups/StnRequests.h"
@@ -28,6 +29,7 @@ class CProtocol : public CObject,
                   public CColExports,    // 0x23 CO line items, PGM 140-149
                   public CSysExports,    // 0x24 system items, PGM 160-187
                   public CIsdnExports,   // 0x26 ISDN tables, PGM 200-202
+                  public CNsExports,     // 0x2E nation-specific settings, PGM 400-423
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();

@@ -6,6 +6,7 @@
 #include "core/SimItemStore.h"
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
+#include "core/SimNsHandler.h"
 #include "core/SimPpiHandler.h"
 #include "core/SimRecord.h"
 #include "core/SimStnHandler.h"
@@ -24,6 +25,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x23, SimColHandler::Items());
     SimStoredItems::Install(system, 0x24, SimSysHandler::Items());
     SimStoredItems::Install(system, 0x26, SimIsdnHandler::Items());
+    SimStoredItems::Install(system, 0x2E, SimNsHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 
