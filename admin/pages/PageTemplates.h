@@ -10,3 +10,4 @@ void RegisterStationGroupDialogTemplates();
 void RegisterIsdnDialogTemplates();
 void RegisterNetworkDialogTemplates();
 void RegisterVoipDialogTemplates();
+void RegisterNationSpecificDialogTemplates();

@@ -42,6 +42,9 @@
 #include "322Page.h"
 #include "324Page.h"
 #include "340Page.h"
+#include "400Page.h"
+#include "412Page.h"
+#include "420Page.h"
 #include "PageTemplates.h"
 #include "shell/PgmPageRegistry.h"
 
@@ -101,6 +104,23 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {323, MakePgmPage<C323Page>, RegisterNetworkDialogTemplates},
         {324, MakePgmPage<C324Page>, RegisterNetworkDialogTemplates},
         {340, MakePgmPage<C340Page>, RegisterVoipDialogTemplates},
+        {400, MakePgmPage<C400Page>, RegisterNationSpecificDialogTemplates},
+        {401, MakePgmPage<C401Page>, RegisterNationSpecificDialogTemplates},
+        {402, MakePgmPage<C402Page>, RegisterNationSpecificDialogTemplates},
+        {403, MakePgmPage<C403Page>, RegisterNationSpecificDialogTemplates},
+        {404, MakePgmPage<C404Page>, RegisterNationSpecificDialogTemplates},
+        {405, MakePgmPage<C405Page>, RegisterNationSpecificDialogTemplates},
+        {406, MakePgmPage<C406Page>, RegisterNationSpecificDialogTemplates},
+        {407, MakePgmPage<C407Page>, RegisterNationSpecificDialogTemplates},
+        {408, MakePgmPage<C408Page>, RegisterNationSpecificDialogTemplates},
+        {409, MakePgmPage<C409Page>, RegisterNationSpecificDialogTemplates},
+        {410, MakePgmPage<C410Page>, RegisterNationSpecificDialogTemplates},
+        {411, MakePgmPage<C411Page>, RegisterNationSpecificDialogTemplates},
+        {412, MakePgmPage<C412Page>, RegisterNationSpecificDialogTemplates},
+        {420, MakePgmPage<C420Page>, RegisterNationSpecificDialogTemplates},
+        {421, MakePgmPage<C421Page>, RegisterNationSpecificDialogTemplates},
+        {422, MakePgmPage<C422Page>, RegisterNationSpecificDialogTemplates},
+        {423, MakePgmPage<C423Page>, RegisterNationSpecificDialogTemplates},
     };
     return pages;
 }

@@ -10,6 +10,7 @@
 #include "GatewayCoLine.h"
 #include "GatewayIsdn.h"
 #include "GatewayNetwork.h"
+#include "GatewayNationSpecific.h"
 #include "GatewaySetup.h"
 #include "GatewayStation.h"
 #include "GatewayStationGroup.h"
@@ -35,7 +36,8 @@ class CCaldraApp : public CWinApp,
                    public CGatewaySystem,
                    public CGatewayStationGroup,
                    public CGatewayIsdn,
-                   public CGatewayNetwork {
+                   public CGatewayNetwork,
+                   public CGatewayNationSpecific {
 public:
     CCaldraApp();
     ~CCaldraApp() override;
@@ -93,7 +95,7 @@ private:
     ReplyBuffer m_replyBuffer;
     CLogonSession m_logonSession{*this, m_replyBuffer};
     CReplyRoute m_route;
-    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
+    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
     std::unique_ptr<CMultiDocTemplate> m_docTemplate;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -6,6 +6,7 @@
 class CGatewayCoLine;
 class CGatewayIsdn;
 class CGatewayNetwork;
+class CGatewayNationSpecific;
 class CGatewaySetup;
 class CGatewayStation;
 class CGatewayStationGroup;
@@ -25,6 +26,7 @@ public:
     virtual CGatewayStationGroup& StationGroupGateway() = 0;
     virtual CGatewayIsdn& IsdnGateway() = 0;
     virtual CGatewayNetwork& NetworkGateway() = 0;
+    virtual CGatewayNationSpecific& NationSpecificGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.
     virtual ReplyBuffer& Reply() = 0;

@@ -16,6 +16,7 @@ public:
         CGatewayStationGroup& stationGroup;
         CGatewayIsdn& isdn;
         CGatewayNetwork& network;
+        CGatewayNationSpecific& nationSpecific;
     };
     CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonState& logon, CReplyRoute& route);
 
@@ -26,6 +27,7 @@ public:
     CGatewayStationGroup& StationGroupGateway() override { return m_gateways.stationGroup; }
     CGatewayIsdn& IsdnGateway() override { return m_gateways.isdn; }
     CGatewayNetwork& NetworkGateway() override { return m_gateways.network; }
+    CGatewayNationSpecific& NationSpecificGateway() override { return m_gateways.nationSpecific; }
     ReplyBuffer& Reply() override { return m_reply; }
     CLogonState& Logon() override { return m_logon; }
     int BeginRequest() override;

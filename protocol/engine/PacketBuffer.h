@@ -8,6 +8,7 @@
 #include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/NetworkRequests.h"
+#include "groups/NsRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
@@ -23,4 +24,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CIsdnBuilders,
                             public CNetworkBuilders,
                             public CVoipBuilders,
+                            public CNsBuilders,
                             public CBoardBuilders {};

@@ -15,6 +15,7 @@
 #include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/NetworkRequests.h"
+#include "groups/NsRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/ReplyArray.h"
 #include "groups/StnRequests.h"
@@ -34,6 +35,7 @@ class CProtocol : public CObject,
                   public CIsdnExports,   // 0x26 ISDN tables, PGM 200-202
                   public CNetworkExports, // 0x2C networking, PGM 320-325
                   public CVoipExports,    // 0x2D VoIP, PGM 340
+                  public CNsExports,     // 0x2E nation-specific settings, PGM 400-423
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();

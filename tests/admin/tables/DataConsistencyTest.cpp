@@ -39,6 +39,13 @@ struct ValueFileExpectation {
     std::vector<RequiredRecord> required;
 };
 
+// Every record valued its position, 0 to count - 1.
+std::vector<RequiredRecord> ValuedByPosition(int count) {
+    std::vector<RequiredRecord> records;
+    for (int i = 0; i < count; ++i) records.push_back({i, i});
+    return records;
+}
+
 // Page issues extend this table as they ship their value files.
 const std::vector<ValueFileExpectation> kValueFiles = {
     // PGM 101: board types by name; the page tests the codes of these records.
@@ -135,6 +142,12 @@ const std::vector<ValueFileExpectation> kValueFiles = {
       {5, 5, "NOT USED(5)"},
       {6, 6, "NATIONAL STANDARD"},
       {7, 7, "PRIVATE"}}},
+    // PGM 420 to 422: a frequency read is the position of its record and a write sends the
+    // record's value, so every record is valued its position; VARO-L lists more of them.
+    {"420_1", DataS | DataM, 16, ValuedByPosition(16)},
+    {"420_1", DataL, 20, ValuedByPosition(20)},
+    {"420_2", DataS | DataM, 16, ValuedByPosition(16)},
+    {"420_2", DataL, 20, ValuedByPosition(20)},
 };
 
 int RecordCounts::In(unsigned folder) const { return folder == DataS ? dataS : folder == DataL ? dataL : dataM; }

@@ -7,6 +7,7 @@
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
 #include "core/SimNetworkHandler.h"
+#include "core/SimNsHandler.h"
 #include "core/SimPpiHandler.h"
 #include "core/SimRecord.h"
 #include "core/SimStnHandler.h"
@@ -30,6 +31,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x26, SimIsdnHandler::Items());
     SimStoredItems::Install(system, 0x2C, SimNetworkHandler::Items());
     SimStoredItems::Install(system, 0x2D, SimVoipHandler::Items());
+    SimStoredItems::Install(system, 0x2E, SimNsHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 
