@@ -5,6 +5,7 @@
 // as a base; all of them share the one record of CRequestEncoder.
 #include "groups/BoardRequests.h"
 #include "groups/ColRequests.h"
+#include "groups/HtlRequests.h"
 #include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/PpiRequests.h"
@@ -17,4 +18,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CColBuilders,
                             public CSysBuilders,
                             public CIsdnBuilders,
+                            public CHtlBuilders,
                             public CBoardBuilders {};
