@@ -2,6 +2,7 @@
 // handler of each command group. A new group is its table of rows and one line here.
 #include "core/SimBoardHandler.h"
 #include "core/SimColHandler.h"
+#include "core/SimHtlHandler.h"
 #include "core/SimIsdnHandler.h"
 #include "core/SimItemStore.h"
 #include "core/SimLinkFrameStream.h"
@@ -24,6 +25,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x23, SimColHandler::Items());
     SimStoredItems::Install(system, 0x24, SimSysHandler::Items());
     SimStoredItems::Install(system, 0x26, SimIsdnHandler::Items());
+    SimStoredItems::Install(system, 0x2B, SimHtlHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 

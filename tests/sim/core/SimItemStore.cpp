@@ -151,7 +151,8 @@ void Handle(SimRequestContext& ctx, std::span<const SimStoredItem> rows) {
     SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
     if (row->defaults) store.SetDefaults(row->requestCode, row->defaults);
     const BYTE item = request->item;
-    const bool known = row->hasItem ? row->hasItem(item) : item >= row->firstItem && item <= row->lastItem;
+    const bool known = (row->hasItem ? row->hasItem(item) : item >= row->firstItem && item <= row->lastItem) &&
+                       (!row->onModel || row->onModel(ctx.system.Model()));
     const bool refused = SimRefuses(ctx.system, row->requestCode, request->op);
     const std::optional<size_t> count = BytesShown(ctx.system, *row, item);
     const SimModel& model = ctx.system.Model();

@@ -88,6 +88,9 @@ struct SimStoredItem {
     // answered with noKeyStatus, as is a range without a station or CO line.
     bool (*hasKey)(const SimModel& model, WORD key) = nullptr;
     BYTE noKeyStatus = 2;
+    // The models that have the item (the hotel systems); null: every model. On another a
+    // read is refused with status 2 and a write with result 1, as an item it lacks.
+    bool (*onModel)(const SimModel& model) = nullptr;
     // What else a write must satisfy (a multiple of 8, slots of the rack).
     bool (*accepts)(const SimModel& model, BYTE item, const std::vector<BYTE>& value) = nullptr;
     // How a written entry is kept (an MSN table written as 254 is kept empty).
