@@ -37,6 +37,8 @@
 #include "200Page.h"
 #include "201Page.h"
 #include "202Page.h"
+#include "300Page.h"
+#include "301Page.h"
 #include "PageTemplates.h"
 #include "shell/PgmPageRegistry.h"
 
@@ -89,6 +91,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
         {202, MakePgmPage<C202Page>, RegisterIsdnDialogTemplates},
+        {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
+        {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
+        {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},
+        {303, MakePgmPage<C303Page>, RegisterHotelDialogTemplates},
     };
     return pages;
 }

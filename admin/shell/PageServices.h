@@ -4,6 +4,7 @@
 // of the connected system, the wait window of its reads and the sub-request of a page
 // with several reads. A page reaches nothing else of the shell.
 class CGatewayCoLine;
+class CGatewayHotel;
 class CGatewayIsdn;
 class CGatewaySetup;
 class CGatewayStation;
@@ -21,6 +22,7 @@ public:
     virtual CGatewayCoLine& CoLineGateway() = 0;
     virtual CGatewaySystem& SystemGateway() = 0;
     virtual CGatewayIsdn& IsdnGateway() = 0;
+    virtual CGatewayHotel& HotelGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.
     virtual ReplyBuffer& Reply() = 0;

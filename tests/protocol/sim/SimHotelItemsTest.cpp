@@ -87,7 +87,7 @@ TEST_P(SimHotelItems, PerRoomItemsAreSetOnEveryStationOfTheRangeAndReadFromItsFi
 
 INSTANTIATE_TEST_SUITE_P(HotelModels, SimHotelItems, ::testing::Values("VARO-S-Hotel", "VARO-M-Hotel", "VARO-L-Hotel"));
 
-TEST(SimHotelItems, OfficeSystemsHaveNoHotelItems) {
+TEST(SimHotelItemsOnOffice, OfficeSystemsHaveNoHotelItems) {
     for (const char* model : {"VARO-S", "VARO-M", "VARO-L"}) {
         SCOPED_TRACE(model);
         HotelSession s(model);
