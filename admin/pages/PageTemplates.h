@@ -11,3 +11,4 @@ void RegisterIsdnDialogTemplates();
 void RegisterNetworkDialogTemplates();
 void RegisterVoipDialogTemplates();
 void RegisterNationSpecificDialogTemplates();
+void RegisterHotelDialogTemplates();

@@ -38,6 +38,8 @@
 #include "200Page.h"
 #include "201Page.h"
 #include "202Page.h"
+#include "300Page.h"
+#include "301Page.h"
 #include "320Page.h"
 #include "322Page.h"
 #include "324Page.h"
@@ -98,6 +100,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
         {202, MakePgmPage<C202Page>, RegisterIsdnDialogTemplates},
+        {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
+        {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
+        {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},
+        {303, MakePgmPage<C303Page>, RegisterHotelDialogTemplates},
         {320, MakePgmPage<C320Page>, RegisterNetworkDialogTemplates},
         {321, MakePgmPage<C321Page>, RegisterNetworkDialogTemplates},
         {322, MakePgmPage<C322Page>, RegisterNetworkDialogTemplates},

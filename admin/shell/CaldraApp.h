@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "GatewayCoLine.h"
+#include "GatewayHotel.h"
 #include "GatewayIsdn.h"
 #include "GatewayNetwork.h"
 #include "GatewayNationSpecific.h"
@@ -36,6 +37,7 @@ class CCaldraApp : public CWinApp,
                    public CGatewaySystem,
                    public CGatewayStationGroup,
                    public CGatewayIsdn,
+                   public CGatewayHotel,
                    public CGatewayNetwork,
                    public CGatewayNationSpecific {
 public:
@@ -95,7 +97,7 @@ private:
     ReplyBuffer m_replyBuffer;
     CLogonSession m_logonSession{*this, m_replyBuffer};
     CReplyRoute m_route;
-    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
+    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
     std::unique_ptr<CMultiDocTemplate> m_docTemplate;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

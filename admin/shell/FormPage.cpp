@@ -10,6 +10,8 @@
 namespace {
 bool IsList(FieldCoding coding) { return coding != FieldCoding::Number && coding != FieldCoding::Check; }
 int StepOf(const FormRow& row) { return row.step > 0 ? row.step : 1; }
+bool IsListed(FieldCoding coding) { return coding == FieldCoding::Listed || coding == FieldCoding::ListedOrUnassigned; }
+constexpr int kUnassigned = 255;
 
 std::vector<std::string_view> SplitEntries(std::string_view entries) {
     std::vector<std::string_view> words;
@@ -69,8 +71,9 @@ void CFormPage::FillList(const FormRow& row) {
         table.FillComboBox(*list);
         auto& values = m_tables[size_t(&row - m_rows.data())];
         for (int i = 0; i < list->GetCount(); ++i) values.push_back(table.ValueAt(i));
-    } else if (row.coding == FieldCoding::Listed) {
+    } else if (IsListed(row.coding)) {
         for (int n = row.low; n <= ListHigh(row); n += StepOf(row)) list->AddString(FormatInt(n));
+        if (row.coding == FieldCoding::ListedOrUnassigned) list->AddString(row.entries);
     } else if (row.entries) {
         for (std::string_view word : SplitEntries(row.entries)) list->AddString(std::string(word).c_str());
     } else {
@@ -134,6 +137,14 @@ void CFormPage::ShowValue(size_t index, int value) {
         case FieldCoding::Listed:
             field = value >= row.low && (value - row.low) % StepOf(row) == 0 ? (value - row.low) / StepOf(row) : -1;
             break;
+        case FieldCoding::ListedOrUnassigned: {
+            const int numbers = (ListHigh(row) - row.low) / StepOf(row) + 1;
+            field = value == kUnassigned ? numbers
+                    : value >= row.low && value <= ListHigh(row) && (value - row.low) % StepOf(row) == 0
+                        ? (value - row.low) / StepOf(row)
+                        : -1;
+            break;
+        }
         case FieldCoding::Number: field = value; break;
         case FieldCoding::Check: field = value ? 1 : 0; break;
     }
@@ -156,6 +167,10 @@ int CFormPage::ValueOf(size_t index) const {
         case FieldCoding::Index: return field < 0 ? 0 : field;
         case FieldCoding::IndexPlus1: return field < 0 ? 0 : field + 1;
         case FieldCoding::Listed: return field < 0 ? 0 : row.low + field * StepOf(row);
+        case FieldCoding::ListedOrUnassigned: {
+            const int numbers = (ListHigh(row) - row.low) / StepOf(row) + 1;
+            return field < 0 ? 0 : field >= numbers ? kUnassigned : row.low + field * StepOf(row);
+        }
         case FieldCoding::TableValue: {
             const auto& values = m_tables[index];
             return field >= 0 && size_t(field) < values.size() ? values[size_t(field)] : 0;
@@ -230,6 +245,7 @@ std::vector<FormRow> GainRows(int firstId, std::span<const GainLabel> labels) {
 CRangeFormPage::CRangeFormPage(UINT templateId, std::span<const FormRow> rows, RangeHeader header)
     : CFormPage(templateId, rows), m_header(header) {
     MapClicked(UINT(header.setting), [this] {
+        if (!MayRead()) return;
         int from = 0, to = 0;
         if (!ChooseRange(this, Logon(), m_header.kind, from, to)) return;
         BeginRequest();
@@ -240,6 +256,7 @@ CRangeFormPage::CRangeFormPage(UINT templateId, std::span<const FormRow> rows, R
 int CRangeFormPage::RequestData() {
     // Only the range a reply has shown is read again; none is shown at first.
     if (m_from == 0 || m_to == 0) return TRUE;
+    if (!MayRead()) return FALSE;
     BeginRequest();
     return SendRange(kOperationRead, m_from, m_to, {}) == -1 ? FALSE : TRUE;
 }

@@ -20,6 +20,9 @@ enum class FieldCoding {
     Number,      // number edit, checked against low to high when they differ
     Check,       // check box: 1 checked, 0 not
     Listed,      // drop-down list of the numbers low, low + step ... high: the number the entry shows
+    // As Listed, then one more entry, the row's entries (a word), that stands for 255,
+    // "not assigned" in a one-byte field.
+    ListedOrUnassigned,
 };
 
 struct FormRow {
@@ -114,6 +117,9 @@ protected:
     // The page's gateway method: operation, range and the values (none for a read).
     virtual int SendRange(int operation, int from, int to, const std::vector<int>& values) = 0;
     int Send(int operation, const std::vector<int>& values) final;
+    // Asked before every read ("Setting", the sheet's load, Reload): a page whose reads
+    // have a check of their own shows its message and returns false, and nothing is sent.
+    virtual bool MayRead() { return true; }
 
 private:
     RangeHeader m_header;

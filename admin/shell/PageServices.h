@@ -4,6 +4,7 @@
 // of the connected system, the wait window of its reads and the sub-request of a page
 // with several reads. A page reaches nothing else of the shell.
 class CGatewayCoLine;
+class CGatewayHotel;
 class CGatewayIsdn;
 class CGatewayNetwork;
 class CGatewayNationSpecific;
@@ -27,6 +28,7 @@ public:
     virtual CGatewayIsdn& IsdnGateway() = 0;
     virtual CGatewayNetwork& NetworkGateway() = 0;
     virtual CGatewayNationSpecific& NationSpecificGateway() = 0;
+    virtual CGatewayHotel& HotelGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.
     virtual ReplyBuffer& Reply() = 0;

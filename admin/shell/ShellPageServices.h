@@ -17,6 +17,7 @@ public:
         CGatewayIsdn& isdn;
         CGatewayNetwork& network;
         CGatewayNationSpecific& nationSpecific;
+        CGatewayHotel& hotel;
     };
     CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonState& logon, CReplyRoute& route);
 
@@ -28,6 +29,7 @@ public:
     CGatewayIsdn& IsdnGateway() override { return m_gateways.isdn; }
     CGatewayNetwork& NetworkGateway() override { return m_gateways.network; }
     CGatewayNationSpecific& NationSpecificGateway() override { return m_gateways.nationSpecific; }
+    CGatewayHotel& HotelGateway() override { return m_gateways.hotel; }
     ReplyBuffer& Reply() override { return m_reply; }
     CLogonState& Logon() override { return m_logon; }
     int BeginRequest() override;

@@ -5,6 +5,7 @@
 // as a base; all of them share the one record of CRequestEncoder.
 #include "groups/BoardRequests.h"
 #include "groups/ColRequests.h"
+#include "groups/HtlRequests.h"
 #include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/NetworkRequests.h"
@@ -25,4 +26,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CNetworkBuilders,
                             public CVoipBuilders,
                             public CNsBuilders,
+                            public CHtlBuilders,
                             public CBoardBuilders {};

@@ -12,6 +12,7 @@
 #include "engine/ProtocolMessages.h"
 #include "groups/BoardRequests.h"
 #include "groups/ColRequests.h"
+#include "groups/HtlRequests.h"
 #include "groups/IsdnRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/NetworkRequests.h"
@@ -36,6 +37,7 @@ class CProtocol : public CObject,
                   public CNetworkExports, // 0x2C networking, PGM 320-325
                   public CVoipExports,    // 0x2D VoIP, PGM 340
                   public CNsExports,     // 0x2E nation-specific settings, PGM 400-423
+                  public CHtlExports,    // 0x2B hotel items, PGM 300-308
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();

@@ -2,6 +2,7 @@
 // handler of each command group. A new group is its table of rows and one line here.
 #include "core/SimBoardHandler.h"
 #include "core/SimColHandler.h"
+#include "core/SimHtlHandler.h"
 #include "core/SimIsdnHandler.h"
 #include "core/SimItemStore.h"
 #include "core/SimLinkFrameStream.h"
@@ -32,6 +33,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x2C, SimNetworkHandler::Items());
     SimStoredItems::Install(system, 0x2D, SimVoipHandler::Items());
     SimStoredItems::Install(system, 0x2E, SimNsHandler::Items());
+    SimStoredItems::Install(system, 0x2B, SimHtlHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 
