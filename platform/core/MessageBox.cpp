@@ -10,13 +10,17 @@
 
 namespace platform {
 namespace {
-struct Script {
-    std::mutex mutex;
+struct ScriptState {
     bool active = false;
     std::deque<int> answers;
     std::function<int(const MessageBoxRecord&)> answerer;
     std::vector<MessageBoxRecord> records;
+};
+struct Script : ScriptState {
+    std::mutex mutex;
     CString defaultCaption = "VARO";
+    // The scripts a nested one interrupts, resumed when it ends.
+    std::vector<ScriptState> outer;
 };
 Script& S() {
     static Script s;
@@ -94,6 +98,7 @@ int Show(CWnd* parent, const char* text, const char* caption, UINT type) {
 
 ScriptedMessageBoxes::ScriptedMessageBoxes() {
     std::lock_guard lock(S().mutex);
+    S().outer.push_back(static_cast<ScriptState&>(S()));
     S().active = true;
     S().answers.clear();
     S().records.clear();
@@ -102,9 +107,9 @@ ScriptedMessageBoxes::ScriptedMessageBoxes() {
 
 ScriptedMessageBoxes::~ScriptedMessageBoxes() {
     std::lock_guard lock(S().mutex);
-    S().active = false;
-    S().answers.clear();
-    S().answerer = nullptr;
+    if (S().outer.empty()) return;
+    static_cast<ScriptState&>(S()) = std::move(S().outer.back());
+    S().outer.pop_back();
 }
 
 void ScriptedMessageBoxes::QueueAnswer(int answer) {
