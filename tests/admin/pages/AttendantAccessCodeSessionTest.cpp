@@ -224,7 +224,7 @@ TEST_P(AttendantAccessCodeSession, Pgm172WritesEachCodeFromItsButtonsAndApplySen
 
     ASSERT_TRUE(d.SelectListRow(kAccessCodeList, 2));
     Press(*page, kRemoveCode, 0, nullptr, true);
-    EXPECT_EQ(boxes.Records().front().text, kAccessCodeRemoved);
+    EXPECT_EQ(boxes.LastText(), kAccessCodeRemoved) << "after the write's own message";
     EXPECT_EQ(LastWrite(kAccessCode).item, 3);
     EXPECT_EQ(LastWrite(kAccessCode).data, (std::vector<BYTE>{0, 0}));
     EXPECT_EQ(d.ListCell(kAccessCodeList, 2, 1), "");
