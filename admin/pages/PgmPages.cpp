@@ -32,8 +32,12 @@
 #include "161Page.h"
 #include "162Page.h"
 #include "163Page.h"
+#include "164Page.h"
+#include "165Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "172Page.h"
+#include "173Page.h"
 #include "190Page.h"
 #include "200Page.h"
 #include "201Page.h"
@@ -94,8 +98,12 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {161, MakePgmPage<C161Page>, RegisterSystemBaseDialogTemplates},
         {162, MakePgmPage<C162Page>, RegisterSystemBaseDialogTemplates},
         {163, MakePgmPage<C163Page>, RegisterSystemBaseDialogTemplates},
+        {164, MakePgmPage<C164Page>, RegisterSystemBaseDialogTemplates},
+        {165, MakePgmPage<C165Page>, RegisterSystemBaseDialogTemplates},
         {166, MakePgmPage<C166Page>, RegisterSystemBaseDialogTemplates},
         {167, MakePgmPage<C167Page>, RegisterSystemBaseDialogTemplates},
+        {172, MakePgmPage<C172Page>, RegisterSystemBaseDialogTemplates},
+        {173, MakePgmPage<C173Page>, RegisterSystemBaseDialogTemplates},
         {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},

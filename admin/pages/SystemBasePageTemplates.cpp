@@ -7,8 +7,12 @@
 #include "161Page.h"
 #include "162Page.h"
 #include "163Page.h"
+#include "164Page.h"
+#include "165Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "172Page.h"
+#include "173Page.h"
 #include "SystemBaseIds.h"
 #include "ui/DialogTemplate.h"
 
@@ -22,6 +26,28 @@ DialogTemplate AdminPasswordTemplate() {
              Edit(IDC_ADMIN_PASSWORD_RETRY, ES_PASSWORD | ES_AUTOHSCROLL).Size(60, 0), Row(),
              Button(IDC_REMOVE_PASSWORD, "Remove Password"), Stretch(), End(), Stretch()},
             DS_CHILD_PAGE};
+}
+
+DialogTemplate AttendantAssignmentTemplate() {
+    return {IDD_PGM164, "Attendant Assignment", 0, 0,
+            {Group("System Attendant"), Row(), Edit(k164SystemAttendant).Size(60, 0), Button(k164Change, "Change"),
+             Stretch(), End(), End(), Group("Main Attendant"), Row(), ListBox(k164Attendants).Size(90, 60),
+             Group(""), Button(k164Add, "Add"), Button(k164Remove, "Remove"), End(), Stretch(), End(), End(),
+             Stretch()},
+            DS_CHILD_PAGE};
+}
+
+// A group per call type: its radio beside its priority list.
+DialogTemplate PlaPriorityTemplate() {
+    std::vector<ControlTemplate> controls{Row()};
+    for (const PlaCallType& t : k173CallTypes) {
+        for (ControlTemplate c : {Group(t.label), Row(), Radio(t.radio, ""), DropList(t.list).Size(40, 0), End(), End()})
+            controls.push_back(std::move(c));
+    }
+    controls.push_back(Stretch());
+    controls.push_back(End());
+    controls.push_back(Stretch());
+    return {IDD_PGM173, "PLA Priority", 0, 0, std::move(controls), DS_CHILD_PAGE};
 }
 
 // The destinations down the left, the prompt pairs down the right.
@@ -49,6 +75,11 @@ void RegisterSystemBaseDialogTemplates() {
     RegisterDialogTemplate(FormTemplate(IDD_PGM161, "System Attribute ll", k161Rows));
     RegisterDialogTemplate(AdminPasswordTemplate());
     RegisterDialogTemplate(FormTemplate(IDD_PGM163, "Alarm Attributes", k163Rows));
+    RegisterDialogTemplate(AttendantAssignmentTemplate());
+    RegisterDialogTemplate(FormTemplate(IDD_PGM165, "Auto Attendant DVU Annc.#", k165Rows));
     RegisterDialogTemplate(FormTemplate(IDD_PGM166, "CO-to-CO COS", k166Rows));
     RegisterDialogTemplate(DidDisaDestinationTemplate());
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM172, "PBX Access Code", k172Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_PBX_ACCESS_CODE, "Enter PBX Access Code", k172Fields));
+    RegisterDialogTemplate(PlaPriorityTemplate());
 }

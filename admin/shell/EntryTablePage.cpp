@@ -178,7 +178,8 @@ void CEntryTablePage::EnableTable(BOOL enable) {
 }
 
 CString CEntryTablePage::ReadField(const EntryField& field) {
-    if (field.coding == EntryCoding::Digits) return Reply().ReadReplyDigits();
+    if (field.coding == EntryCoding::Digits)
+        return field.low > 0 ? Reply().ReadReplyDigitsN(field.low) : Reply().ReadReplyDigits();
     const int value = int(Reply().ReadReplyByte());
     switch (field.coding) {
         case EntryCoding::Number: return FormatInt(value);

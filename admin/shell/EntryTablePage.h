@@ -21,9 +21,10 @@ enum class EntryCoding {
              // bytes, most significant first, an empty edit as 0xFFFF; checked against low to high
     Choice,  // words "a|b": the element i shows word i, a value without a word nothing; written
              // as the position, nothing chosen as 0xFF; a drop-down list
-    Digits,  // dial digits (DigitCode elements) up to a 0 or the reply's end, written one byte
-             // each without terminator; an edit of at most high characters, the page's
-             // refused digits refused. The last field of an entry.
+    Digits,  // dial digits (DigitCode elements) up to a 0 or the reply's end, or, with low
+             // set, in the low elements the field always takes (a 0 among them adds nothing);
+             // written one byte each without terminator; an edit of at most high characters
+             // (0: any), the page's refused digits refused. The last field of an entry.
     Length,  // no column, no control and no reply element: one byte written by the field's
              // length rule over what the fields after it write
 };
@@ -47,7 +48,8 @@ struct EntryField {
     const char* key;    // the label's Language.txt key, nullptr for none
     EntryCoding coding;
     const char* words = nullptr;  // Choice: "a|b"
-    int low = 0, high = 0;        // Number, Word: the accepted range when they differ; Digits: the most characters
+    int low = 0, high = 0;        // Number, Word: the accepted range when they differ; Digits: the
+                                  // elements of a reply when fixed, the most characters
     int width = 100;              // the list column's width
     const char* since = nullptr;  // least MPB version; below it no column, and nothing read or written
     const char* prompt = nullptr; // the dialog's label where it differs from the column's heading

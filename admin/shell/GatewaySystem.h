@@ -5,13 +5,30 @@
 
 class CGatewaySystem : public virtual CGatewayCommon {
 public:
-    // System items, PGM 160 to 187 (GatewaySystem.cpp): the common shape, item 0.
+    // System items, PGM 160 to 187: the common shape, item 0 unless a selector is passed.
     int RequestSYSAttribute1(int op, CByteArray& bytes);
     int RequestSYSAttribute2(int op, CByteArray& bytes);
     // A write sends each character as a DigitCode; any other than 0 to 9, '*' and '#'
     // is refused with a message, nothing sent. A read sends no data.
     int RequestSYSAdminPassword(int op, const CString& text);
     int RequestSYSAlarmAttribute(int op, CByteArray& bytes);
+    // The words as the page builds them; Sabrel lays them out by MPB version.
+    int RequestSYSAttendantAssign(int op, CWordArray& words) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSAttendantAssignReq(0, BYTE(op), words); });
+    }
+    int RequestSYSAutoAttdDVUAnnc(int op, int number, int usage) {
+        return SendCommon(
+            op, [&] { return m_protocol.SendSYSAutoAttdDVUAnncReq(0, BYTE(op), BYTE(number), BYTE(usage)); });
+    }
     int RequestSYSCoToCoCos(int op, int dayClass, int nightClass);
     int RequestSYSDIDDISADest(int op, CWordArray& words);
+    // The code index (1 to 4) is the item.
+    int RequestSYSPBXAccessCode(int op, int item, CByteArray& bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSPBXAccessCodeReq(BYTE(item), BYTE(op), bytes); });
+    }
+    // The call type (1 to 4) is the item, the priority its one byte.
+    int RequestSYSPLAPrioritySet(int op, int item, int priority) {
+        CByteArray bytes{BYTE(priority)};
+        return SendCommon(op, [&] { return m_protocol.SendSYSPLAPrioritySetReq(BYTE(item), BYTE(op), bytes); });
+    }
 };

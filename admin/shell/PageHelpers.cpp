@@ -201,6 +201,10 @@ int FindNumberRow(const CListBox& list, int number) {
     return -1;
 }
 
+void RemoveSelectedEntry(CListBox& list) {
+    if (const int row = list.GetCurSel(); row >= 0) list.DeleteString(row);
+}
+
 void ListNumbersToBytes(CByteArray& bytes, const CListBox& list) {
     bytes.RemoveAll();
     for (int row = 0; row < list.GetCount(); ++row) bytes.Add(BYTE(ToInt(list.GetText(row))));

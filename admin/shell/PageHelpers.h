@@ -50,4 +50,6 @@ WORD WordCodeOfCell(const CString& cell);
 // List boxes of numbers shown as decimal text: the row holding exactly that number
 // (1 never matches 12), -1 when none does; and the numbers top to bottom.
 int FindNumberRow(const CListBox& list, int number);
+// Deletes the selected entry; without a selection nothing happens.
+void RemoveSelectedEntry(CListBox& list);
 void ListNumbersToBytes(CByteArray& bytes, const CListBox& list);

@@ -10,22 +10,17 @@
 
 namespace platform {
 namespace {
-struct Script {
-    std::mutex mutex;
+struct ScriptState {
     bool active = false;
     std::deque<int> answers;
     std::function<int(const MessageBoxRecord&)> answerer;
     std::vector<MessageBoxRecord> records;
+};
+struct Script : ScriptState {
+    std::mutex mutex;
     CString defaultCaption = "VARO";
-    // What each enclosing script had when an inner one began: the inner one's end gives
-    // it back, so a script made inside another's lifetime does not switch the outer off.
-    struct Saved {
-        bool active;
-        std::deque<int> answers;
-        std::function<int(const MessageBoxRecord&)> answerer;
-        std::vector<MessageBoxRecord> records;
-    };
-    std::vector<Saved> outer;
+    // The scripts a nested one interrupts, resumed when it ends.
+    std::vector<ScriptState> outer;
 };
 Script& S() {
     static Script s;
@@ -103,7 +98,7 @@ int Show(CWnd* parent, const char* text, const char* caption, UINT type) {
 
 ScriptedMessageBoxes::ScriptedMessageBoxes() {
     std::lock_guard lock(S().mutex);
-    S().outer.push_back({S().active, std::move(S().answers), std::move(S().answerer), std::move(S().records)});
+    S().outer.push_back(static_cast<ScriptState&>(S()));
     S().active = true;
     S().answers.clear();
     S().records.clear();
@@ -112,14 +107,9 @@ ScriptedMessageBoxes::ScriptedMessageBoxes() {
 
 ScriptedMessageBoxes::~ScriptedMessageBoxes() {
     std::lock_guard lock(S().mutex);
-    auto saved = std::move(S().outer.back());
+    if (S().outer.empty()) return;
+    static_cast<ScriptState&>(S()) = std::move(S().outer.back());
     S().outer.pop_back();
-    S().active = saved.active;
-    S().answers = std::move(saved.answers);
-    S().answerer = std::move(saved.answerer);
-    // An outer script keeps what it had recorded; with none left, the last records stay
-    // readable as before.
-    if (saved.active) S().records = std::move(saved.records);
 }
 
 void ScriptedMessageBoxes::QueueAnswer(int answer) {

@@ -20,6 +20,7 @@ struct MessageBoxRecord {
 };
 
 // While alive, every message box is recorded and answered by the script instead of shown.
+// One made while another is alive sets that one's script aside until it ends.
 // The default answer is the box's first button (IDOK, IDYES, IDRETRY).
 class ScriptedMessageBoxes {
 public:

@@ -11,8 +11,13 @@ public:
     int SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSAdminPasswordReq(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSAlarmAttributeReq(BYTE item, BYTE op, const CByteArray& data);
+    // Below MPB 2.2Ba every value as two bytes; from it a write's attendant list.
+    int SendSYSAttendantAssignReq(BYTE item, BYTE op, const CWordArray& values);
+    int SendSYSAutoAttdDVUAnncReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSDIDDISADestReq(BYTE item, BYTE op, const CWordArray& values);
+    int SendSYSPBXAccessCodeReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSPLAPrioritySetReq(BYTE item, BYTE op, const CByteArray& data);
 };
 
 class CSysExports {
@@ -21,6 +26,10 @@ public:
     int SendSYSAttribute2Req(BYTE item, BYTE op, CByteArray& data);
     int SendSYSAdminPasswordReq(BYTE item, BYTE op, CByteArray& data);
     int SendSYSAlarmAttributeReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSAttendantAssignReq(BYTE item, BYTE op, CWordArray& values);
+    int SendSYSAutoAttdDVUAnncReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSDIDDISADestReq(BYTE item, BYTE op, CWordArray& values);
+    int SendSYSPBXAccessCodeReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSPLAPrioritySetReq(BYTE item, BYTE op, CByteArray& data);
 };

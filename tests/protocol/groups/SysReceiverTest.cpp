@@ -197,3 +197,125 @@ TEST_F(SysVersionFixture, DidDisaReplyTakesItsLayoutFromTheVersion) {
         EXPECT_EQ(messages[0].Values(), c.values) << c.name << " at " << c.version;
     }
 }
+
+TEST_F(SysFixture, AnnouncementAccessCodeAndPriorityRequests) {
+    CByteArray none;
+    CByteArray code{0, 7};
+    CByteArray priority{1};
+    CheckRequests({
+        // No length byte: item, operation, announcement and usage for every operation.
+        {"165 Sys AutoAtdAnnc Req", [&](CProtocol& p) { return p.SendSYSAutoAttdDVUAnncReq(3, 0x10, 4, 5); },
+         {0x24, 0x0B, 0x03, 0x10, 0x04, 0x05}},
+        {"165 Sys AutoAtdAnnc Req", [&](CProtocol& p) { return p.SendSYSAutoAttdDVUAnncReq(0, 0x00, 0, 0); },
+         {0x24, 0x0B, 0x00, 0x00, 0x00, 0x00}},
+        // The code index is the item.
+        {"172 Sys PBX Req", [&](CProtocol& p) { return p.SendSYSPBXAccessCodeReq(2, 0x00, none); },
+         {0x24, 0x1B, 0x02, 0x02, 0x00}},
+        {"172 Sys PBX Req", [&](CProtocol& p) { return p.SendSYSPBXAccessCodeReq(3, 0x10, code); },
+         {0x24, 0x1B, 0x04, 0x03, 0x10, 0x00, 0x07}},
+        // The call type is the item.
+        {"173 Sys Prioriry Req", [&](CProtocol& p) { return p.SendSYSPLAPrioritySetReq(0, 0x00, none); },
+         {0x24, 0x1D, 0x02, 0x00, 0x00}},
+        {"173 Sys Prioriry Req", [&](CProtocol& p) { return p.SendSYSPLAPrioritySetReq(3, 0x10, priority); },
+         {0x24, 0x1D, 0x03, 0x03, 0x10, 0x01}},
+    });
+}
+
+TEST_F(SysFixture, AnnouncementAccessCodeAndPriorityReplies) {
+    CheckReplies({
+        // 165: fixed, six bytes, item at 2, status at 3, announcement and usage or the result at 4.
+        {"165 data", {0x24, 0x0C, 0x00, 0x00, 0x46, 0x01}, kReply, 0, {0, 0, 70, 1}, "165 RECEIVE"},
+        {"165 write stored", {0x24, 0x0C, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "165 RECEIVE"},
+        {"165 write refused", {0x24, 0x0C, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1}, "165 RECEIVE"},
+        {"165 refused read", {0x24, 0x0C, 0x00, 0x03, 0x00, 0x00}, kReply, 3, {}, "165 RECEIVE"},
+        {"165 of five bytes", {0x24, 0x0C, 0x00, 0x00, 0x46}, 0, 0, {}, nullptr},
+        {"172 code", {0x24, 0x1C, 0x04, 0x02, 0x00, 0x0C, 0x0B}, kReply, 0, {2, 0, 12, 11}, "172 RECEIVE"},
+        {"172 write refused", {0x24, 0x1C, 0x04, 0x03, 0x10, 0x00, 0x01}, kAck, 18, {3, 0x10, 1}, "172 RECEIVE"},
+        {"173 priorities", {0x24, 0x1E, 0x06, 0x00, 0x00, 4, 3, 2, 1}, kReply, 0, {0, 0, 4, 3, 2, 1}, "173 RECEIVE"},
+        {"173 write stored", {0x24, 0x1E, 0x04, 0x03, 0x10, 0x00, 0x00}, kAck, 0, {}, "173 RECEIVE"},
+        // The system's own record: traced, consumed, nothing posted.
+        {"0x2433", {0x24, 0x33, 0x00, 0x00, 0x01, 0x02}, 0, 0, {}, "165 RECEIVE"},
+        {"0x2433 of five bytes", {0x24, 0x33, 0x00, 0x00, 0x01}, 0, 0, {}, nullptr},
+    });
+}
+
+TEST_F(SysFixture, TracedOnlyRecordTakesSixBytesAndTheNextRecordStillPosts) {
+    auto messages = Dispatch({0x24, 0x33, 0x00, 0x00, 0x01, 0x02,  // traced only
+                              0x24, 0x0C, 0x00, 0x00, 0x05, 0x00});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{0, 0, 5, 0}));
+}
+
+TEST_F(SysVersionFixture, AttendantRequestsTakeTheirLayoutFromTheVersion) {
+    struct Case {
+        const char* version;
+        const char* name;
+        BYTE op;
+        CWordArray values;
+        Bytes sent;  // after code, length, item and operation
+    };
+    const Case cases[] = {
+        // Below 2.2Ba every value as two bytes, for a read as for a write; the length is still 2.
+        {"2.2Az", "read with three values", 0x00, {0x0201, 0x0205, 0}, {0x02, 0x01, 0x02, 0x05, 0x00, 0x00}},
+        {"2.2Az", "write", 0x10, {201, 205}, {0x00, 0xC9, 0x00, 0xCD}},
+        // From 2.2Ba a read carries nothing.
+        {"2.2Ba", "read", 0x00, {0x0201, 0x0205}, {}},
+        {"2.2Ba", "a station", 0x10, {0x0005, 0x00EE, 0x0123, 0x00ED}, {0x00, 0x05, 0xEE, 0x01, 0x23, 0x00, 0xED}},
+        {"2.2Ba", "characters", 0x10, {0x0005, 0x00EF, 0x0031, 0x0032, 0x0000, 0x00ED},
+         {0x00, 0x05, 0xEF, 0x31, 0x32, 0x00, 0x00, 0xED}},
+        {"2.2Ba", "a station then characters", 0x10,
+         {201, 0x00EE, 205, 0x00EF, '8', '0', '0', '0', 0, 0xED00},
+         {0x00, 0xC9, 0xEE, 0x00, 0xCD, 0xEF, '8', '0', '0', '0', 0x00, 0xED, 0x00}},
+        {"2.2Ba", "no attendant entries", 0x10, {201, 0x00ED}, {0x00, 0xC9, 0x00, 0xED}},
+        // After a station, one value left ends the list as 0x00 0xED, whatever it is.
+        {"2.2Ba", "a station then 0xED00", 0x10, {5, 0x00EE, 0x0123, 0xED00}, {0x00, 0x05, 0xEE, 0x01, 0x23, 0x00, 0xED}},
+        // A list that breaks the grammar ends with its last whole entry and the end marker.
+        {"2.2Ba", "a value no entry starts with", 0x10, {5, 0x00EE, 0x0123, 0x0042, 0x00EE, 0x0124, 0x00ED},
+         {0x00, 0x05, 0xEE, 0x01, 0x23, 0x00, 0xED}},
+        {"2.2Ba", "characters never closed", 0x10, {5, 0x00EF, 0x31, 0x32}, {0x00, 0x05, 0x00, 0xED}},
+        {"2.2Ba", "characters never closed after a station", 0x10, {5, 0x00EE, 0x0123, 0x00EF, 0x31, 0x32},
+         {0x00, 0x05, 0xEE, 0x01, 0x23, 0x00, 0xED}},
+        {"2.2Ba", "a station without its number", 0x10, {5, 0x00EE}, {0x00, 0x05, 0x00, 0xED}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + c.version);
+        UseVersion(c.version);
+        CWordArray values = c.values;
+        Bytes payload{0x24, 0x09, 0x02, 0x00, c.op};
+        payload.insert(payload.end(), c.sent.begin(), c.sent.end());
+        CheckRequests({{"164 Sys Atd Assign Req",
+                        [&](CProtocol& p) { return p.SendSYSAttendantAssignReq(0, c.op, values); }, payload}});
+    }
+}
+
+TEST_F(SysVersionFixture, AttendantReplyTakesItsLayoutFromTheVersion) {
+    struct Case {
+        const char* version;
+        const char* name;
+        Bytes data;  // from offset 5
+        std::vector<DWORD> values;
+    };
+    const Case cases[] = {
+        {"2.2Az", "16-bit values", {0x02, 0x01, 0x02, 0x05, 0x00, 0x00, 0x02, 0x10}, {0, 0, 0x0201, 0x0205, 0, 0x0210}},
+        {"2.2Az", "ends inside a value", {0x02, 0x01, 0x02}, {0, 0, 0x0201}},
+        {"2.2Ba", "markers", {0x00, 0x07, 0x41, 0xEE, 0x01, 0x02, 0x42}, {0, 0, 7, 0x41, 0xEE, 0x0102, 0x42}},
+        {"2.2Ba", "a station and characters",
+         {0x02, 0x01, 0xEE, 0x02, 0x05, 0xEF, '8', '0', '0', '0', 0x00, 0xED},
+         {0, 0, 0x0201, 0xEE, 0x0205, 0xEF, '8', '0', '0', '0', 0, 0xED}},
+        // A station the record ends inside: the marker alone, and the walk stops.
+        {"2.2Ba", "ends inside a station", {0x02, 0x01, 0xEE, 0x02}, {0, 0, 0x0201, 0xEE}},
+        {"2.2Ba", "ends after the marker", {0x02, 0x01, 0x41, 0xEE}, {0, 0, 0x0201, 0x41, 0xEE}},
+        {"2.2Ba", "ends inside the attendant", {0x02}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        UseVersion(c.version);
+        Bytes record{0x24, 0x0A, BYTE(c.data.size() + 2), 0x00, 0x00};
+        record.insert(record.end(), c.data.begin(), c.data.end());
+        auto messages = Dispatch(record);
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].message, kReply) << c.name;
+        EXPECT_EQ(messages[0].Values(), c.values) << c.name << " at " << c.version;
+    }
+    CheckReplies({{"164 write refused", {0x24, 0x0A, 0x04, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1},
+                   "164 RECEIVE"}});
+}

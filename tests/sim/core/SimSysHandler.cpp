@@ -1,8 +1,10 @@
 #include "SimSysHandler.h"
 
+#include <optional>
 #include <string>
 
 #include "core/SimItemStore.h"
+#include "core/SimNumbering.h"
 #include "core/SimVersion.h"
 
 namespace SimSysHandler {
@@ -72,6 +74,178 @@ void AdminPassword(SimRequestContext& ctx, const SimRequest& request, const SimS
     answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
 }
 
+// The attendants: the system attendant (16 bits), then up to four entries, each 0xEE and
+// a station (16 bits) or 0xEF and the characters of a number closed by 0; numbers kept
+// in binary as they were written, answered in packed decimal. From 2.2Ba the answer is
+// the attendant, the entries and 0xED; below it the attendant and four 16-bit stations,
+// 0 for none (a number entry, which that layout cannot carry, is left out).
+constexpr size_t kAttendants = 4;
+constexpr BYTE kStationEntry = 0xEE, kNumberEntry = 0xEF, kEntriesEnd = 0xED;
+
+struct AttendantEntry {
+    WORD station = 0;     // a station entry's number
+    std::string number;   // a number entry's characters
+};
+struct Attendants {
+    WORD attendant = 0;
+    std::vector<AttendantEntry> entries;
+};
+
+Attendants AttendantsOf(const std::vector<BYTE>& stored) {
+    Attendants a;
+    if (stored.size() < 2) return a;
+    a.attendant = WORD(stored[0] << 8 | stored[1]);
+    for (size_t at = 2; at < stored.size();) {
+        AttendantEntry entry;
+        if (stored[at] == kStationEntry && at + 2 < stored.size()) {
+            entry.station = WORD(stored[at + 1] << 8 | stored[at + 2]);
+            at += 3;
+        } else if (stored[at] == kNumberEntry) {
+            for (++at; at < stored.size() && stored[at] != 0; ++at) entry.number += char(stored[at]);
+            ++at;
+        } else {
+            break;
+        }
+        a.entries.push_back(entry);
+    }
+    return a;
+}
+
+std::vector<BYTE> StoredAttendants(const Attendants& a) {
+    std::vector<BYTE> stored{BYTE(a.attendant >> 8), BYTE(a.attendant)};
+    for (const AttendantEntry& e : a.entries) {
+        if (e.number.empty()) {
+            stored.insert(stored.end(), {kStationEntry, BYTE(e.station >> 8), BYTE(e.station)});
+        } else {
+            stored.push_back(kNumberEntry);
+            stored.insert(stored.end(), e.number.begin(), e.number.end());
+            stored.push_back(0);
+        }
+    }
+    return stored;
+}
+
+std::vector<BYTE> AttendantDefault(const SimModel&, const SimItemKey&) { return {0x00, 0xC9}; }  // 201, no entries
+
+void AppendPacked(std::vector<BYTE>& bytes, WORD number) {
+    const WORD packed = SimPackDecimal(number);
+    bytes.insert(bytes.end(), {BYTE(packed >> 8), BYTE(packed)});
+}
+
+std::vector<BYTE> AttendantAnswer(const Attendants& a, bool markers) {
+    std::vector<BYTE> data;
+    AppendPacked(data, a.attendant);
+    size_t stations = 0;
+    for (const AttendantEntry& e : a.entries) {
+        if (!markers) {
+            if (!e.number.empty()) continue;
+            AppendPacked(data, e.station);
+            ++stations;
+        } else if (e.number.empty()) {
+            data.push_back(kStationEntry);
+            AppendPacked(data, e.station);
+        } else {
+            data.push_back(kNumberEntry);
+            data.insert(data.end(), e.number.begin(), e.number.end());
+            data.push_back(0);
+        }
+    }
+    if (markers) data.push_back(kEntriesEnd);
+    for (; !markers && stations < kAttendants; ++stations) data.insert(data.end(), {0, 0});
+    return data;
+}
+
+// A write as the version lays it out; none when it breaks that layout or names more
+// than four attendants.
+std::optional<Attendants> WrittenAttendants(const std::vector<BYTE>& data, bool markers) {
+    if (data.size() < 2) return std::nullopt;
+    Attendants a;
+    a.attendant = WORD(data[0] << 8 | data[1]);
+    if (!markers) {
+        if (data.size() % 2 != 0) return std::nullopt;
+        for (size_t at = 2; at < data.size(); at += 2)
+            if (const WORD station = WORD(data[at] << 8 | data[at + 1])) a.entries.push_back({station, {}});
+        return a.entries.size() <= kAttendants ? std::optional(a) : std::nullopt;
+    }
+    // Entries until the end marker; the zero byte of a 16-bit end marker stands on either side of it.
+    for (size_t at = 2; at < data.size(); ++at) {
+        const BYTE b = data[at];
+        if (b == 0) continue;
+        if (b == kEntriesEnd) return a.entries.size() <= kAttendants ? std::optional(a) : std::nullopt;
+        AttendantEntry entry;
+        if (b == kStationEntry && at + 2 < data.size()) {
+            entry.station = WORD(data[at + 1] << 8 | data[at + 2]);
+            at += 2;
+        } else if (b == kNumberEntry) {
+            for (++at; at < data.size() && data[at] != 0; ++at) entry.number += char(data[at]);
+            if (at == data.size() || entry.number.empty()) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+        a.entries.push_back(entry);
+    }
+    return std::nullopt;  // no end marker
+}
+
+void AttendantAssign(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    const bool markers = SimVersionAtLeast(ctx.system, "2.2Ba");
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, 0, 0};
+    if (request.op == kSimRead) {
+        if (refused || request.item != 0)
+            return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem, {0, 0});
+        return answer.Data(request.item, AttendantAnswer(AttendantsOf(store.Get(key)), markers));
+    }
+    if (request.op != kSimWrite) return;
+    const std::optional<Attendants> written = WrittenAttendants(request.data, markers);
+    const bool valid = !refused && request.item == 0 && written;
+    if (valid) store.Set(key, StoredAttendants(*written));
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
+}
+
+// The announcement (0 to 70) and the usage flag, item 0.
+std::vector<BYTE> AnnouncementDefault(const SimModel&, const SimItemKey&) { return {5, 1}; }
+bool AnnouncementAccepts(const SimModel&, BYTE, const std::vector<BYTE>& value) { return value[0] <= 70; }
+
+// Four access codes, the code index as the item: two DigitCodes each, 0 0 for none.
+std::vector<BYTE> AccessCodeDefault(const SimModel&, const SimItemKey& key) {
+    switch (key.item) {
+        case 1: return {0, 9};
+        case 2: return {8, 10};
+        default: return {0, 0};
+    }
+}
+size_t AccessCodeAt(const SimModel&, std::string_view, BYTE) { return 2; }
+
+// The priorities of the four call types (XFR, REC, INC, QUE), 1 to 4, read as item 0 all
+// together; a write names its call type in the item and carries its priority.
+constexpr WORD kPlaPriority = 0x241D;
+std::vector<BYTE> PriorityDefault(const SimModel&, const SimItemKey&) { return {1, 2, 3, 4}; }
+
+void PlaPriority(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, 0, 0};
+    if (request.op == kSimRead) {
+        if (refused || request.item != 0)
+            return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem, {0, 0});
+        return answer.Data(request.item, store.Get(key));
+    }
+    if (request.op != kSimWrite) return;
+    const bool valid = !refused && request.item >= 1 && request.item <= 4 && request.data.size() == 1 &&
+                       request.data[0] >= 1 && request.data[0] <= 4;
+    if (valid) {
+        std::vector<BYTE> priorities = store.Get(key);
+        priorities.resize(4, 0);
+        priorities[request.item - 1] = request.data[0];
+        store.Set(key, priorities);
+    }
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
+}
+
 // Items that grew with the MPB version hold all their bytes, answer as many as the
 // version makes them, and take a write of exactly that many.
 constexpr SimStoredItem kItems[] = {
@@ -83,10 +257,19 @@ constexpr SimStoredItem kItems[] = {
     {.requestCode = 0x2407, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = AlarmDefault,
      .bytesAt = AlarmAt, .writes = SimWrites::Exactly},
     // Item, operation and the two classes for every operation; answered six bytes long.
+    {.requestCode = 0x2409, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = AttendantDefault,
+     .own = AttendantAssign},
+    // Item, operation, announcement and usage for every operation; answered six bytes long.
+    {.requestCode = 0x240B, .form = SimForm::Fixed, .firstItem = 0, .lastItem = 0, .maxBytes = 2,
+     .defaults = AnnouncementDefault, .minBytes = 2, .accepts = AnnouncementAccepts},
     {.requestCode = 0x240D, .form = SimForm::Fixed, .firstItem = 0, .lastItem = 0, .maxBytes = 2,
      .defaults = CoToCoDefault, .minBytes = 2},
     {.requestCode = 0x2411, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = DidDisaDefault,
      .bytesAt = DidDisaAt, .writes = SimWrites::Exactly},
+    {.requestCode = 0x241B, .form = SimForm::LaidOut, .firstItem = 1, .lastItem = 4, .defaults = AccessCodeDefault,
+     .bytesAt = AccessCodeAt, .writes = SimWrites::Exactly},
+    {.requestCode = kPlaPriority, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 4, .defaults = PriorityDefault,
+     .own = PlaPriority},
 };
 }  // namespace
 
