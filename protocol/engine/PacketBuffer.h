@@ -6,6 +6,7 @@
 #include "groups/BoardRequests.h"
 #include "groups/ColRequests.h"
 #include "groups/IsdnRequests.h"
+#include "groups/LcrRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/StnRequests.h"
@@ -17,4 +18,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CColBuilders,
                             public CSysBuilders,
                             public CIsdnBuilders,
+                            public CLcrBuilders,
                             public CBoardBuilders {};

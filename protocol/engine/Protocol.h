@@ -13,6 +13,7 @@
 #include "groups/BoardRequests.h"
 #include "groups/ColRequests.h"
 #include "groups/IsdnRequests.h"
+#include "groups/LcrRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/PpiRequests.h"
 #include "groups/ReplyArray.h"
@@ -28,6 +29,7 @@ class CProtocol : public CObject,
                   public CColExports,    // 0x23 CO line items, PGM 140-149
                   public CSysExports,    // 0x24 system items, PGM 160-187
                   public CIsdnExports,   // 0x26 ISDN tables, PGM 200-202
+                  public CLcrExports,    // 0x28 least-cost routing, PGM 220-223
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();
