@@ -7,3 +7,4 @@ void RegisterStationDialogTemplates();
 void RegisterCoLineDialogTemplates();
 void RegisterSystemBaseDialogTemplates();
 void RegisterIsdnDialogTemplates();
+void RegisterTablesDialogTemplates();

@@ -37,6 +37,9 @@
 #include "200Page.h"
 #include "201Page.h"
 #include "202Page.h"
+#include "220Page.h"
+#include "221Page.h"
+#include "223Page.h"
 #include "PageTemplates.h"
 #include "shell/PgmPageRegistry.h"
 
@@ -89,6 +92,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
         {202, MakePgmPage<C202Page>, RegisterIsdnDialogTemplates},
+        {220, MakePgmPage<C220Page>, RegisterTablesDialogTemplates},
+        {221, MakePgmPage<C221Page>, RegisterTablesDialogTemplates},
+        {222, MakePgmPage<C222Page>, RegisterTablesDialogTemplates},
+        {223, MakePgmPage<C223Page>, RegisterTablesDialogTemplates},
     };
     return pages;
 }

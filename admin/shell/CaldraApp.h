@@ -12,6 +12,7 @@
 #include "GatewaySetup.h"
 #include "GatewayStation.h"
 #include "GatewaySystem.h"
+#include "GatewayTables.h"
 #include "LanguageSelect.h"
 #include "LogonSession.h"
 #include "ReplyBuffer.h"
@@ -31,7 +32,8 @@ class CCaldraApp : public CWinApp,
                    public CGatewayStation,
                    public CGatewayCoLine,
                    public CGatewaySystem,
-                   public CGatewayIsdn {
+                   public CGatewayIsdn,
+                   public CGatewayTables {
 public:
     CCaldraApp();
     ~CCaldraApp() override;
@@ -89,7 +91,7 @@ private:
     ReplyBuffer m_replyBuffer;
     CLogonSession m_logonSession{*this, m_replyBuffer};
     CReplyRoute m_route;
-    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
+    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
     std::unique_ptr<CMultiDocTemplate> m_docTemplate;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -8,6 +8,7 @@ class CGatewayIsdn;
 class CGatewaySetup;
 class CGatewayStation;
 class CGatewaySystem;
+class CGatewayTables;
 class CLogonState;
 class ReplyBuffer;
 
@@ -21,6 +22,7 @@ public:
     virtual CGatewayCoLine& CoLineGateway() = 0;
     virtual CGatewaySystem& SystemGateway() = 0;
     virtual CGatewayIsdn& IsdnGateway() = 0;
+    virtual CGatewayTables& TablesGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.
     virtual ReplyBuffer& Reply() = 0;

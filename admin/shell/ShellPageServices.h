@@ -14,6 +14,7 @@ public:
         CGatewayCoLine& coLine;
         CGatewaySystem& system;
         CGatewayIsdn& isdn;
+        CGatewayTables& tables;
     };
     CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonState& logon, CReplyRoute& route);
 
@@ -22,6 +23,7 @@ public:
     CGatewayCoLine& CoLineGateway() override { return m_gateways.coLine; }
     CGatewaySystem& SystemGateway() override { return m_gateways.system; }
     CGatewayIsdn& IsdnGateway() override { return m_gateways.isdn; }
+    CGatewayTables& TablesGateway() override { return m_gateways.tables; }
     ReplyBuffer& Reply() override { return m_reply; }
     CLogonState& Logon() override { return m_logon; }
     int BeginRequest() override;

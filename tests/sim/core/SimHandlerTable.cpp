@@ -4,6 +4,7 @@
 #include "core/SimColHandler.h"
 #include "core/SimIsdnHandler.h"
 #include "core/SimItemStore.h"
+#include "core/SimLcrHandler.h"
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
 #include "core/SimPpiHandler.h"
@@ -24,6 +25,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x23, SimColHandler::Items());
     SimStoredItems::Install(system, 0x24, SimSysHandler::Items());
     SimStoredItems::Install(system, 0x26, SimIsdnHandler::Items());
+    SimStoredItems::Install(system, 0x28, SimLcrHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 
