@@ -20,14 +20,14 @@ void Append(ControlList& to, std::initializer_list<ControlTemplate> controls) {
     to.insert(to.end(), controls.begin(), controls.end());
 }
 
-// PGM 220: the access mode on top; below it the three day zones side by side, each its
+// PGM 220: the access mode on top (a labelled list, so that the page fits its window); below it the three day zones side by side, each its
 // weekday list with "Add Day" and its three time zones.
 DialogTemplate Page220() {
-    ControlList controls{Group("LCR Access Mode"), Row(), DropList(IDC_LCR_ACCESS_MODE).Size(60, 0), Stretch(), End(), End(),
+    ControlList controls{Row(), Label("LCR Access Mode"), DropList(IDC_LCR_ACCESS_MODE).Size(60, 0), Stretch(), End(),
                       Group("Set Day Zone"), Row()};
     for (size_t zone = 0; zone < kDayZones.size(); ++zone) {
         const DayZoneControls& z = kDayZones[zone];
-        Append(controls, {Group("Day Zone " + std::to_string(zone + 1)), ListBox(z.days).Size(70, 60), Row(), Stretch(),
+        Append(controls, {Group("Day Zone " + std::to_string(zone + 1)), ListBox(z.days).Size(70, 44), Row(), Stretch(),
                           Button(z.addDay, "Add Day"), End()});
         for (size_t timeZone = 0; timeZone < z.hours.size(); ++timeZone)
             Append(controls, {Label("Zone " + std::to_string(timeZone + 1) + " : From"),
