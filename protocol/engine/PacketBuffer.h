@@ -11,6 +11,7 @@
 #include "groups/PpiRequests.h"
 #include "groups/StnRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/TtRequests.h"
 
 class CPacketBuffer final : public CLogBuilders,
                             public CPpiBuilders,
@@ -19,4 +20,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CSysBuilders,
                             public CIsdnBuilders,
                             public CLcrBuilders,
+                            public CTtBuilders,
                             public CBoardBuilders {};

@@ -19,6 +19,7 @@
 #include "groups/ReplyArray.h"
 #include "groups/StnRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/TtRequests.h"
 
 class CWinApp;
 
@@ -30,6 +31,7 @@ class CProtocol : public CObject,
                   public CSysExports,    // 0x24 system items, PGM 160-187
                   public CIsdnExports,   // 0x26 ISDN tables, PGM 200-202
                   public CLcrExports,    // 0x28 least-cost routing, PGM 220-223
+                  public CTtExports,     // 0x29 toll tables, PGM 224-226
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();
