@@ -12,3 +12,4 @@ void RegisterNetworkDialogTemplates();
 void RegisterVoipDialogTemplates();
 void RegisterNationSpecificDialogTemplates();
 void RegisterHotelDialogTemplates();
+void RegisterTablesDialogTemplates();

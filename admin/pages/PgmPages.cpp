@@ -42,6 +42,9 @@
 #include "200Page.h"
 #include "201Page.h"
 #include "202Page.h"
+#include "220Page.h"
+#include "221Page.h"
+#include "223Page.h"
 #include "300Page.h"
 #include "301Page.h"
 #include "320Page.h"
@@ -108,6 +111,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
         {202, MakePgmPage<C202Page>, RegisterIsdnDialogTemplates},
+        {220, MakePgmPage<C220Page>, RegisterTablesDialogTemplates},
+        {221, MakePgmPage<C221Page>, RegisterTablesDialogTemplates},
+        {222, MakePgmPage<C222Page>, RegisterTablesDialogTemplates},
+        {223, MakePgmPage<C223Page>, RegisterTablesDialogTemplates},
         {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},

@@ -16,6 +16,7 @@
 #include "GatewayStation.h"
 #include "GatewayStationGroup.h"
 #include "GatewaySystem.h"
+#include "GatewayTables.h"
 #include "LanguageSelect.h"
 #include "LogonSession.h"
 #include "ReplyBuffer.h"
@@ -37,6 +38,7 @@ class CCaldraApp : public CWinApp,
                    public CGatewaySystem,
                    public CGatewayStationGroup,
                    public CGatewayIsdn,
+                   public CGatewayTables,
                    public CGatewayHotel,
                    public CGatewayNetwork,
                    public CGatewayNationSpecific {
@@ -97,7 +99,7 @@ private:
     ReplyBuffer m_replyBuffer;
     CLogonSession m_logonSession{*this, m_replyBuffer};
     CReplyRoute m_route;
-    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
+    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
     std::unique_ptr<CMultiDocTemplate> m_docTemplate;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };

@@ -12,6 +12,7 @@ class CGatewaySetup;
 class CGatewayStation;
 class CGatewayStationGroup;
 class CGatewaySystem;
+class CGatewayTables;
 class CLogonState;
 class ReplyBuffer;
 
@@ -29,6 +30,7 @@ public:
     virtual CGatewayNetwork& NetworkGateway() = 0;
     virtual CGatewayNationSpecific& NationSpecificGateway() = 0;
     virtual CGatewayHotel& HotelGateway() = 0;
+    virtual CGatewayTables& TablesGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.
     virtual ReplyBuffer& Reply() = 0;

@@ -18,6 +18,7 @@ public:
         CGatewayNetwork& network;
         CGatewayNationSpecific& nationSpecific;
         CGatewayHotel& hotel;
+        CGatewayTables& tables;
     };
     CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonState& logon, CReplyRoute& route);
 
@@ -30,6 +31,7 @@ public:
     CGatewayNetwork& NetworkGateway() override { return m_gateways.network; }
     CGatewayNationSpecific& NationSpecificGateway() override { return m_gateways.nationSpecific; }
     CGatewayHotel& HotelGateway() override { return m_gateways.hotel; }
+    CGatewayTables& TablesGateway() override { return m_gateways.tables; }
     ReplyBuffer& Reply() override { return m_reply; }
     CLogonState& Logon() override { return m_logon; }
     int BeginRequest() override;

@@ -7,6 +7,7 @@
 #include "groups/ColRequests.h"
 #include "groups/HtlRequests.h"
 #include "groups/IsdnRequests.h"
+#include "groups/LcrRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/NetworkRequests.h"
 #include "groups/NsRequests.h"
@@ -15,6 +16,7 @@
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
 #include "groups/VoipRequests.h"
+#include "groups/TtRequests.h"
 
 class CPacketBuffer final : public CLogBuilders,
                             public CPpiBuilders,
@@ -27,4 +29,6 @@ class CPacketBuffer final : public CLogBuilders,
                             public CVoipBuilders,
                             public CNsBuilders,
                             public CHtlBuilders,
+                            public CLcrBuilders,
+                            public CTtBuilders,
                             public CBoardBuilders {};

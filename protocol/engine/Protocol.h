@@ -14,6 +14,7 @@
 #include "groups/ColRequests.h"
 #include "groups/HtlRequests.h"
 #include "groups/IsdnRequests.h"
+#include "groups/LcrRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/NetworkRequests.h"
 #include "groups/NsRequests.h"
@@ -23,6 +24,7 @@
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
 #include "groups/VoipRequests.h"
+#include "groups/TtRequests.h"
 
 class CWinApp;
 
@@ -38,6 +40,8 @@ class CProtocol : public CObject,
                   public CVoipExports,    // 0x2D VoIP, PGM 340
                   public CNsExports,     // 0x2E nation-specific settings, PGM 400-423
                   public CHtlExports,    // 0x2B hotel items, PGM 300-308
+                  public CLcrExports,    // 0x28 least-cost routing, PGM 220-223
+                  public CTtExports,     // 0x29 toll tables, PGM 224-226
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();

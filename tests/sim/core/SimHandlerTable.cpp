@@ -5,6 +5,7 @@
 #include "core/SimHtlHandler.h"
 #include "core/SimIsdnHandler.h"
 #include "core/SimItemStore.h"
+#include "core/SimLcrHandler.h"
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
 #include "core/SimNetworkHandler.h"
@@ -34,6 +35,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x2D, SimVoipHandler::Items());
     SimStoredItems::Install(system, 0x2E, SimNsHandler::Items());
     SimStoredItems::Install(system, 0x2B, SimHtlHandler::Items());
+    SimStoredItems::Install(system, 0x28, SimLcrHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 

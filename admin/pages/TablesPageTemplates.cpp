@@ -1,0 +1,113 @@
+// The pages of category 7 (Tables) and their dialogs, one block per page, laid out
+// automatically.
+#include "PageTemplates.h"
+
+#include <string>
+#include <vector>
+
+#include "220Page.h"
+#include "221Page.h"
+#include "223Page.h"
+#include "ui/DialogTemplate.h"
+
+using namespace platform;
+
+namespace {
+using namespace platform::dlg;
+using ControlList = std::vector<ControlTemplate>;
+
+void Append(ControlList& to, std::initializer_list<ControlTemplate> controls) {
+    to.insert(to.end(), controls.begin(), controls.end());
+}
+
+// PGM 220: the access mode on top (a labelled list, so that the page fits its window); below it the three day zones side by side, each its
+// weekday list with "Add Day" and its three time zones.
+DialogTemplate Page220() {
+    ControlList controls{Row(), Label("LCR Access Mode"), DropList(IDC_LCR_ACCESS_MODE).Size(60, 0), Stretch(), End(),
+                      Group("Set Day Zone"), Row()};
+    for (size_t zone = 0; zone < kDayZones.size(); ++zone) {
+        const DayZoneControls& z = kDayZones[zone];
+        Append(controls, {Group("Day Zone " + std::to_string(zone + 1)), ListBox(z.days).Size(70, 44), Row(), Stretch(),
+                          Button(z.addDay, "Add Day"), End()});
+        for (size_t timeZone = 0; timeZone < z.hours.size(); ++timeZone)
+            Append(controls, {Label("Zone " + std::to_string(timeZone + 1) + " : From"),
+                              Row(), DropList(z.hours[timeZone][0]).Size(36, 0), Label("To"),
+                              DropList(z.hours[timeZone][1]).Size(36, 0), End()});
+        controls.push_back(End());
+    }
+    Append(controls, {End(), End(), Stretch()});
+    return {IDD_PGM220, "LCR Assignment", 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
+
+DialogTemplate SelectDayDialog() {
+    return {IDD_SELECT_DAY, "Set Day Zone", 0, 0,
+            Controls({{Group("Select Day Zone"), DropList(IDC_SELECT_DAY).Size(70, 0), End()}, OkCancel()})};
+}
+
+// PGM 221 and 222: the index list and the button that reads its entry.
+DialogTemplate IndexPage(UINT id, const char* caption, const char* group, int list, int button, const char* text) {
+    return {id, caption, 0, 0,
+            {Group(group), Row(), DropList(list).Size(50, 0), Button(button, text), Stretch(), End(), End(), Stretch()},
+            DS_CHILD_PAGE};
+}
+
+DialogTemplate SetLeadDigitDialog() {
+    ControlList controls{Row(), Group("LCR Type"), DropList(IDC_LCR_TYPE).Size(50, 0), End(),
+                      Group("Leading Digits"), Edit(IDC_LEADING_DIGITS, ES_AUTOHSCROLL).Size(80, 0), End(), End(),
+                      Group("DMT Index")};
+    for (int zone = 0; zone < 3; ++zone) {
+        Append(controls, {Label("Day Zone " + std::to_string(zone + 1)), Row()});
+        for (int i = 0; i < 3; ++i) controls.push_back(DropList(kLdtDmtLists[size_t(3 * zone + i)]).Size(36, 0));
+        controls.push_back(End());
+    }
+    Append(controls, {End(), Group("Check LCR Password"), Row(), Combo(IDC_LCR_PASSWORD, WS_DISABLED).Size(50, 0),
+                      Stretch(), End(), End()});
+    return {IDD_SET_LEAD_DIGIT, "Set Leading Digit Table", 0, 0, Controls({controls, OkCancel()})};
+}
+
+DialogTemplate SetDigitModDialog() {
+    auto list = [](const char* group, int id) {
+        return ControlList{Group(group), DropList(id).Size(70, 0), End()};
+    };
+    return {IDD_SET_DIGIT_MOD, "Set Leading Digit Table", 0, 0,
+            Controls({{Group("Added Digit Stream"), Edit(IDC_ADDED_DIGITS, ES_AUTOHSCROLL).Size(140, 0), End(), Row()},
+                      list("Removal Position", IDC_REMOVAL_POSITION),
+                      list("Number of digits to be removed", IDC_REMOVED_COUNT),
+                      {End(), Row()},
+                      list("Add Position", IDC_ADD_POSITION),
+                      list("CO Group", IDC_DMT_CO_GROUP),
+                      list("Alternative DMT Index", IDC_ALTERNATIVE_DMT),
+                      {End()},
+                      OkCancel()})};
+}
+
+// PGM 223: the day zone initialisation, then the CO group, the alternative DMT index and
+// all tables, each with its button.
+DialogTemplate Page223() {
+    ControlList controls{Group("Initialize all DMT Index of Day Zone in LDT"),
+                      Label("Day Zone"), DropList(IDC_INIT_DAY_ZONE).Size(60, 0),
+                      Label("Select DMT Index"), Row()};
+    for (int id : kInitDmtLists) controls.push_back(DropList(id).Size(36, 0));
+    Append(controls, {End(), Row(), Stretch(), Button(IDC_INIT_DAY_ZONE_BUTTON, "Initialize"), End(), End(),
+                      Group("Initialize CO Group/Alternative DMT Index/All LCR Table"),
+                      Row(), DropList(IDC_INIT_CO_GROUP).Size(40, 0), Stretch(),
+                      Button(IDC_INIT_CO_GROUP_BUTTON, "Initialize CO Group").Size(120, 0), End(),
+                      Row(), DropList(IDC_INIT_ALTERNATIVE).Size(40, 0), Stretch(),
+                      Button(IDC_INIT_ALTERNATIVE_BUTTON, "Initialize Alternative DMT Index").Size(120, 0), End(),
+                      Row(), Stretch(), Button(IDC_INIT_ALL_BUTTON, "Initialize All LCR Table").Size(120, 0), End(),
+                      End(), Stretch()});
+    return {IDD_PGM223, "LCR Table Initialization", 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
+}  // namespace
+
+void RegisterTablesDialogTemplates() {
+    RegisterDialogTemplate(Page220());
+    RegisterDialogTemplate(SelectDayDialog());
+    RegisterDialogTemplate(IndexPage(IDD_PGM221, "LCR - LDT Table", "Set Leading Digit Table", IDC_LDT_INDEX,
+                                     IDC_SET_LDT, "Set LTD"));
+    RegisterDialogTemplate(SetLeadDigitDialog());
+    RegisterDialogTemplate(IndexPage(IDD_PGM222, "LCR - DMT Table", "Set Digit Modification Table", IDC_DMT_INDEX,
+                                     IDC_SET_DMT, "Set DMT"));
+    RegisterDialogTemplate(SetDigitModDialog());
+    RegisterDialogTemplate(Page223());
+}

@@ -1,0 +1,66 @@
+// Gateway methods of the tables (command groups 0x28 to 0x2A, PGM 220 to 235), those
+// with encoding or checks of their own.
+#include "GatewayTables.h"
+
+#include <optional>
+
+#include "core/MessageBox.h"
+#include "engine/ProtocolMessages.h"
+
+namespace {
+std::optional<BYTE> DigitModCode(char c) {
+    switch (c) {
+    case '0': return 10;
+    case '*': return 11;
+    case '#': return 12;
+    case 'P': case 'p': return 13;
+    case 'D': case 'd': return 14;
+    case 'F': case 'f': return 15;
+    default: break;
+    }
+    if (c >= '1' && c <= '9') return BYTE(c - '0');
+    return std::nullopt;
+}
+}  // namespace
+
+int CGatewayTables::RequestLCRTable(int op, int item, const CByteArray& first, const CByteArray& second,
+                                    const CByteArray& third) {
+    CByteArray data = first;
+    data.Append(second);
+    data.Append(third);
+    return SendCommon(op, [&] { return m_protocol.SendLCRTableReq(BYTE(item), BYTE(op), data); });
+}
+
+int CGatewayTables::RequestLCRLeadDigitTbl(int op, int item, int type, const CByteArray& bytes, const CString& text) {
+    CByteArray data;
+    data.Add(BYTE(type));
+    data.Append(bytes);
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        data.Add(c == '0' ? 10 : c == '*' ? 11 : c == '#' ? 12 : BYTE(c - '0'));
+    }
+    return SendCommon(op, [&] { return m_protocol.SendLCRLeadDigitTblReq(BYTE(item), BYTE(op), data); });
+}
+
+int CGatewayTables::RequestLCRDigitModTbl(int op, int item, const BYTE (&five)[5], const CString& text) {
+    CByteArray data;
+    for (BYTE b : five) data.Add(b);
+    // Checked before the reply is counted: a refused text sends nothing, and a count left
+    // raised would have the reply watchdog end the session.
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const std::optional<BYTE> code = DigitModCode(text[i]);
+        if (!code) {
+            AfxMessageBox(kInvalidDigitMessage);
+            return -1;
+        }
+        data.Add(*code);
+    }
+    return SendCommon(op, [&] { return m_protocol.SendLCRDigitModTblReq(BYTE(item), BYTE(op), data); });
+}
+
+int CGatewayTables::RequestLCRPgm(int op, int item, const CByteArray& bytes, int byte) {
+    CByteArray data;
+    if (item >= 1 && item <= 3) data = bytes;
+    else if (item == 4 || item == 5) data.Add(BYTE(byte));
+    return SendCommon(op, [&] { return m_protocol.SendLCRPgmReq(BYTE(item), BYTE(op), data); });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Gateway methods of the tables (command groups 0x28 to 0x2A, PGM 220 to 235): 0 sent
+// (a write also answered with success), -1 otherwise. Each passes the item it is given.
+#include "GatewayCommon.h"
+
+class CGatewayTables : public virtual CGatewayCommon {
+public:
+    // Least-cost routing, group 0x28 (GatewayTables.cpp).
+    // The three arrays one after the other.
+    int RequestLCRTable(int op, int item, const CByteArray& first, const CByteArray& second,
+                        const CByteArray& third);
+    // The type byte, the bytes, then the text as codes: '0' 10, '*' 11, '#' 12, any other
+    // character its code less that of '0' (the page refuses what has no code).
+    int RequestLCRLeadDigitTbl(int op, int item, int type, const CByteArray& bytes, const CString& text);
+    // The five bytes, then the text as codes ('0' 10, '*' 11, '#' 12, 'P' 13, 'D' 14,
+    // 'F' 15, either case); any other character is refused with a message, nothing sent.
+    int RequestLCRDigitModTbl(int op, int item, const BYTE (&five)[5], const CString& text);
+    // Items 1 to 3 send the bytes, 4 and 5 the one byte, any other item nothing.
+    int RequestLCRPgm(int op, int item, const CByteArray& bytes, int byte);
+};
+
+inline constexpr const char* kInvalidDigitMessage = "Invalid digit was entered!!";
