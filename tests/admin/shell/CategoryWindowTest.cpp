@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 
 #include "admin/CaldraSessionFixture.h"
@@ -678,6 +679,12 @@ TEST_F(FirstSizeTest, EveryCategoryWindowFitsBesideTheItemWindowWithApplyAndClos
     ASSERT_NE(area, nullptr);
     for (const CategoryPagesRow& row : CategoryPages) {
         SCOPED_TRACE(row.label);
+        // A category none of whose pages is built yet opens no window at all.
+        if (!std::ranges::any_of(row.pgms, HasPageForPgm)) {
+            EXPECT_EQ(frame->OpenPgmWindow(row.label, row.category, -1), 0);
+            EXPECT_EQ(frame->FindCategoryWindow(row.category), nullptr);
+            continue;
+        }
         ASSERT_EQ(frame->OpenPgmWindow(row.label, row.category, -1), 1);
         PumpEvents();
         CChildFrame* window = dynamic_cast<CChildFrame*>(frame->FindCategoryWindow(row.category));
