@@ -1,11 +1,12 @@
 // Caldra: the administration program of the VARO system.
-#include <QApplication>
-
 #include "shell/CaldraApp.h"
 #include "ui/FrameWnd.h"
+#include "ui/GuiApplication.h"
 
 int main(int argc, char** argv) {
-    QApplication qtApp(argc, argv);
+    const auto qtApp = platform::OpenGuiApplication(argc, argv, "caldra");
+    // Sabrel's trace files go beside the program, as they do when it starts from its shortcut.
+    platform::EnterProgramDir();
     CCaldraApp theApp;
     if (!theApp.InitInstance()) return theApp.ExitInstance();
     platform::RunMessageLoop();

@@ -140,24 +140,29 @@ int CAttributeListPage::OnReceiveData() {
     MarkFilled();
     // Rows past the reply's end or the value table's keep what they showed.
     m_shown.assign(size_t(list->GetItemCount()), std::nullopt);
-    int row = 0;
-    for (const StatusRow& shape : m_rows) {
-        for (int i = 0; i < shape.rows && row < list->GetItemCount(); ++i, ++row) {
-            if (shape.since && !Logon().IsMpbVersionAtLeast(shape.since)) {
-                if (shape.sentBelow) Reply().ReadReplyByte();
-                if (shape.fallback) list->SetItemText(row, kStatusColumn, shape.fallback);
-                continue;
-            }
-            if (Reply().GetReplyPos() >= Reply().GetElements().GetSize()) return TRUE;
-            int code = -1;
-            const CString text = ReadStatus(shape, code);
-            list->SetItemText(row, kStatusColumn, text);
-            if (code >= 0) m_shown[size_t(row)] = Shown{text, code};
-        }
-    }
+    ShowStatuses(*list);
     list->EnableWindow(TRUE);
     if (CWnd* button = GetDlgItem(m_settingId)) button->EnableWindow(TRUE);
     return TRUE;
+}
+
+void CAttributeListPage::ShowStatuses(CListCtrl& list) {
+    int row = 0;
+    for (const StatusRow& shape : m_rows) {
+        for (int i = 0; i < shape.rows && row < list.GetItemCount(); ++i, ++row) {
+            if (shape.since && !Logon().IsMpbVersionAtLeast(shape.since)) {
+                if (shape.sentBelow) Reply().ReadReplyByte();
+                if (shape.fallback) list.SetItemText(row, kStatusColumn, shape.fallback);
+                continue;
+            }
+            // A reply may end early (a CO line without a name); the rest keep their cells.
+            if (Reply().GetReplyPos() >= Reply().GetElements().GetSize()) return;
+            int code = -1;
+            const CString text = ReadStatus(shape, code);
+            list.SetItemText(row, kStatusColumn, text);
+            if (code >= 0) m_shown[size_t(row)] = Shown{text, code};
+        }
+    }
 }
 
 const StatusRow* CAttributeListPage::ShapeOf(int row) const {

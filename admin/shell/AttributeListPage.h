@@ -110,6 +110,7 @@ protected:
 private:
     void ChooseRange();
     CString ReadStatus(const StatusRow& row, int& code);
+    void ShowStatuses(CListCtrl& list);
     void SetValueInRange();
 
     const char* m_valueTable;

@@ -8,6 +8,7 @@
 #include "CaldraView.h"
 #include "ChildFrame.h"
 #include "MainFrame.h"
+#include "PgmPageRegistry.h"
 #include "core/MessageBox.h"
 #include "core/SingleInstance.h"
 #include "engine/ProtocolMessages.h"
@@ -65,6 +66,7 @@ CCaldraApp::CCaldraApp() : CWinApp("Caldra") {
 }
 
 void CCaldraApp::SetCategoryWindowFactory(CategoryWindowFactory factory) {
+    m_standInWindows = factory != nullptr;
     auto document = [] { return std::make_unique<CCaldraDoc>(); };
     if (!factory) {
         m_docTemplate = std::make_unique<CMultiDocTemplate>(
@@ -103,7 +105,8 @@ BOOL CCaldraApp::InitInstance() {
     });
 
     m_mainFrame = std::make_unique<CMainFrame>(MainFrameParts{
-        *this, m_replyBuffer, m_logonSession, m_route, m_pageServices, [this] { return GetDocTemplate(); }});
+        *this, m_replyBuffer, m_logonSession, m_route, m_pageServices, [this] { return GetDocTemplate(); },
+        [this](int pgm) { return m_standInWindows || HasPageForPgm(pgm); }});
     if (!m_mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
         m_mainFrame.reset();
         return FALSE;

@@ -101,6 +101,8 @@ private:
     CReplyRoute m_route;
     CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
     std::unique_ptr<CMultiDocTemplate> m_docTemplate;
+    // Windows of another kind stand in for every page, built or not.
+    bool m_standInWindows = false;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
 

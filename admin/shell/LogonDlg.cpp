@@ -52,6 +52,8 @@ CLogonDlg::CLogonDlg(std::function<void(CLogonDlg&)> beginLogon, std::function<v
       m_chooseConnectionType(std::move(chooseConnectionType)) {
     MapClicked(IDC_LOGON_SETTING, [this] {
         if (m_chooseConnectionType) m_chooseConnectionType();
+        // The connection type dialog belongs to the main window, which its end activates.
+        ActivatePassword();
     });
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "AboutDlg.h"
+#include "CategoryPages.h"
 #include "CommunicatingDlg.h"
 #include "GatewayCommon.h"
 #include "ItemTable.h"
@@ -195,8 +196,27 @@ std::unique_ptr<CCategoryWindow> NewCategoryWindow(CMultiDocTemplate& tmpl, CMai
 }
 }  // namespace
 
+bool CMainFrame::RefuseUnbuiltItem(int category, int pgm) const {
+    if (!m_parts.hasPage) return false;
+    CString text;
+    if (pgm != -1) {
+        if (m_parts.hasPage(pgm)) return false;
+        CString title = GetItemTitle(category, pgm);
+        if (title.IsEmpty()) title.Format("PGM %d", pgm);
+        text.Format("%s is not built yet: this version of Caldra has no page for it.", title.c_str());
+    } else {
+        const auto row = std::ranges::find(CategoryPages, category, &CategoryPagesRow::category);
+        if (row == CategoryPages.end() || std::ranges::any_of(row->pgms, m_parts.hasPage)) return false;
+        text.Format("%s is not built yet: this version of Caldra has no page of its items.", row->label);
+    }
+    AfxMessageBox(text);
+    return true;
+}
+
 int CMainFrame::OpenPgmWindow(const char* title, int category, int pgm) {
     if (!LoggedOn()) return 0;
+    // Another item's page must never stand in for an item that has none.
+    if (RefuseUnbuiltItem(category, pgm)) return 0;
     if (CCategoryWindow* open = FindCategoryWindow(category)) {
         open->ShowWindow(SW_SHOWNORMAL);
         MDIActivate(open);

@@ -36,6 +36,8 @@ struct MainFrameParts {
     IPageServices& pages;
     // The template the category windows are made from (tests change it).
     std::function<CMultiDocTemplate*()> docTemplate;
+    // Whether a PGM has a page in its category's sheet; none: every PGM has one.
+    std::function<bool(int pgm)> hasPage;
 };
 
 // The main window's first size on a screen whose free area is that large.
@@ -51,7 +53,8 @@ public:
     ~CMainFrame() override;
 
     // Opens or activates the window of a category and selects the page of pgm in it
-    // (-1: a category node, no page). 1 when done, 0 while logged off.
+    // (-1: a category node, no page). 1 when done; 0 while logged off, or for an item
+    // (or a category) without a page, which it says plainly.
     int OpenPgmWindow(const char* title, int category, int pgm);
     // The open window of a category, or null.
     CCategoryWindow* FindCategoryWindow(int category) const;
@@ -101,6 +104,7 @@ public:
     CItemTreeDlg m_itemTree;
 
 private:
+    bool RefuseUnbuiltItem(int category, int pgm) const;
     bool LoggedOn() const;
     bool CreateSearchField();
     bool CreateItemWindow(bool dock);

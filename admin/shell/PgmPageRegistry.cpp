@@ -25,6 +25,12 @@ std::unique_ptr<CPropertyPage> MakePageForPgm(int pgm) {
     return nullptr;
 }
 
+bool HasPageForPgm(int pgm) {
+    if (std::ranges::find(Without(), pgm) != Without().end()) return false;
+    if (StandIns() && StandIns()(pgm)) return true;
+    return std::ranges::any_of(BuiltPgmPages(), [pgm](const PgmPageEntry& entry) { return entry.pgm == pgm && entry.make; });
+}
+
 void RegisterPgmPageTemplates() {
     std::vector<void (*)()> registered;
     for (const PgmPageEntry& entry : BuiltPgmPages()) {

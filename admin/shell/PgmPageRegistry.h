@@ -33,6 +33,8 @@ std::span<const PgmPageEntry> BuiltPgmPages();
 
 // Makes the page of a PGM, its templates registered first; null when there is none.
 std::unique_ptr<CPropertyPage> MakePageForPgm(int pgm);
+// Whether the PGM has a page to show (built, or a stand-in's).
+bool HasPageForPgm(int pgm);
 // Registers the templates of every built page (for pages made outside a category sheet).
 void RegisterPgmPageTemplates();
 

@@ -1,5 +1,7 @@
 #include "ControlFactory.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,11 +15,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -237,6 +243,11 @@ QWidget* MakeWidget(const ControlTemplate& c, QWidget* parent) {
         v->setUniformRowHeights(true);
         v->setRootIsDecorated(c.style == 0 || (c.style & TVS_LINESATROOT));
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // A label is shown whole, as on the system's platform: a narrow tree scrolls sideways.
+        v->setTextElideMode(Qt::ElideNone);
+        v->header()->setStretchLastSection(false);
+        v->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         return v;
     }
     case CtlKind::TabControl: {
@@ -407,11 +418,45 @@ CUiWnd* Finish(CUiWnd& owner, std::unique_ptr<CUiWnd> wrapper, QWidget* widget, 
     HookKeysDeep(widget, raw);
     return raw;
 }
+
+// The toolkit draws a light thumb on a light track, so that the darker track left below
+// a long thumb reads as a thumb at the wrong end; a thumb darker than its track reads
+// as on the system's platform.
+class ScrollBarStyle : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto* bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr;
+        if (!bar || bar->maximum <= bar->minimum || !(bar->state & State_Enabled)) return;
+        const QRect thumb = subControlRect(control, bar, SC_ScrollBarSlider, widget).adjusted(1, 1, -2, -2);
+        if (thumb.width() < 2 || thumb.height() < 2) return;
+        const QColor face = bar->palette.color(QPalette::Window);
+        painter->save();
+        painter->fillRect(thumb, face.darker(bar->state & State_Sunken ? 145 : 125));
+        painter->setPen(face.darker(170));
+        painter->drawRect(thumb);
+        painter->restore();
+    }
+};
+
+void ClearScrollBars(QWidget* widget) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    if (!area) return;
+    static ScrollBarStyle* style = [] {
+        auto* s = new ScrollBarStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    area->verticalScrollBar()->setStyle(style);
+    area->horizontalScrollBar()->setStyle(style);
+}
 }  // namespace
 
 CUiWnd* CreateControl(CUiWnd& owner, QWidget* parent, const ControlTemplate& c) {
     QWidget* widget = MakeWidget(c, parent);
     if (!widget) return nullptr;
+    ClearScrollBars(widget);
     return Finish(owner, MakeWrapper(c.kind), widget, c);
 }
 
@@ -425,6 +470,7 @@ BOOL CreateRuntimeControl(CUiWnd& self, CtlKind kind, const char* text, DWORD st
     if (QWidget* slot = host->findChild<QWidget*>(QString("varoSlot%1").arg(id))) host = slot;
     QWidget* widget = MakeWidget(c, host);
     if (!widget) return FALSE;
+    ClearScrollBars(widget);
     if (host->layout())
         host->layout()->addWidget(widget);
     else if (rect.right > rect.left && rect.bottom > rect.top)
@@ -530,9 +576,11 @@ private:
         }
     }
 
+    // As in a resource script, the controls beside a radio (its edit, its push button)
+    // leave its group open; WS_GROUP or a group box ends it.
     void TrackRadio(QWidget* w, const ControlTemplate& c) {
         if (c.kind != CtlKind::RadioButton) {
-            m_radios = nullptr;
+            if ((c.style & WS_GROUP) || c.kind == CtlKind::GroupBox) m_radios = nullptr;
             return;
         }
         if (!m_radios || (c.style & WS_GROUP)) m_radios = new QButtonGroup(w->parentWidget());
@@ -730,7 +778,7 @@ void BuildPlaced(CUiWnd& owner, QWidget* host, const DialogTemplate& t, DialogUn
         if (c.kind == CtlKind::RadioButton) {
             if (!radios || (c.style & WS_GROUP)) radios = new QButtonGroup(host);
             radios->addButton(static_cast<QAbstractButton*>(widget));
-        } else {
+        } else if ((c.style & WS_GROUP) || c.kind == CtlKind::GroupBox) {
             radios = nullptr;
         }
         if (c.kind == CtlKind::Edit) lastEdit = w;
@@ -771,13 +819,22 @@ void BuildTemplate(CUiWnd& owner, QWidget* host, const DialogTemplate& t) {
     else
         AutoLayout(owner, t, du).Build(host);
     ResolveMnemonics(host);
-    // A window is at least wide enough to show its caption.
-    if (!(t.style & DS_CHILD_PAGE) && !t.IsPlaced() && !t.caption.empty()) {
-        QFont bold = host->font();
-        bold.setBold(true);
-        int captionWidth = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(t.caption)) + 90;
-        host->setMinimumWidth(qMin(captionWidth, 900));
+    // A window laid out automatically is at least wide enough to show its caption, also
+    // one its program sets later.
+    if (!(t.style & DS_CHILD_PAGE) && !t.IsPlaced()) {
+        host->setProperty(kFitsCaption, true);
+        FitCaptionWidth(host, QString::fromStdString(t.caption));
     }
+}
+
+void FitCaptionWidth(QWidget* window, const QString& caption) {
+    if (!window || caption.isEmpty()) return;
+    QFont bold = window->font();
+    bold.setBold(true);
+    // Title bars set their text larger than the window's own font, beside an icon and
+    // up to three buttons.
+    const int width = QFontMetrics(bold).horizontalAdvance(caption) * 5 / 4 + 130;
+    window->setMinimumWidth(qMax(window->minimumWidth(), qMin(width, 900)));
 }
 
 }  // namespace platform::detail

@@ -7,6 +7,7 @@
 #include "UiWnd.h"
 
 class QFont;
+class QString;
 class QWidget;
 
 namespace platform::detail {
@@ -33,6 +34,11 @@ BOOL CreateRuntimeControl(CUiWnd& self, CtlKind kind, const char* text, DWORD st
 // Offers key presses inside w (and its children) to PreTranslateMessage from target upwards.
 void InstallKeyHook(QWidget* w, CWnd* target);
 UINT VirtualKeyOf(int qtKey);
+
+// Makes window at least wide enough to show caption in its title bar; the windows
+// built with automatic layout carry the property kFitsCaption and follow their caption.
+inline constexpr const char* kFitsCaption = "varoFitsCaption";
+void FitCaptionWidth(QWidget* window, const QString& caption);
 
 UINT ButtonCheck(const QWidget* w);
 void SetButtonCheck(QWidget* w, UINT check);

@@ -25,7 +25,7 @@ enum class CtlKind {
     PushButton,
     DefPushButton,
     CheckBox,
-    RadioButton,   // a radio after a non-radio, or with WS_GROUP, starts a new group
+    RadioButton,   // one group up to a group box or a control with WS_GROUP; WS_GROUP on a radio starts another
     GroupBox,      // automatic layout: a frame around the controls up to End()
     ComboBox,      // drop-down: editable text with a list
     DropList,      // drop-down list: choice only

@@ -50,6 +50,9 @@ void DeleteLater(std::unique_ptr<CWnd> wnd) {
 CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd() {
+    // The window goes with the object: nothing of it may call back into a half-destroyed frame.
+    if (auto* host = dynamic_cast<FrameHost*>(GetWidget())) host->Detach();
+    if (auto* host = dynamic_cast<MdiChildHost*>(GetWidget())) host->Detach();
     m_views.clear();
     ReleaseWidget();
 }

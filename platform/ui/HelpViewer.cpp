@@ -20,6 +20,26 @@
 namespace platform {
 namespace {
 HelpRequest g_last;
+
+bool IsListEntry(const QString& line) { return line.startsWith("- ") || line.startsWith("* "); }
+
+// The lines of a paragraph run together, so that the viewer wraps them to its width; a
+// blank line ends a paragraph, and a list entry ("- ") starts a line of its own.
+QString Paragraphs(const QStringList& lines) {
+    QString text;
+    bool blank = false;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty()) {
+            blank = !text.isEmpty();
+            continue;
+        }
+        if (!text.isEmpty()) text += blank ? "\n\n" : IsListEntry(line) ? "\n" : " ";
+        text += line;
+        blank = false;
+    }
+    return text;
+}
 }
 
 std::vector<HelpTopic> ReadHelpFile(const char* path) {
@@ -28,7 +48,7 @@ std::vector<HelpTopic> ReadHelpFile(const char* path) {
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return topics;
     QStringList body;
     auto flush = [&] {
-        if (!topics.empty()) topics.back().text = CString(body.join('\n').trimmed());
+        if (!topics.empty()) topics.back().text = CString(Paragraphs(body));
         body.clear();
     };
     while (!f.atEnd()) {

@@ -2,10 +2,13 @@
 // The Qt windows behind dialogs and frames: they hand closing, Escape and Enter to the
 // owner's messages instead of acting on their own. Layer-internal.
 #include <QCloseEvent>
+#include <QHideEvent>
+#include <functional>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 
+#include "ControlFactory.h"
 #include "UiWnd.h"
 
 namespace platform::detail {
@@ -37,6 +40,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override { RouteClose(m_owner, e); }
+    void changeEvent(QEvent* e) override {
+        QDialog::changeEvent(e);
+        if (e->type() == QEvent::WindowTitleChange && property(kFitsCaption).toBool()) FitCaptionWidth(this, windowTitle());
+    }
 
 private:
     void Command(int id) {
@@ -62,13 +69,23 @@ private:
 class MdiChildHost : public QMdiSubWindow {
 public:
     explicit MdiChildHost(CUiWnd* owner) : m_owner(owner) {}
-    void Detach() { m_owner = nullptr; }
+    void Detach() {
+        m_owner = nullptr;
+        m_onHidden = nullptr;
+    }
+    // Runs when the window itself is hidden (not when its frame is).
+    void OnHidden(std::function<void()> onHidden) { m_onHidden = std::move(onHidden); }
 
 protected:
     void closeEvent(QCloseEvent* e) override { RouteClose(m_owner, e); }
+    void hideEvent(QHideEvent* e) override {
+        QMdiSubWindow::hideEvent(e);
+        if (m_onHidden && isHidden()) m_onHidden();
+    }
 
 private:
     CUiWnd* m_owner;
+    std::function<void()> m_onHidden;
 };
 
 }  // namespace platform::detail

@@ -45,6 +45,9 @@ QWidget* CMDIChildWnd::CreateHostWidget(const CREATESTRUCT& cs) {
     sub->setWindowIcon(QIcon(blank));
     frame->MdiArea()->addSubWindow(sub);
     sub->hide();
+    sub->OnHidden([this] {
+        if (CMDIFrameWnd* f = GetMDIFrame()) f->OnChildHidden(this);
+    });
     return sub;
 }
 

@@ -65,6 +65,18 @@ void CMDIFrameWnd::OnSubWindowActivated(QWidget* sub) {
     OnUpdateFrameTitle(TRUE);
 }
 
+void CMDIFrameWnd::OnChildHidden(CMDIChildWnd* child) {
+    if (!m_area || !child || child->GetSafeHwnd() != m_activeChild) return;
+    const QList<QMdiSubWindow*> order = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if ((*it)->isHidden() || ChildOf(*it) == child) continue;
+        m_area->setActiveSubWindow(*it);
+        OnSubWindowActivated(*it);
+        return;
+    }
+    OnSubWindowActivated(nullptr);
+}
+
 void CMDIFrameWnd::MDIActivate(CWnd* child) {
     auto* sub = child ? qobject_cast<QMdiSubWindow*>(child->GetWidget()) : nullptr;
     if (!sub || !m_area) return;

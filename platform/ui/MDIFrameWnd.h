@@ -32,6 +32,8 @@ protected:
 private:
     friend class CMDIChildWnd;
     void OnSubWindowActivated(QWidget* sub);
+    // A hidden child in front hands its place to the shown child activated last, or to none.
+    void OnChildHidden(CMDIChildWnd* child);
     QMdiArea* m_area = nullptr;
     HWND m_activeChild = nullptr;
 };

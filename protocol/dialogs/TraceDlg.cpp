@@ -86,9 +86,10 @@ void CTraceDlg::QueueLine(CString line) {
 }
 
 LRESULT CTraceDlg::OnAddLine(WPARAM text, LPARAM) {
+    m_lines.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
     auto* list = static_cast<CListBox*>(GetDlgItem(IDC_TRACE_LIST));
     if (!list) return 0;
-    list->AddString(text ? reinterpret_cast<const char*>(text) : "");
+    list->AddString(m_lines.back().c_str());
     m_scrollPos = list->GetCount();
     // A scroll lays the whole list out, which costs far more than the line: a hidden
     // window scrolls when it is shown, a shown one once for the lines that come together.
@@ -111,6 +112,7 @@ void CTraceDlg::ScheduleScroll() {
 }
 
 void CTraceDlg::OnClear() {
+    m_lines.clear();
     auto* list = static_cast<CListBox*>(GetDlgItem(IDC_TRACE_LIST));
     if (!list) return;
     list->ResetContent();
@@ -137,12 +139,7 @@ void CTraceDlg::OnSysCommand(UINT id, LPARAM lParam) {
 void CTraceDlg::OnOK() { Hide(); }
 void CTraceDlg::OnCancel() { Hide(); }
 
-std::vector<CString> CTraceDlg::GetLines() const {
-    std::vector<CString> lines;
-    if (auto* list = static_cast<CListBox*>(GetDlgItem(IDC_TRACE_LIST)))
-        for (int i = 0; i < list->GetCount(); ++i) lines.push_back(list->GetText(i));
-    return lines;
-}
+std::vector<CString> CTraceDlg::GetLines() const { return m_lines; }
 
 bool CTraceDlg::WriteTracePacketFile(const char* fileName) const {
     QFile file(QDir::current().filePath(QString::fromUtf8(fileName)));
@@ -151,7 +148,7 @@ bool CTraceDlg::WriteTracePacketFile(const char* fileName) const {
         return false;
     }
     std::string text;
-    for (const CString& line : GetLines()) {
+    for (const CString& line : m_lines) {
         text += line.str();
         text += "\r\n";
     }

@@ -56,6 +56,9 @@ private:
     void ScheduleScroll();
 
     std::function<void()> m_onHidden;
+    // The list's lines, kept here as well: the owner's end takes the list with it
+    // before this object writes its destroy-time file.
+    std::vector<CString> m_lines;
     int m_scrollPos = 0;
     bool m_scrollScheduled = false;
 };

@@ -107,6 +107,7 @@ TEST_P(CoServiceTypeTest, TheTypeShowsAsItsRadioAndApplyWritesTheRadiosCode) {
     EXPECT_EQ(LastWrite(kType), RangeThen({0, 5}));
 
     ASSERT_TRUE(DialogDriver(*page).Click(IDC_SVC_DCO_DID));
+    EXPECT_EQ(Shown(*page).first, 4) << "the radios do not exclude each other: TIE stayed checked beside DCO DID";
     EXPECT_EQ(Shown(*page).second, std::vector<int>{4}) << "the radio enables its own button only";
     PressApply(kCategory);
     EXPECT_EQ(LastWrite(kType), RangeThen({0, 6}));

@@ -171,6 +171,15 @@ TEST_F(AttributeListPageTest, WordsWithoutAnEntryShowTheNumberAndAShortReplyKeep
     EXPECT_EQ(sheet.page.m_to, 2);
 }
 
+TEST_F(AttributeListPageTest, AReplyThatEndsBeforeTheLastRowStillOpensTheListForEditing) {
+    // A CO line without a name ends its reply after the last word; nothing else is missing.
+    DialogDriver d(sheet.page);
+    Reply({5, 9, 0, 1, 3});
+    EXPECT_EQ(Statuses()[2], "BOTH");
+    EXPECT_TRUE(d.IsEnabled(kAttributeList)) << "the list stayed disabled after a short reply";
+    EXPECT_TRUE(d.IsEnabled(kStatusSetting)) << "\"Setting Status\" stayed disabled after a short reply";
+}
+
 TEST_F(AttributeListPageTest, ChoiceUnassignedAndTextRowsAndTheCodesOfUntouchedCells) {
     platform::RegisterDialogTemplate(AttributeListTemplate(
         kChoiceTemplate, "CO Line Attribute", {{-1, nullptr}, {-1, nullptr}, {-1, nullptr}, {-1, nullptr}}, "CO Line Range"));

@@ -1,13 +1,18 @@
 // Caldra's start-up and the way the main frame hands Sabrel's replies to the pages.
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWidget>
 #include <QMdiArea>
 
 #include "admin/CaldraAppFixture.h"
 #include "core/Profile.h"
+#include "dialogs/TraceDlg.h"
+#include "engine/PacketTrace.h"
 #include "shell/CommunicatingDlg.h"
 #include "text/LanguageText.h"
 #include "shell/ItemTable.h"
@@ -66,6 +71,56 @@ TEST_F(CaldraAppFixture, TheProgramStartedAgainReturnsAtOnce) {
     ASSERT_TRUE(second.waitForFinished(60000)) << "the second Caldra kept running";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+}
+
+// Closing the main window takes Sabrel's trace window with it; the trace file written
+// when the protocol object ends must still hold every line.
+TEST_F(CaldraAppFixture, TheTraceFileWrittenAtTheEndHoldsTheLinesOfTheRun) {
+    SendTraceLine("[PROGRAM Number LOG ON State Request]==>");
+    SendTraceLine("20  09  ");
+    EXPECT_TRUE(DrainPosted());
+    frame->SendMessage(WM_CLOSE);
+    PumpEvents();
+    CProtocolEngine::DestroyInstance();
+    QFile file(workDir.filePath(CTraceDlg::kDestroyFileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no trace file at the end";
+    EXPECT_EQ(file.readAll(), "[PROGRAM Number LOG ON State Request]==>\r\n20  09  \r\n")
+        << "the trace file lost the lines the trace window held";
+}
+
+// Without a display Caldra says so and ends by itself: no abort, no core file.
+TEST(CaldraProgram, WithADisplayThatCannotBeOpenedItSaysSoAndFails) {
+    const QString program = QCoreApplication::applicationDirPath() + "/caldra";
+    ASSERT_TRUE(QFileInfo::exists(program)) << "caldra was not built beside the tests";
+    for (const char* display : {"", ":99"}) {
+        SCOPED_TRACE(display);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+        if (*display) env.insert("DISPLAY", display);
+        QProcess caldra;
+        caldra.setProcessEnvironment(env);
+        caldra.start(program, {});
+        ASSERT_TRUE(caldra.waitForFinished(60000)) << "Caldra kept running without a display";
+        EXPECT_EQ(caldra.exitStatus(), QProcess::NormalExit) << "Caldra aborted";
+        EXPECT_NE(caldra.exitCode(), 0);
+        const QString err = QString::fromUtf8(caldra.readAllStandardError());
+        EXPECT_TRUE(err.contains("caldra: cannot open the display")) << err.toStdString();
+        EXPECT_TRUE(err.contains("QT_QPA_PLATFORM=offscreen")) << err.toStdString();
+    }
+}
+
+TEST_F(CaldraAppFixture, TheItemWindowShowsEveryLabelWholeWithItsPgmNumber) {
+    auto* tree = qobject_cast<QTreeWidget*>(frame->m_itemTree.GetTree()->GetWidget());
+    ASSERT_NE(tree, nullptr);
+    tree->expandAll();
+    PumpEvents();
+    int items = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it, ++items) {
+        const QString label = (*it)->text(0);
+        EXPECT_GE(tree->visualItemRect(*it).width(), tree->fontMetrics().horizontalAdvance(label))
+            << "cut in the Item Window: " << label.toStdString();
+    }
+    EXPECT_GT(items, 100);
 }
 
 TEST_F(CaldraAppFixture, ARepliedArrayReachesTheCurrentPageWithTheCursorAtItsStart) {

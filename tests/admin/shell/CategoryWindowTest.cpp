@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 
 #include "admin/CaldraSessionFixture.h"
@@ -305,6 +306,34 @@ TEST_F(CategoryWindowTest, PagesRefusedByTheVersionAreNotWrittenEither) {
     EXPECT_EQ(Page(230)->reads.size(), 1u);
 }
 
+// An item without a page says so and opens nothing: no other item's page stands in for it.
+TEST_F(CategoryWindowTest, AnItemWithoutAPageSaysItIsNotBuiltAndShowsNoOtherPage) {
+    const char* const notBuilt =
+        "Flexible Number Plan - Station Number(PGM 105) is not built yet: this version of Caldra has no page for it.";
+    boxes.Clear();
+    ASSERT_TRUE(Tree().SelectTreeItem(IDC_ITEM_TREE, "Flexible Number Plan - Station Number(PGM 105)"));
+    PumpEvents();
+    EXPECT_EQ(Window(1), nullptr) << "a window opened on another item's page";
+    EXPECT_EQ(boxes.LastText(), notBuilt);
+
+    // With its category open on another page, that page stays as it was.
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 104), 1);
+    ExpectReadAnswered(Page(104), 1);
+    boxes.Clear();
+    EXPECT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 105), 0);
+    EXPECT_EQ(boxes.LastText(), notBuilt);
+    EXPECT_EQ(Sheet(1)->GetActivePgm(), 104);
+    EXPECT_EQ(app->Route().GetPgm(), 104);
+
+    // A category none of whose items has a page opens no empty window.
+    ScopedPgmPages none{[](int pgm) -> std::unique_ptr<CPropertyPage> { return std::make_unique<StandInPage>(pgm); },
+                        {105, 190, 191}};
+    boxes.Clear();
+    EXPECT_EQ(frame->OpenPgmWindow("Station Group", 5, -1), 0);
+    EXPECT_EQ(Window(5), nullptr) << "an empty category window opened";
+    EXPECT_EQ(boxes.LastText(), "Station Group is not built yet: this version of Caldra has no page of its items.");
+}
+
 TEST_F(CategoryWindowTest, ATabShownBeforeIsNotReadAgainButReloadReadsTheActivePage) {
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 104), 1);
     ExpectReadAnswered(Page(104), 1);
@@ -397,6 +426,31 @@ TEST_F(CategoryWindowTest, ClosedWindowsOpenAnewAndHiddenOnesComeBack) {
     ASSERT_NE(Window(1), nullptr);
     ExpectReadAnswered(Page(104), 1);
     EXPECT_EQ(Page(104)->reads.size(), 1u) << "the new window's page";
+}
+
+// The main window's title names the category window in front, and only while one is.
+TEST_F(CategoryWindowTest, TheMainTitleLosesTheCategoryWhenNoCategoryWindowIsLeft) {
+    const QString base = "VARO-Series Caldra Software";
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 104), 1);
+    ASSERT_EQ(frame->OpenPgmWindow("Station Base Program", 2, 111), 1);
+    PumpEvents();
+    EXPECT_EQ(frame->GetWidget()->windowTitle(), base + " - Station Base Program");
+
+    // Hiding the one in front leaves the other in front; hiding that one too leaves none.
+    ASSERT_TRUE(platform::DialogDriver(*Window(2)->GetSheet()).Click(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(frame->GetWidget()->windowTitle(), base + " - Pre-Programmed");
+    EXPECT_EQ(app->Route().GetCategory(), 1) << "replies go to the window in front";
+    ASSERT_TRUE(platform::DialogDriver(*Window(1)->GetSheet()).Click(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(frame->GetWidget()->windowTitle(), base) << "the title names a category window no longer shown";
+
+    ASSERT_EQ(frame->OpenPgmWindow("Station Base Program", 2, 111), 1);
+    PumpEvents();
+    EXPECT_EQ(frame->GetWidget()->windowTitle(), base + " - Station Base Program");
+    Window(2)->SendMessage(WM_CLOSE);
+    PumpEvents();
+    EXPECT_EQ(frame->GetWidget()->windowTitle(), base) << "the title names a category window that was closed";
 }
 
 TEST_F(CategoryWindowTest, AWindowClosedWithEditsNotAppliedShowsWhatTheSystemHoldsWhenReopened) {
@@ -625,6 +679,12 @@ TEST_F(FirstSizeTest, EveryCategoryWindowFitsBesideTheItemWindowWithApplyAndClos
     ASSERT_NE(area, nullptr);
     for (const CategoryPagesRow& row : CategoryPages) {
         SCOPED_TRACE(row.label);
+        // A category none of whose pages is built yet opens no window at all.
+        if (!std::ranges::any_of(row.pgms, HasPageForPgm)) {
+            EXPECT_EQ(frame->OpenPgmWindow(row.label, row.category, -1), 0);
+            EXPECT_EQ(frame->FindCategoryWindow(row.category), nullptr);
+            continue;
+        }
         ASSERT_EQ(frame->OpenPgmWindow(row.label, row.category, -1), 1);
         PumpEvents();
         CChildFrame* window = dynamic_cast<CChildFrame*>(frame->FindCategoryWindow(row.category));

@@ -12,6 +12,7 @@
 #include "protocol/LoopbackListener.h"
 #include "admin/CaldraSessionFixture.h"
 #include "core/WindowDirectory.h"
+#include "dialogs/SabrelDialogIds.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/SabrelText.h"
 #include "text/LanguageKeys.h"
@@ -213,6 +214,23 @@ TEST_F(LogonFixture, DigitsTypedAtOnceGoIntoThePasswordAndEnterLogsOnWithThem) {
     ASSERT_FALSE(system.Requests().empty());
     EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 4, 3, 2, 1})) << "the digits typed, not the default";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't login to VARO System"});
+}
+
+TEST_F(LogonFixture, AfterTheConnectionTypeIsChosenTheDigitsStillGoIntoThePassword) {
+    ASSERT_NE(app->GetLogonSession().LogonDialog(), nullptr);
+    PumpEvents();
+    CLogonDlg* dialog = app->GetLogonSession().LogonDialog();
+    dialogs.Expect(IDD_SABREL_CONNECT_TYPE, [](platform::DialogDriver& d) { d.Ok(); });
+    ASSERT_TRUE(platform::DialogDriver(*dialog).Click(IDC_LOGON_SETTING));
+    PumpEvents();
+    EXPECT_TRUE(dialogs.Pending().empty()) << "Setting opened no connection type dialog";
+    ASSERT_EQ(QApplication::focusWidget(), PasswordField(*app))
+        << "the password field lost the keyboard focus to the connection type dialog";
+    Type("4321");
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; })) << "Enter started no log-on";
+    ASSERT_FALSE(system.Requests().empty());
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 4, 3, 2, 1})) << "the digits typed, not the default";
 }
 
 TEST_F(LogonFixture, ShownAgainAfterCancelTheDialogIsEmptyAndEnterLogsOn) {

@@ -2,7 +2,13 @@
 // code under test opens itself.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QLineEdit>
 #include <type_traits>
 
@@ -317,3 +323,74 @@ TEST_F(DialogTest, FileDialogAnsweredByScript) {
 }
 
 }  // namespace
+
+// A caption set by the program after the template's keeps the window wide enough for
+// it, beside the title bar's buttons.
+TEST_F(DialogTest, ACaptionSetLaterWidensTheWindowToShowIt) {
+    CDialog dlg(kRangeDlg);
+    ASSERT_TRUE(dlg.Create(kRangeDlg, nullptr));
+    QWidget* window = dlg.GetWidget();
+    ASSERT_NE(window, nullptr);
+    const QString caption = "Enter Station Range of the Whole System";
+    dlg.SetWindowText(caption.toUtf8().constData());
+    QFont bold = window->font();
+    bold.setBold(true);
+    EXPECT_GE(window->minimumWidth(), QFontMetrics(bold).horizontalAdvance(caption) + 100)
+        << "the title bar cuts the caption";
+    dlg.DestroyWindow();
+}
+
+// As in a resource script, a push button beside each radio leaves the radios one group.
+TEST_F(DialogTest, RadiosWithAButtonBesideEachExcludeEachOther) {
+    RegisterDialogTemplate({9106, "Service Type", 0, 0,
+                            {Group("Type"), Row(), Radio(1010, ""), Button(1260, "Normal"), End(), Row(),
+                             Radio(1011, ""), Button(1261, "TIE"), End(), End(), Group("Other"), Radio(1012, "Alone"),
+                             End()}});
+    CDialog dlg(9106);
+    ASSERT_TRUE(dlg.Create(9106, nullptr));
+    DialogDriver d(dlg);
+    ASSERT_TRUE(d.Click(1010));
+    ASSERT_TRUE(d.Click(1011));
+    EXPECT_FALSE(d.IsChecked(1010)) << "two radios of one group stayed checked";
+    EXPECT_TRUE(d.IsChecked(1011));
+    ASSERT_TRUE(d.Click(1012));
+    EXPECT_TRUE(d.IsChecked(1011)) << "a group box starts a group of its own";
+    dlg.DestroyWindow();
+}
+
+// A list scrolled to its first row shows its scroll bar's thumb at the top: the thumb
+// must stand out from the track, or the track left below it reads as the thumb.
+TEST_F(DialogTest, AListAtItsFirstRowShowsTheThumbAtTheTopOfItsScrollBar) {
+    CDialog dlg(kFormDlg);
+    ASSERT_TRUE(dlg.Create(kFormDlg, nullptr));
+    auto* list = static_cast<CListCtrl*>(dlg.GetDlgItem(1118));
+    ASSERT_NE(list, nullptr);
+    list->InsertColumn(0, "Item", LVCFMT_LEFT, 110);
+    for (int row = 0; row < 40; ++row) list->InsertItem(row, CString::Formatted("Row %d", row));
+    QWidget* window = dlg.GetWidget();
+    window->setAttribute(Qt::WA_DontShowOnScreen, true);
+    window->show();
+    QApplication::processEvents();
+    auto* view = qobject_cast<QAbstractScrollArea*>(list->GetWidget());
+    ASSERT_NE(view, nullptr);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the list does not scroll";
+    ASSERT_EQ(bar->value(), 0);
+
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect track = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, bar);
+    ASSERT_TRUE(thumb.isValid() && track.isValid());
+    const QImage picture = bar->grab().toImage();
+    const int thumbGray = qGray(picture.pixel(thumb.center()));
+    const int trackGray = qGray(picture.pixel(track.center()));
+    EXPECT_LT(thumbGray + 20, trackGray) << "the thumb at the top is drawn lighter than the track below it";
+    dlg.DestroyWindow();
+}

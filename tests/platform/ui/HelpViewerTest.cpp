@@ -42,6 +42,21 @@ TEST_F(HelpViewerTest, KeywordOpensItsTopic) {
     EXPECT_EQ(CHelpViewer::Current(), nullptr);
 }
 
+// A help text written in lines of any length reads as paragraphs the viewer wraps itself.
+TEST_F(HelpViewerTest, LinesOfAParagraphRunTogetherAndBlankLinesAndListEntriesBreak) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# Range\nChoose a range with Setting; the\n  tab then reads it.\n\n\nApply writes:\n- the statuses\n"
+            "- the name\nto the range shown.\n");
+    f.close();
+    const std::vector<platform::HelpTopic> topics = platform::ReadHelpFile(path.toUtf8().constData());
+    ASSERT_EQ(topics.size(), 1u);
+    EXPECT_EQ(topics[0].text,
+              "Choose a range with Setting; the tab then reads it.\n\nApply writes:\n- the statuses\n- the name to the "
+              "range shown.")
+        << "the help text keeps the file's line breaks in mid-sentence";
+}
+
 TEST_F(HelpViewerTest, UnknownKeywordOrMissingFileShowsTheTopicList) {
     QByteArray file = path.toUtf8();
     const char* keyword = "Hotel Attribute(PGM 300)";

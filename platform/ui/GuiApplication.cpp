@@ -1,0 +1,51 @@
+#include "GuiApplication.h"
+
+#include <QDir>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "core/Paths.h"
+
+namespace platform {
+namespace {
+const char* g_program = "";
+QtMessageHandler g_previousHandler = nullptr;
+// What Qt says while it opens the display: kept back, and passed on only when it succeeds.
+std::vector<std::pair<QtMsgType, QString>>* g_heldNotes = nullptr;
+
+void HoldStartNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        if (g_heldNotes) g_heldNotes->emplace_back(type, text);
+        return;
+    }
+    (void)context;
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray which = display.isEmpty() && wayland.isEmpty() ? QByteArray("neither DISPLAY nor WAYLAND_DISPLAY is set")
+                             : display.isEmpty()                   ? "WAYLAND_DISPLAY=" + wayland
+                                                                   : "DISPLAY=" + display;
+    std::fprintf(stderr,
+                 "%s: cannot open the display (%s); it needs a graphical desktop session, or for a window-less trial "
+                 "QT_QPA_PLATFORM=offscreen.\n",
+                 g_program, which.constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+}  // namespace
+
+std::unique_ptr<QApplication> OpenGuiApplication(int& argc, char** argv, const char* program) {
+    g_program = program;
+    std::vector<std::pair<QtMsgType, QString>> notes;
+    g_heldNotes = &notes;
+    g_previousHandler = qInstallMessageHandler(HoldStartNotes);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
+    g_heldNotes = nullptr;
+    for (const auto& [type, text] : notes) qt_message_output(type, QMessageLogContext(), text);
+    return app;
+}
+
+void EnterProgramDir() { QDir::setCurrent(ProgramDir().toQString()); }
+}  // namespace platform
