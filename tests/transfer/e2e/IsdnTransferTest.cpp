@@ -15,6 +15,7 @@
 
 #include "transfer/FileBytes.h"
 #include "transfer/WizardFixture.h"
+#include "transfer/ProgressWatch.h"
 #include "capi/RemoteCapiConfig.h"
 #include "capi/RemoteCapiServer.h"
 #include "capi/SimIsdnPeer.h"
@@ -302,6 +303,42 @@ TEST_P(ModelIsdnTransferTest, PellanFlashesTheImageAfterOneMismatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelIsdnTransferTest, ::testing::Values(0, 1, 2), ModelName);
+
+// A transfer of over a megabyte in each direction, watched on the progress step: Current
+// follows the packets, and the bar follows it against the block or the image.
+TEST_F(IsdnTransferTest, TheProgressStepShowsTheBytesMoved) {
+    struct Case {
+        const char* what;
+        bool pellan;
+        bool download;
+    };
+    const Case cases[] = {
+        {"Mertok's download", false, true},
+        {"Mertok's upload", false, false},
+        {"Pellan's upgrade", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSystem(kModels[0]);
+        WizardRun run(c.pellan ? PellanTool() : MertokTool());
+        ProgressWatch watch;
+        Walk walk;
+        walk.download = c.download;
+        walk.during = [&watch](DialogDriver& d) { watch.Watch(d); };
+        Bytes database;
+        if (c.pellan) {
+            walk.file = MakeImage(run, 1024 * 1024 + 300);
+            walk.flashWait = true;
+        } else {
+            walk.file = c.download ? run.Path("DOWN.USR") : MakeDbFile(run, 0, database);
+        }
+        Run(run, c.pellan ? PellanTool() : MertokTool(), walk);
+        EXPECT_EQ(run.BoxTexts(), c.pellan ? std::vector<CString>{} : std::vector<CString>{kMertokSuccess})
+            << TraceFileOf(run, ".prt");
+        const long long total = c.pellan ? (long long)(m_image.size()) : (long long)(Store().DbSize());
+        ExpectWholeTransferShown(watch, total, total);
+    }
+}
 
 // A failing transfer: where it fails, and the result text the operator reads after the end box.
 struct FailureCase {

@@ -14,6 +14,7 @@
 #include "transfer/WizardFixture.h"
 #include "transfer/FastClock.h"
 #include "LrzszDataPhase.h"
+#include "transfer/ProgressWatch.h"
 #include "common/app/TransferProfile.h"
 #include "common/files/DbFile.h"
 #include "common/session/MonitorDlg.h"
@@ -301,7 +302,9 @@ TEST_F(SerialTransferTest, MertokDownloadsWhenTheSystemsOpeningComesWithStartAck
         // The administration password is shown as Caldra shows it.
         for (const CString& text : {trace, monitorText}) {
             EXPECT_NE(text.Find("WriteData[9]: 02 10 18 04 ** ** ** ** 03"), -1) << text.c_str();
-            EXPECT_EQ(text.Find("31 32 33 34"), -1) << "the password in clear";
+            // The data's own bytes are traced too, and the database holds the password: only
+            // the frames that carry it are looked at.
+            EXPECT_EQ(text.Find("18 04 31 32 33 34"), -1) << "the password in clear";
         }
         const Bytes file = ReadAll(walk.file);
         EXPECT_EQ(file.size(), DbFileHeader::SIZE + Store().DbSize());
@@ -311,6 +314,46 @@ TEST_F(SerialTransferTest, MertokDownloadsWhenTheSystemsOpeningComesWithStartAck
                 << "the downloaded database differs from the system's";
         }
         EXPECT_EQ(trace.Find("ZRINIT Timeout"), -1) << "the system's ZRQINIT was lost";
+    }
+}
+
+// A transfer of over a megabyte on each line and in each direction, watched on the
+// progress step: Current follows the data, Pellan's bar with it, Mertok's bar stays empty.
+TEST_F(SerialTransferTest, TheProgressStepShowsTheBytesMovedOnBothLines) {
+    struct Case {
+        const char* what;
+        Line line;
+        bool pellan;
+        bool download;
+    };
+    const Case cases[] = {
+        {"Mertok's download over the serial line", Line::Serial, false, true},
+        {"Mertok's upload over the serial line", Line::Serial, false, false},
+        {"Pellan's upgrade over the serial line", Line::Serial, true, false},
+        {"Mertok's download over the modem", Line::Modem, false, true},
+        {"Mertok's upload over the modem", Line::Modem, false, false},
+        {"Pellan's upgrade over the modem", Line::Modem, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSystem(kModels[0]);
+        WizardRun run(c.pellan ? PellanTool() : MertokTool());
+        ProgressWatch watch;
+        Walk walk;
+        walk.line = c.line;
+        walk.download = c.download;
+        walk.during = [&watch](DialogDriver& d) { watch.Watch(d); };
+        if (c.pellan) {
+            walk.file = MakeImage(run, 1024 * 1024 + 300);
+            run.Expect(162, [](DialogDriver& d) { d.Ok(); });
+        } else {
+            walk.file = c.download ? run.Path("DOWN.USR") : MakeDbFile(run, 0);
+        }
+        Run(run, c.pellan ? PellanTool() : MertokTool(), walk);
+        EXPECT_EQ(run.BoxTexts(), c.pellan ? std::vector<CString>{} : std::vector<CString>{kMertokSuccess})
+            << TraceOf(run.StartFolder()).c_str();
+        const long long total = c.pellan ? (long long)(m_image.size()) : (long long)(Store().DbSize());
+        ExpectWholeTransferShown(watch, total, c.pellan ? total : 0);
     }
 }
 

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "LanWizard.h"
+#include "transfer/ProgressWatch.h"
 #include "common/files/DbFile.h"
 #include "common/session/SessionState.h"
 #include "transfer/SimZmodem.h"
@@ -99,7 +103,9 @@ TEST_F(LanTransfer, ADownloadStartsWhenTheSystemsOpeningComesInTheSameReadAsStar
     // The administration password is shown as Caldra shows it.
     EXPECT_NE(trace.find(" WriteData[9]: 02 10 18 04 ** ** ** ** 03"), std::string::npos) << trace;
     EXPECT_NE(trace.find("RAWWriteData[9/9]: 02 10 18 04 ** ** ** ** 03"), std::string::npos) << trace;
-    EXPECT_EQ(trace.find("31 32 33 34"), std::string::npos) << "the password in clear";
+    // The data's own bytes are traced too, and the database holds the password: only the
+    // frames that carry it are looked at.
+    EXPECT_EQ(trace.find("18 04 31 32 33 34"), std::string::npos) << "the password in clear";
 }
 
 TEST_F(LanTransfer, ADownloadIntoAFileWithAValidHeaderKeepsThatHeader) {
@@ -228,6 +234,159 @@ TEST_F(LanTransfer, AConnectionLostInTheDataFailsAndLeavesNoPartialFile) {
         EXPECT_NE(trace.find("]\nSocket Closed...\n"), std::string::npos) << trace;
         // Data still on its way to a closed connection may come back as a reset; a reset is always one.
         if (step == Step::FlashUp) { EXPECT_NE(trace.find("]WSAECONNRESET\n"), std::string::npos); }
+    }
+}
+
+// The trace line of a data sub-packet at a file position: its first ten bytes.
+std::string CurrLine(std::size_t at, const Bytes& file) {
+    std::string line = CString::Formatted("> Curr[0x%08X] ", unsigned(at)).c_str();
+    for (std::size_t i = at; i < at + 10 && i < file.size(); ++i) line += CString::Formatted(" %02X", file[i]).c_str();
+    return line;
+}
+
+// Data sub-packets numbered 1 to the last one's number, every one of them traced; Mertok
+// also traces each one's first bytes.
+void ExpectEverySubPacketTraced(const std::vector<std::string>& lines, const char* head, bool firstBytes) {
+    int count = 0, curr = 0, last = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind(head, 0) == 0) {
+            ++count;
+            last = std::atoi(line.c_str() + std::strlen(head));
+        }
+        curr += line.rfind("> Curr[0x", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(count, 1000);
+    EXPECT_EQ(count, last) << "sub-packet lines missing from the trace";
+    EXPECT_EQ(curr, firstBytes ? count : 0);
+}
+
+// One large transfer watched on the progress step, and what its trace file holds.
+struct WatchedTransfer {
+    const char* what;
+    bool pellan;
+    int direction;  // Mertok: 1 download, 0 upload
+    long long dropAfterData;  // -1: a whole transfer
+    const char* picture;
+    // The lines the trace file holds in order, from the file's bytes as the data phase moves them.
+    std::vector<std::string> (*traceLines)(const Bytes& file);
+};
+
+std::vector<std::string> DownloadTrace(const Bytes& file) {
+    const std::string size = std::to_string(file.size() - DbFileHeader::SIZE);
+    return {"Sending data.",
+            "  Initialize ZMODEM transmission...",
+            "  Received ZRQINIT...",
+            "  Send ZRINIT...",
+            "  Received ZSINIT...",
+            "  Send ZACK...",
+            "  ZFILE infomation *",
+            "  Received ZFILE...",
+            "  Send ZRPOS...",
+            "  Received ZDATA...[0]",
+            CurrLine(DbFileHeader::SIZE, file),
+            "  Sub Packet #1 received (*",
+            "  Received ZEOF with (" + size + ")",
+            "  lRxFileOffset = " + size + ", m_dwDBSize = " + size,
+            "  Send final ZRINIT",
+            "  Received ZFIN...",
+            "  Send ZFIN...",
+            "  End of Receive ZMODEM Session...",
+            "Sending data...Success"};
+}
+
+std::vector<std::string> UploadTrace(const Bytes& file) {
+    const std::size_t last = (file.size() - DbFileHeader::SIZE) / 256;
+    return {"Sending data.",
+            "  Initialize ZMODEM transmission...",
+            "  Sending ZRQINIT...",
+            "  Sending ZSINIT...",
+            "  Receved ZACK...",
+            "  Send ZFILE...",
+            CurrLine(DbFileHeader::SIZE, file),
+            "  Send Sub Packet #1 (ZCRCG) : 0...",
+            "SendDataSubPacket(NEXT) is called.",
+            CurrLine(DbFileHeader::SIZE + 256, file),
+            "  Send Sub Packet #2 (ZCRCG) : 256...",
+            // Every 100th sub-packet on the LAN waits for its ZACK, which speeds the VARO-M up.
+            "  Send Sub Packet #101 (ZCRCQ) : 25600...",
+            " ZACK Received :",
+            "nPacketDelay = 1 msec, nCountOfSendingZCRCQ = 110",
+            "  Send Sub Packet #" + std::to_string(last) + " (Last)...",
+            "  Send ZEOF...",
+            "  Received final ZRINIT...",
+            "  Send ZFIN...",
+            "  Received ZFIN...",
+            "  Send OO(over and out)...",
+            "  End of Send ZMODEM Session...",
+            "Sending data...Success"};
+}
+
+std::vector<std::string> UpgradeTrace(const Bytes& image) {
+    const std::size_t tail = image.size() % 256;
+    return {"Sending data.",
+            "SocketThread_SendData is executed.",
+            "START OF ZMODEM SENDING",
+            "  Initialize ZMODEM transmission...",
+            "  Send ZFILE...",
+            "SendDataSubPacket(1st packet) is called.",
+            "  Send Sub Packet #1 (ZCRCG) : 0...",
+            "SendDataSubPacket(NEXT) is called.",
+            "  Send Sub Packet #2 (ZCRCG) : 256...",
+            "  Send Sub Packet #101 (ZCRCQ) : 25600...",
+            " (CRCQ) ZACK Received - Time : *",
+            "nPacketDelay = 1 msec, nCountOfSendingZCRCQ = 110",
+            "  Send Sub Packet #" + std::to_string(image.size() / 256 + 1) + " (Last)...",
+            "  Send ZEOF...",
+            "Last sent " + std::to_string(tail) + " bytes :",
+            "  End of Send ZMODEM Session...",
+            "WaitCount in readline() is *",
+            "Sending data...Success"};
+}
+
+TEST_F(LanTransfer, TheProgressStepShowsTheBytesMovedAndTheTraceHoldsTheZmodemLines) {
+    const WatchedTransfer cases[] = {
+        {"Mertok's download", false, 1, -1, "mertok-progress-downloading.png", &DownloadTrace},
+        {"Mertok's upload", false, 0, -1, nullptr, &UploadTrace},
+        {"Pellan's upgrade", true, 0, -1, "pellan-progress-sending.png", &UpgradeTrace},
+        {"a download cut off half-way", false, 1, 700000, nullptr, nullptr},
+    };
+    for (const WatchedTransfer& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithData("VARO-M");
+        SimTransferFaults faults;
+        faults.dropAfterData = c.dropAfterData;
+        Store().SetFaults(faults);
+        WizardRun run(c.pellan ? PellanTool() : MertokTool());
+        ProgressWatch watch;
+        const auto during = [&](platform::DialogDriver& d) { watch.Watch(d, c.picture); };
+        const QString path = run.Path(c.pellan ? "MPB.BIN" : "SITE.USR");
+        Bytes data;
+        if (c.pellan) {
+            data = MakeImage(path, 1024 * 1024 + 300);
+            WalkPellan(run, 0, path, true, during);
+        } else {
+            if (c.direction == 0) MakeDbFile(path, 0, data);
+            WalkMertok(run, 0, c.direction, path, false, during);
+        }
+        EXPECT_EQ(run.Run(), 0);
+        const std::string trace = TraceOf(run, c.pellan ? "ZAvaviva_trace_" : "VIdErir_trace_");
+        const long long total = c.pellan ? (long long)(data.size()) : (long long)(Store().DbSize());
+        if (c.dropAfterData >= 0) {
+            EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokFailure});
+            ASSERT_TRUE(watch.Ended());
+            EXPECT_GT(watch.AtEnd().current, 0) << watch.Describe();
+            EXPECT_LT(watch.AtEnd().current, total) << watch.Describe();
+            EXPECT_EQ(watch.AtEnd().current, watch.Ticks().back().current) << "Current stays where the data stopped";
+            continue;
+        }
+        EXPECT_EQ(run.BoxTexts(), c.pellan ? std::vector<CString>{} : std::vector<CString>{kMertokSuccess}) << trace;
+        ExpectWholeTransferShown(watch, total, c.pellan ? total : 0);
+
+        const Bytes file = ReadFileBytes(path);
+        const std::vector<std::string> lines = TraceTexts(trace);
+        EXPECT_EQ(FirstMissingInOrder(lines, c.traceLines(file)), "") << trace.substr(0, 8000);
+        const bool download = !c.pellan && c.direction == 1;
+        ExpectEverySubPacketTraced(lines, download ? "  Sub Packet #" : "  Send Sub Packet #", !c.pellan);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,8 +81,12 @@ protected:
         return n;
     }
 
+    // What the test does at the progress step once Start was pressed.
+    using During = std::function<void(platform::DialogDriver&)>;
+
     // Mertok: System Type, download (1) or upload (0) of file, with the reset after an upload.
-    void WalkMertok(WizardRun& run, int systemType, int direction, const QString& file, bool reset = false) {
+    void WalkMertok(WizardRun& run, int systemType, int direction, const QString& file, bool reset = false,
+                    During during = {}) {
         run.Expect(kSystem, [systemType](platform::DialogDriver& d) {
             d.Click(kMertokModelRadio[systemType]);
             d.Ok();
@@ -99,11 +104,11 @@ protected:
             if (direction == 0 && reset) d.SetCheck(1069, true);
             d.Ok();
         });
-        ExpectTransfer(run);
+        ExpectTransfer(run, std::move(during));
     }
 
     // Pellan: System Type (Pellan's numbering) and the image.
-    void WalkPellan(WizardRun& run, int systemType, const QString& image, bool succeeds) {
+    void WalkPellan(WizardRun& run, int systemType, const QString& image, bool succeeds, During during = {}) {
         run.Expect(kSystem, [systemType](platform::DialogDriver& d) {
             d.Click(kPellanModelRadio[systemType]);
             d.Ok();
@@ -119,14 +124,21 @@ protected:
             d.SetText(1274, "127.0.0.1");
             d.Ok();
         });
-        run.Expect(kProgress, [](platform::DialogDriver& d) { d.Click(1012); });
+        run.Expect(kProgress, StartThen(std::move(during)));
         if (succeeds) run.Expect(kUpgradeWait, [](platform::DialogDriver& d) { d.Ok(); });
         run.Expect(kAgain, [](platform::DialogDriver& d) { d.Cancel(); });
         LetZmodemWindowsRun(run);
     }
 
-    static void ExpectTransfer(WizardRun& run) {
-        run.Expect(kProgress, [](platform::DialogDriver& d) { d.Click(1012); });  // "&Start"
+    static platform::ScriptedDialogs::Filler StartThen(During during) {
+        return [during = std::move(during)](platform::DialogDriver& d) {
+            d.Click(1012);  // "&Start"
+            if (during) during(d);
+        };
+    }
+
+    static void ExpectTransfer(WizardRun& run, During during = {}) {
+        run.Expect(kProgress, StartThen(std::move(during)));
         run.Expect(kAgain, [](platform::DialogDriver& d) { d.Cancel(); });
         LetZmodemWindowsRun(run);
     }

@@ -4,6 +4,8 @@
 #include "common/app/TransferProfile.h"
 #include "common/app/TransferTool.h"
 #include "common/session/SessionContext.h"
+#include "common/session/SessionState.h"
+#include "common/session/TraceFile.h"
 #include "ui/PercentBar.h"
 
 namespace {
@@ -137,6 +139,11 @@ int RunZmodem(const CSessionContext& context, CZmodemTransport* link, const char
     dlg.SetLink(link, transport);
     dlg.SetDirection(direction, path);
     dlg.SetRegion(region);
+    CZmodemTransfer& transfer = dlg.Transfer();
+    transfer.SetSessionValueSinks([](std::int32_t bytes) { SetCurrentBytes(int(bytes)); },
+                                  [](int retries) { SetRetryCount(retries); });
+    // Lines that only go to the trace file are not even built while none is written.
+    if (!TheTraceFile().Path().IsEmpty()) transfer.SetTraceSink([](const CString& text) { WriteTrace(text); });
     context.RunOnGuiThread([&dlg] { return dlg.DoModal(); });
     // The operator's cancel leaves the worker to send the cancel sequence; wait for it.
     dlg.Transfer().ShutdownTransfer();

@@ -30,6 +30,12 @@ void CZmodemTransfer::SetDoneCallback(std::function<void(int)> callback) {
     m_onDone = std::move(callback);
 }
 
+void CZmodemTransfer::SetSessionValueSinks(std::function<void(std::int32_t)> currentBytes,
+                                           std::function<void(int)> retries) {
+    m_onCurrentBytes = std::move(currentBytes);
+    m_onRetries = std::move(retries);
+}
+
 // ---- start, stop and the worker ------------------------------------------------
 
 int CZmodemTransfer::StartReceive(CZmodemTransport* link, const char* receivePath, TransportCode transport) {
@@ -267,6 +273,7 @@ void CZmodemTransfer::ShowRetries(int errors, int total) {
         p.retries.Format("%d/%d", errors, total);
         p.totalRetries = total;
     });
+    if (m_onRetries) m_onRetries(total);
 }
 
 void CZmodemTransfer::SetBarRange(int range) {
@@ -276,8 +283,12 @@ void CZmodemTransfer::SetBarRange(int range) {
     });
 }
 
-// Read by the progress timer: a plain store, published with the next change.
-void CZmodemTransfer::SetCurrentBytes(std::int32_t bytes) { m_currentBytes = bytes; }
+// A plain store for the ZMODEM window, published with its next change; the progress
+// step's value goes on at once.
+void CZmodemTransfer::SetCurrentBytes(std::int32_t bytes) {
+    m_currentBytes = bytes;
+    if (m_onCurrentBytes) m_onCurrentBytes(bytes);
+}
 
 bool CZmodemTransfer::ProgressDue() {
     const std::int64_t now = platform::GetClock().NowMs();

@@ -49,6 +49,10 @@ public:
     void SetProgressCallback(std::function<void(const ZmodemProgress&)> callback);
     void SetTraceSink(std::function<void(const CString&)> sink);
     void SetDoneCallback(std::function<void(int result)> callback);
+    // The program-wide values the progress step reads on its timer: the position after
+    // each sub-packet and the total errors. Set before a start; called on the worker.
+    void SetSessionValueSinks(std::function<void(std::int32_t currentBytes)> currentBytes,
+                              std::function<void(int totalRetries)> retries);
 
     // Start the worker on the link; 1 in every case. A null link leaves no worker and
     // the status "Error in Initializing...".
@@ -179,6 +183,9 @@ private:
     bool m_progressShown = false;
     std::atomic<bool> m_tracing{false};
     std::atomic<std::int32_t> m_currentBytes{0};
+    // Set before the worker starts, called only by it.
+    std::function<void(std::int32_t)> m_onCurrentBytes;
+    std::function<void(int)> m_onRetries;
 
     mutable std::mutex m_lock;  // guards what follows
     ZmodemProgress m_progress;
