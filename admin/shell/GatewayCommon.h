@@ -28,7 +28,13 @@ public:
     // ---- pending-reply count ----
     void AddPendingReplies(int n) { m_pendingReplies += n; }
     int GetPendingReplies() const { return m_pendingReplies; }
-    void DecrementPendingReplies() { --m_pendingReplies; }
+    void DecrementPendingReplies() {
+        --m_pendingReplies;
+        ++m_repliesTaken;
+    }
+    // Replies taken since the program started; the reply watchdog reads it to tell a
+    // busy line, whose count of due replies can stand at one value, from a dead one.
+    unsigned GetRepliesTaken() const { return m_repliesTaken; }
     void ClearPendingReplies() { m_pendingReplies = 0; }
     // A reply has arrived: one less is due; the last one closes the wait window.
     void CountReplyReceived();
@@ -80,5 +86,6 @@ private:
     CCommunicatingDlg* m_waitDlg = nullptr;  // the open wait window, modeless or modal
     std::unique_ptr<CCommunicatingDlg> m_modelessWait;
     int m_pendingReplies = 0;
+    unsigned m_repliesTaken = 0;
     bool m_writeRefused = false;
 };

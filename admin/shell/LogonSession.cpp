@@ -344,8 +344,12 @@ void CLogonSession::OnTimer(UINT_PTR nIDEvent) {
 
 void CLogonSession::OnReplyWatchdogTick() {
     const int pending = m_gateway.GetPendingReplies();
-    if (pending != m_lastPending) {
+    const unsigned taken = m_gateway.GetRepliesTaken();
+    // A reply taken since the last tick is progress too: on a busy line the count of due
+    // replies can stand at the same value at two ticks while the system answers throughout.
+    if (pending != m_lastPending || taken != m_lastRepliesTaken) {
         m_lastPending = pending;
+        m_lastRepliesTaken = taken;
         return;
     }
     if (pending == 0) return;

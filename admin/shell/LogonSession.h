@@ -96,6 +96,7 @@ public:
     // The four DigitCode keys of the log-on under way; emptied whenever a session ends.
     CByteArray m_password;
     int m_lastPending = 0;
+    unsigned m_lastRepliesTaken = 0;
     // The step of the load chain that waits for its replies; at most one is set.
     int m_waitPlanType = 0;
     int m_waitFlexPlan = 0;

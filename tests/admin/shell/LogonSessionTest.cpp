@@ -311,6 +311,30 @@ TEST_F(LogonFixture, APeerThatStopsAnsweringMidChainIsLeftByTheWatchdog) {
     EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kReplyWatchdogTimer), 0u);
 }
 
+TEST_F(LogonFixture, TheWatchdogTakesARepliedRequestAsProgressOnABusyLine) {
+    LogOn();
+    SimFaults faults;
+    faults.withholdAnswer = {0x2013};  // the MPB version never comes
+    system.SetFaults(faults);
+    ASSERT_EQ(app->RequestSysiMpbverL(), 0);
+    Drain();
+    ASSERT_EQ(app->GetPendingReplies(), 1);
+    Tick(kReplyWatchdogTimer);  // the count has moved since the last tick
+
+    // Another request is sent and answered between the ticks: the count stands at one
+    // again, but the system has answered in the meantime.
+    ASSERT_EQ(app->RequestPPINOPlanType(kOperationRead, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return app->GetPendingReplies() == 1; })) << "the plan type was never answered";
+    Drain();
+    Tick(kReplyWatchdogTimer);
+    EXPECT_EQ(app->LogonState().IsLoggedOn(), 1) << "a system that answers was left as silent";
+    EXPECT_EQ(boxes.Count(), 0);
+
+    Tick(kReplyWatchdogTimer);  // now nothing came for a whole period
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() == 0; })) << "the watchdog did not end the session";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"VARO system doesn't reply. Disconnect from VARO system"});
+}
+
 TEST_F(LogonFixture, TheWatchdogLeavesAQuietSessionAlone) {
     LogOn();
     Tick(kReplyWatchdogTimer);

@@ -36,11 +36,19 @@ protected:
     template <class Page>
     Page* OpenPage(const char* title, int category, int pgm, const std::function<bool(Page&)>& filled) {
         if (frame->OpenPgmWindow(title, category, pgm) != 1) return nullptr;
+        if (!OpenPgmPage<Page>(category, pgm)) return nullptr;
+        // Looked up afresh each time: a session that ends meanwhile takes the window with it.
+        const auto ready = [&] {
+            Page* page = OpenPgmPage<Page>(category, pgm);
+            return page && filled(*page) && !app->IsWaitDialogOpen();
+        };
+        if (!PumpUntil(ready, 30000)) return nullptr;
+        return OpenPgmPage<Page>(category, pgm);
+    }
+    template <class Page>
+    Page* OpenPgmPage(int category, int pgm) {
         CPropertyBaseSheet* sheet = Sheet(category);
-        auto* page = sheet ? dynamic_cast<Page*>(sheet->FindPgmPage(pgm)) : nullptr;
-        if (!page) return nullptr;
-        if (!PumpUntil([&] { return filled(*page) && !app->IsWaitDialogOpen(); }, 30000)) return nullptr;
-        return page;
+        return sheet ? dynamic_cast<Page*>(sheet->FindPgmPage(pgm)) : nullptr;
     }
     CPropertyBaseSheet* Sheet(int category) {
         auto* window = dynamic_cast<CChildFrame*>(frame->FindCategoryWindow(category));
