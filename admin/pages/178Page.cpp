@@ -1,0 +1,56 @@
+#include "178Page.h"
+
+#include "engine/ProtocolMessages.h"
+#include "shell/GatewaySystem.h"
+#include "ui/DateTimeCtrl.h"
+
+namespace {
+// The year of the century: up to 50 this century, from 51 the last.
+constexpr int kLastYearOfThisCentury = 50;
+}  // namespace
+
+BOOL C178Page::OnInitDialog() {
+    CFormPage::OnInitDialog();
+    if (auto* picker = GetControl<CDateTimeCtrl>(k178Date)) {
+        const SYSTEMTIME first{.wYear = kFirstYear, .wMonth = 1, .wDay = 1};
+        const SYSTEMTIME last{.wYear = kLastYear, .wMonth = 12, .wDay = 31};
+        picker->SetRange(&first, &last);
+        // Like the rows, nothing to choose until the system's date is shown.
+        picker->EnableWindow(FALSE);
+    }
+    return TRUE;
+}
+
+int C178Page::Send(int op, const std::vector<int>& values) {
+    // A read carries the five values as 0.
+    const auto at = [&values](size_t i) { return i < values.size() ? values[i] : 0; };
+    return Services().SystemGateway().RequestSYSTimeDateSet(op, at(0), at(1), at(2), at(3), at(4));
+}
+
+int C178Page::OnReceiveData() {
+    ReplyBuffer& reply = Reply();
+    reply.SkipReplyHeader();
+    ShowRows();
+    if (reply.Remaining() < 3) return TRUE;
+    SYSTEMTIME date;
+    date.wMonth = WORD(reply.ReadReplyByte());
+    date.wDay = WORD(reply.ReadReplyByte());
+    const int year = int(reply.ReadReplyByte());
+    date.wYear = WORD(year <= kLastYearOfThisCentury ? 2000 + year : 1900 + year);
+    if (auto* picker = GetControl<CDateTimeCtrl>(k178Date)) {
+        picker->SetTime(&date);
+        picker->EnableWindow(TRUE);
+    }
+    return TRUE;
+}
+
+int C178Page::ApplyData() {
+    const std::vector<int> time = CollectValues();
+    auto* picker = GetControl<CDateTimeCtrl>(k178Date);
+    if (time.size() < 2 || !picker) return FALSE;
+    SYSTEMTIME date;
+    if (picker->GetTime(&date) != 0) return FALSE;
+    const int century = date.wYear >= 2000 ? 2000 : 1900;
+    return Send(kOperationWrite, {date.wYear - century, date.wMonth, date.wDay, time[0], time[1]}) == -1 ? FALSE
+                                                                                                       : TRUE;
+}
