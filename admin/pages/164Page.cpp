@@ -16,6 +16,14 @@ constexpr WORD kStationEntry = 0xEE;
 constexpr WORD kNumberEntry = 0xEF;
 constexpr WORD kEntriesEnd = 0xED;
 constexpr WORD kEntriesEndAfterNumber = 0xED00;
+
+// A station after its marker: the packed decimal's hex digits, a nibble 0xA standing for 0.
+CString StationText(unsigned packed) {
+    CString text = CString::Formatted("%x", packed);
+    CString shown;
+    for (int i = 0; i < text.GetLength(); ++i) shown += text[i] == 'a' ? '0' : text[i];
+    return shown;
+}
 }  // namespace
 
 C164Page::C164Page() : CPropertyBasePage(IDD_PGM164) {
@@ -57,7 +65,7 @@ int C164Page::OnReceiveData() {
         for (int pass = 0; pass < kMostAttendants && left() > 0; ++pass) {
             const unsigned marker = reply.ReadReplyByte();
             if (marker == kEntriesEnd) break;
-            if (marker == kStationEntry && left() > 0) entries.push_back(PackedDigitsText(reply.ReadReplyByte()));
+            if (marker == kStationEntry && left() > 0) entries.push_back(StationText(reply.ReadReplyByte()));
             else if (marker == kNumberEntry) entries.push_back(reply.ReadReplyString());
         }
     } else {

@@ -39,8 +39,9 @@ int C170Page::RequestData() {
 
 int C170Page::OnReceiveData() {
     ReplyBuffer& reply = Reply();
+    const auto left = [&reply] { return reply.GetElements().GetSize() - reply.GetReplyPos(); };
     reply.SkipReplyHeader();
-    if (reply.Remaining() < 2) return TRUE;
+    if (left() < 2) return TRUE;
     if (reply.ReadReplyByte() == unsigned(kCoLine)) {
         m_coLine = int(reply.ReadReplyByte());
         ShowKind(kCoLine);

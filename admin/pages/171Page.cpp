@@ -32,11 +32,12 @@ int C171Page::Send(int op, const std::vector<int>& values) {
 
 int C171Page::OnReceiveData() {
     ReplyBuffer& reply = Reply();
+    const auto left = [&reply] { return reply.GetElements().GetSize() - reply.GetReplyPos(); };
     reply.SkipReplyHeader();
     ShowRows();
     if (CListBox* list = MohStations()) {
         list->ResetContent();
-        while (reply.Remaining() > 0)
+        while (left() > 0)
             if (const int station = reply.ReadReplyBcd()) list->AddString(FormatInt(station));
     }
     return TRUE;

@@ -9,6 +9,14 @@
 #include "ui/ListBox.h"
 
 namespace {
+// A code as the system sends it: its hex digits, a nibble 0xA standing for 0 (0xA1 is "01").
+CString CodeText(unsigned code) {
+    const CString hex = CString::Formatted("%x", code);
+    CString digits;
+    for (int i = 0; i < hex.GetLength(); ++i) digits += hex[i] == 'a' ? '0' : hex[i];
+    return digits;
+}
+
 // A long-distance code as one byte of two decimal nibbles, the digit 0 as 0xA.
 BYTE CodeByte(const CString& code) {
     if (code.Find('0') < 0) return BYTE(DecimalDigitsAsHex(ToInt(code)));
@@ -48,18 +56,19 @@ int C177Page::Send(int op, const std::vector<int>& values) {
 
 int C177Page::OnReceiveData() {
     ReplyBuffer& reply = Reply();
+    const auto left = [&reply] { return reply.GetElements().GetSize() - reply.GetReplyPos(); };
     reply.SkipReplyHeader();
     ShowRows();
-    if (reply.Remaining() <= 0) return TRUE;
+    if (left() <= 0) return TRUE;
     m_currency.Empty();
-    for (int i = 0; i < kCurrencyLength && reply.Remaining() > 0; ++i)
+    for (int i = 0; i < kCurrencyLength && left() > 0; ++i)
         if (const unsigned c = reply.ReadReplyByte()) m_currency += char(c);
     m_currency.Trim();
     m_cost = reply.ReadReplyChars(kCostLength);
     if (CListBox* list = Codes()) {
         list->ResetContent();
-        for (int i = 0; i < kMostLongDistanceCodes && reply.Remaining() > 0; ++i)
-            if (const unsigned code = reply.ReadReplyByte()) list->AddString(PackedDigitsText(code));
+        for (int i = 0; i < kMostLongDistanceCodes && left() > 0; ++i)
+            if (const unsigned code = reply.ReadReplyByte()) list->AddString(CodeText(code));
     }
     UpdateData(FALSE);
     return TRUE;

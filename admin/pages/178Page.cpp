@@ -29,9 +29,10 @@ int C178Page::Send(int op, const std::vector<int>& values) {
 
 int C178Page::OnReceiveData() {
     ReplyBuffer& reply = Reply();
+    const auto left = [&reply] { return reply.GetElements().GetSize() - reply.GetReplyPos(); };
     reply.SkipReplyHeader();
     ShowRows();
-    if (reply.Remaining() < 3) return TRUE;
+    if (left() < 3) return TRUE;
     SYSTEMTIME date;
     date.wMonth = WORD(reply.ReadReplyByte());
     date.wDay = WORD(reply.ReadReplyByte());

@@ -205,13 +205,6 @@ void RemoveSelectedEntry(CListBox& list) {
     if (const int row = list.GetCurSel(); row >= 0) list.DeleteString(row);
 }
 
-CString PackedDigitsText(unsigned packed) {
-    const CString hex = CString::Formatted("%x", packed);
-    CString digits;
-    for (int i = 0; i < hex.GetLength(); ++i) digits += hex[i] == 'a' ? '0' : hex[i];
-    return digits;
-}
-
 void ListNumbersToBytes(CByteArray& bytes, const CListBox& list) {
     bytes.RemoveAll();
     for (int row = 0; row < list.GetCount(); ++row) bytes.Add(BYTE(ToInt(list.GetText(row))));

@@ -52,7 +52,4 @@ WORD WordCodeOfCell(const CString& cell);
 int FindNumberRow(const CListBox& list, int number);
 // Deletes the selected entry; without a selection nothing happens.
 void RemoveSelectedEntry(CListBox& list);
-// The digits of a packed decimal as the system sends a dialled number: its hex digits,
-// a nibble 0xA standing for 0 (0xA1 is "01", 0x0A "0").
-CString PackedDigitsText(unsigned packed);
 void ListNumbersToBytes(CByteArray& bytes, const CListBox& list);

@@ -27,10 +27,9 @@ public:
     CString ReadReplyChars(int n);
     CString ReadReplyDigits();
     CString ReadReplyDigitsN(int n);
-    // Elements not read yet.
-    int Remaining() const { return m_replyBuffer.GetSize() - m_replyPos; }
 
 private:
+    int Remaining() const { return m_replyBuffer.GetSize() - m_replyPos; }
     DWORD Next() { return Remaining() > 0 ? m_replyBuffer[m_replyPos++] : 0; }
 
     CDWordArray m_replyBuffer;
