@@ -33,14 +33,20 @@ int C178Page::OnReceiveData() {
     reply.SkipReplyHeader();
     ShowRows();
     if (left() < 3) return TRUE;
-    SYSTEMTIME date;
-    date.wMonth = WORD(reply.ReadReplyByte());
-    date.wDay = WORD(reply.ReadReplyByte());
-    const int year = int(reply.ReadReplyByte());
-    date.wYear = WORD(year <= kLastYearOfThisCentury ? 2000 + year : 1900 + year);
-    if (auto* picker = GetControl<CDateTimeCtrl>(k178Date)) {
-        picker->SetTime(&date);
-        picker->EnableWindow(TRUE);
+    const int month = int(reply.ReadReplyByte()), day = int(reply.ReadReplyByte()), year = int(reply.ReadReplyByte());
+    SYSTEMTIME date{.wYear = WORD(year <= kLastYearOfThisCentury ? 2000 + year : 1900 + year),
+                    .wMonth = WORD(month),
+                    .wDay = WORD(day)};
+    auto* picker = GetControl<CDateTimeCtrl>(k178Date);
+    if (!picker) return TRUE;
+    picker->EnableWindow(TRUE);
+    // SetTime takes a month or day of 0 for the first; the system's 0 is no date.
+    m_unshownDate.reset();
+    if (month == 0 || day == 0 || !picker->SetTime(&date)) {
+        m_unshownDate = std::array{month, day, year};
+        SYSTEMTIME shown;
+        picker->GetTime(&shown);
+        m_pickerAtRead = {shown.wYear, shown.wMonth, shown.wDay};
     }
     return TRUE;
 }
@@ -51,6 +57,12 @@ int C178Page::ApplyData() {
     if (time.size() < 2 || !picker) return FALSE;
     SYSTEMTIME date;
     if (picker->GetTime(&date) != 0) return FALSE;
+    // A date read that the picker could not show goes back as read while the picker
+    // still shows what it showed then.
+    if (m_unshownDate && m_pickerAtRead == std::array<int, 3>{date.wYear, date.wMonth, date.wDay}) {
+        const auto [month, day, year] = *m_unshownDate;
+        return Send(kOperationWrite, {year, month, day, time[0], time[1]}) == -1 ? FALSE : TRUE;
+    }
     const int century = date.wYear >= 2000 ? 2000 : 1900;
     return Send(kOperationWrite, {date.wYear - century, date.wMonth, date.wDay, time[0], time[1]}) == -1 ? FALSE
                                                                                                        : TRUE;

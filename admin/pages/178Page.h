@@ -2,6 +2,9 @@
 // PGM 178, System Date/Time: the system's date and time of day. The date travels as
 // month, day and year of the century, a year up to 50 standing for 20xx and from 51
 // for 19xx, so the date picker offers 1951 to 2050 only.
+#include <array>
+#include <optional>
+
 #include "shell/FormPage.h"
 
 inline constexpr UINT IDD_PGM178 = 179;  // System Date/Time
@@ -26,8 +29,16 @@ public:
     // page and for an hour or minute out of range.
     int ApplyData() override;
 
+    // A date read that the picker cannot show (no date, or outside its range): month,
+    // day and year of the century as read, written back unless another date is chosen.
+    std::optional<std::array<int, 3>> m_unshownDate;
+
 protected:
     // The values year of the century, month, day, hour and minute; none for a read.
     int Send(int op, const std::vector<int>& values) override;
     BOOL OnInitDialog() override;
+
+private:
+    // The picker's date when the date read could not be shown.
+    std::array<int, 3> m_pickerAtRead{};
 };

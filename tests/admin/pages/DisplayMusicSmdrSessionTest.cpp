@@ -313,6 +313,14 @@ TEST_P(DisplayMusicSmdrSession, Pgm178WritesTheDateAndTimeWithinTheCenturyTheSys
     EXPECT_EQ(d.Text(k178Date), "2050-01-01");
     Store(kTimeDate, {0, 0, 1, 1, 51});
     Reload([&] { return d.Text(k178Date) == "1951-01-01"; });
+    // A date the picker cannot show (30 February) goes back as the system had it.
+    Store(kTimeDate, {10, 30, 2, 30, 7});
+    Reload([&] { return d.Text(1202) == "10"; });
+    PressApply(kCategory);
+    EXPECT_EQ(LastWrite(kTimeDate), (std::vector<BYTE>{10, 30, 2, 30, 7}));
+    ASSERT_TRUE(d.SetDate(k178Date, 2007, 3, 1));
+    ApplyTaken();
+    EXPECT_EQ(LastWrite(kTimeDate), (std::vector<BYTE>{10, 30, 3, 1, 7})) << "a date chosen since goes";
 
     const size_t writes = WritesOf(kTimeDate);
     for (auto [control, text] : {std::pair{1202, "24"}, std::pair{1203, "60"}}) {
