@@ -87,7 +87,7 @@ DialogTemplate ModemTemplate() {
 std::vector<ControlTemplate> MohStationControls() {
     return {Group("Assign SLT MOH"), Row(), ListBox(k171MohStations).Size(70, 60), Group(""),
             Button(k171AddMoh, "Add SLT MOH"), Button(k171RemoveMoh, "Remove SLT MOH"), End(), Stretch(), End(),
-            End()};
+            End(), Stretch()};
 }
 
 std::vector<ControlTemplate> SmdrTextAndCodeControls() {
@@ -108,12 +108,13 @@ std::vector<ControlTemplate> SmdrTextAndCodeControls() {
             End(),
             End(),
             End(),
-            End()};
+            End(),
+            Stretch()};
 }
 
 DialogTemplate SystemDateTimeTemplate() {
     return {IDD_PGM178, "System Date/Time", 0, 0,
-            {Group("System Date"), DateTime(k178Date), End(), Group("System Time"), Label(k178Rows[0].label),
+            {Group("System Date"), Row(), DateTime(k178Date).Size(80, 0), Stretch(), End(), End(), Group("System Time"), Label(k178Rows[0].label),
              Edit(k178Rows[0].id, ES_NUMBER | ES_AUTOHSCROLL).Size(30, 0), Label(k178Rows[1].label),
              Edit(k178Rows[1].id, ES_NUMBER | ES_AUTOHSCROLL).Size(30, 0), End(), Stretch()},
             DS_CHILD_PAGE};
