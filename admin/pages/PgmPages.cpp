@@ -36,8 +36,14 @@
 #include "165Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "169Page.h"
+#include "170Page.h"
+#include "171Page.h"
 #include "172Page.h"
 #include "173Page.h"
+#include "176Page.h"
+#include "177Page.h"
+#include "178Page.h"
 #include "190Page.h"
 #include "200Page.h"
 #include "201Page.h"
@@ -105,8 +111,14 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {165, MakePgmPage<C165Page>, RegisterSystemBaseDialogTemplates},
         {166, MakePgmPage<C166Page>, RegisterSystemBaseDialogTemplates},
         {167, MakePgmPage<C167Page>, RegisterSystemBaseDialogTemplates},
+        {169, MakePgmPage<C169Page>, RegisterSystemBaseDialogTemplates},
+        {170, MakePgmPage<C170Page>, RegisterSystemBaseDialogTemplates},
+        {171, MakePgmPage<C171Page>, RegisterSystemBaseDialogTemplates},
         {172, MakePgmPage<C172Page>, RegisterSystemBaseDialogTemplates},
         {173, MakePgmPage<C173Page>, RegisterSystemBaseDialogTemplates},
+        {176, MakePgmPage<C176Page>, RegisterSystemBaseDialogTemplates},
+        {177, MakePgmPage<C177Page>, RegisterSystemBaseDialogTemplates},
+        {178, MakePgmPage<C178Page>, RegisterSystemBaseDialogTemplates},
         {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},

@@ -22,6 +22,13 @@ public:
     }
     int RequestSYSCoToCoCos(int op, int dayClass, int nightClass);
     int RequestSYSDIDDISADest(int op, CWordArray& words);
+    int RequestSYSLcdDisplayMode(int op, CByteArray& bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSLcdDisplayModeReq(0, BYTE(op), bytes); });
+    }
+    // The association kind and its station or CO line: the words [kind, number].
+    int RequestSYSModem(int op, int kind, int number);
+    // The words [BGM, MOH, ICM box channel], then the SLT MOH stations.
+    int RequestSYSMusic(int op, int bgm, int moh, int icm, const CWordArray& stations);
     // The code index (1 to 4) is the item.
     int RequestSYSPBXAccessCode(int op, int item, CByteArray& bytes) {
         return SendCommon(op, [&] { return m_protocol.SendSYSPBXAccessCodeReq(BYTE(item), BYTE(op), bytes); });
@@ -31,4 +38,12 @@ public:
         CByteArray bytes{BYTE(priority)};
         return SendCommon(op, [&] { return m_protocol.SendSYSPLAPrioritySetReq(BYTE(item), BYTE(op), bytes); });
     }
+    int RequestSYSPDSpeedRation(int op, int ratio) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSPDSpeedRationReq(0, BYTE(op), BYTE(ratio)); });
+    }
+    int RequestSYSSMDRAttri(int op, CByteArray& bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSSMDRAttriReq(0, BYTE(op), bytes); });
+    }
+    // The year of the century first; sent as the bytes [hour, minute, month, day, year].
+    int RequestSYSTimeDateSet(int op, int year, int month, int day, int hour, int minute);
 };

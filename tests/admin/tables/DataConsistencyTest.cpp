@@ -142,6 +142,12 @@ const std::vector<ValueFileExpectation> kValueFiles = {
       {5, 5, "NOT USED(5)"},
       {6, 6, "NATIONAL STANDARD"},
       {7, 7, "PRIVATE"}}},
+    // PGM 169: languages by name, each travelling as its code (not its position).
+    {"169", AllModels, 8, {{0, 7, "Dutch"}, {1, 0, "English"}, {5, 1, "Korean"}, {7, 2, "Spanish"}}},
+    // PGM 171: the music sources and channels travel as their positions.
+    {"171", AllModels, 4, ValuedByPosition(4)},
+    {"171_1", AllModels, 4, ValuedByPosition(4)},
+    {"171_2", AllModels, 4, ValuedByPosition(4)},
     // PGM 420 to 422: a frequency read is the position of its record and a write sends the
     // record's value, so every record is valued its position; VARO-L lists more of them.
     {"420_1", DataS | DataM, 16, ValuedByPosition(16)},

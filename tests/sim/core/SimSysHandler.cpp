@@ -246,6 +246,102 @@ void PlaPriority(SimRequestContext& ctx, const SimRequest& request, const SimSto
     answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
 }
 
+// The LCD time mode, date mode and language, as they came (a language no table lists included).
+std::vector<BYTE> LcdDefault(const SimModel&, const SimItemKey&) { return {0, 0, 0}; }
+size_t LcdAt(const SimModel&, std::string_view, BYTE) { return 3; }
+
+// The modem's association: the kind and its number, 16 bits each, kept as written. A
+// write names a CO line of the model (kind 2) or a station of the numbering plan (kind
+// 4, binary); a read answers the kind and the CO line, or the station in packed decimal.
+constexpr WORD kModemCoLine = 2, kModemStation = 4;
+std::vector<BYTE> ModemDefault(const SimModel&, const SimItemKey&) { return {0, kModemCoLine, 0, 1}; }
+
+void Modem(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, 0, 0};
+    if (request.op == kSimRead) {
+        if (refused || request.item != 0)
+            return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem, {0, 0});
+        std::vector<BYTE> stored = store.Get(key);
+        stored.resize(4, 0);
+        const WORD kind = WORD(stored[0] << 8 | stored[1]), number = WORD(stored[2] << 8 | stored[3]);
+        std::vector<BYTE> data{stored[0], stored[1]};
+        if (kind == kModemCoLine) data.insert(data.end(), {stored[2], stored[3]});
+        else AppendPacked(data, number);
+        return answer.Data(request.item, data);
+    }
+    if (request.op != kSimWrite) return;
+    const std::vector<BYTE>& d = request.data;
+    const WORD kind = d.size() == 4 ? WORD(d[0] << 8 | d[1]) : 0, number = d.size() == 4 ? WORD(d[2] << 8 | d[3]) : 0;
+    const bool known = (kind == kModemCoLine && number >= 1 && number <= SimCoLinesOf(ctx.system.Model())) ||
+                       (kind == kModemStation && SimIsStation(ctx.system, number));
+    const bool valid = !refused && request.item == 0 && known;
+    if (valid) store.Set(key, d);
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
+}
+
+// The BGM and MOH sources and the ICM box channel, a byte each, then five SLT MOH
+// stations (16 bits, binary, 0 for none). A read answers the stations in packed decimal;
+// a write carries the three bytes and up to five stations of the numbering plan.
+constexpr size_t kMusicSources = 3, kMohStations = 5;
+std::vector<BYTE> MusicDefault(const SimModel&, const SimItemKey&) { return std::vector<BYTE>(13, 0); }
+
+void Music(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, 0, 0};
+    if (request.op == kSimRead) {
+        if (refused || request.item != 0)
+            return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem, {0, 0});
+        std::vector<BYTE> stored = store.Get(key);
+        stored.resize(kMusicSources + 2 * kMohStations, 0);
+        std::vector<BYTE> data(stored.begin(), stored.begin() + kMusicSources);
+        for (size_t at = kMusicSources; at < stored.size(); at += 2) AppendPacked(data, WORD(stored[at] << 8 | stored[at + 1]));
+        return answer.Data(request.item, data);
+    }
+    if (request.op != kSimWrite) return;
+    const std::vector<BYTE>& d = request.data;
+    bool valid = !refused && request.item == 0 && d.size() >= kMusicSources && (d.size() - kMusicSources) % 2 == 0 &&
+                 d.size() <= kMusicSources + 2 * kMohStations;
+    for (size_t at = kMusicSources; valid && at + 1 < d.size(); at += 2) {
+        const WORD station = WORD(d[at] << 8 | d[at + 1]);
+        valid = station == 0 || SimIsStation(ctx.system, station);
+    }
+    if (valid) {
+        std::vector<BYTE> stored = d;
+        stored.resize(kMusicSources + 2 * kMohStations, 0);
+        store.Set(key, stored);
+    }
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
+}
+
+// The pulse dial ratio: the list's position, 0 to 2.
+std::vector<BYTE> PulseRatioDefault(const SimModel&, const SimItemKey&) { return {0}; }
+size_t PulseRatioAt(const SimModel&, std::string_view, BYTE) { return 1; }
+bool PulseRatioAccepts(const SimModel&, BYTE, const std::vector<BYTE>& value) { return value[0] <= 2; }
+
+// The SMDR record, 25 bytes: seven flags and lists, the digit counter 7 to 15 (byte 4),
+// the start timer 0 to 250 (byte 10), the currency, the cost's six digits and five
+// long-distance codes.
+constexpr size_t kSmdrBytes = 25;
+std::vector<BYTE> SmdrDefault(const SimModel&, const SimItemKey&) {
+    return {1, 1, 0, 7, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, '0', '0', '0', '1', '0', '0', 0, 0, 0, 0, 0};
+}
+size_t SmdrAt(const SimModel&, std::string_view, BYTE) { return kSmdrBytes; }
+bool SmdrAccepts(const SimModel&, BYTE, const std::vector<BYTE>& value) {
+    return value[3] >= 7 && value[3] <= 15 && value[9] <= 250;
+}
+
+// The time and date: hour, minute, month, day and year of the century.
+std::vector<BYTE> TimeDateDefault(const SimModel&, const SimItemKey&) { return {0, 0, 1, 1, 7}; }
+size_t TimeDateAt(const SimModel&, std::string_view, BYTE) { return 5; }
+bool TimeDateAccepts(const SimModel&, BYTE, const std::vector<BYTE>& v) {
+    return v[0] <= 23 && v[1] <= 59 && v[2] >= 1 && v[2] <= 12 && v[3] >= 1 && v[3] <= 31 && v[4] <= 99;
+}
+
 // Items that grew with the MPB version hold all their bytes, answer as many as the
 // version makes them, and take a write of exactly that many.
 constexpr SimStoredItem kItems[] = {
@@ -266,10 +362,24 @@ constexpr SimStoredItem kItems[] = {
      .defaults = CoToCoDefault, .minBytes = 2},
     {.requestCode = 0x2411, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = DidDisaDefault,
      .bytesAt = DidDisaAt, .writes = SimWrites::Exactly},
+    {.requestCode = 0x2415, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = LcdDefault,
+     .bytesAt = LcdAt, .writes = SimWrites::Exactly},
+    {.requestCode = 0x2417, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = ModemDefault,
+     .own = Modem},
+    {.requestCode = 0x2419, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = MusicDefault,
+     .own = Music},
     {.requestCode = 0x241B, .form = SimForm::LaidOut, .firstItem = 1, .lastItem = 4, .defaults = AccessCodeDefault,
      .bytesAt = AccessCodeAt, .writes = SimWrites::Exactly},
     {.requestCode = kPlaPriority, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 4, .defaults = PriorityDefault,
      .own = PlaPriority},
+    // The read carries the ratio too, as 0.
+    {.requestCode = 0x2423, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = PulseRatioDefault,
+     .bytesAt = PulseRatioAt, .writes = SimWrites::Exactly, .accepts = PulseRatioAccepts},
+    {.requestCode = 0x2425, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = SmdrDefault,
+     .bytesAt = SmdrAt, .writes = SimWrites::Exactly, .accepts = SmdrAccepts},
+    // The read carries five zeros.
+    {.requestCode = 0x2427, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = TimeDateDefault,
+     .bytesAt = TimeDateAt, .writes = SimWrites::Exactly, .accepts = TimeDateAccepts},
 };
 }  // namespace
 
