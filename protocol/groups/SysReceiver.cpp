@@ -37,8 +37,12 @@ constexpr RequestLayout kSysRequests[] = {
     // write, n + 5 there (one short of what follows with the 13 values from 2.2Fb).
     {kDidDisaDest, "167 Sys DidDisa Req", true, Data, Data, Data, 2, OwnLength(0, 2), OwnLength(1, 5),
      OwnLength(0, 2)},
+    // Item, operation, kind and the value's two bytes, no length byte.
+    {0x2413, "168 Sys Ext Ctrl Req", false, Data, Data, Data},
     {0x241B, "172 Sys PBX Req", true, Data, Data, Data},
     {0x241D, "173 Sys Prioriry Req", true, Data, Data, Data},
+    {0x241F, "174 Sys RS232 Req", true, Data, Data, Data},
+    {0x2421, "175 Sys Port Select Req", true, Data, Data, Data},
 };
 
 // The attendant list of a write from 2.2Ba: the system attendant, then entries of 0xEE
@@ -137,8 +141,14 @@ constexpr ReplyShape kSysReplies[] = {
     {.code = 0x240E, .label = "166 RECEIVE", .form = ReplyForm::Fixed, .least = 6,
      .data = List(Item, Status, Byte(4), Byte(5)), .resultAt = 4},
     {.code = 0x2412, .label = "167 RECEIVE", .least = 5, .decode = DecodeDidDisaDest},
+    // Seven bytes, no count: item, status, kind and the 16-bit value, where a write's
+    // result stands after the kind.
+    {.code = 0x2414, .label = "168 RECEIVE", .form = ReplyForm::Fixed, .least = 7,
+     .data = List(Item, Status, Byte(4), Value(5)), .resultAt = 5, .answer = List(Item, Status, Byte(4), Result)},
     {.code = 0x241C, .label = "172 RECEIVE", .least = 5},
     {.code = 0x241E, .label = "173 RECEIVE", .least = 5},
+    {.code = 0x2420, .label = "174 RECEIVE", .least = 5},
+    {.code = 0x2422, .label = "175 RECEIVE", .least = 5},
     // A record of the system's own that no request asks for.
     {.code = 0x2433, .label = "165 RECEIVE", .form = ReplyForm::Fixed, .least = 6, .tracedOnly = true},
 };
@@ -198,12 +208,22 @@ int CSysBuilders::SendSYSDIDDISADestReq(BYTE item, BYTE op, const CWordArray& va
     }
     return SendRecord(kSysRequests, kDidDisaDest, item, op, data, n);
 }
-
+int CSysBuilders::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
+    const bool station = kind == 1;
+    return SendRecord(kSysRequests, 0x2413, item, op,
+                      CByteArray{kind, station ? HIBYTE(value) : LOBYTE(value), station ? LOBYTE(value) : BYTE(0)});
+}
 int CSysBuilders::SendSYSPBXAccessCodeReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x241B, item, op, data);
 }
 int CSysBuilders::SendSYSPLAPrioritySetReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x241D, item, op, data);
+}
+int CSysBuilders::SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kSysRequests, 0x241F, item, op, data);
+}
+int CSysBuilders::SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kSysRequests, 0x2421, item, op, data);
 }
 
 // Exports.
@@ -232,11 +252,20 @@ int CSysExports::SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second
 int CSysExports::SendSYSDIDDISADestReq(BYTE item, BYTE op, CWordArray& values) {
     return CSysBuilders().SendSYSDIDDISADestReq(item, op, values);
 }
+int CSysExports::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
+    return CSysBuilders().SendSYSExtCtrlContactReq(item, op, kind, value);
+}
 int CSysExports::SendSYSPBXAccessCodeReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SendSYSPBXAccessCodeReq(item, op, data);
 }
 int CSysExports::SendSYSPLAPrioritySetReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SendSYSPLAPrioritySetReq(item, op, data);
+}
+int CSysExports::SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SenSYSRS232SetReq(item, op, data);
+}
+int CSysExports::SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SendSYSPortSelectReq(item, op, data);
 }
 
 int CSysReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

@@ -16,8 +16,12 @@ public:
     int SendSYSAutoAttdDVUAnncReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSDIDDISADestReq(BYTE item, BYTE op, const CWordArray& values);
+    // The value as two bytes when the kind is 1 (a station), else its low byte and 0.
+    int SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value);
     int SendSYSPBXAccessCodeReq(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSPLAPrioritySetReq(BYTE item, BYTE op, const CByteArray& data);
+    int SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data);
 };
 
 class CSysExports {
@@ -30,6 +34,9 @@ public:
     int SendSYSAutoAttdDVUAnncReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSDIDDISADestReq(BYTE item, BYTE op, CWordArray& values);
+    int SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value);
     int SendSYSPBXAccessCodeReq(BYTE item, BYTE op, CByteArray& data);
     int SendSYSPLAPrioritySetReq(BYTE item, BYTE op, CByteArray& data);
+    int SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data);
 };
