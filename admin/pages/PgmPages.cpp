@@ -36,8 +36,11 @@
 #include "165Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "168Page.h"
 #include "172Page.h"
 #include "173Page.h"
+#include "174Page.h"
+#include "175Page.h"
 #include "190Page.h"
 #include "200Page.h"
 #include "201Page.h"
@@ -105,8 +108,11 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {165, MakePgmPage<C165Page>, RegisterSystemBaseDialogTemplates},
         {166, MakePgmPage<C166Page>, RegisterSystemBaseDialogTemplates},
         {167, MakePgmPage<C167Page>, RegisterSystemBaseDialogTemplates},
+        {168, MakePgmPage<C168Page>, RegisterSystemBaseDialogTemplates},
         {172, MakePgmPage<C172Page>, RegisterSystemBaseDialogTemplates},
         {173, MakePgmPage<C173Page>, RegisterSystemBaseDialogTemplates},
+        {174, MakePgmPage<C174Page>, RegisterSystemBaseDialogTemplates},
+        {175, MakePgmPage<C175Page>, RegisterSystemBaseDialogTemplates},
         {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},

@@ -11,8 +11,11 @@
 #include "165Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "168Page.h"
 #include "172Page.h"
 #include "173Page.h"
+#include "174Page.h"
+#include "175Page.h"
 #include "SystemBaseIds.h"
 #include "ui/DialogTemplate.h"
 
@@ -79,7 +82,12 @@ void RegisterSystemBaseDialogTemplates() {
     RegisterDialogTemplate(FormTemplate(IDD_PGM165, "Auto Attendant DVU Annc.#", k165Rows));
     RegisterDialogTemplate(FormTemplate(IDD_PGM166, "CO-to-CO COS", k166Rows));
     RegisterDialogTemplate(DidDisaDestinationTemplate());
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM168, "External Control Contact", k168Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_EXT_CONTACT, "External Control Contact", k168Fields));
     RegisterDialogTemplate(EntryTableTemplate(IDD_PGM172, "PBX Access Code", k172Table));
     RegisterDialogTemplate(EntryDialogTemplate(IDD_PBX_ACCESS_CODE, "Enter PBX Access Code", k172Fields));
     RegisterDialogTemplate(PlaPriorityTemplate());
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM174, "RS-232C Port Setting", k174Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_COM_PORT_SETTING, "COM Port Setting", k174Fields));
+    RegisterDialogTemplate(FormTemplate(IDD_PGM175, "Print Serial Port Selection", k175Rows));
 }
