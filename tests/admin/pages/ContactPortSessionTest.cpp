@@ -177,7 +177,7 @@ TEST_P(ContactPortSession, Pgm174ShowsThePortsAndWritesOneFromItsDialogWithinIts
     ASSERT_EQ(Sent(kPort).size(), 5u) << "a frame per port";
     for (BYTE port = 1; port <= 5; ++port) EXPECT_EQ(Sent(kPort)[port - 1].data, (Bytes{0, 0, 0, 0}));
     EXPECT_EQ(Rows(d, kPorts), (std::vector<CString>{"COM 1", "COM 2", "COM 3", "COM 4", "COM 5"}));
-    EXPECT_EQ(Row(d, kPorts, 2, 5), (std::vector<CString>{"COM 3", "9600 bps", "ON", "OFF", "66"}));
+    EXPECT_EQ(Row(d, kPorts, 2, 5), (std::vector<CString>{"COM 3", "9600", "ON", "OFF", "66"}));
 
     struct Limit {
         int row;
@@ -185,8 +185,8 @@ TEST_P(ContactPortSession, Pgm174ShowsThePortsAndWritesOneFromItsDialogWithinIts
         const char* message;  // none: written
     };
     const Limit limits[] = {
-        {2, "38400 bps", kMaxSpeed19200}, {2, "19200 bps", nullptr},  {0, "57600 bps", kMaxSpeed38400},
-        {0, "38400 bps", nullptr},        {4, "115200 bps", kMaxSpeed38400}, {1, "115200 bps", nullptr},
+        {2, "38400", kMaxSpeed19200}, {2, "19200", nullptr},  {0, "57600", kMaxSpeed38400},
+        {0, "38400", nullptr},        {4, "115200", kMaxSpeed38400}, {1, "115200", nullptr},
     };
     for (const Limit& l : limits) {
         SCOPED_TRACE(std::string(l.baud) + " on row " + std::to_string(l.row));
@@ -224,7 +224,7 @@ TEST_P(ContactPortSession, Pgm174ShowsThePortsAndWritesOneFromItsDialogWithinIts
 
     Press(*page, kSetting, IDD_COM_PORT_SETTING, [this](DialogDriver& dlg) {
         EXPECT_EQ(dlg.Caption(), "COM Port Setting");
-        dlg.ChooseComboItem(k174Baud, "4800 bps");
+        dlg.ChooseComboItem(k174Baud, "4800");
         dlg.ChooseComboItem(k174CtsRts, "ON");
         dlg.ChooseComboItem(k174PBreak, "OFF");
         dlg.SetText(k174Lpp, "60");
@@ -233,10 +233,10 @@ TEST_P(ContactPortSession, Pgm174ShowsThePortsAndWritesOneFromItsDialogWithinIts
     }, true);
     EXPECT_EQ(LastWrite(kPort).item, 4);
     EXPECT_EQ(LastWrite(kPort).data, (Bytes{4, 1, 0, 60})) << "ON as 1, OFF as 0";
-    EXPECT_EQ(Row(d, kPorts, 3, 5), (std::vector<CString>{"COM 4", "4800 bps", "ON", "OFF", "60"}));
+    EXPECT_EQ(Row(d, kPorts, 3, 5), (std::vector<CString>{"COM 4", "4800", "ON", "OFF", "60"}));
     // The next Setting starts from what was written.
     Press(*page, kSetting, IDD_COM_PORT_SETTING, [](DialogDriver& dlg) {
-        EXPECT_EQ(dlg.Text(k174Baud), "4800 bps");
+        EXPECT_EQ(dlg.Text(k174Baud), "4800");
         EXPECT_EQ(dlg.Text(k174CtsRts), "ON");
         EXPECT_EQ(dlg.Text(k174PBreak), "OFF");
         EXPECT_EQ(dlg.Text(k174Lpp), "60");
@@ -249,8 +249,8 @@ TEST_P(ContactPortSession, Pgm174ShowsThePortsAndWritesOneFromItsDialogWithinIts
     if (Pictured()) { ASSERT_TRUE(d.SavePng(QString::fromStdString(Png("174")))); }
 
     Reload([&] { return Sent(kPort).size() == 5u + 5u + written; });
-    EXPECT_EQ(Row(d, kPorts, 3, 5), (std::vector<CString>{"COM 4", "4800 bps", "ON", "OFF", "60"}));
-    EXPECT_EQ(Row(d, kPorts, 2, 5), (std::vector<CString>{"COM 3", "19200 bps", "ON", "OFF", "66"}));
+    EXPECT_EQ(Row(d, kPorts, 3, 5), (std::vector<CString>{"COM 4", "4800", "ON", "OFF", "60"}));
+    EXPECT_EQ(Row(d, kPorts, 2, 5), (std::vector<CString>{"COM 3", "19200", "ON", "OFF", "66"}));
 }
 
 TEST_P(ContactPortSession, Pgm175WritesTheTwelvePortsBackWhole) {

@@ -106,4 +106,13 @@ TEST_F(GatewayFrames, AFrameThatCannotBeSentTakesBackItsReplyAndThoseAfterIt) {
     }
     app->ClearPendingReplies();
 }
+// A contact that cannot be sent leaves no reply expected for the watchdog to wait on.
+TEST_F(GatewayFrames, AContactThatCannotBeSentClearsTheCount) {
+    FakeLink* link = LinkRefusingFrame(1);
+    app->AddPendingReplies(1);
+    EXPECT_EQ(app->RequestSYSExtCtrlContact(0, 3, 0, 0), -1);
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_EQ(link->writes.size(), 1u);
+    Drain();
+}
 }  // namespace

@@ -149,7 +149,7 @@ const std::vector<ValueFileExpectation> kValueFiles = {
     // PGM 174: five ports; the bauds valued by their order, so that the limits of the ports
     // (19200 is 6, 38400 is 7) hold, with faster ones above them.
     {"174", AllModels, 5, {{0, 1}, {4, 5}}},
-    {"174_1", AllModels, 10, {{6, 6, "19200 bps"}, {7, 7, "38400 bps"}, {8, 8}, {9, 9}}},
+    {"174_1", AllModels, 10, {{6, 6, "19200"}, {7, 7, "38400"}, {8, 8}, {9, 9}}},
     // PGM 175: the ports of each kind of output, "Not Assigned" as 255.
     {"175", AllModels, 6, {{0, 255, "Not Assigned"}, {1, 1}, {5, 5}}},
     {"175_1", AllModels, 5, {{0, 1}, {4, 5}}},
