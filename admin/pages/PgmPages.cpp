@@ -36,11 +36,14 @@
 #include "165Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "168Page.h"
 #include "169Page.h"
 #include "170Page.h"
 #include "171Page.h"
 #include "172Page.h"
 #include "173Page.h"
+#include "174Page.h"
+#include "175Page.h"
 #include "176Page.h"
 #include "177Page.h"
 #include "178Page.h"
@@ -111,11 +114,14 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {165, MakePgmPage<C165Page>, RegisterSystemBaseDialogTemplates},
         {166, MakePgmPage<C166Page>, RegisterSystemBaseDialogTemplates},
         {167, MakePgmPage<C167Page>, RegisterSystemBaseDialogTemplates},
+        {168, MakePgmPage<C168Page>, RegisterSystemBaseDialogTemplates},
         {169, MakePgmPage<C169Page>, RegisterSystemBaseDialogTemplates},
         {170, MakePgmPage<C170Page>, RegisterSystemBaseDialogTemplates},
         {171, MakePgmPage<C171Page>, RegisterSystemBaseDialogTemplates},
         {172, MakePgmPage<C172Page>, RegisterSystemBaseDialogTemplates},
         {173, MakePgmPage<C173Page>, RegisterSystemBaseDialogTemplates},
+        {174, MakePgmPage<C174Page>, RegisterSystemBaseDialogTemplates},
+        {175, MakePgmPage<C175Page>, RegisterSystemBaseDialogTemplates},
         {176, MakePgmPage<C176Page>, RegisterSystemBaseDialogTemplates},
         {177, MakePgmPage<C177Page>, RegisterSystemBaseDialogTemplates},
         {178, MakePgmPage<C178Page>, RegisterSystemBaseDialogTemplates},

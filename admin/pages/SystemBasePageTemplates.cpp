@@ -11,11 +11,14 @@
 #include "165Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "168Page.h"
 #include "169Page.h"
 #include "170Page.h"
 #include "171Page.h"
 #include "172Page.h"
 #include "173Page.h"
+#include "174Page.h"
+#include "175Page.h"
 #include "176Page.h"
 #include "177Page.h"
 #include "178Page.h"
@@ -139,4 +142,9 @@ void RegisterSystemBaseDialogTemplates() {
     RegisterDialogTemplate(FormTemplate(IDD_PGM176, "Pulse Dial/Speed Ratio", k176Rows));
     RegisterDialogTemplate(FormTemplate(IDD_PGM177, "SMDR Attributes", k177Rows, SmdrTextAndCodeControls()));
     RegisterDialogTemplate(SystemDateTimeTemplate());
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM168, "External Control Contact", k168Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_EXT_CONTACT, "External Control Contact", k168Fields));
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM174, "RS-232C Port Setting", k174Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_COM_PORT_SETTING, "COM Port Setting", k174Fields));
+    RegisterDialogTemplate(FormTemplate(IDD_PGM175, "Print Serial Port Selection", k175Rows));
 }

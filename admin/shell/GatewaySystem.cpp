@@ -61,3 +61,19 @@ int CGatewaySystem::RequestSYSTimeDateSet(int op, int year, int month, int day, 
     for (int value : {hour, minute, month, day, year}) bytes.Add(BYTE(value));
     return SendCommon(op, [&] { return m_protocol.SendSYSTimeDateSetReq(0, BYTE(op), bytes); });
 }
+
+int CGatewaySystem::RequestSYSRS232Set(int op, const CByteArray& ports, const CByteArray& bauds,
+                                       const CByteArray& ctsRts, const CByteArray& pBreaks, const CByteArray& lpps) {
+    const int n = ports.GetSize();
+    const bool read = op == kOperationRead;
+    // The lists go port by port: one of another length than the ports would leave a
+    // port's settings to whatever lies past its end.
+    if (!read) {
+        for (const CByteArray* list : {&bauds, &ctsRts, &pBreaks, &lpps})
+            if (list->GetSize() != n) return -1;
+    }
+    return SendFrames(n, op == kOperationWrite, [&](int i) {
+        CByteArray data = read ? CByteArray{0, 0, 0, 0} : CByteArray{bauds[i], ctsRts[i], pBreaks[i], lpps[i]};
+        return m_protocol.SenSYSRS232SetReq(ports[i], BYTE(op), data);
+    });
+}

@@ -50,6 +50,10 @@ constexpr RequestLayout kSysRequests[] = {
     {0x2423, "176 Sys Speed Req", true, Data, Data, Data},
     {0x2425, "177 Sys Smdr Attri Req", true, Header, Data, CodeOnly},
     {0x2427, "178 Sys Time/Date Req", true, Data, Data, Data},
+    // Item, operation, kind and the value's two bytes, no length byte.
+    {0x2413, "168 Sys Ext Ctrl Req", false, Data, Data, Data},
+    {0x241F, "174 Sys RS232 Req", true, Data, Data, Data},
+    {0x2421, "175 Sys Port Select Req", true, Data, Data, Data},
 };
 
 // Most significant byte first.
@@ -168,6 +172,12 @@ constexpr ReplyShape kSysReplies[] = {
     {.code = 0x2424, .label = "176 RECEIVE", .least = 5},
     {.code = 0x2426, .label = "177 RECEIVE", .least = 5},
     {.code = 0x2428, .label = "178 RECEIVE", .least = 5},
+    // Seven bytes, no count: item, status, kind and the 16-bit value, where a write's
+    // result stands after the kind.
+    {.code = 0x2414, .label = "168 RECEIVE", .form = ReplyForm::Fixed, .least = 7,
+     .data = List(Item, Status, Byte(4), Value(5)), .resultAt = 5, .answer = List(Item, Status, Byte(4), Result)},
+    {.code = 0x2420, .label = "174 RECEIVE", .least = 5},
+    {.code = 0x2422, .label = "175 RECEIVE", .least = 5},
     // A record of the system's own that no request asks for.
     {.code = 0x2433, .label = "165 RECEIVE", .form = ReplyForm::Fixed, .least = 6, .tracedOnly = true},
 };
@@ -247,6 +257,11 @@ int CSysBuilders::SendSYSMusicReq(BYTE item, BYTE op, const CWordArray& values) 
         data.Append(WordBytes(values, kMusicSources));
     }
     return SendRecord(kSysRequests, kMusic, item, op, data);
+int CSysBuilders::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
+}
+    const bool station = kind == 1;
+    return SendRecord(kSysRequests, 0x2413, item, op,
+                      CByteArray{kind, station ? HIBYTE(value) : LOBYTE(value), station ? LOBYTE(value) : BYTE(0)});
 }
 int CSysBuilders::SendSYSPBXAccessCodeReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x241B, item, op, data);
@@ -262,6 +277,12 @@ int CSysBuilders::SendSYSSMDRAttriReq(BYTE item, BYTE op, const CByteArray& data
 }
 int CSysBuilders::SendSYSTimeDateSetReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x2427, item, op, data);
+int CSysBuilders::SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data) {
+}
+    return SendRecord(kSysRequests, 0x241F, item, op, data);
+}
+int CSysBuilders::SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kSysRequests, 0x2421, item, op, data);
 }
 
 // Exports.
@@ -298,6 +319,9 @@ int CSysExports::SendSYSModemReq(BYTE item, BYTE op, CWordArray& values) {
 }
 int CSysExports::SendSYSMusicReq(BYTE item, BYTE op, CWordArray& values) {
     return CSysBuilders().SendSYSMusicReq(item, op, values);
+int CSysExports::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
+}
+    return CSysBuilders().SendSYSExtCtrlContactReq(item, op, kind, value);
 }
 int CSysExports::SendSYSPBXAccessCodeReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SendSYSPBXAccessCodeReq(item, op, data);
@@ -313,6 +337,12 @@ int CSysExports::SendSYSSMDRAttriReq(BYTE item, BYTE op, CByteArray& data) {
 }
 int CSysExports::SendSYSTimeDateSetReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SendSYSTimeDateSetReq(item, op, data);
+int CSysExports::SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data) {
+}
+    return CSysBuilders().SenSYSRS232SetReq(item, op, data);
+}
+int CSysExports::SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SendSYSPortSelectReq(item, op, data);
 }
 
 int CSysReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

@@ -25,6 +25,10 @@ public:
     int SendSYSPDSpeedRationReq(BYTE item, BYTE op, BYTE value);
     int SendSYSSMDRAttriReq(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSTimeDateSetReq(BYTE item, BYTE op, const CByteArray& data);
+    // The value as two bytes when the kind is 1 (a station), else its low byte and 0.
+    int SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value);
+    int SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data);
 };
 
 class CSysExports {
@@ -45,4 +49,7 @@ public:
     int SendSYSPDSpeedRationReq(BYTE item, BYTE op, BYTE value);
     int SendSYSSMDRAttriReq(BYTE item, BYTE op, CByteArray& data);
     int SendSYSTimeDateSetReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value);
+    int SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data);
 };

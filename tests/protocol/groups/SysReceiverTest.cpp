@@ -417,3 +417,60 @@ TEST_F(SysFixture, TheSmdrRecordArrivesWholeOneElementPerByte) {
     }
     CheckReplies({{"177 record", record, kReply, 0, smdr, "177 RECEIVE"}});
 }
+
+TEST_F(SysFixture, ContactPortAndPortSelectRequests) {
+    CByteArray none;
+    CByteArray zeros{0, 0, 0, 0};
+    CByteArray port{5, 1, 0, 66};
+    CByteArray twelve{1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255};
+    CheckRequests({
+        // No length byte: item, operation, kind, and the value as two bytes for a station
+        // (kind 1), else its low byte and 0; alike for every operation.
+        {"168 Sys Ext Ctrl Req", [&](CProtocol& p) { return p.SendSYSExtCtrlContactReq(3, 0x10, 1, 0x0102); },
+         {0x24, 0x13, 0x03, 0x10, 0x01, 0x01, 0x02}},
+        {"168 Sys Ext Ctrl Req", [&](CProtocol& p) { return p.SendSYSExtCtrlContactReq(3, 0x10, 2, 0x0102); },
+         {0x24, 0x13, 0x03, 0x10, 0x02, 0x02, 0x00}},
+        {"168 Sys Ext Ctrl Req", [&](CProtocol& p) { return p.SendSYSExtCtrlContactReq(7, 0x00, 0, 0); },
+         {0x24, 0x13, 0x07, 0x00, 0x00, 0x00, 0x00}},
+        {"168 Sys Ext Ctrl Req", [&](CProtocol& p) { return p.SendSYSExtCtrlContactReq(1, 0x11, 1, 0x00C9); },
+         {0x24, 0x13, 0x01, 0x11, 0x01, 0x00, 0xC9}},
+        // The port is the item; a read carries the four zero bytes the host gives it.
+        {"174 Sys RS232 Req", [&](CProtocol& p) { return p.SenSYSRS232SetReq(2, 0x00, zeros); },
+         {0x24, 0x1F, 0x06, 0x02, 0x00, 0, 0, 0, 0}},
+        {"174 Sys RS232 Req", [&](CProtocol& p) { return p.SenSYSRS232SetReq(3, 0x10, port); },
+         {0x24, 0x1F, 0x06, 0x03, 0x10, 5, 1, 0, 66}},
+        {"175 Sys Port Select Req", [&](CProtocol& p) { return p.SendSYSPortSelectReq(0, 0x00, none); },
+         {0x24, 0x21, 0x02, 0x00, 0x00}},
+        {"175 Sys Port Select Req", [&](CProtocol& p) { return p.SendSYSPortSelectReq(0, 0x10, twelve); },
+         {0x24, 0x21, 0x0E, 0x00, 0x10, 1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255}},
+    });
+}
+
+TEST_F(SysFixture, ContactPortAndPortSelectReplies) {
+    CheckReplies({
+        // 168: fixed, seven bytes, item at 2, status at 3, the kind at 4, the value (or a
+        // write's result) at 5.
+        {"168 station contact", {0x24, 0x14, 0x03, 0x00, 0x01, 0x02, 0x05}, kReply, 0, {3, 0, 1, 0x0205}, "168 RECEIVE"},
+        {"168 of six bytes", {0x24, 0x14, 0x03, 0x00, 0x01, 0x02}, 0, 0, {}, nullptr},
+        {"168 write stored", {0x24, 0x14, 0x03, 0x10, 0x01, 0x00, 0x00}, kAck, 0, {}, "168 RECEIVE"},
+        {"168 write refused", {0x24, 0x14, 0x03, 0x10, 0x01, 0x00, 0x01}, kAck, 18, {3, 0x10, 1, 1}, "168 RECEIVE"},
+        {"168 refused read", {0x24, 0x14, 0x08, 0x02, 0x00, 0x00, 0x00}, kReply, 2, {}, "168 RECEIVE"},
+        {"174 port", {0x24, 0x20, 0x06, 0x03, 0x00, 5, 1, 0, 66}, kReply, 0, {3, 0, 5, 1, 0, 66}, "174 RECEIVE"},
+        {"174 write refused", {0x24, 0x20, 0x04, 0x04, 0x10, 0x00, 0x01}, kAck, 18, {4, 0x10, 1}, "174 RECEIVE"},
+        {"174 answer without its result", {0x24, 0x20, 0x03, 0x04, 0x10, 0x00}, 0, 0, {}, nullptr},
+        {"175 ports", {0x24, 0x22, 0x0E, 0x00, 0x00, 1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255}, kReply, 0,
+         {0, 0, 1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255}, "175 RECEIVE"},
+        {"175 write stored", {0x24, 0x22, 0x04, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "175 RECEIVE"},
+    });
+}
+
+// A contact record is seven bytes long: the next record starts right after it.
+TEST_F(SysFixture, ContactRecordsFollowOneAnotherSevenBytesApart) {
+    auto messages = Dispatch({0x24, 0x14, 0x01, 0x00, 0x01, 0x02, 0x01,  // station 201
+                              0x24, 0x14, 0x02, 0x00, 0x02, 0x00, 0x00,  // kind 2
+                              0x24, 0x20, 0x06, 0x01, 0x00, 7, 0, 1, 60});
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{1, 0, 1, 0x0201}));
+    EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{2, 0, 2, 0}));
+    EXPECT_EQ(messages[2].Values(), (std::vector<DWORD>{1, 0, 7, 0, 1, 60}));
+}

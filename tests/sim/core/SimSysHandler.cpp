@@ -341,6 +341,64 @@ size_t TimeDateAt(const SimModel&, std::string_view, BYTE) { return 5; }
 bool TimeDateAccepts(const SimModel&, BYTE, const std::vector<BYTE>& v) {
     return v[0] <= 23 && v[1] <= 59 && v[2] >= 1 && v[2] <= 12 && v[3] >= 1 && v[3] <= 31 && v[4] <= 99;
 }
+// The seven external control contacts, the contact as the item: its kind and a 16-bit
+// value, kept in binary as written (a kind other than 1 writes the value's low byte and
+// 0); the value of a station contact (kind 1) is answered in packed decimal. Contact 1
+// starts as a station contact of 201, contact 2 as kind 2; the others are unassigned.
+constexpr WORD kExtContact = 0x2413;
+constexpr BYTE kStationContact = 1;
+constexpr size_t kContactBytes = 3;
+
+std::vector<BYTE> ContactDefault(const SimModel&, const SimItemKey& key) {
+    switch (key.item) {
+        case 1: return {kStationContact, 0x00, 0xC9};
+        case 2: return {2, 0, 0};
+        default: return {0, 0, 0};
+    }
+}
+
+void ExtContact(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form, kContactBytes);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    const bool known = request.item >= row.firstItem && request.item <= row.lastItem;
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, request.item, 0};
+    if (request.op == kSimRead) {
+        if (refused || !known) return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem);
+        std::vector<BYTE> contact = store.Get(key);
+        contact.resize(kContactBytes, 0);
+        if (contact[0] == kStationContact) {
+            const WORD packed = SimPackDecimal(WORD(contact[1] << 8 | contact[2]));
+            contact[1] = BYTE(packed >> 8);
+            contact[2] = BYTE(packed);
+        }
+        return answer.Data(request.item, contact);
+    }
+    if (request.op != kSimWrite) return;
+    const bool valid = !refused && known && request.data.size() == kContactBytes;
+    if (valid) {
+        // A kind other than a station carries its value in the first byte.
+        const std::vector<BYTE>& d = request.data;
+        store.Set(key, d[0] == kStationContact ? d : std::vector<BYTE>{d[0], 0, d[1]});
+    }
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused, {request.data.empty() ? BYTE(0) : request.data[0]});
+}
+
+// The five serial ports, the port as the item: baud value, CTS/RTS, P-Break and lines per
+// page, each port with settings of its own to start with.
+std::vector<BYTE> PortDefault(const SimModel&, const SimItemKey& key) {
+    return {BYTE(key.item == 3 ? 6 : 5), BYTE(key.item % 2), 0, BYTE(60 + key.item)};
+}
+size_t PortAt(const SimModel&, std::string_view, BYTE) { return 4; }
+bool PortAccepts(const SimModel&, BYTE, const std::vector<BYTE>& value) {
+    return value[1] <= 1 && value[2] <= 1 && value[3] >= 1 && value[3] <= 199;
+}
+
+// The serial port of each of twelve kinds of output, item 0.
+std::vector<BYTE> PortSelectDefault(const SimModel&, const SimItemKey&) {
+    return {1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255};
+}
+size_t PortSelectAt(const SimModel&, std::string_view, BYTE) { return 12; }
 
 // Items that grew with the MPB version hold all their bytes, answer as many as the
 // version makes them, and take a write of exactly that many.
@@ -368,6 +426,9 @@ constexpr SimStoredItem kItems[] = {
      .own = Modem},
     {.requestCode = 0x2419, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = MusicDefault,
      .own = Music},
+    // Item, operation, kind and two value bytes for every operation; answered seven bytes long.
+    {.requestCode = kExtContact, .form = SimForm::Fixed, .firstItem = 1, .lastItem = 7, .defaults = ContactDefault,
+     .fixedData = kContactBytes, .own = ExtContact},
     {.requestCode = 0x241B, .form = SimForm::LaidOut, .firstItem = 1, .lastItem = 4, .defaults = AccessCodeDefault,
      .bytesAt = AccessCodeAt, .writes = SimWrites::Exactly},
     {.requestCode = kPlaPriority, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 4, .defaults = PriorityDefault,
@@ -380,6 +441,11 @@ constexpr SimStoredItem kItems[] = {
     // The read carries five zeros.
     {.requestCode = 0x2427, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = TimeDateDefault,
      .bytesAt = TimeDateAt, .writes = SimWrites::Exactly, .accepts = TimeDateAccepts},
+    // A read carries four zero bytes, answered with the port's four.
+    {.requestCode = 0x241F, .form = SimForm::LaidOut, .firstItem = 1, .lastItem = 5, .defaults = PortDefault,
+     .bytesAt = PortAt, .writes = SimWrites::Exactly, .accepts = PortAccepts},
+    {.requestCode = 0x2421, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = PortSelectDefault,
+     .bytesAt = PortSelectAt, .writes = SimWrites::Exactly},
 };
 }  // namespace
 
