@@ -103,7 +103,9 @@ TEST_P(SimHotelItems, BillingTablesAreKeptPerBin) {
         const auto neighbour = s.Read(t.code, t.lastBin - (t.lastBin > 0));
         EXPECT_EQ(s.Write(t.code, t.lastBin, t.written).first, kSimResultOk);
         EXPECT_EQ(s.Read(t.code, t.lastBin), (std::pair<BYTE, Bytes>{0, t.written}));
-        if (t.lastBin > 0) EXPECT_EQ(s.Read(t.code, t.lastBin - 1), neighbour) << "another bin keeps its own";
+        if (t.lastBin > 0) {
+            EXPECT_EQ(s.Read(t.code, t.lastBin - 1), neighbour) << "another bin keeps its own";
+        }
         EXPECT_EQ(s.Write(t.code, t.lastBin, t.refused).first, kSimResultRefused);
         EXPECT_EQ(s.Read(t.code, t.lastBin).second, t.written);
         EXPECT_EQ(s.Read(t.code, t.lastBin + 1).first, 0x02) << "past the last bin";
