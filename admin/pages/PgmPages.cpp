@@ -56,6 +56,8 @@
 #include "223Page.h"
 #include "300Page.h"
 #include "301Page.h"
+#include "304Page.h"
+#include "307Page.h"
 #include "320Page.h"
 #include "322Page.h"
 #include "324Page.h"
@@ -137,6 +139,11 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},
         {303, MakePgmPage<C303Page>, RegisterHotelDialogTemplates},
+        {304, MakePgmPage<C304Page>, RegisterHotelDialogTemplates},
+        {305, MakePgmPage<C305Page>, RegisterHotelDialogTemplates},
+        {306, MakePgmPage<C306Page>, RegisterHotelDialogTemplates},
+        {307, MakePgmPage<C307Page>, RegisterHotelDialogTemplates},
+        {308, MakePgmPage<C308Page>, RegisterHotelDialogTemplates},
         {320, MakePgmPage<C320Page>, RegisterNetworkDialogTemplates},
         {321, MakePgmPage<C321Page>, RegisterNetworkDialogTemplates},
         {322, MakePgmPage<C322Page>, RegisterNetworkDialogTemplates},
