@@ -7,6 +7,8 @@
 
 #include "300Page.h"
 #include "301Page.h"
+#include "304Page.h"
+#include "307Page.h"
 #include "ui/DialogTemplate.h"
 
 using namespace platform;
@@ -44,6 +46,51 @@ DialogTemplate RoomPage(UINT id, std::string caption, const char* rangeGroup, co
     controls.insert(controls.end(), {Stretch(), End(), Stretch()});
     return {id, std::move(caption), 0, 0, std::move(controls), DS_CHILD_PAGE};
 }
+// A billing table page: its bin list with the select and delete buttons, then its
+// fields, each a label beside its control, in a box of their own.
+DialogTemplate BinPage(UINT id, std::string caption, const HotelBins& bins, const char* binGroup,
+                       std::vector<ControlTemplate> fields, std::vector<ControlTemplate> after = {}) {
+    using namespace dlg;
+    std::vector<ControlTemplate> controls{Group(binGroup), Row(), DropList(bins.list).Size(50, 0),
+                                          Button(bins.select, bins.selectText), Stretch(),
+                                          Button(bins.remove, "Delete"), End(), End(), Group("")};
+    for (ControlTemplate& c : fields) controls.push_back(std::move(c));
+    controls.push_back(End());
+    for (ControlTemplate& c : after) controls.push_back(std::move(c));
+    controls.push_back(Stretch());
+    return {id, std::move(caption), 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
+
+// PGM 304: the cost and name of the room type, then its six part-time bins side by side.
+DialogTemplate Page304() {
+    using namespace dlg;
+    std::vector<ControlTemplate> partTime{Group("Part Time Bin"), Row()};
+    const char* numbers[] = {"1.", "2.", "3.", "4.", "5.", "6."};
+    for (size_t i = 0; i < kPartTimeBins.size(); ++i)
+        for (ControlTemplate c : {Label(numbers[i]), Edit(kPartTimeBins[i], ES_NUMBER).Size(20, 0)})
+            partTime.push_back(std::move(c));
+    partTime.insert(partTime.end(), {Stretch(), End(), End()});
+    return BinPage(IDD_PGM304, "Attributes of Room Rate", k304Bins, "Class of Room",
+                   {Label("Cost Of Room Type"), Edit(kRoomCost, ES_AUTOHSCROLL).Size(60, 0), Label("Name of Room Type"),
+                    Edit(kRoomName, ES_AUTOHSCROLL).Size(60, 0)},
+                   std::move(partTime));
+}
+
+// PGM 307: per tax bin its whole part and hundredths side by side, a point between them.
+DialogTemplate Page307() {
+    using namespace dlg;
+    std::vector<ControlTemplate> controls;
+    for (int bin = 0; bin < kTaxRateBins; ++bin) {
+        const int whole = kFirstTaxRate + 2 * bin;
+        for (ControlTemplate c : {Group("Tax Rate for Bin Number : " + std::to_string(bin)), Row(),
+                                  Edit(whole, ES_NUMBER).Size(30, 0), Label("."), Edit(whole + 1, ES_NUMBER).Size(30, 0),
+                                  Label("%"), Stretch(), End(), End()})
+            controls.push_back(std::move(c));
+    }
+    controls.push_back(Label("If you want to delete tax rate, fill zero and press [Apply] button."));
+    controls.push_back(Stretch());
+    return {IDD_PGM307, "TAX Rate", 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
 }  // namespace
 
 void RegisterHotelDialogTemplates() {
@@ -54,4 +101,17 @@ void RegisterHotelDialogTemplates() {
                                     {Group("Service Station's Name"),
                                      Edit(kServiceStationName, ES_AUTOHSCROLL).Size(90, 0), End()}));
     RegisterDialogTemplate(RoomPage(IDD_PGM303, "Class of Room Rate", "Station Range", k303RangeHeader, k303Rows));
+    RegisterDialogTemplate(Page304());
+    RegisterDialogTemplate(BinPage(IDD_PGM305, "Attribute of Call Charge Rate", k305Bins, "Bin No.",
+                                   {Label("Percent of Call Charge"), Edit(kCallChargePercent, ES_NUMBER).Size(40, 0),
+                                    Label("Room Type Related Part Time Bins"),
+                                    Edit(kCallChargePartTime, ES_AUTOHSCROLL).Size(60, 0)}));
+    RegisterDialogTemplate(BinPage(IDD_PGM306, "Bar Product Names", k306Bins, "Bin No.",
+                                   {Label("Bin no. of Tax"), DropList(kProductTaxBin).Size(40, 0),
+                                    Label("Bar Product Name"), Edit(kProductName, ES_AUTOHSCROLL).Size(90, 0)}));
+    RegisterDialogTemplate(Page307());
+    RegisterDialogTemplate(BinPage(IDD_PGM308, "Fee for Part Time", k308Bins, "Bin No.",
+                                   {Label("Start of Part Time"), DropList(kPartTimeStart).Size(70, 0),
+                                    Label("End of Part Time"), DropList(kPartTimeEnd).Size(70, 0),
+                                    Label("Bin no..of Tax"), Edit(kPartTimeTaxBin, ES_NUMBER).Size(40, 0)}));
 }

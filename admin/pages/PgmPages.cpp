@@ -36,8 +36,17 @@
 #include "165Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "168Page.h"
+#include "169Page.h"
+#include "170Page.h"
+#include "171Page.h"
 #include "172Page.h"
 #include "173Page.h"
+#include "174Page.h"
+#include "175Page.h"
+#include "176Page.h"
+#include "177Page.h"
+#include "178Page.h"
 #include "190Page.h"
 #include "200Page.h"
 #include "201Page.h"
@@ -47,6 +56,8 @@
 #include "223Page.h"
 #include "300Page.h"
 #include "301Page.h"
+#include "304Page.h"
+#include "307Page.h"
 #include "320Page.h"
 #include "322Page.h"
 #include "324Page.h"
@@ -105,8 +116,17 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {165, MakePgmPage<C165Page>, RegisterSystemBaseDialogTemplates},
         {166, MakePgmPage<C166Page>, RegisterSystemBaseDialogTemplates},
         {167, MakePgmPage<C167Page>, RegisterSystemBaseDialogTemplates},
+        {168, MakePgmPage<C168Page>, RegisterSystemBaseDialogTemplates},
+        {169, MakePgmPage<C169Page>, RegisterSystemBaseDialogTemplates},
+        {170, MakePgmPage<C170Page>, RegisterSystemBaseDialogTemplates},
+        {171, MakePgmPage<C171Page>, RegisterSystemBaseDialogTemplates},
         {172, MakePgmPage<C172Page>, RegisterSystemBaseDialogTemplates},
         {173, MakePgmPage<C173Page>, RegisterSystemBaseDialogTemplates},
+        {174, MakePgmPage<C174Page>, RegisterSystemBaseDialogTemplates},
+        {175, MakePgmPage<C175Page>, RegisterSystemBaseDialogTemplates},
+        {176, MakePgmPage<C176Page>, RegisterSystemBaseDialogTemplates},
+        {177, MakePgmPage<C177Page>, RegisterSystemBaseDialogTemplates},
+        {178, MakePgmPage<C178Page>, RegisterSystemBaseDialogTemplates},
         {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
@@ -119,6 +139,11 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},
         {303, MakePgmPage<C303Page>, RegisterHotelDialogTemplates},
+        {304, MakePgmPage<C304Page>, RegisterHotelDialogTemplates},
+        {305, MakePgmPage<C305Page>, RegisterHotelDialogTemplates},
+        {306, MakePgmPage<C306Page>, RegisterHotelDialogTemplates},
+        {307, MakePgmPage<C307Page>, RegisterHotelDialogTemplates},
+        {308, MakePgmPage<C308Page>, RegisterHotelDialogTemplates},
         {320, MakePgmPage<C320Page>, RegisterNetworkDialogTemplates},
         {321, MakePgmPage<C321Page>, RegisterNetworkDialogTemplates},
         {322, MakePgmPage<C322Page>, RegisterNetworkDialogTemplates},

@@ -11,8 +11,17 @@
 #include "165Page.h"
 #include "166Page.h"
 #include "167Page.h"
+#include "168Page.h"
+#include "169Page.h"
+#include "170Page.h"
+#include "171Page.h"
 #include "172Page.h"
 #include "173Page.h"
+#include "174Page.h"
+#include "175Page.h"
+#include "176Page.h"
+#include "177Page.h"
+#include "178Page.h"
 #include "SystemBaseIds.h"
 #include "ui/DialogTemplate.h"
 
@@ -68,6 +77,51 @@ DialogTemplate DidDisaDestinationTemplate() {
     controls.push_back(End());
     return {IDD_PGM167, "DID/DISA Destination", 0, 0, std::move(controls), DS_CHILD_PAGE};
 }
+// Each edit below its radio, disabled until its radio is chosen or a reply shows it.
+DialogTemplate ModemTemplate() {
+    return {IDD_PGM170, "Modem", 0, 0,
+            {Group("Modem Associated Device"), Radio(k170StationRadio, "Associate to Station"),
+             Edit(k170Station, ES_NUMBER | ES_AUTOHSCROLL | WS_DISABLED).Size(60, 0),
+             Radio(k170CoLineRadio, "Associate to CO"),
+             Edit(k170CoLine, ES_NUMBER | ES_AUTOHSCROLL | WS_DISABLED).Size(60, 0), End(), Stretch()},
+            DS_CHILD_PAGE};
+}
+
+std::vector<ControlTemplate> MohStationControls() {
+    return {Group("Assign SLT MOH"), Row(), ListBox(k171MohStations).Size(70, 60), Group(""),
+            Button(k171AddMoh, "Add SLT MOH"), Button(k171RemoveMoh, "Remove SLT MOH"), End(), Stretch(), End(),
+            End(), Stretch()};
+}
+
+std::vector<ControlTemplate> SmdrTextAndCodeControls() {
+    return {Row(),
+            Group(""),
+            Label("SMDR Currency Unit"),
+            Edit(k177Currency, ES_AUTOHSCROLL).Size(40, 0),
+            Label("SMDR Cost per Unit Pulse"),
+            Edit(k177Cost, ES_AUTOHSCROLL).Size(50, 0),
+            End(),
+            Group("SMDR Long Distance Codes"),
+            Row(),
+            ListBox(k177Codes).Size(50, 60),
+            Group(""),
+            Button(k177AddCode, "Add"),
+            Button(k177ChangeCode, "Change"),
+            Button(k177RemoveCode, "Remove"),
+            End(),
+            End(),
+            End(),
+            End(),
+            Stretch()};
+}
+
+DialogTemplate SystemDateTimeTemplate() {
+    return {IDD_PGM178, "System Date/Time", 0, 0,
+            {Group("System Date"), Row(), DateTime(k178Date).Size(80, 0), Stretch(), End(), End(), Group("System Time"), Label(k178Rows[0].label),
+             Edit(k178Rows[0].id, ES_NUMBER | ES_AUTOHSCROLL).Size(30, 0), Label(k178Rows[1].label),
+             Edit(k178Rows[1].id, ES_NUMBER | ES_AUTOHSCROLL).Size(30, 0), End(), Stretch()},
+            DS_CHILD_PAGE};
+}
 }  // namespace
 
 void RegisterSystemBaseDialogTemplates() {
@@ -79,7 +133,18 @@ void RegisterSystemBaseDialogTemplates() {
     RegisterDialogTemplate(FormTemplate(IDD_PGM165, "Auto Attendant DVU Annc.#", k165Rows));
     RegisterDialogTemplate(FormTemplate(IDD_PGM166, "CO-to-CO COS", k166Rows));
     RegisterDialogTemplate(DidDisaDestinationTemplate());
+    RegisterDialogTemplate(FormTemplate(IDD_PGM169, "LCD Date/Time/Language Display Mode", k169Rows));
+    RegisterDialogTemplate(ModemTemplate());
+    RegisterDialogTemplate(FormTemplate(IDD_PGM171, "Music", k171Rows, MohStationControls()));
     RegisterDialogTemplate(EntryTableTemplate(IDD_PGM172, "PBX Access Code", k172Table));
     RegisterDialogTemplate(EntryDialogTemplate(IDD_PBX_ACCESS_CODE, "Enter PBX Access Code", k172Fields));
     RegisterDialogTemplate(PlaPriorityTemplate());
+    RegisterDialogTemplate(FormTemplate(IDD_PGM176, "Pulse Dial/Speed Ratio", k176Rows));
+    RegisterDialogTemplate(FormTemplate(IDD_PGM177, "SMDR Attributes", k177Rows, SmdrTextAndCodeControls()));
+    RegisterDialogTemplate(SystemDateTimeTemplate());
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM168, "External Control Contact", k168Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_EXT_CONTACT, "External Control Contact", k168Fields));
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM174, "RS-232C Port Setting", k174Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_COM_PORT_SETTING, "COM Port Setting", k174Fields));
+    RegisterDialogTemplate(FormTemplate(IDD_PGM175, "Print Serial Port Selection", k175Rows));
 }

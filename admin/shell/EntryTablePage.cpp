@@ -1,7 +1,9 @@
 #include "EntryTablePage.h"
 
+#include <functional>
 #include <string_view>
 
+#include "DataTable.h"
 #include "Validators.h"
 #include "engine/ProtocolMessages.h"
 #include "ui/ComboBox.h"
@@ -25,20 +27,34 @@ std::vector<std::string> WordsOf(const char* words) {
     }
 }
 
-int PositionOf(const EntryField& field, const CString& text) {
-    const std::vector<std::string> words = WordsOf(field.words);
+bool IsListCoding(EntryCoding coding) {
+    return coding == EntryCoding::Choice || coding == EntryCoding::Flag || coding == EntryCoding::TableValue;
+}
+
+int PositionIn(const std::vector<std::string>& words, const CString& text) {
     for (size_t i = 0; i < words.size(); ++i)
         if (!text.IsEmpty() && words[i] == text.c_str()) return int(i);
     return -1;
 }
+
+// What the page gives its entry dialog: per field the words of its list, and its hooks.
+struct EntryDialogPart {
+    std::vector<std::vector<std::string>> words;  // per field; empty for an edit
+    std::function<void(CDialog&)> changed;
+    std::function<void(CDataExchange*, const std::vector<CString>&)> check;
+};
 
 // The entry dialog of a family page: one control per field, preset from the row's cells
 // and read back as texts (a list as its word, empty when none is chosen).
 class CEntryDlg : public CDialog {
 public:
     CEntryDlg(UINT templateId, CWnd* parent, std::span<const EntryField> fields, std::vector<bool> present,
-              std::vector<CString> texts)
-        : CDialog(templateId, parent), m_texts(std::move(texts)), m_fields(fields), m_present(std::move(present)) {}
+              std::vector<CString> texts, EntryDialogPart part)
+        : CDialog(templateId, parent), m_texts(std::move(texts)), m_fields(fields), m_present(std::move(present)),
+          m_part(std::move(part)) {
+        for (const EntryField& field : m_fields)
+            if (IsListCoding(field.coding)) MapNotification(field.id, CBN_SELCHANGE, [this] { m_part.changed(*this); });
+    }
 
     std::vector<CString> m_texts;  // per field
 
@@ -48,34 +64,40 @@ protected:
             const EntryField& field = m_fields[i];
             if (field.coding == EntryCoding::Length) continue;
             if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(field.id))) {
-                for (const std::string& word : WordsOf(field.words)) list->AddString(word.c_str());
+                for (const std::string& word : m_part.words[i]) list->AddString(word.c_str());
             } else if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(field.id)); edit && field.coding == EntryCoding::Digits) {
                 edit->LimitText(field.high);
             }
+            // A station number not shown is none yet.
+            if (field.coding == EntryCoding::Station && m_texts[i].IsEmpty()) m_texts[i] = "0";
             if (!m_present[i])
                 if (CWnd* control = GetDlgItem(field.id)) control->EnableWindow(FALSE);
         }
-        return CDialog::OnInitDialog();
+        const BOOL result = CDialog::OnInitDialog();
+        m_part.changed(*this);
+        return result;
     }
     void DoDataExchange(CDataExchange* pDX) override {
         for (size_t i = 0; i < m_fields.size(); ++i) {
             const EntryField& field = m_fields[i];
             if (!m_present[i]) continue;
-            if (field.coding != EntryCoding::Choice) {
+            if (!IsListCoding(field.coding)) {
                 DDX_Text(pDX, field.id, m_texts[i]);
                 continue;
             }
-            int position = PositionOf(field, m_texts[i]);
+            const std::vector<std::string>& words = m_part.words[i];
+            int position = PositionIn(words, m_texts[i]);
             DDX_CBIndex(pDX, field.id, position);
-            const std::vector<std::string> words = WordsOf(field.words);
             if (pDX->m_bSaveAndValidate)
                 m_texts[i] = position >= 0 && size_t(position) < words.size() ? CString(words[size_t(position)].c_str()) : "";
         }
+        if (pDX->m_bSaveAndValidate && !pDX->Failed()) m_part.check(pDX, m_texts);
     }
 
 private:
     std::span<const EntryField> m_fields;
     std::vector<bool> m_present;
+    EntryDialogPart m_part;
 };
 }  // namespace
 
@@ -85,10 +107,12 @@ int LengthRule::Of(int bytes, int valueCount) const {
 }
 
 CEntryTablePage::CEntryTablePage(UINT templateId, const EntryTable& table, std::span<const EntryField> fields)
-    : CPropertyBasePage(templateId), m_table(table), m_fields(fields) {
+    : CPropertyBasePage(templateId), m_table(table), m_fields(fields), m_valueTables(fields.size()) {
     MapClicked(UINT(table.set), [this] { SetEntry(); });
     if (table.remove) MapClicked(UINT(table.remove), [this] { DeleteEntry(); });
 }
+
+CEntryTablePage::~CEntryTablePage() = default;
 
 bool CEntryTablePage::IsPresent(const EntryField& field) const {
     return !field.since || Logon().IsMpbVersionAtLeast(field.since);
@@ -100,11 +124,37 @@ bool CEntryTablePage::IsShown(const EntryField& field) const {
 
 bool CEntryTablePage::CheckEntry(int, const std::vector<CString>&) { return true; }
 
+void CEntryTablePage::OnEntryDialogChange(CDialog&) {}
+
+void CEntryTablePage::CheckEntryDialog(CDataExchange*, const std::vector<CString>&) {}
+
+void CEntryTablePage::ShowingEntry(std::vector<CString>&) {}
+
+const CDataTable* CEntryTablePage::ValueTable(const EntryField& field) const {
+    const size_t index = size_t(&field - m_fields.data());
+    return index < m_valueTables.size() ? m_valueTables[index].get() : nullptr;
+}
+
+std::vector<std::string> CEntryTablePage::ListWords(const EntryField& field) const {
+    if (field.coding == EntryCoding::Choice || field.coding == EntryCoding::Flag) return WordsOf(field.words);
+    std::vector<std::string> names;
+    if (const CDataTable* table = field.coding == EntryCoding::TableValue ? ValueTable(field) : nullptr) {
+        CStringArray all;
+        table->FillStringArray(all);
+        for (const CString& name : all) names.emplace_back(name.c_str());
+    }
+    return names;
+}
+
+int CEntryTablePage::PositionOf(const EntryField& field, const CString& text) const {
+    return PositionIn(ListWords(field), text);
+}
+
 CListCtrl* CEntryTablePage::List() const { return GetControl<CListCtrl>(m_table.list); }
 
 int CEntryTablePage::EntryOfRow(int row) const {
     const CListCtrl* list = List();
-    return list ? ToInt(list->GetItemText(row, 0)) : m_table.first + row;
+    return list && !m_table.names ? ToInt(list->GetItemText(row, 0)) : m_table.first + row;
 }
 
 int CEntryTablePage::RowOfEntry(int entry) {
@@ -126,14 +176,23 @@ int CEntryTablePage::RowOfEntry(int entry) {
 
 BOOL CEntryTablePage::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
+    const int category = Logon().GetSystemCategory();
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].coding == EntryCoding::TableValue)
+            m_valueTables[i] = std::make_unique<CDataTable>(CDataTable::PathFor(category, m_fields[i].table));
     if (CListCtrl* list = List()) {
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
         list->InsertColumn(0, m_table.heading, LVCFMT_CENTER, m_table.headingWidth);
         int column = 1;
         for (const EntryField& field : m_fields)
             if (IsShown(field)) list->InsertColumn(column++, field.label, LVCFMT_CENTER, field.width);
+        std::unique_ptr<CDataTable> names;
+        if (m_table.names) names = std::make_unique<CDataTable>(CDataTable::PathFor(category, m_table.names));
+        CStringArray heads;
+        if (names) names->FillStringArray(heads);
         if (!m_table.rowPerReply)
-            for (int row = 0; row < m_table.count; ++row) list->InsertItem(row, FormatInt(m_table.first + row));
+            for (int row = 0; row < m_table.count; ++row)
+                list->InsertItem(row, row < heads.GetSize() ? heads[row] : FormatInt(m_table.first + row));
     }
     EnableTable(FALSE);  // until the system has reported an entry
     return TRUE;
@@ -162,12 +221,18 @@ int CEntryTablePage::OnReceiveData() {
     if (entry < m_table.first || entry - m_table.first >= m_table.count) return TRUE;
     const int row = RowOfEntry(entry);
     if (row < 0) return TRUE;
+    // Per field the element read, or the cell as it was past a short reply's end.
+    std::vector<CString> texts;
     int column = 1;
     for (const EntryField& field : m_fields) {
-        if (!IsShown(field)) continue;
-        if (left() <= 0) break;
-        list->SetItemText(row, column++, ReadField(field));
+        if (!IsShown(field)) {
+            texts.emplace_back();
+            continue;
+        }
+        texts.push_back(left() > 0 ? ReadField(field) : list->GetItemText(row, column));
+        ++column;
     }
+    ShowEntry(row, std::move(texts));
     EnableTable(TRUE);
     return TRUE;
 }
@@ -180,14 +245,22 @@ void CEntryTablePage::EnableTable(BOOL enable) {
 CString CEntryTablePage::ReadField(const EntryField& field) {
     if (field.coding == EntryCoding::Digits)
         return field.low > 0 ? Reply().ReadReplyDigitsN(field.low) : Reply().ReadReplyDigits();
+    if (field.coding == EntryCoding::Station) return FormatInt(Reply().ReadReplyBcd());
     const int value = int(Reply().ReadReplyByte());
     switch (field.coding) {
         case EntryCoding::Number: return FormatInt(value);
         case EntryCoding::Word: return value == kNotAssignedWord ? CString() : FormatInt(value);
-        case EntryCoding::Choice: {
+        case EntryCoding::Choice:
+        case EntryCoding::Flag: {
             const std::vector<std::string> words = WordsOf(field.words);
-            return value >= 0 && size_t(value) < words.size() ? CString(words[size_t(value)].c_str()) : CString();
+            const int word = field.coding == EntryCoding::Flag ? (value == 0 ? 1 : 0) : value;
+            return word >= 0 && size_t(word) < words.size() ? CString(words[size_t(word)].c_str()) : CString();
         }
+        case EntryCoding::TableValue: {
+            const CDataTable* table = ValueTable(field);
+            return table ? table->NameOfValue(value) : CString();
+        }
+        case EntryCoding::Station:
         case EntryCoding::Digits:
         case EntryCoding::Length: break;
     }
@@ -223,6 +296,26 @@ bool CEntryTablePage::EntryBytes(const std::vector<CString>& texts, CByteArray& 
                 ++values;
                 break;
             }
+            case EntryCoding::Flag: {
+                const int position = PositionOf(field, text);
+                bytes.Add(position < 0 ? kNoChoice : position == 0 ? BYTE(1) : BYTE(0));
+                ++values;
+                break;
+            }
+            case EntryCoding::TableValue: {
+                const int position = PositionOf(field, text);
+                const CDataTable* table = ValueTable(field);
+                bytes.Add(position < 0 || !table ? kNoChoice : BYTE(table->ValueAt(position)));
+                ++values;
+                break;
+            }
+            case EntryCoding::Station: {
+                const int number = ToInt(text);
+                bytes.Add(BYTE(number >> 8));
+                bytes.Add(BYTE(number));
+                ++values;
+                break;
+            }
             case EntryCoding::Digits: {
                 if (!CheckDigits(text, m_refusedDigits) || (field.high && !CheckMaxLength(text, field.high))) return false;
                 const int before = bytes.GetSize();
@@ -242,13 +335,15 @@ bool CEntryTablePage::EntryBytes(const std::vector<CString>& texts, CByteArray& 
     return true;
 }
 
-void CEntryTablePage::ShowEntry(int row, const std::vector<CString>& texts) {
+void CEntryTablePage::ShowEntry(int row, std::vector<CString> texts) {
+    ShowingEntry(texts);
     CListCtrl* list = List();
     int column = 1;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (!IsShown(m_fields[i])) continue;
         const EntryCoding coding = m_fields[i].coding;
-        const bool number = (coding == EntryCoding::Number || coding == EntryCoding::Word) && !texts[i].IsEmpty();
+        const bool number = (coding == EntryCoding::Number || coding == EntryCoding::Word ||
+                             coding == EntryCoding::Station) && !texts[i].IsEmpty();
         SetListItemText(*list, row, column++, number ? FormatInt(ToInt(texts[i])) : texts[i]);
     }
 }
@@ -264,7 +359,11 @@ void CEntryTablePage::SetEntry() {
         present.push_back(IsShown(field));
         texts.push_back(present.back() ? list->GetItemText(row, column++) : CString());
     }
-    CEntryDlg dlg(m_table.dialog, this, m_fields, std::move(present), std::move(texts));
+    EntryDialogPart part;
+    for (const EntryField& field : m_fields) part.words.push_back(ListWords(field));
+    part.changed = [this](CDialog& dialog) { OnEntryDialogChange(dialog); };
+    part.check = [this](CDataExchange* pDX, const std::vector<CString>& entered) { CheckEntryDialog(pDX, entered); };
+    CEntryDlg dlg(m_table.dialog, this, m_fields, std::move(present), std::move(texts), std::move(part));
     if (dlg.DoModal() != IDOK) return;
     const int entry = EntryOfRow(row);
     CByteArray bytes;
@@ -304,8 +403,7 @@ platform::DialogTemplate EntryDialogTemplate(UINT id, std::string caption, std::
     for (const EntryField& field : fields) {
         if (field.coding == EntryCoding::Length) continue;
         controls.push_back(Label(field.prompt ? field.prompt : field.label).Key(field.key ? field.key : ""));
-        controls.push_back(field.coding == EntryCoding::Choice ? DropList(field.id)
-                                                               : Edit(field.id, ES_AUTOHSCROLL).Size(110, 0));
+        controls.push_back(IsListCoding(field.coding) ? DropList(field.id) : Edit(field.id, ES_AUTOHSCROLL).Size(110, 0));
     }
     for (auto& button : OkCancel("Ok", "Cancel")) controls.push_back(std::move(button));
     return {id, std::move(caption), 0, 0, std::move(controls)};

@@ -5,6 +5,7 @@
 // row and writes that one entry at once, "Delete" writes the entry's cleared record;
 // Apply writes nothing. A page is an EntryTable, a table of EntryField and one line that
 // sends; EntryTableTemplate and EntryDialogTemplate lay its templates out from them.
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "PropertyBasePage.h"
 #include "ui/DialogTemplate.h"
 
+class CDataExchange;
+class CDataTable;
+class CDialog;
 class CListCtrl;
 
 // How one field of an entry travels, shows in its list column and is edited.
@@ -21,6 +25,13 @@ enum class EntryCoding {
              // bytes, most significant first, an empty edit as 0xFFFF; checked against low to high
     Choice,  // words "a|b": the element i shows word i, a value without a word nothing; written
              // as the position, nothing chosen as 0xFF; a drop-down list
+    Flag,    // two words "ON|OFF": 0 shows the second, any other value the first; written as
+             // 1 for the first, 0 for the second, nothing chosen as 0xFF; a drop-down list
+    TableValue,  // a value table's record (table): the element shows the name of the record
+                 // holding it, a value without one nothing; written as the chosen record's
+                 // value, nothing chosen as 0xFF; a drop-down list of the table's names
+    Station,  // a PackedStationNumber element shown in decimal; written as the number in
+              // two bytes, most significant first, an empty edit as 0; an edit
     Digits,  // dial digits (DigitCode elements) up to a 0 or the reply's end, or, with low
              // set, in the low elements the field always takes (a 0 among them adds nothing);
              // written one byte each without terminator; an edit of at most high characters
@@ -54,6 +65,7 @@ struct EntryField {
     const char* since = nullptr;  // least MPB version; below it no column, and nothing read or written
     const char* prompt = nullptr; // the dialog's label where it differs from the column's heading
     LengthRule length = {};       // Length: the rule of its byte
+    const char* table = nullptr;  // TableValue: the value table's name ("168_1"), from the model's folder
 };
 
 // Where a reply carries the number of its entry.
@@ -80,11 +92,15 @@ struct EntryTable {
     // The list starts empty and is emptied by each read; a reply adds the row of its
     // entry, in entry order (or refreshes it). Otherwise every entry has its row from the start.
     bool rowPerReply = false;
+    // The value table whose record names head the rows, row i being entry first + i (a row
+    // past its records shows its number); nullptr: each row shows its entry's number.
+    const char* names = nullptr;
 };
 
 class CEntryTablePage : public CPropertyBasePage {
 public:
     CEntryTablePage(UINT templateId, const EntryTable& table, std::span<const EntryField> fields);
+    ~CEntryTablePage() override;
 
     // BeginRequest, then the reads; FALSE at the first the gateway refuses.
     int RequestData() override;
@@ -110,6 +126,18 @@ protected:
     // cleared and shows every field empty; a page whose cleared record the bytes do not
     // carry, or whose cleared row shows words, writes its own.
     virtual int SendCleared(int entry, std::vector<CString>& shown);
+    // The entry dialog: once it is initialised and whenever one of its lists changes its
+    // selection, for a page whose controls depend on each other (one enabled by a choice).
+    virtual void OnEntryDialogChange(CDialog& dialog);
+    // The entry dialog's OK, after the fields were taken (texts per field): a page check that
+    // fails stops the exchange (its message shown, pDX->Fail(), or a DDV_ check), and the
+    // dialog stays open with the operator's entries.
+    virtual void CheckEntryDialog(CDataExchange* pDX, const std::vector<CString>& texts);
+    // The texts a row is about to show, per field, after a reply, a write from the dialog or
+    // a removal: a page whose one field is shown only for some value of another blanks it.
+    virtual void ShowingEntry(std::vector<CString>& texts);
+    // The value table of a TableValue field, loaded when the page is initialised; null before.
+    const CDataTable* ValueTable(const EntryField& field) const;
 
     BOOL OnInitDialog() override;
     CListCtrl* List() const;
@@ -130,10 +158,14 @@ private:
     // The entry's bytes from the dialog's texts, one per present field; false after a
     // refusal, whose message has been shown.
     bool EntryBytes(const std::vector<CString>& texts, CByteArray& bytes);
-    void ShowEntry(int row, const std::vector<CString>& texts);
+    void ShowEntry(int row, std::vector<CString> texts);
+    // The words a field's list offers: a Choice's or Flag's words, a TableValue's record names.
+    std::vector<std::string> ListWords(const EntryField& field) const;
+    int PositionOf(const EntryField& field, const CString& text) const;
 
     const EntryTable& m_table;
     std::span<const EntryField> m_fields;
+    std::vector<std::unique_ptr<CDataTable>> m_valueTables;  // per field: a TableValue's table
 };
 
 // The page: the list, then "Set" (and "Delete") at the bottom right.

@@ -116,6 +116,20 @@ int CGatewayCommon::SendCommon(int op, const std::function<int()>& send) {
     return SendRequest(1, op == kOperationWrite, send);
 }
 
+int CGatewayCommon::SendFrames(int frames, bool waitForAnswer, const std::function<int(int frame)>& send) {
+    if (waitForAnswer && !ReadyForWriteWait()) return -1;
+    AddPendingReplies(frames);
+    for (int i = 0; i < frames; ++i) {
+        if (!send(i)) {
+            AddPendingReplies(i - frames);
+            return -1;
+        }
+    }
+    // Nothing was sent, so no answer will come to end a wait.
+    if (!waitForAnswer || frames == 0) return 0;
+    return WaitForReplies() == 1 ? 0 : -1;
+}
+
 int CGatewayCommon::RequestSysiMpbverL() {
     return SendRequest(1, false, [this] { return m_protocol.SendSysiMpbverLReq(); });
 }

@@ -73,6 +73,10 @@ protected:
     int SendRequest(int expectedReplies, bool waitForAnswer, const std::function<int()>& send);
     // The common shape: one reply expected, and only a write (16) waits for its answer.
     int SendCommon(int op, const std::function<int()>& send);
+    // A request of several frames, one reply expected per frame: a frame that cannot be
+    // sent takes back its own count and those of the frames after it, keeping those of the
+    // frames sent (their answers are still due), and fails; a write waits once, after the last.
+    int SendFrames(int frames, bool waitForAnswer, const std::function<int(int frame)>& send);
     // Before a write that will wait: false refuses it, nothing is sent.
     bool ReadyForWriteWait();
     // Closes a modeless wait window without a word, before the windows it belongs to go.

@@ -20,4 +20,24 @@ public:
     int RequestHtlCor(int item, int op, WORD first, WORD last, CByteArray bytes) {
         return SendCommon(op, [&] { return m_protocol.SendHtlCorReq(BYTE(item), BYTE(op), first, last, bytes); });
     }
+    // The billing tables, one bin (the item) each; the call charge rate's percent leaves
+    // with a write only, as its bytes do.
+    int RequestHtlRoomRateAttri(int item, int op, CByteArray bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendHtlRoomRateAttriReq(BYTE(item), BYTE(op), bytes); });
+    }
+    int RequestHtlCcrAttri(int item, int op, WORD percent, CByteArray bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendHtlCcrAttriReq(BYTE(item), BYTE(op), percent, bytes); });
+    }
+    // Any operation but a read goes out as a write; only a write (16) waits for its answer.
+    int RequestHtlBarProductName(int item, int op, CByteArray bytes) {
+        return SendRequest(1, op == kOperationWrite, [&] {
+            return m_protocol.SendHtlBarProductNameReq(BYTE(item), op == 0 ? kOperationRead : kOperationWrite, bytes);
+        });
+    }
+    int RequestHtlTaxRate(int item, int op, CByteArray bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendHtlTaxRateReq(BYTE(item), BYTE(op), bytes); });
+    }
+    int RequestHtlFeeForPartTime(int item, int op, CByteArray bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendHtlFeeForPartTimeReq(BYTE(item), BYTE(op), bytes); });
+    }
 };

@@ -1,6 +1,8 @@
 // Gateway methods of the system set-up items (PGM 100 to 109 and 155).
 #include "GatewaySetup.h"
 
+#include <vector>
+
 #include "ConnectedSystem.h"
 #include "engine/ProtocolMessages.h"
 
@@ -42,28 +44,17 @@ int CGatewaySetup::RequestPPILogicSlotAssign(int op, CByteArray& colSlots, CByte
     const Group groups[] = {{2, colSlots}, {4, staSlots}, {8, vmibSlots}};
     if (!op) {
         // A read asks for the three groups at once.
-        AddPendingReplies(int(std::size(groups)));
-        for (const Group& group : groups) {
-            if (!m_protocol.SendPPILogicSlotAssignReq(group.item, kOperationRead, colSlots)) {
-                ClearPendingReplies();
-                return -1;
-            }
-        }
-        return 0;
+        return SendFrames(int(std::size(groups)), false, [&](int i) {
+            return m_protocol.SendPPILogicSlotAssignReq(groups[i].item, kOperationRead, colSlots);
+        });
     }
-    const bool wait = WaitsForAnswer(op);
-    if (wait && !ReadyForWriteWait()) return -1;
-    int sentFrames = 0;
-    for (const Group& group : groups) {
-        if (group.members.IsEmpty()) continue;
-        AddPendingReplies(1);
-        // The frames sent so far stay counted: their answers are still due.
-        if (!m_protocol.SendPPILogicSlotAssignReq(group.item, kOperationWrite, group.members)) return -1;
-        ++sentFrames;
-    }
-    // Nothing was written, so no answer will come to end a wait.
-    if (!wait || sentFrames == 0) return 0;
-    return WaitForReplies() == 1 ? 0 : -1;
+    // Only the groups that have members are written.
+    std::vector<const Group*> written;
+    for (const Group& group : groups)
+        if (!group.members.IsEmpty()) written.push_back(&group);
+    return SendFrames(int(written.size()), WaitsForAnswer(op), [&](int i) {
+        return m_protocol.SendPPILogicSlotAssignReq(written[size_t(i)]->item, kOperationWrite, written[size_t(i)]->members);
+    });
 }
 
 int CGatewaySetup::RequestPPINOPlanType(int op, int item) {
@@ -96,15 +87,8 @@ int CGatewaySetup::RequestPPIFlexNumberC(int op, int item, CByteArray& data) {
 int CGatewaySetup::RequestPPINetworkSet(int op, CByteArray& name, CByteArray& address2, CByteArray& address3,
                                      CByteArray& address4, CByteArray& address5) {
     CByteArray* items[] = {&name, &address2, &address3, &address4, &address5};
-    const bool wait = WaitsForAnswer(op);
-    if (wait && !ReadyForWriteWait()) return -1;
-    for (int i = 0; i < int(std::size(items)); ++i) {
-        AddPendingReplies(1);
-        // The frames sent so far stay counted: their answers are still due.
-        if (!m_protocol.SendPPINetworkSetReq(BYTE(i + 1), BYTE(op), *items[i])) return -1;
-    }
-    if (!wait) return 0;
-    return WaitForReplies() == 1 ? 0 : -1;
+    return SendFrames(int(std::size(items)), WaitsForAnswer(op),
+                      [&](int i) { return m_protocol.SendPPINetworkSetReq(BYTE(i + 1), BYTE(op), *items[i]); });
 }
 
 int CGatewaySetup::RequestBoardAttribute(int op, int slot, CByteArray& attributes) {

@@ -41,3 +41,39 @@ int CGatewaySystem::RequestSYSCoToCoCos(int op, int dayClass, int nightClass) {
 int CGatewaySystem::RequestSYSDIDDISADest(int op, CWordArray& words) {
     return SendCommon(op, [&] { return m_protocol.SendSYSDIDDISADestReq(0, BYTE(op), words); });
 }
+
+int CGatewaySystem::RequestSYSModem(int op, int kind, int number) {
+    CWordArray words;
+    words.Add(WORD(kind));
+    words.Add(WORD(number));
+    return SendCommon(op, [&] { return m_protocol.SendSYSModemReq(0, BYTE(op), words); });
+}
+
+int CGatewaySystem::RequestSYSMusic(int op, int bgm, int moh, int icm, const CWordArray& stations) {
+    CWordArray words;
+    for (int source : {bgm, moh, icm}) words.Add(WORD(source));
+    words.Append(stations);
+    return SendCommon(op, [&] { return m_protocol.SendSYSMusicReq(0, BYTE(op), words); });
+}
+
+int CGatewaySystem::RequestSYSTimeDateSet(int op, int year, int month, int day, int hour, int minute) {
+    CByteArray bytes;
+    for (int value : {hour, minute, month, day, year}) bytes.Add(BYTE(value));
+    return SendCommon(op, [&] { return m_protocol.SendSYSTimeDateSetReq(0, BYTE(op), bytes); });
+}
+
+int CGatewaySystem::RequestSYSRS232Set(int op, const CByteArray& ports, const CByteArray& bauds,
+                                       const CByteArray& ctsRts, const CByteArray& pBreaks, const CByteArray& lpps) {
+    const int n = ports.GetSize();
+    const bool read = op == kOperationRead;
+    // The lists go port by port: one of another length than the ports would leave a
+    // port's settings to whatever lies past its end.
+    if (!read) {
+        for (const CByteArray* list : {&bauds, &ctsRts, &pBreaks, &lpps})
+            if (list->GetSize() != n) return -1;
+    }
+    return SendFrames(n, op == kOperationWrite, [&](int i) {
+        CByteArray data = read ? CByteArray{0, 0, 0, 0} : CByteArray{bauds[i], ctsRts[i], pBreaks[i], lpps[i]};
+        return m_protocol.SenSYSRS232SetReq(ports[i], BYTE(op), data);
+    });
+}

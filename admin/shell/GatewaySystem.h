@@ -22,6 +22,18 @@ public:
     }
     int RequestSYSCoToCoCos(int op, int dayClass, int nightClass);
     int RequestSYSDIDDISADest(int op, CWordArray& words);
+    int RequestSYSLcdDisplayMode(int op, CByteArray& bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSLcdDisplayModeReq(0, BYTE(op), bytes); });
+    }
+    // The association kind and its station or CO line: the words [kind, number].
+    int RequestSYSModem(int op, int kind, int number);
+    // The words [BGM, MOH, ICM box channel], then the SLT MOH stations.
+    int RequestSYSMusic(int op, int bgm, int moh, int icm, const CWordArray& stations);
+    // The contact (1 to 7) is the item; Sabrel lays the value out by the kind.
+    int RequestSYSExtCtrlContact(int op, int contact, int kind, int value) {
+        return SendCommon(
+            op, [&] { return m_protocol.SendSYSExtCtrlContactReq(BYTE(contact), BYTE(op), BYTE(kind), WORD(value)); });
+    }
     // The code index (1 to 4) is the item.
     int RequestSYSPBXAccessCode(int op, int item, CByteArray& bytes) {
         return SendCommon(op, [&] { return m_protocol.SendSYSPBXAccessCodeReq(BYTE(item), BYTE(op), bytes); });
@@ -30,5 +42,21 @@ public:
     int RequestSYSPLAPrioritySet(int op, int item, int priority) {
         CByteArray bytes{BYTE(priority)};
         return SendCommon(op, [&] { return m_protocol.SendSYSPLAPrioritySetReq(BYTE(item), BYTE(op), bytes); });
+    }
+    int RequestSYSPDSpeedRation(int op, int ratio) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSPDSpeedRationReq(0, BYTE(op), BYTE(ratio)); });
+    }
+    int RequestSYSSMDRAttri(int op, CByteArray& bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSSMDRAttriReq(0, BYTE(op), bytes); });
+    }
+    // The year of the century first; sent as the bytes [hour, minute, month, day, year].
+    int RequestSYSTimeDateSet(int op, int year, int month, int day, int hour, int minute);
+    // One frame per port, the port as the item: a write carries [baud, CTS/RTS, P-Break,
+    // LPP] of the port's position in the lists, a read four 0 bytes; one reply expected
+    // per port. A write whose lists differ in length from the port list sends nothing.
+    int RequestSYSRS232Set(int op, const CByteArray& ports, const CByteArray& bauds, const CByteArray& ctsRts,
+                           const CByteArray& pBreaks, const CByteArray& lpps);
+    int RequestSYSPortSelect(int op, CByteArray& bytes) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSPortSelectReq(0, BYTE(op), bytes); });
     }
 };

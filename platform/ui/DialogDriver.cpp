@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -136,6 +137,15 @@ bool DialogDriver::SetCheck(int id, bool checked) {
     if (!b) return false;
     if (b->isChecked() != checked) b->click();
     return b->isChecked() == checked;
+}
+
+bool DialogDriver::SetDate(int id, int year, int month, int day) {
+    auto* e = qobject_cast<QDateTimeEdit*>(Usable(id));
+    const QDate date(year, month, day);
+    if (!e || !date.isValid() || date < e->minimumDate() || date > e->maximumDate()) return false;
+    e->setFocus(Qt::OtherFocusReason);
+    e->setDate(date);
+    return e->date() == date;
 }
 
 bool DialogDriver::IsChecked(int id) const {

@@ -35,6 +35,9 @@ public:
     bool ChooseComboIndex(int id, int index);
     bool Click(int id);
     bool SetCheck(int id, bool checked);
+    // A date picker's date, as chosen from its calendar: false, nothing chosen, for a date
+    // that is no date or lies outside the picker's range.
+    bool SetDate(int id, int year, int month, int day);
     bool IsChecked(int id) const;
 
     // List control (report view) or list box.

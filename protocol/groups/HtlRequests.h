@@ -12,6 +12,13 @@ public:
     int SendHtlRoomAttriReq(BYTE item, BYTE op, WORD word1, WORD word2, const CByteArray& data);
     int SendHtlSvcStnReq(BYTE item, BYTE op, WORD word1, WORD word2, const CByteArray& data);
     int SendHtlCorReq(BYTE item, BYTE op, WORD word1, WORD word2, const CByteArray& data);
+    // The billing tables, one bin (the item) each: a read carries item and operation
+    // alone, a write the data; word1 of the call charge rate is its percent.
+    int SendHtlRoomRateAttriReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendHtlCcrAttriReq(BYTE item, BYTE op, WORD word1, const CByteArray& data);
+    int SendHtlBarProductNameReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendHtlTaxRateReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendHtlFeeForPartTimeReq(BYTE item, BYTE op, const CByteArray& data);
 
 private:
     int SendStationRange(WORD code, BYTE item, BYTE op, WORD word1, WORD word2, const CByteArray& data);
@@ -24,4 +31,10 @@ public:
     int SendHtlRoomAttriReq(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data);
     int SendHtlSvcStnReq(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data);
     int SendHtlCorReq(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data);
+    // Any operation but read and write sends the command code alone.
+    int SendHtlRoomRateAttriReq(BYTE item, BYTE op, CByteArray& data);
+    int SendHtlCcrAttriReq(BYTE item, BYTE op, WORD word1, CByteArray& data);
+    int SendHtlBarProductNameReq(BYTE item, BYTE op, CByteArray& data);
+    int SendHtlTaxRateReq(BYTE item, BYTE op, CByteArray& data);
+    int SendHtlFeeForPartTimeReq(BYTE item, BYTE op, CByteArray& data);
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/MpbVersion.h"
+#include "engine/PacketTrace.h"
 #include "engine/ProtocolMessages.h"
 #include "engine/RequestLayout.h"
 #include "groups/SysRequests.h"
@@ -12,6 +13,9 @@ namespace {
 constexpr BYTE kGroup = 0x24;
 constexpr WORD kAttendantAssign = 0x2409;
 constexpr WORD kDidDisaDest = 0x2411;
+constexpr WORD kMusic = 0x2419;
+// A music write's leading values, one byte each: the BGM and MOH sources and the ICM box channel.
+constexpr int kMusicSources = 3;
 
 constexpr WORD kEntryStation = 0x00EE;
 constexpr WORD kEntryText = 0x00EF;
@@ -37,9 +41,30 @@ constexpr RequestLayout kSysRequests[] = {
     // write, n + 5 there (one short of what follows with the 13 values from 2.2Fb).
     {kDidDisaDest, "167 Sys DidDisa Req", true, Data, Data, Data, 2, OwnLength(0, 2), OwnLength(1, 5),
      OwnLength(0, 2)},
+    {0x2415, "169 Sys Lcd Req", true, Data, Data, Data},
+    {0x2417, "170 Sys Modem Req", true, Data, Data, Data},
+    // A read is the header alone; a write the three sources as bytes, then 16-bit stations.
+    {kMusic, "171 Sys Music Req", true, Header, Data, CodeOnly},
     {0x241B, "172 Sys PBX Req", true, Data, Data, Data},
     {0x241D, "173 Sys Prioriry Req", true, Data, Data, Data},
+    {0x2423, "176 Sys Speed Req", true, Data, Data, Data},
+    {0x2425, "177 Sys Smdr Attri Req", true, Header, Data, CodeOnly},
+    {0x2427, "178 Sys Time/Date Req", true, Data, Data, Data},
+    // Item, operation, kind and the value's two bytes, no length byte.
+    {0x2413, "168 Sys Ext Ctrl Req", false, Data, Data, Data},
+    {0x241F, "174 Sys RS232 Req", true, Data, Data, Data},
+    {0x2421, "175 Sys Port Select Req", true, Data, Data, Data},
 };
+
+// Most significant byte first.
+CByteArray WordBytes(const CWordArray& values, int from = 0) {
+    CByteArray bytes;
+    for (int i = from; i < values.GetSize(); ++i) {
+        bytes.Add(HIBYTE(values[i]));
+        bytes.Add(LOBYTE(values[i]));
+    }
+    return bytes;
+}
 
 // The attendant list of a write from 2.2Ba: the system attendant, then entries of 0xEE
 // and a station or of 0xEF and characters closed by 0, then the end marker. A list that
@@ -137,8 +162,22 @@ constexpr ReplyShape kSysReplies[] = {
     {.code = 0x240E, .label = "166 RECEIVE", .form = ReplyForm::Fixed, .least = 6,
      .data = List(Item, Status, Byte(4), Byte(5)), .resultAt = 4},
     {.code = 0x2412, .label = "167 RECEIVE", .least = 5, .decode = DecodeDidDisaDest},
+    {.code = 0x2416, .label = "169 RECEIVE", .least = 5},
+    {.code = 0x2418, .label = "170 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
+    // The three sources a byte each, then the SLT MOH stations.
+    {.code = 0x241A, .label = "171 RECEIVE", .least = 5,
+     .data = List(Item, Status, Byte(5), Byte(6), Byte(7), Values(8))},
     {.code = 0x241C, .label = "172 RECEIVE", .least = 5},
     {.code = 0x241E, .label = "173 RECEIVE", .least = 5},
+    {.code = 0x2424, .label = "176 RECEIVE", .least = 5},
+    {.code = 0x2426, .label = "177 RECEIVE", .least = 5},
+    {.code = 0x2428, .label = "178 RECEIVE", .least = 5},
+    // Seven bytes, no count: item, status, kind and the 16-bit value, where a write's
+    // result stands after the kind.
+    {.code = 0x2414, .label = "168 RECEIVE", .form = ReplyForm::Fixed, .least = 7,
+     .data = List(Item, Status, Byte(4), Value(5)), .resultAt = 5, .answer = List(Item, Status, Byte(4), Result)},
+    {.code = 0x2420, .label = "174 RECEIVE", .least = 5},
+    {.code = 0x2422, .label = "175 RECEIVE", .least = 5},
     // A record of the system's own that no request asks for.
     {.code = 0x2433, .label = "165 RECEIVE", .form = ReplyForm::Fixed, .least = 6, .tracedOnly = true},
 };
@@ -199,11 +238,51 @@ int CSysBuilders::SendSYSDIDDISADestReq(BYTE item, BYTE op, const CWordArray& va
     return SendRecord(kSysRequests, kDidDisaDest, item, op, data, n);
 }
 
+int CSysBuilders::SendSYSLcdDisplayModeReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kSysRequests, 0x2415, item, op, data);
+}
+int CSysBuilders::SendSYSModemReq(BYTE item, BYTE op, const CWordArray& values) {
+    return SendRecord(kSysRequests, 0x2417, item, op, WordBytes(values));
+}
+int CSysBuilders::SendSYSMusicReq(BYTE item, BYTE op, const CWordArray& values) {
+    CByteArray data;
+    if (op == kOperationWrite) {
+        // Without its three sources the record is no music item the system can read.
+        if (values.GetSize() < kMusicSources) {
+            SendTraceLine(CString::Formatted("[PROGRAM Number %s]==> not sent: a write needs %d values, %d given",
+                                             "171 Sys Music Req", kMusicSources, values.GetSize()));
+            return 0;
+        }
+        for (int i = 0; i < kMusicSources; ++i) data.Add(LOBYTE(values[i]));
+        data.Append(WordBytes(values, kMusicSources));
+    }
+    return SendRecord(kSysRequests, kMusic, item, op, data);
+int CSysBuilders::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
+}
+    const bool station = kind == 1;
+    return SendRecord(kSysRequests, 0x2413, item, op,
+                      CByteArray{kind, station ? HIBYTE(value) : LOBYTE(value), station ? LOBYTE(value) : BYTE(0)});
+}
 int CSysBuilders::SendSYSPBXAccessCodeReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x241B, item, op, data);
 }
 int CSysBuilders::SendSYSPLAPrioritySetReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x241D, item, op, data);
+}
+int CSysBuilders::SendSYSPDSpeedRationReq(BYTE item, BYTE op, BYTE value) {
+    return SendRecord(kSysRequests, 0x2423, item, op, CByteArray{value});
+}
+int CSysBuilders::SendSYSSMDRAttriReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kSysRequests, 0x2425, item, op, data);
+}
+int CSysBuilders::SendSYSTimeDateSetReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kSysRequests, 0x2427, item, op, data);
+int CSysBuilders::SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data) {
+}
+    return SendRecord(kSysRequests, 0x241F, item, op, data);
+}
+int CSysBuilders::SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kSysRequests, 0x2421, item, op, data);
 }
 
 // Exports.
@@ -232,11 +311,38 @@ int CSysExports::SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second
 int CSysExports::SendSYSDIDDISADestReq(BYTE item, BYTE op, CWordArray& values) {
     return CSysBuilders().SendSYSDIDDISADestReq(item, op, values);
 }
+int CSysExports::SendSYSLcdDisplayModeReq(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SendSYSLcdDisplayModeReq(item, op, data);
+}
+int CSysExports::SendSYSModemReq(BYTE item, BYTE op, CWordArray& values) {
+    return CSysBuilders().SendSYSModemReq(item, op, values);
+}
+int CSysExports::SendSYSMusicReq(BYTE item, BYTE op, CWordArray& values) {
+    return CSysBuilders().SendSYSMusicReq(item, op, values);
+int CSysExports::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
+}
+    return CSysBuilders().SendSYSExtCtrlContactReq(item, op, kind, value);
+}
 int CSysExports::SendSYSPBXAccessCodeReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SendSYSPBXAccessCodeReq(item, op, data);
 }
 int CSysExports::SendSYSPLAPrioritySetReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SendSYSPLAPrioritySetReq(item, op, data);
+}
+int CSysExports::SendSYSPDSpeedRationReq(BYTE item, BYTE op, BYTE value) {
+    return CSysBuilders().SendSYSPDSpeedRationReq(item, op, value);
+}
+int CSysExports::SendSYSSMDRAttriReq(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SendSYSSMDRAttriReq(item, op, data);
+}
+int CSysExports::SendSYSTimeDateSetReq(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SendSYSTimeDateSetReq(item, op, data);
+int CSysExports::SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data) {
+}
+    return CSysBuilders().SenSYSRS232SetReq(item, op, data);
+}
+int CSysExports::SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SendSYSPortSelectReq(item, op, data);
 }
 
 int CSysReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

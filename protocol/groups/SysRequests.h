@@ -16,8 +16,19 @@ public:
     int SendSYSAutoAttdDVUAnncReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSDIDDISADestReq(BYTE item, BYTE op, const CWordArray& values);
+    int SendSYSLcdDisplayModeReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSModemReq(BYTE item, BYTE op, const CWordArray& values);
+    // A write needs the three sources (else nothing is sent, 0); a read carries no data.
+    int SendSYSMusicReq(BYTE item, BYTE op, const CWordArray& values);
     int SendSYSPBXAccessCodeReq(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSPLAPrioritySetReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSPDSpeedRationReq(BYTE item, BYTE op, BYTE value);
+    int SendSYSSMDRAttriReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSTimeDateSetReq(BYTE item, BYTE op, const CByteArray& data);
+    // The value as two bytes when the kind is 1 (a station), else its low byte and 0.
+    int SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value);
+    int SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data);
 };
 
 class CSysExports {
@@ -30,6 +41,15 @@ public:
     int SendSYSAutoAttdDVUAnncReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSCoToCoCosReq(BYTE item, BYTE op, BYTE first, BYTE second);
     int SendSYSDIDDISADestReq(BYTE item, BYTE op, CWordArray& values);
+    int SendSYSLcdDisplayModeReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSModemReq(BYTE item, BYTE op, CWordArray& values);
+    int SendSYSMusicReq(BYTE item, BYTE op, CWordArray& values);
     int SendSYSPBXAccessCodeReq(BYTE item, BYTE op, CByteArray& data);
     int SendSYSPLAPrioritySetReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSPDSpeedRationReq(BYTE item, BYTE op, BYTE value);
+    int SendSYSSMDRAttriReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSTimeDateSetReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value);
+    int SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data);
 };

@@ -142,6 +142,26 @@ const std::vector<ValueFileExpectation> kValueFiles = {
       {5, 5, "NOT USED(5)"},
       {6, 6, "NATIONAL STANDARD"},
       {7, 7, "PRIVATE"}}},
+    // PGM 169: languages by name, each travelling as its code (not its position).
+    {"169", AllModels, 8, {{0, 7, "Dutch"}, {1, 0, "English"}, {5, 1, "Korean"}, {7, 2, "Spanish"}}},
+    // PGM 171: the music sources and channels travel as their positions.
+    {"171", AllModels, 4, ValuedByPosition(4)},
+    {"171_1", AllModels, 4, ValuedByPosition(4)},
+    {"171_2", AllModels, 4, ValuedByPosition(4)},
+    // PGM 168: seven contacts, row i contact i + 1; the first contact type is the station
+    // type (value 1), and a type valued 0 names an unassigned contact.
+    {"168", AllModels, 7, {{0, 1}, {6, 7}}},
+    {"168_1", AllModels, -1, {{0, 1, "Station"}, {1, 0, "Not Assigned"}}},
+    // PGM 174: five ports; the bauds valued by their order, so that the limits of the ports
+    // (19200 is 6, 38400 is 7) hold, with faster ones above them.
+    {"174", AllModels, 5, {{0, 1}, {4, 5}}},
+    {"174_1", AllModels, 10, {{6, 6, "19200"}, {7, 7, "38400"}, {8, 8}, {9, 9}}},
+    // PGM 175: the ports of each kind of output, "Not Assigned" as 255.
+    {"175", AllModels, 6, {{0, 255, "Not Assigned"}, {1, 1}, {5, 5}}},
+    {"175_1", AllModels, 5, {{0, 1}, {4, 5}}},
+    {"175_2", AllModels, 6, {{0, 255}, {5, 5}}},
+    {"175_3", AllModels, 6, {{0, 255}, {5, 5}}},
+    {"175_4", AllModels, 6, {{0, 255}, {5, 5}}},
     // PGM 420 to 422: a frequency read is the position of its record and a write sends the
     // record's value, so every record is valued its position; VARO-L lists more of them.
     {"420_1", DataS | DataM, 16, ValuedByPosition(16)},

@@ -27,6 +27,7 @@ constexpr UINT kChoiceDlg = 9102;
 constexpr UINT kBusyDlg = 9103;
 constexpr UINT kFormDlg = 9104;
 constexpr UINT kListsDlg = 9105;
+constexpr UINT kDateDlg = 9106;
 
 void RegisterTestTemplates() {
     RegisterDialogTemplate({kRangeDlg, "Enter Range", 0, 0,
@@ -44,6 +45,7 @@ void RegisterTestTemplates() {
           Button(1123, "Setting Status"), DefButton(IDOK, "OK"), Button(IDCANCEL, "Cancel")}});
     RegisterDialogTemplate({kListsDlg, "Lists", 0, 0,
                             {DropList(1, CBS_SORT), ListBox(2, LBS_SORT), DropList(3), ListBox(4)}});
+    RegisterDialogTemplate({kDateDlg, "Date", 0, 0, {Label("Date"), DateTime(1204)}});
 }
 
 // The code under test: asks for a range in a modal dialog of its own.
@@ -206,6 +208,45 @@ TEST_F(DialogTest, ControlsByIdReadAndWriteAsTheSystemsCodeDoes) {
     dlg.GetDlgItem(1123)->ShowWindow(SW_HIDE);
     EXPECT_FALSE(d.IsVisible(1123));
     EXPECT_EQ(dlg.GetDlgItem(4711), nullptr);
+}
+
+TEST_F(DialogTest, ADatePickerOffersOnlyTheDatesOfItsRange) {
+    CDialog dlg(kDateDlg);
+    ASSERT_TRUE(dlg.Create(kDateDlg));
+    auto* picker = dynamic_cast<CDateTimeCtrl*>(dlg.GetDlgItem(1204));
+    ASSERT_NE(picker, nullptr);
+    SYSTEMTIME low{.wYear = 1951, .wMonth = 1, .wDay = 1}, high{.wYear = 2050, .wMonth = 12, .wDay = 31};
+    ASSERT_TRUE(picker->SetRange(&low, &high));
+    SYSTEMTIME reversed{.wYear = 1950, .wMonth = 12, .wDay = 31};
+    EXPECT_FALSE(picker->SetRange(&high, &reversed)) << "ends reversed";
+
+    DialogDriver d(dlg);
+    struct Case {
+        int year, month, day;
+        bool taken;
+    } cases[] = {{1951, 1, 1, true}, {2050, 12, 31, true}, {2004, 2, 29, true}, {1950, 12, 31, false},
+                 {2051, 1, 1, false}, {2003, 2, 29, false}};
+    ASSERT_TRUE(d.SetDate(1204, 1999, 12, 31));
+    for (const Case& c : cases) {
+        const CString before = d.Text(1204);
+        EXPECT_EQ(d.SetDate(1204, c.year, c.month, c.day), c.taken) << c.year << "-" << c.month << "-" << c.day;
+        if (c.taken) {
+            EXPECT_EQ(d.Text(1204), CString::Formatted("%04d-%02d-%02d", c.year, c.month, c.day));
+        } else {
+            EXPECT_EQ(d.Text(1204), before) << "nothing chosen";
+        }
+    }
+    // By code alike: a date outside the range leaves the picker as it was, not at the nearest end.
+    ASSERT_TRUE(d.SetDate(1204, 2000, 6, 15));
+    SYSTEMTIME outside{.wYear = 2051, .wMonth = 1, .wDay = 1};
+    EXPECT_FALSE(picker->SetTime(&outside));
+    SYSTEMTIME shown;
+    ASSERT_EQ(picker->GetTime(&shown), 0u);
+    EXPECT_EQ(shown.wYear, 2000);
+    EXPECT_EQ(shown.wMonth, 6);
+    EXPECT_EQ(shown.wDay, 15);
+    picker->EnableWindow(FALSE);
+    EXPECT_FALSE(d.SetDate(1204, 2001, 1, 1)) << "a person cannot choose in a disabled picker";
 }
 
 // Combo boxes and list boxes share their rules: sorted insertion ignores case, searches

@@ -319,3 +319,158 @@ TEST_F(SysVersionFixture, AttendantReplyTakesItsLayoutFromTheVersion) {
     CheckReplies({{"164 write refused", {0x24, 0x0A, 0x04, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1},
                    "164 RECEIVE"}});
 }
+
+TEST_F(SysFixture, DisplayModemMusicRatioSmdrAndDateRequests) {
+    CByteArray none;
+    CByteArray lcd{1, 0, 7};
+    CWordArray modemRead{0, 0};
+    CWordArray station{4, 201};
+    // BGM, MOH, ICM, stations 201 and 202, then three empty places.
+    CWordArray music{1, 2, 3, 201, 202, 0, 0, 0};
+    CWordArray sourcesOnly{1, 2, 3};
+    CByteArray smdr{1, 0, 1, 7, 1, 1, 0, 2, 3, 250, 0, 'U', 'S', 0, '0', '0', '0', '1', '0', '0', 0x09, 0x0A, 0x1A, 0xA1, 0xAA};
+    CByteArray noon{12, 0, 1, 1, 7};
+    CheckRequests({
+        {"169 Sys Lcd Req", [&](CProtocol& p) { return p.SendSYSLcdDisplayModeReq(0, 0x00, none); },
+         {0x24, 0x15, 0x02, 0x00, 0x00}},
+        {"169 Sys Lcd Req", [&](CProtocol& p) { return p.SendSYSLcdDisplayModeReq(0, 0x10, lcd); },
+         {0x24, 0x15, 0x05, 0x00, 0x10, 1, 0, 7}},
+        // Every value as two bytes, the length 2n + 2, for every operation.
+        {"170 Sys Modem Req", [&](CProtocol& p) { return p.SendSYSModemReq(0, 0x00, modemRead); },
+         {0x24, 0x17, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {"170 Sys Modem Req", [&](CProtocol& p) { return p.SendSYSModemReq(0, 0x10, station); },
+         {0x24, 0x17, 0x06, 0x00, 0x10, 0x00, 0x04, 0x00, 0xC9}},
+        // A read is the header alone, whatever values come with it.
+        {"171 Sys Music Req", [&](CProtocol& p) { return p.SendSYSMusicReq(0, 0x00, music); },
+         {0x24, 0x19, 0x02, 0x00, 0x00}},
+        // Eight values: length 2n - 1 = 15, the sources a byte each, the stations two bytes each.
+        {"171 Sys Music Req", [&](CProtocol& p) { return p.SendSYSMusicReq(0, 0x10, music); },
+         {0x24, 0x19, 15, 0x00, 0x10, 1, 2, 3, 0x00, 0xC9, 0x00, 0xCA, 0, 0, 0, 0, 0, 0}},
+        {"171 Sys Music Req", [&](CProtocol& p) { return p.SendSYSMusicReq(0, 0x10, sourcesOnly); },
+         {0x24, 0x19, 5, 0x00, 0x10, 1, 2, 3}},
+        {"171 Sys Music Req", [&](CProtocol& p) { return p.SendSYSMusicReq(0, 0x11, music); }, {0x24, 0x19}},
+        // The ratio goes out with every operation.
+        {"176 Sys Speed Req", [&](CProtocol& p) { return p.SendSYSPDSpeedRationReq(0, 0x00, 0); },
+         {0x24, 0x23, 0x03, 0x00, 0x00, 0x00}},
+        {"176 Sys Speed Req", [&](CProtocol& p) { return p.SendSYSPDSpeedRationReq(0, 0x10, 2); },
+         {0x24, 0x23, 0x03, 0x00, 0x10, 0x02}},
+        {"177 Sys Smdr Attri Req", [&](CProtocol& p) { return p.SendSYSSMDRAttriReq(0, 0x00, smdr); },
+         {0x24, 0x25, 0x02, 0x00, 0x00}},
+        {"177 Sys Smdr Attri Req", [&](CProtocol& p) { return p.SendSYSSMDRAttriReq(0, 0x10, smdr); },
+         {0x24, 0x25, 27,   0x00, 0x10, 1,   0,   1,    7,    1,    1,    0, 2, 3, 250, 0, 'U', 'S', 0,
+          '0',  '0',  '0',  '1',  '0',  '0', 0x09, 0x0A, 0x1A, 0xA1, 0xAA}},
+        {"177 Sys Smdr Attri Req", [&](CProtocol& p) { return p.SendSYSSMDRAttriReq(0, 0x1F, smdr); }, {0x24, 0x25}},
+        {"178 Sys Time/Date Req", [&](CProtocol& p) { return p.SendSYSTimeDateSetReq(0, 0x10, noon); },
+         {0x24, 0x27, 0x07, 0x00, 0x10, 12, 0, 1, 1, 7}},
+    });
+}
+
+TEST_F(SysFixture, AMusicWriteWithoutItsThreeSourcesIsRefusedUnsentAndTraced) {
+    for (CWordArray values : {CWordArray{}, CWordArray{1}, CWordArray{1, 2}}) {
+        Clear();
+        EXPECT_EQ(host.protocol.SendSYSMusicReq(0, 0x10, values), 0) << values.GetSize() << " values";
+        EXPECT_TRUE(lan->FramePayloads().empty()) << values.GetSize() << " values: nothing is to be sent";
+        auto lines = TraceLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], CString::Formatted("[PROGRAM Number 171 Sys Music Req]==> not sent: a write needs 3 "
+                                               "values, %d given",
+                                               values.GetSize()));
+    }
+}
+
+TEST_F(SysFixture, DisplayModemMusicRatioSmdrAndDateReplies) {
+    CheckReplies({
+        {"169 modes", {0x24, 0x16, 0x05, 0x00, 0x00, 1, 0, 7}, kReply, 0, {0, 0, 1, 0, 7}, "169 RECEIVE"},
+        {"169 write refused", {0x24, 0x16, 0x04, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1}, "169 RECEIVE"},
+        // 170: 16-bit values; a station in packed decimal.
+        {"170 station", {0x24, 0x18, 0x06, 0x00, 0x00, 0x00, 0x04, 0x02, 0x01}, kReply, 0, {0, 0, 4, 0x0201},
+         "170 RECEIVE"},
+        {"170 CO line", {0x24, 0x18, 0x06, 0x00, 0x00, 0x00, 0x02, 0x00, 0x23}, kReply, 0, {0, 0, 2, 35},
+         "170 RECEIVE"},
+        {"170 half a value", {0x24, 0x18, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00}, kReply, 0, {0, 0, 2}, "170 RECEIVE"},
+        {"170 write stored", {0x24, 0x18, 0x04, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "170 RECEIVE"},
+        // 171: three bytes, then 16-bit stations.
+        {"171 sources and stations",
+         {0x24, 0x1A, 0x0B, 0x00, 0x00, 1, 2, 3, 0x02, 0x01, 0x02, 0x02, 0x00, 0x00},
+         kReply,
+         0,
+         {0, 0, 1, 2, 3, 0x0201, 0x0202, 0},
+         "171 RECEIVE"},
+        {"171 of 8 bytes", {0x24, 0x1A, 0x05, 0x00, 0x00, 1, 2, 3}, kReply, 0, {0, 0, 1, 2, 3}, "171 RECEIVE"},
+        {"171 of 7 bytes", {0x24, 0x1A, 0x04, 0x00, 0x00, 1, 2}, kReply, 0, {0, 0, 1, 2}, "171 RECEIVE"},
+        {"171 write refused", {0x24, 0x1A, 0x04, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1}, "171 RECEIVE"},
+        {"176 ratio", {0x24, 0x24, 0x03, 0x00, 0x00, 2}, kReply, 0, {0, 0, 2}, "176 RECEIVE"},
+        {"177 refused read", {0x24, 0x26, 0x02, 0x00, 0x03}, kReply, 3, {}, "177 RECEIVE"},
+        {"177 write refused", {0x24, 0x26, 0x04, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1}, "177 RECEIVE"},
+        {"178 date", {0x24, 0x28, 0x07, 0x00, 0x00, 13, 5, 2, 29, 4}, kReply, 0, {0, 0, 13, 5, 2, 29, 4},
+         "178 RECEIVE"},
+        {"178 write stored", {0x24, 0x28, 0x04, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "178 RECEIVE"},
+    });
+}
+
+TEST_F(SysFixture, TheSmdrRecordArrivesWholeOneElementPerByte) {
+    std::vector<DWORD> smdr{0, 0};
+    Bytes record{0x24, 0x26, 27, 0x00, 0x00};
+    for (int i = 0; i < 25; ++i) {
+        record.push_back(BYTE(i + 1));
+        smdr.push_back(DWORD(i + 1));
+    }
+    CheckReplies({{"177 record", record, kReply, 0, smdr, "177 RECEIVE"}});
+}
+
+TEST_F(SysFixture, ContactPortAndPortSelectRequests) {
+    CByteArray none;
+    CByteArray zeros{0, 0, 0, 0};
+    CByteArray port{5, 1, 0, 66};
+    CByteArray twelve{1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255};
+    CheckRequests({
+        // No length byte: item, operation, kind, and the value as two bytes for a station
+        // (kind 1), else its low byte and 0; alike for every operation.
+        {"168 Sys Ext Ctrl Req", [&](CProtocol& p) { return p.SendSYSExtCtrlContactReq(3, 0x10, 1, 0x0102); },
+         {0x24, 0x13, 0x03, 0x10, 0x01, 0x01, 0x02}},
+        {"168 Sys Ext Ctrl Req", [&](CProtocol& p) { return p.SendSYSExtCtrlContactReq(3, 0x10, 2, 0x0102); },
+         {0x24, 0x13, 0x03, 0x10, 0x02, 0x02, 0x00}},
+        {"168 Sys Ext Ctrl Req", [&](CProtocol& p) { return p.SendSYSExtCtrlContactReq(7, 0x00, 0, 0); },
+         {0x24, 0x13, 0x07, 0x00, 0x00, 0x00, 0x00}},
+        {"168 Sys Ext Ctrl Req", [&](CProtocol& p) { return p.SendSYSExtCtrlContactReq(1, 0x11, 1, 0x00C9); },
+         {0x24, 0x13, 0x01, 0x11, 0x01, 0x00, 0xC9}},
+        // The port is the item; a read carries the four zero bytes the host gives it.
+        {"174 Sys RS232 Req", [&](CProtocol& p) { return p.SenSYSRS232SetReq(2, 0x00, zeros); },
+         {0x24, 0x1F, 0x06, 0x02, 0x00, 0, 0, 0, 0}},
+        {"174 Sys RS232 Req", [&](CProtocol& p) { return p.SenSYSRS232SetReq(3, 0x10, port); },
+         {0x24, 0x1F, 0x06, 0x03, 0x10, 5, 1, 0, 66}},
+        {"175 Sys Port Select Req", [&](CProtocol& p) { return p.SendSYSPortSelectReq(0, 0x00, none); },
+         {0x24, 0x21, 0x02, 0x00, 0x00}},
+        {"175 Sys Port Select Req", [&](CProtocol& p) { return p.SendSYSPortSelectReq(0, 0x10, twelve); },
+         {0x24, 0x21, 0x0E, 0x00, 0x10, 1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255}},
+    });
+}
+
+TEST_F(SysFixture, ContactPortAndPortSelectReplies) {
+    CheckReplies({
+        // 168: fixed, seven bytes, item at 2, status at 3, the kind at 4, the value (or a
+        // write's result) at 5.
+        {"168 station contact", {0x24, 0x14, 0x03, 0x00, 0x01, 0x02, 0x05}, kReply, 0, {3, 0, 1, 0x0205}, "168 RECEIVE"},
+        {"168 of six bytes", {0x24, 0x14, 0x03, 0x00, 0x01, 0x02}, 0, 0, {}, nullptr},
+        {"168 write stored", {0x24, 0x14, 0x03, 0x10, 0x01, 0x00, 0x00}, kAck, 0, {}, "168 RECEIVE"},
+        {"168 write refused", {0x24, 0x14, 0x03, 0x10, 0x01, 0x00, 0x01}, kAck, 18, {3, 0x10, 1, 1}, "168 RECEIVE"},
+        {"168 refused read", {0x24, 0x14, 0x08, 0x02, 0x00, 0x00, 0x00}, kReply, 2, {}, "168 RECEIVE"},
+        {"174 port", {0x24, 0x20, 0x06, 0x03, 0x00, 5, 1, 0, 66}, kReply, 0, {3, 0, 5, 1, 0, 66}, "174 RECEIVE"},
+        {"174 write refused", {0x24, 0x20, 0x04, 0x04, 0x10, 0x00, 0x01}, kAck, 18, {4, 0x10, 1}, "174 RECEIVE"},
+        {"174 answer without its result", {0x24, 0x20, 0x03, 0x04, 0x10, 0x00}, 0, 0, {}, nullptr},
+        {"175 ports", {0x24, 0x22, 0x0E, 0x00, 0x00, 1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255}, kReply, 0,
+         {0, 0, 1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255}, "175 RECEIVE"},
+        {"175 write stored", {0x24, 0x22, 0x04, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "175 RECEIVE"},
+    });
+}
+
+// A contact record is seven bytes long: the next record starts right after it.
+TEST_F(SysFixture, ContactRecordsFollowOneAnotherSevenBytesApart) {
+    auto messages = Dispatch({0x24, 0x14, 0x01, 0x00, 0x01, 0x02, 0x01,  // station 201
+                              0x24, 0x14, 0x02, 0x00, 0x02, 0x00, 0x00,  // kind 2
+                              0x24, 0x20, 0x06, 0x01, 0x00, 7, 0, 1, 60});
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{1, 0, 1, 0x0201}));
+    EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{2, 0, 2, 0}));
+    EXPECT_EQ(messages[2].Values(), (std::vector<DWORD>{1, 0, 7, 0, 1, 60}));
+}

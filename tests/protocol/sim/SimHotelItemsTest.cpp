@@ -1,7 +1,7 @@
 // The simulated system's side of the hotel items (group 0x2B): the attributes per
 // payment bin, and per station the room attribute, the service station and the class
 // of room rate, a range write setting every station of it and a range read answering
-// its first station; the office systems have none of them.
+// its first station; the billing tables per bin; the office systems have none of them.
 #include <gtest/gtest.h>
 
 #include "SimSessionFixture.h"
@@ -85,6 +85,33 @@ TEST_P(SimHotelItems, PerRoomItemsAreSetOnEveryStationOfTheRangeAndReadFromItsFi
     }
 }
 
+TEST_P(SimHotelItems, BillingTablesAreKeptPerBin) {
+    HotelSession s(GetParam());
+    struct Table {
+        BYTE code;
+        BYTE lastBin;
+        Bytes written;
+        Bytes refused;  // a write the table cannot hold
+    };
+    Bytes roomRate{0x00, 0x98, 0x96, 0x80, 'S', 'U', 'I', 0, 0, 0, 0xAA, 0xFF, 1, 2, 3, 31};
+    for (const Table& t : {Table{0x09, 19, roomRate, Bytes(15, 0)}, Table{0x0B, 5, {0x03, 0xE7, 1, 10, 5}, {1}},
+                           Table{0x0B, 5, {0xFF, 0xFF, 0, 0, 0, 0, 0, 0}, Bytes(9, 1)},
+                           Table{0x0D, 99, {4, 'B', 'E', 'E', 'R'}, Bytes(14, 'A')},
+                           Table{0x0F, 0, {7, 50, 5, 0, 7, 50, 10, 0, 12, 25}, Bytes(11, 1)},
+                           Table{0x11, 31, {8, 17, 100}, {8, 17}}}) {
+        SCOPED_TRACE(int(t.code));
+        const auto neighbour = s.Read(t.code, t.lastBin - (t.lastBin > 0));
+        EXPECT_EQ(s.Write(t.code, t.lastBin, t.written).first, kSimResultOk);
+        EXPECT_EQ(s.Read(t.code, t.lastBin), (std::pair<BYTE, Bytes>{0, t.written}));
+        if (t.lastBin > 0) {
+            EXPECT_EQ(s.Read(t.code, t.lastBin - 1), neighbour) << "another bin keeps its own";
+        }
+        EXPECT_EQ(s.Write(t.code, t.lastBin, t.refused).first, kSimResultRefused);
+        EXPECT_EQ(s.Read(t.code, t.lastBin).second, t.written);
+        EXPECT_EQ(s.Read(t.code, t.lastBin + 1).first, 0x02) << "past the last bin";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(HotelModels, SimHotelItems, ::testing::Values("VARO-S-Hotel", "VARO-M-Hotel", "VARO-L-Hotel"));
 
 TEST(SimHotelItemsOnOffice, OfficeSystemsHaveNoHotelItems) {
@@ -93,6 +120,8 @@ TEST(SimHotelItemsOnOffice, OfficeSystemsHaveNoHotelItems) {
         HotelSession s(model);
         EXPECT_EQ(s.Read(0x01, 0).first, 0x02);
         EXPECT_EQ(s.Read(0x07, 0, HotelSession::Range(101, 101)).first, 0x02);
+        EXPECT_EQ(s.Read(0x09, 0).first, 0x02);
+        EXPECT_EQ(s.Write(0x11, 0, {8, 17, 1}).first, kSimResultRefused);
         EXPECT_EQ(s.Write(0x01, 0, {1, 0, 1, 0, 1}).first, kSimResultRefused);
         EXPECT_EQ(s.Write(0x03, 0, HotelSession::Range(101, 101, {1, 1})).first, kSimResultRefused);
     }

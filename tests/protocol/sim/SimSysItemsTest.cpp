@@ -4,6 +4,7 @@
 
 #include "SimSessionFixture.h"
 #include "core/SimItemStore.h"
+#include "core/SimNumbering.h"
 #include "core/SimRecord.h"
 #include "core/SimVersion.h"
 
@@ -112,5 +113,92 @@ TEST(SimSysItems, RefusalsAndOtherItems) {
     EXPECT_EQ(s.Read(0x01).size(), 13u);
     // The items have no entries: item 1 is not one of them.
     EXPECT_EQ(s.Ask({0x24, 0x01, 0x02, 0x01, 0x00}), (std::vector<Bytes>{{0x24, 0x02, 0x04, 0x01, 0x02, 0x00, 0x00}}));
+}
+
+TEST(SimSysItems, TheModemKeepsItsKindAndAnswersAStationInPackedDecimal) {
+    for (const char* model : {"VARO-S", "VARO-L"}) {
+        SCOPED_TRACE(model);
+        SysSession s(model, "2.2Fb");
+        const WORD lastLine = WORD(SimCoLinesOf(s.system.Model()));
+        const struct {
+            Bytes written;  // kind and number, 16 bits each
+            WORD result;
+            Bytes read;     // what a read answers afterwards (empty: as before)
+        } cases[] = {
+            {{0x00, 0x02, 0x00, 0x23}, kSimResultOk, {0x00, 0x02, 0x00, 0x23}},
+            {{0x00, 0x04, 0x00, 0xC9}, kSimResultOk, {0x00, 0x04, 0x02, 0x01}},  // 201 binary in, 0x0201 out
+            {{0x00, 0x02, BYTE(lastLine >> 8), BYTE(lastLine)}, kSimResultOk, {0x00, 0x02, BYTE(lastLine >> 8), BYTE(lastLine)}},
+            {{0x00, 0x02, BYTE((lastLine + 1) >> 8), BYTE(lastLine + 1)}, kSimResultRefused, {}},
+            {{0x00, 0x02, 0x00, 0x00}, kSimResultRefused, {}},
+            {{0x00, 0x04, 0x0F, 0x9F}, kSimResultRefused, {}},  // 3999, no station
+            {{0x00, 0x01, 0x00, 0xC9}, kSimResultRefused, {}},  // a kind the system does not take
+            {{0x00, 0x02, 0x00}, kSimResultRefused, {}},
+        };
+        Bytes shown = s.Read(0x17);
+        EXPECT_EQ(shown, (Bytes{0x00, 0x02, 0x00, 0x01})) << "CO line 1 to start with";
+        for (const auto& c : cases) {
+            EXPECT_EQ(s.Write(0x17, c.written), Answer(0x17, c.result));
+            if (!c.read.empty()) shown = c.read;
+            EXPECT_EQ(s.Read(0x17), shown);
+        }
+    }
+}
+
+TEST(SimSysItems, MusicKeepsFiveStationsAndAnswersThemInPackedDecimal) {
+    SysSession s("VARO-M", "2.2Fb");
+    EXPECT_EQ(s.Read(0x19), Bytes(13, 0));
+    // Sources 1, 2, 3 and stations 201 and 202: the rest of the five stay empty.
+    EXPECT_EQ(s.Write(0x19, {1, 2, 3, 0x00, 0xC9, 0x00, 0xCA}), Answer(0x19, kSimResultOk));
+    const Bytes shown{1, 2, 3, 0x02, 0x01, 0x02, 0x02, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(s.Read(0x19), shown);
+    const Bytes refused[] = {
+        {1, 2},                                    // no ICM channel
+        {1, 2, 3, 0x00},                           // half a station
+        {1, 2, 3, 0x0F, 0x9F},                     // 3999, no station
+        {1, 2, 3, 0, 201, 0, 202, 0, 203, 0, 204, 0, 205, 0, 206},  // six stations
+    };
+    for (const Bytes& data : refused) {
+        EXPECT_EQ(s.Write(0x19, data), Answer(0x19, kSimResultRefused)) << data.size() << " bytes";
+        EXPECT_EQ(s.Read(0x19), shown);
+    }
+}
+
+TEST(SimSysItems, DisplayRatioSmdrAndDateAreTakenAtTheirLengthWithinTheirBounds) {
+    SysSession s("VARO-S", "2.2Fb");
+    Bytes smdr = s.Read(0x25);
+    ASSERT_EQ(smdr.size(), 25u);
+    Bytes longestCount = smdr, timer250 = smdr, count6 = smdr, timer251 = smdr;
+    longestCount[3] = 15;
+    timer250[9] = 250;
+    count6[3] = 6;
+    timer251[9] = 251;
+    const struct {
+        BYTE code;
+        Bytes written;
+        WORD result;
+    } cases[] = {
+        {0x15, {1, 0, 200}, kSimResultOk},  // a language the page's table may lack: kept as written
+        {0x15, {1, 0}, kSimResultRefused},
+        {0x23, {2}, kSimResultOk},
+        {0x23, {3}, kSimResultRefused},
+        {0x25, longestCount, kSimResultOk},
+        {0x25, timer250, kSimResultOk},
+        {0x25, count6, kSimResultRefused},
+        {0x25, timer251, kSimResultRefused},
+        {0x25, Bytes(24, 7), kSimResultRefused},
+        {0x27, {23, 59, 12, 31, 99}, kSimResultOk},
+        {0x27, {13, 5, 2, 29, 4}, kSimResultOk},
+        {0x27, {24, 0, 1, 1, 0}, kSimResultRefused},
+        {0x27, {0, 60, 1, 1, 0}, kSimResultRefused},
+        {0x27, {0, 0, 13, 1, 0}, kSimResultRefused},
+        {0x27, {0, 0, 1, 0, 0}, kSimResultRefused},
+        {0x27, {0, 0, 1, 1, 100}, kSimResultRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "request 24 " << std::hex << int(c.code));
+        const Bytes before = s.Read(c.code);
+        EXPECT_EQ(s.Write(c.code, c.written), Answer(c.code, c.result));
+        EXPECT_EQ(s.Read(c.code), c.result == kSimResultOk ? c.written : before);
+    }
 }
 }  // namespace

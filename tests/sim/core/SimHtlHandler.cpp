@@ -27,6 +27,31 @@ Bytes RoomDefault(const SimModel&, const SimItemKey& key) {
     default: return {BYTE(key.key % 20)};
     }
 }
+// The billing tables. A room rate class: its cost (4 bytes), a name of 6 characters
+// padded with 0 and six part-time bins (0xFF none); a call charge rate: its percent (2
+// bytes) and up to six `DigitCode`s; a bar product: its tax bin and up to twelve name
+// characters; the five tax rates, each a whole part and hundredths; a part-time fee:
+// start and end hour (255 not assigned) and its tax bin.
+constexpr size_t kRoomRateBytes = 16;
+constexpr size_t kPartTimeDigits = 6;
+constexpr size_t kProductName = 12;
+constexpr size_t kTaxRateBytes = 10;
+constexpr size_t kPartTimeFeeBytes = 3;
+Bytes BillingDefault(const SimModel&, const SimItemKey& key) {
+    const BYTE bin = key.item;
+    switch (key.code) {
+    case kRoomRates: {
+        const unsigned cost = (bin + 1) * 1000u;
+        Bytes bytes{BYTE(cost >> 24), BYTE(cost >> 16), BYTE(cost >> 8), BYTE(cost), 'R', 'O', 'O', 'M', 0, 0};
+        bytes.insert(bytes.end(), 6, 0xFF);
+        return bytes;
+    }
+    case kCallChargeRates: return {0, BYTE(bin * 10)};
+    case kBarProducts: return {BYTE(bin % 5)};
+    case kTaxRates: return {0, 0, 5, 0, 7, 50, 10, 0, 12, 25};
+    default: return {BYTE(bin % 25), BYTE((bin + 1) % 25), bin};
+    }
+}
 size_t OneValue(const SimModel&, std::string_view, BYTE) { return 1; }
 size_t TwoValues(const SimModel&, std::string_view, BYTE) { return 2; }
 
@@ -49,6 +74,12 @@ constexpr SimStoredItem UpTo(SimStoredItem row, size_t least, size_t most) {
     return row;
 }
 
+// A billing table: the bin is the item, its bytes follow the operation.
+constexpr SimStoredItem BinRow(WORD code, BYTE lastBin, size_t least, size_t most) {
+    return {.requestCode = code, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = lastBin, .maxBytes = most,
+            .defaults = BillingDefault, .minBytes = least, .has = OnHotel};
+}
+
 constexpr SimStoredItem kItems[] = {
     {.requestCode = kAttributes, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = kPaymentBins - 1,
      .maxBytes = kAttributeFields + kPaymentDigits, .defaults = AttributeDefault, .minBytes = kAttributeFields,
@@ -56,6 +87,11 @@ constexpr SimStoredItem kItems[] = {
     Exactly(RoomRow(kRoomAttributes), TwoValues),
     UpTo(RoomRow(kServiceStations), 1, 1 + kServiceName),
     Exactly(RoomRow(kRoomRateClasses), OneValue),
+    BinRow(kRoomRates, 19, kRoomRateBytes, kRoomRateBytes),
+    BinRow(kCallChargeRates, 5, 2, 2 + kPartTimeDigits),
+    BinRow(kBarProducts, 99, 1, 1 + kProductName),
+    BinRow(kTaxRates, 0, kTaxRateBytes, kTaxRateBytes),
+    BinRow(kPartTimeFees, 31, kPartTimeFeeBytes, kPartTimeFeeBytes),
 };
 }  // namespace
 

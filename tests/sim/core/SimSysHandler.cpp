@@ -246,6 +246,160 @@ void PlaPriority(SimRequestContext& ctx, const SimRequest& request, const SimSto
     answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
 }
 
+// The LCD time mode, date mode and language, as they came (a language no table lists included).
+std::vector<BYTE> LcdDefault(const SimModel&, const SimItemKey&) { return {0, 0, 0}; }
+size_t LcdAt(const SimModel&, std::string_view, BYTE) { return 3; }
+
+// The modem's association: the kind and its number, 16 bits each, kept as written. A
+// write names a CO line of the model (kind 2) or a station of the numbering plan (kind
+// 4, binary); a read answers the kind and the CO line, or the station in packed decimal.
+constexpr WORD kModemCoLine = 2, kModemStation = 4;
+std::vector<BYTE> ModemDefault(const SimModel&, const SimItemKey&) { return {0, kModemCoLine, 0, 1}; }
+
+void Modem(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, 0, 0};
+    if (request.op == kSimRead) {
+        if (refused || request.item != 0)
+            return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem, {0, 0});
+        std::vector<BYTE> stored = store.Get(key);
+        stored.resize(4, 0);
+        const WORD kind = WORD(stored[0] << 8 | stored[1]), number = WORD(stored[2] << 8 | stored[3]);
+        std::vector<BYTE> data{stored[0], stored[1]};
+        if (kind == kModemCoLine) data.insert(data.end(), {stored[2], stored[3]});
+        else AppendPacked(data, number);
+        return answer.Data(request.item, data);
+    }
+    if (request.op != kSimWrite) return;
+    const std::vector<BYTE>& d = request.data;
+    const WORD kind = d.size() == 4 ? WORD(d[0] << 8 | d[1]) : 0, number = d.size() == 4 ? WORD(d[2] << 8 | d[3]) : 0;
+    const bool known = (kind == kModemCoLine && number >= 1 && number <= SimCoLinesOf(ctx.system.Model())) ||
+                       (kind == kModemStation && SimIsStation(ctx.system, number));
+    const bool valid = !refused && request.item == 0 && known;
+    if (valid) store.Set(key, d);
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
+}
+
+// The BGM and MOH sources and the ICM box channel, a byte each, then five SLT MOH
+// stations (16 bits, binary, 0 for none). A read answers the stations in packed decimal;
+// a write carries the three bytes and up to five stations of the numbering plan.
+constexpr size_t kMusicSources = 3, kMohStations = 5;
+std::vector<BYTE> MusicDefault(const SimModel&, const SimItemKey&) { return std::vector<BYTE>(13, 0); }
+
+void Music(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, 0, 0};
+    if (request.op == kSimRead) {
+        if (refused || request.item != 0)
+            return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem, {0, 0});
+        std::vector<BYTE> stored = store.Get(key);
+        stored.resize(kMusicSources + 2 * kMohStations, 0);
+        std::vector<BYTE> data(stored.begin(), stored.begin() + kMusicSources);
+        for (size_t at = kMusicSources; at < stored.size(); at += 2) AppendPacked(data, WORD(stored[at] << 8 | stored[at + 1]));
+        return answer.Data(request.item, data);
+    }
+    if (request.op != kSimWrite) return;
+    const std::vector<BYTE>& d = request.data;
+    bool valid = !refused && request.item == 0 && d.size() >= kMusicSources && (d.size() - kMusicSources) % 2 == 0 &&
+                 d.size() <= kMusicSources + 2 * kMohStations;
+    for (size_t at = kMusicSources; valid && at + 1 < d.size(); at += 2) {
+        const WORD station = WORD(d[at] << 8 | d[at + 1]);
+        valid = station == 0 || SimIsStation(ctx.system, station);
+    }
+    if (valid) {
+        std::vector<BYTE> stored = d;
+        stored.resize(kMusicSources + 2 * kMohStations, 0);
+        store.Set(key, stored);
+    }
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
+}
+
+// The pulse dial ratio: the list's position, 0 to 2.
+std::vector<BYTE> PulseRatioDefault(const SimModel&, const SimItemKey&) { return {0}; }
+size_t PulseRatioAt(const SimModel&, std::string_view, BYTE) { return 1; }
+bool PulseRatioAccepts(const SimModel&, BYTE, const std::vector<BYTE>& value) { return value[0] <= 2; }
+
+// The SMDR record, 25 bytes: seven flags and lists, the digit counter 7 to 15 (byte 4),
+// the start timer 0 to 250 (byte 10), the currency, the cost's six digits and five
+// long-distance codes.
+constexpr size_t kSmdrBytes = 25;
+std::vector<BYTE> SmdrDefault(const SimModel&, const SimItemKey&) {
+    return {1, 1, 0, 7, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, '0', '0', '0', '1', '0', '0', 0, 0, 0, 0, 0};
+}
+size_t SmdrAt(const SimModel&, std::string_view, BYTE) { return kSmdrBytes; }
+bool SmdrAccepts(const SimModel&, BYTE, const std::vector<BYTE>& value) {
+    return value[3] >= 7 && value[3] <= 15 && value[9] <= 250;
+}
+
+// The time and date: hour, minute, month, day and year of the century.
+std::vector<BYTE> TimeDateDefault(const SimModel&, const SimItemKey&) { return {0, 0, 1, 1, 7}; }
+size_t TimeDateAt(const SimModel&, std::string_view, BYTE) { return 5; }
+bool TimeDateAccepts(const SimModel&, BYTE, const std::vector<BYTE>& v) {
+    return v[0] <= 23 && v[1] <= 59 && v[2] >= 1 && v[2] <= 12 && v[3] >= 1 && v[3] <= 31 && v[4] <= 99;
+}
+// The seven external control contacts, the contact as the item: its kind and a 16-bit
+// value, kept in binary as written (a kind other than 1 writes the value's low byte and
+// 0); the value of a station contact (kind 1) is answered in packed decimal. Contact 1
+// starts as a station contact of 201, contact 2 as kind 2; the others are unassigned.
+constexpr WORD kExtContact = 0x2413;
+constexpr BYTE kStationContact = 1;
+constexpr size_t kContactBytes = 3;
+
+std::vector<BYTE> ContactDefault(const SimModel&, const SimItemKey& key) {
+    switch (key.item) {
+        case 1: return {kStationContact, 0x00, 0xC9};
+        case 2: return {2, 0, 0};
+        default: return {0, 0, 0};
+    }
+}
+
+void ExtContact(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form, kContactBytes);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    const bool known = request.item >= row.firstItem && request.item <= row.lastItem;
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, request.item, 0};
+    if (request.op == kSimRead) {
+        if (refused || !known) return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem);
+        std::vector<BYTE> contact = store.Get(key);
+        contact.resize(kContactBytes, 0);
+        if (contact[0] == kStationContact) {
+            const WORD packed = SimPackDecimal(WORD(contact[1] << 8 | contact[2]));
+            contact[1] = BYTE(packed >> 8);
+            contact[2] = BYTE(packed);
+        }
+        return answer.Data(request.item, contact);
+    }
+    if (request.op != kSimWrite) return;
+    const bool valid = !refused && known && request.data.size() == kContactBytes;
+    if (valid) {
+        // A kind other than a station carries its value in the first byte.
+        const std::vector<BYTE>& d = request.data;
+        store.Set(key, d[0] == kStationContact ? d : std::vector<BYTE>{d[0], 0, d[1]});
+    }
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused, {request.data.empty() ? BYTE(0) : request.data[0]});
+}
+
+// The five serial ports, the port as the item: baud value, CTS/RTS, P-Break and lines per
+// page, each port with settings of its own to start with.
+std::vector<BYTE> PortDefault(const SimModel&, const SimItemKey& key) {
+    return {BYTE(key.item == 3 ? 6 : 5), BYTE(key.item % 2), 0, BYTE(60 + key.item)};
+}
+size_t PortAt(const SimModel&, std::string_view, BYTE) { return 4; }
+bool PortAccepts(const SimModel&, BYTE, const std::vector<BYTE>& value) {
+    return value[1] <= 1 && value[2] <= 1 && value[3] >= 1 && value[3] <= 199;
+}
+
+// The serial port of each of twelve kinds of output, item 0.
+std::vector<BYTE> PortSelectDefault(const SimModel&, const SimItemKey&) {
+    return {1, 1, 2, 255, 1, 3, 4, 5, 1, 255, 2, 255};
+}
+size_t PortSelectAt(const SimModel&, std::string_view, BYTE) { return 12; }
+
 // Items that grew with the MPB version hold all their bytes, answer as many as the
 // version makes them, and take a write of exactly that many.
 constexpr SimStoredItem kItems[] = {
@@ -266,10 +420,32 @@ constexpr SimStoredItem kItems[] = {
      .defaults = CoToCoDefault, .minBytes = 2},
     {.requestCode = 0x2411, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = DidDisaDefault,
      .bytesAt = DidDisaAt, .writes = SimWrites::Exactly},
+    {.requestCode = 0x2415, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = LcdDefault,
+     .bytesAt = LcdAt, .writes = SimWrites::Exactly},
+    {.requestCode = 0x2417, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = ModemDefault,
+     .own = Modem},
+    {.requestCode = 0x2419, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = MusicDefault,
+     .own = Music},
+    // Item, operation, kind and two value bytes for every operation; answered seven bytes long.
+    {.requestCode = kExtContact, .form = SimForm::Fixed, .firstItem = 1, .lastItem = 7, .defaults = ContactDefault,
+     .fixedData = kContactBytes, .own = ExtContact},
     {.requestCode = 0x241B, .form = SimForm::LaidOut, .firstItem = 1, .lastItem = 4, .defaults = AccessCodeDefault,
      .bytesAt = AccessCodeAt, .writes = SimWrites::Exactly},
     {.requestCode = kPlaPriority, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 4, .defaults = PriorityDefault,
      .own = PlaPriority},
+    // The read carries the ratio too, as 0.
+    {.requestCode = 0x2423, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = PulseRatioDefault,
+     .bytesAt = PulseRatioAt, .writes = SimWrites::Exactly, .accepts = PulseRatioAccepts},
+    {.requestCode = 0x2425, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = SmdrDefault,
+     .bytesAt = SmdrAt, .writes = SimWrites::Exactly, .accepts = SmdrAccepts},
+    // The read carries five zeros.
+    {.requestCode = 0x2427, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = TimeDateDefault,
+     .bytesAt = TimeDateAt, .writes = SimWrites::Exactly, .accepts = TimeDateAccepts},
+    // A read carries four zero bytes, answered with the port's four.
+    {.requestCode = 0x241F, .form = SimForm::LaidOut, .firstItem = 1, .lastItem = 5, .defaults = PortDefault,
+     .bytesAt = PortAt, .writes = SimWrites::Exactly, .accepts = PortAccepts},
+    {.requestCode = 0x2421, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = PortSelectDefault,
+     .bytesAt = PortSelectAt, .writes = SimWrites::Exactly},
 };
 }  // namespace
 

@@ -1,0 +1,118 @@
+// The system gateway's requests of several frames, without a page: the serial ports
+// read and written a frame per port against the simulated system, lists that do not
+// match the ports refused, and what a frame that cannot be sent leaves expected (for the
+// set-up items that send several frames as well).
+#include <functional>
+#include <memory>
+
+#include "admin/CaldraSessionFixture.h"
+#include "engine/ProtocolEngine.h"
+#include "protocol/FakeLink.h"
+#include "shell/CommunicatingDlg.h"
+
+namespace {
+using Bytes = std::vector<BYTE>;
+constexpr WORD kRs232 = 0x241F;
+constexpr const char* kSuccess = "Update VARO System successfully";
+
+CByteArray Ports(Bytes ports) { return CByteArray(ports); }
+
+TEST_F(CaldraSessionFixture, TheSerialPortsAreReadAFramePerPortAndWrittenWithOneWait) {
+    const CByteArray none;
+    RecordingPage* page = ReadIntoPage(4, 174, [&] {
+        return app->RequestSYSRS232Set(0, Ports({1, 2, 3, 4, 5}), none, none, none, none);
+    });
+    ExpectEveryReplyWithTheWaitUntilTheLast(page, 5);
+    const std::vector<SimRequest> reads = Sent(kRs232);
+    ASSERT_EQ(reads.size(), 5u);
+    for (size_t i = 0; i < reads.size(); ++i) {
+        EXPECT_EQ(reads[i].item, i + 1) << "the port is the item";
+        EXPECT_EQ(reads[i].op, 0);
+        EXPECT_EQ(reads[i].data, (Bytes{0, 0, 0, 0})) << "a read carries four zero bytes";
+        EXPECT_EQ(page->replies.at(i).front(), i + 1) << "answered port by port";
+    }
+
+    // Two ports, two frames, one wait after the last.
+    dialogs.Expect(IDD_COMMUNICATING, nullptr);
+    EXPECT_EQ(app->RequestSYSRS232Set(kOperationWrite, Ports({2, 4}), Ports({9, 5}), Ports({1, 1}), Ports({0, 1}),
+                                      Ports({66, 60})),
+              0);
+    Drain();
+    EXPECT_TRUE(dialogs.Pending().empty());
+    EXPECT_EQ(dialogs.Records().size(), 1u) << "one wait for both frames";
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    ASSERT_EQ(WritesOf(kRs232), 2u);
+    EXPECT_EQ(Stored().Get({kRs232, 2, 0}), (Bytes{9, 1, 0, 66}));
+    EXPECT_EQ(Stored().Get({kRs232, 4, 0}), (Bytes{5, 1, 1, 60}));
+}
+
+TEST_F(CaldraSessionFixture, SerialPortListsOfAnotherLengthThanThePortsSendNothing) {
+    const CByteArray two = Ports({5, 5});
+    const CByteArray one = Ports({1});
+    // One list short, then one too long, each in every place.
+    for (int shortList = 0; shortList < 8; ++shortList) {
+        SCOPED_TRACE(shortList);
+        const CByteArray& odd = shortList < 4 ? one : Ports({1, 1, 1});
+        const int at = shortList % 4;
+        EXPECT_EQ(app->RequestSYSRS232Set(kOperationWrite, two, at == 0 ? odd : two, at == 1 ? odd : two,
+                                          at == 2 ? odd : two, at == 3 ? odd : two),
+                  -1);
+    }
+    EXPECT_TRUE(Sent(kRs232).empty()) << "a frame left with a list that does not fit";
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_TRUE(dialogs.Records().empty());
+}
+
+// No log-on: a link in place of the LAN's takes the frames and refuses the third.
+class GatewayFrames : public CaldraSessionFixture {
+protected:
+    GatewayFrames() : CaldraSessionFixture("VARO-M", false) {}
+    FakeLink* LinkRefusingFrame(size_t refused) {
+        auto link = std::make_unique<FakeLink>();
+        link->connected = 1;
+        FakeLink* fake = link.get();
+        fake->onSend = [fake, refused](const BYTE*, int) { fake->sendResult = fake->writes.size() >= refused ? 0 : 1; };
+        CProtocolEngine::Get()->GetLinkManager().SetLink(kLinkLan, std::move(link));
+        return fake;
+    }
+};
+
+TEST_F(GatewayFrames, AFrameThatCannotBeSentTakesBackItsReplyAndThoseAfterIt) {
+    CByteArray none, five = Ports({1, 2, 3, 4, 5}), bytes = Ports({1, 1, 1, 1, 1});
+    struct Case {
+        const char* name;
+        std::function<int()> request;
+    };
+    const Case cases[] = {
+        {"serial ports, read", [&] { return app->RequestSYSRS232Set(0, five, none, none, none, none); }},
+        {"serial ports, write of another operation",
+         [&] { return app->RequestSYSRS232Set(0x11, five, bytes, bytes, bytes, bytes); }},
+        {"network settings, read", [&] { return app->RequestPPINetworkSet(0, none, none, none, none, none); }},
+        {"network settings, write of another operation",
+         [&] { return app->RequestPPINetworkSet(0x11, bytes, bytes, bytes, bytes, bytes); }},
+        {"logical slots, read", [&] { return app->RequestPPILogicSlotAssign(0, none, none, none); }},
+        {"logical slots, write of another operation",
+         [&] { return app->RequestPPILogicSlotAssign(0x11, bytes, bytes, bytes); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLink* link = LinkRefusingFrame(3);
+        app->ClearPendingReplies();
+        EXPECT_EQ(c.request(), -1);
+        EXPECT_EQ(app->GetPendingReplies(), 2) << "the answers of the two frames sent are still due";
+        EXPECT_EQ(link->writes.size(), 3u) << "nothing is sent after the refused frame";
+        Drain();
+    }
+    app->ClearPendingReplies();
+}
+// A contact that cannot be sent leaves no reply expected for the watchdog to wait on.
+TEST_F(GatewayFrames, AContactThatCannotBeSentClearsTheCount) {
+    FakeLink* link = LinkRefusingFrame(1);
+    app->AddPendingReplies(1);
+    EXPECT_EQ(app->RequestSYSExtCtrlContact(0, 3, 0, 0), -1);
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_EQ(link->writes.size(), 1u);
+    Drain();
+}
+}  // namespace
