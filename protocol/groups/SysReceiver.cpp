@@ -257,8 +257,8 @@ int CSysBuilders::SendSYSMusicReq(BYTE item, BYTE op, const CWordArray& values) 
         data.Append(WordBytes(values, kMusicSources));
     }
     return SendRecord(kSysRequests, kMusic, item, op, data);
-int CSysBuilders::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
 }
+int CSysBuilders::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
     const bool station = kind == 1;
     return SendRecord(kSysRequests, 0x2413, item, op,
                       CByteArray{kind, station ? HIBYTE(value) : LOBYTE(value), station ? LOBYTE(value) : BYTE(0)});
@@ -277,8 +277,8 @@ int CSysBuilders::SendSYSSMDRAttriReq(BYTE item, BYTE op, const CByteArray& data
 }
 int CSysBuilders::SendSYSTimeDateSetReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x2427, item, op, data);
-int CSysBuilders::SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data) {
 }
+int CSysBuilders::SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x241F, item, op, data);
 }
 int CSysBuilders::SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data) {
@@ -319,8 +319,8 @@ int CSysExports::SendSYSModemReq(BYTE item, BYTE op, CWordArray& values) {
 }
 int CSysExports::SendSYSMusicReq(BYTE item, BYTE op, CWordArray& values) {
     return CSysBuilders().SendSYSMusicReq(item, op, values);
-int CSysExports::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
 }
+int CSysExports::SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value) {
     return CSysBuilders().SendSYSExtCtrlContactReq(item, op, kind, value);
 }
 int CSysExports::SendSYSPBXAccessCodeReq(BYTE item, BYTE op, CByteArray& data) {
@@ -337,8 +337,8 @@ int CSysExports::SendSYSSMDRAttriReq(BYTE item, BYTE op, CByteArray& data) {
 }
 int CSysExports::SendSYSTimeDateSetReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SendSYSTimeDateSetReq(item, op, data);
-int CSysExports::SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data) {
 }
+int CSysExports::SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SenSYSRS232SetReq(item, op, data);
 }
 int CSysExports::SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data) {
