@@ -88,11 +88,13 @@ DialogTemplate ModemTemplate() {
 }
 
 std::vector<ControlTemplate> MohStationControls() {
-    return {Group("Assign SLT MOH"), Row(), ListBox(k171MohStations).Size(70, 60), Group(""),
+    return {Group("Assign SLT MOH"), Row(), ListBox(k171MohStations).Size(70, 40), Group(""),
             Button(k171AddMoh, "Add SLT MOH"), Button(k171RemoveMoh, "Remove SLT MOH"), End(), Stretch(), End(),
             End(), Stretch()};
 }
 
+// The codes' list beside the texts and its label, without a group of its own, so that
+// the page keeps to the height of a category window.
 std::vector<ControlTemplate> SmdrTextAndCodeControls() {
     return {Row(),
             Group(""),
@@ -100,16 +102,13 @@ std::vector<ControlTemplate> SmdrTextAndCodeControls() {
             Edit(k177Currency, ES_AUTOHSCROLL).Size(40, 0),
             Label("SMDR Cost per Unit Pulse"),
             Edit(k177Cost, ES_AUTOHSCROLL).Size(50, 0),
+            Label("SMDR Long Distance Codes"),
             End(),
-            Group("SMDR Long Distance Codes"),
-            Row(),
-            ListBox(k177Codes).Size(50, 60),
+            ListBox(k177Codes).Size(50, 40),
             Group(""),
             Button(k177AddCode, "Add"),
             Button(k177ChangeCode, "Change"),
             Button(k177RemoveCode, "Remove"),
-            End(),
-            End(),
             End(),
             End(),
             Stretch()};
