@@ -39,6 +39,7 @@
 #include "172Page.h"
 #include "173Page.h"
 #include "190Page.h"
+#include "191Page.h"
 #include "200Page.h"
 #include "201Page.h"
 #include "202Page.h"
@@ -108,6 +109,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {172, MakePgmPage<C172Page>, RegisterSystemBaseDialogTemplates},
         {173, MakePgmPage<C173Page>, RegisterSystemBaseDialogTemplates},
         {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
+        {191, MakePgmPage<C191Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
         {202, MakePgmPage<C202Page>, RegisterIsdnDialogTemplates},
