@@ -33,33 +33,27 @@ ControlTemplate AttributeControl(const GroupAttrField& field) {
     switch (field.coding) {
     case GroupAttrCoding::Flag:
     case GroupAttrCoding::Position1:
-    case GroupAttrCoding::Kind: return DropList(field.control).Size(90, 0);
-    default: return Edit(field.control, ES_AUTOHSCROLL).Size(90, 0);
+    case GroupAttrCoding::Kind: return DropList(field.control).Size(95, 0);
+    default: return Edit(field.control, ES_AUTOHSCROLL).Size(50, 0);
     }
 }
 
-// An attribute dialog laid out from its fields: a group box per field (a destination's
-// kind and number share one), four to a row, then the rows of more, then OK and Cancel.
+// An attribute dialog laid out from its fields: one row per field under its label (a
+// destination's kind and number side by side), then the rows of more, OK and Cancel.
 DialogTemplate AttributeDialog(UINT id, const char* caption, std::span<const GroupAttrField> fields,
                                std::vector<ControlTemplate> more = {}) {
     using namespace dlg;
-    constexpr int kPerRow = 4;
     std::vector<ControlTemplate> controls;
-    int inRow = 0;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0 && std::string_view(fields[i - 1].label) == fields[i].label) {
-            // Inside the group of the field before, ahead of its End.
-            controls.insert(controls.end() - 1 - (inRow == 0 ? 1 : 0), AttributeControl(fields[i]));
-            continue;
-        }
-        if (inRow == 0) controls.push_back(Row());
-        controls.insert(controls.end(), {Group(fields[i].label), AttributeControl(fields[i]), End()});
-        if (++inRow == kPerRow) {
-            controls.push_back(End());
-            inRow = 0;
+        controls.push_back(Label(fields[i].label));
+        if (i + 1 < fields.size() && std::string_view(fields[i + 1].label) == fields[i].label) {
+            controls.insert(controls.end(),
+                            {Row(), AttributeControl(fields[i]), AttributeControl(fields[i + 1]), Stretch(), End()});
+            ++i;
+        } else {
+            controls.push_back(AttributeControl(fields[i]));
         }
     }
-    if (inRow > 0) controls.insert(controls.end(), {Stretch(), End()});
     controls.insert(controls.end(), more.begin(), more.end());
     return {id, caption, 0, 0, Controls({controls, OkCancel()})};
 }
@@ -82,8 +76,8 @@ void RegisterStationGroupDialogTemplates() {
     RegisterDialogTemplate(AttributeDialog(IDD_CIRCULAR_TERMINAL_ATTR, "1-1. Set Circular/Terminal Type Attribute",
                                            kCircularTerminalFields));
     RegisterDialogTemplate(AttributeDialog(IDD_UCD_ATTR, "1-1. Set UCD Type Attribute", kUcdFields,
-                                           {Row(), Group("UCD hunt Station's Priority"),
-                                            Button(kUcdPrioritySetting, "Setting"), End(), Stretch(), End()}));
+                                           {Group("UCD hunt Station's Priority"), Row(),
+                                            Button(kUcdPrioritySetting, "Setting"), Stretch(), End(), End()}));
     RegisterDialogTemplate(AttributeDialog(IDD_RING_ATTR, "1-1. Set Ring Type Attribute", kRingFields));
     RegisterDialogTemplate(AttributeDialog(IDD_VM_ATTR, "1-1. Set VM Type Attribute", kVmFields));
     RegisterDialogTemplate(AttributeDialog(IDD_PICKUP_TYPE_ATTR, "1-1. Set Pick-Up Type Attribute", kPickupFields));

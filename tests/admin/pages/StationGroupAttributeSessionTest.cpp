@@ -41,8 +41,11 @@ CString Range(int low, int high) { return CString::Formatted("Please enter an in
 
 // What a dialog is given, then OK pressed: texts of edits and positions of lists.
 struct Entry {
-    std::vector<std::pair<int, std::string>> texts;
-    std::vector<std::pair<int, int>> choices;
+    using Texts = std::vector<std::pair<int, std::string>>;
+    using Choices = std::vector<std::pair<int, int>>;
+    Entry(Texts t = {}, Choices c = {}, CString m = {}) : texts(std::move(t)), choices(std::move(c)), message(std::move(m)) {}
+    Texts texts;
+    Choices choices;
     CString message;  // what OK answers; empty: it is taken and the dialog closes
 };
 void Fill(DialogDriver& d, const Entry& entry) {
@@ -154,7 +157,12 @@ TEST_P(StationGroupAttributeSessionTest, BeforePgm190NothingIsReadAfterItTheGrou
     PumpEvents();
     EXPECT_EQ(AttributeRequests(), 0u) << "no model, nothing to read";
 
-    ASSERT_NE(Open(), nullptr);
+    // PGM 190 read, then back on this tab, which Reload reads now.
+    ASSERT_NE(OpenPage<C190Page>("Station Group", kCategory, 190, [](C190Page& p) {
+                  return DialogDriver(p).ListCell(kGroupList, 2, 1) == "UCD";
+              }),
+              nullptr);
+    ASSERT_EQ(OpenPage<C191Page>("Station Group", kCategory, 191, [](C191Page&) { return true; }), page);
     Reload([&] { return DialogDriver(*page).ListCell(kGroupList, kPickupRow, 1) == "Pick Up"; });
     DialogDriver d(*page);
     const auto row = [&](int r) {
@@ -229,7 +237,8 @@ TEST_P(StationGroupAttributeSessionTest, EachGroupTypeIsReadChangedWrittenAndRea
             [&](DialogDriver& d) {
                 for (const auto& [id, text] : c.shown) EXPECT_EQ(d.Text(id), text) << c.name << " " << id;
                 Fill(d, c.change);
-                d.SavePng(platform::ArtefactsDir() + "/caldra-pgm-191-" + GetParam() + "-" + c.name + ".png");
+                d.SavePng(platform::ArtefactsDir() + "/caldra-pgm-191-" + GetParam() + "-" +
+                          QString(c.name).replace(' ', '-') + ".png");
                 d.Ok();
             },
             true);
