@@ -26,6 +26,14 @@ constexpr int kPickupOn = 0, kPickupOff = 1;
 constexpr const char* kNotAssignedStation = "Not Assigned Station";
 }  // namespace
 
+void InsertStationGroupColumns(CListCtrl& list) {
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    // Wide enough for its heading.
+    list.InsertColumn(kNumberColumn, "Group Number", LVCFMT_CENTER, 90);
+    list.InsertColumn(kTypeColumn, "Group Type", LVCFMT_CENTER, 140);
+    list.InsertColumn(kPickupColumn, "Pick-Up Attr", LVCFMT_CENTER, 100);
+}
+
 C190Page::C190Page() : CPropertyBasePage(IDD_PGM190) {
     MapClicked(kGroupSetting, [this] { OnSetting(); });
     MapClicked(kViewGroup, [this] { OnViewGroup(); });
@@ -33,13 +41,7 @@ C190Page::C190Page() : CPropertyBasePage(IDD_PGM190) {
 
 BOOL C190Page::OnInitDialog() {
     CPropertyBasePage::OnInitDialog();
-    if (auto* list = GetControl<CListCtrl>(kGroupList)) {
-        list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-        // Wide enough for its heading.
-        list->InsertColumn(kNumberColumn, "Group Number", LVCFMT_CENTER, 90);
-        list->InsertColumn(kTypeColumn, "Group Type", LVCFMT_CENTER, 140);
-        list->InsertColumn(kPickupColumn, "Pick-Up Attr", LVCFMT_CENTER, 100);
-    }
+    if (auto* list = GetControl<CListCtrl>(kGroupList)) InsertStationGroupColumns(*list);
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "shell/PropertyBasePage.h"
 #include "ui/Dialog.h"
 
+class CListCtrl;
 class CLogonState;
 
 inline constexpr UINT IDD_PGM190 = 184;         // Station Group Assign
@@ -30,6 +31,9 @@ inline constexpr int kMemberDown = 1329;
 inline constexpr const char* kStationAlreadyUsed = "Selected station is already used.";
 inline constexpr const char* kTooManyMembers =
     "You can't add more than max group member stations! (VAROM Office:64, Other system:32 Stations)";
+
+// The list's columns, on the pages of PGM 190 and 191: group number, type, pick-up.
+void InsertStationGroupColumns(CListCtrl& list);
 
 class C190Page : public CPropertyBasePage {
 public:

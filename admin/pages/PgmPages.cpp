@@ -48,6 +48,7 @@
 #include "177Page.h"
 #include "178Page.h"
 #include "190Page.h"
+#include "191Page.h"
 #include "200Page.h"
 #include "201Page.h"
 #include "202Page.h"
@@ -128,6 +129,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {177, MakePgmPage<C177Page>, RegisterSystemBaseDialogTemplates},
         {178, MakePgmPage<C178Page>, RegisterSystemBaseDialogTemplates},
         {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
+        {191, MakePgmPage<C191Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},
         {202, MakePgmPage<C202Page>, RegisterIsdnDialogTemplates},

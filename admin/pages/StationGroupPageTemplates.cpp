@@ -2,7 +2,10 @@
 // out automatically.
 #include "PageTemplates.h"
 
+#include <string_view>
+
 #include "190Page.h"
+#include "191Page.h"
 #include "ui/DialogTemplate.h"
 
 using namespace platform;
@@ -24,6 +27,36 @@ DialogTemplate MemberDialog() {
              Button(kMemberUp, "Up").At(174, 166, 50, 14), Button(kMemberDown, "Down").At(230, 166, 50, 14),
              DefButton(IDOK, "OK").At(174, 195, 50, 14), Button(IDCANCEL, "Cancel").At(230, 195, 50, 14)}};
 }
+// The control of an attribute field: a drop-down list or a number edit.
+ControlTemplate AttributeControl(const GroupAttrField& field) {
+    using namespace dlg;
+    switch (field.coding) {
+    case GroupAttrCoding::Flag:
+    case GroupAttrCoding::Position1:
+    case GroupAttrCoding::Kind: return DropList(field.control).Size(95, 0);
+    default: return Edit(field.control, ES_AUTOHSCROLL).Size(50, 0);
+    }
+}
+
+// An attribute dialog laid out from its fields: one row per field under its label (a
+// destination's kind and number side by side), then the rows of more, OK and Cancel.
+DialogTemplate AttributeDialog(UINT id, const char* caption, std::span<const GroupAttrField> fields,
+                               std::vector<ControlTemplate> more = {}) {
+    using namespace dlg;
+    std::vector<ControlTemplate> controls;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        controls.push_back(Label(fields[i].label));
+        if (i + 1 < fields.size() && std::string_view(fields[i + 1].label) == fields[i].label) {
+            controls.insert(controls.end(),
+                            {Row(), AttributeControl(fields[i]), AttributeControl(fields[i + 1]), Stretch(), End()});
+            ++i;
+        } else {
+            controls.push_back(AttributeControl(fields[i]));
+        }
+    }
+    controls.insert(controls.end(), more.begin(), more.end());
+    return {id, caption, 0, 0, Controls({controls, OkCancel()})};
+}
 }  // namespace
 
 void RegisterStationGroupDialogTemplates() {
@@ -35,4 +68,17 @@ void RegisterStationGroupDialogTemplates() {
     RegisterDialogTemplate(ChoiceDialog(IDD_GROUP_TYPE, "1. Set Group Type", "Group Type"));
     RegisterDialogTemplate(ChoiceDialog(IDD_PICKUP_ATTR, "2. Set Pick-Up Attribute", "Pick-Up Attribute"));
     RegisterDialogTemplate(MemberDialog());
+
+    RegisterDialogTemplate({IDD_PGM191, "Station Group Attribute Assign", 0, 0,
+                            {List(kGroupList, LVS_SINGLESEL | LVS_SHOWSELALWAYS).Size(370, 160), Row(), Stretch(),
+                             Button(kGroupTypeSetting, "Group Type Setting"), End(), Stretch()},
+                            DS_CHILD_PAGE});
+    RegisterDialogTemplate(AttributeDialog(IDD_CIRCULAR_TERMINAL_ATTR, "1-1. Set Circular/Terminal Type Attribute",
+                                           kCircularTerminalFields));
+    RegisterDialogTemplate(AttributeDialog(IDD_UCD_ATTR, "1-1. Set UCD Type Attribute", kUcdFields,
+                                           {Group("UCD hunt Station's Priority"), Row(),
+                                            Button(kUcdPrioritySetting, "Setting"), Stretch(), End(), End()}));
+    RegisterDialogTemplate(AttributeDialog(IDD_RING_ATTR, "1-1. Set Ring Type Attribute", kRingFields));
+    RegisterDialogTemplate(AttributeDialog(IDD_VM_ATTR, "1-1. Set VM Type Attribute", kVmFields));
+    RegisterDialogTemplate(AttributeDialog(IDD_PICKUP_TYPE_ATTR, "1-1. Set Pick-Up Type Attribute", kPickupFields));
 }

@@ -15,4 +15,37 @@ public:
     // (0x1F) waits for them all. Another operation sends nothing and returns 0.
     int RequestSTNGGeneralSet(int op, int groupIndex, int type, int pickup, const CWordArray& members,
                               int expectedReplies);
+
+    // The attribute item of a group type (PGM 191), for the low 8 bits of the group index.
+    int RequestSTNGCircularTerminalGroup(int op, int groupIndex, CWordArray words) {
+        return SendCommon(op, [&] {
+            return m_protocol.SendSTNGCircularTerminalGroupReq(0, BYTE(op), BYTE(groupIndex), words);
+        });
+    }
+    int RequestSTNGUCDGroupAttribute(int op, int groupIndex, CWordArray words) {
+        return SendCommon(op, [&] {
+            return m_protocol.SendSTNGUCDGroupAttributeReq(0, BYTE(op), BYTE(groupIndex), words);
+        });
+    }
+    // The UCD members' priorities: (station, priority) pairs.
+    int RequestSTNGUCDGroupAttriPriority(int op, int groupIndex, CWordArray words) {
+        return SendCommon(op, [&] {
+            return m_protocol.SendSTNGUCDGroupAttriPriorityReq(0, BYTE(op), BYTE(groupIndex), words);
+        });
+    }
+    int RequestSTNGRingGroupAttribute(int op, int groupIndex, CWordArray words) {
+        return SendCommon(op, [&] {
+            return m_protocol.SendSTNGRingGroupAttributeReq(0, BYTE(op), BYTE(groupIndex), words);
+        });
+    }
+    int RequestSTNGPickupGroupAttribute(int op, int groupIndex, CByteArray bytes) {
+        return SendCommon(op, [&] {
+            return m_protocol.SendSTNGPickupGroupAttributeReq(0, BYTE(op), BYTE(groupIndex), bytes);
+        });
+    }
+    int RequestSTNGVMGroupAttribute(int op, int groupIndex, CWordArray words) {
+        return SendCommon(op, [&] {
+            return m_protocol.SendSTNGVMGroupAttributeReq(0, BYTE(op), BYTE(groupIndex), words);
+        });
+    }
 };

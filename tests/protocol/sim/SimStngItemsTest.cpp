@@ -6,6 +6,7 @@
 #include "SimSessionFixture.h"
 #include "core/SimRecord.h"
 #include "core/SimStngHandler.h"
+#include "core/SimVersion.h"
 
 namespace {
 struct StngSession : SimLinkSession {
@@ -16,6 +17,22 @@ struct StngSession : SimLinkSession {
         Bytes request{0x25, 0x03, 0x00, 0x00, op, BYTE(index >> 8), BYTE(index)};
         request.insert(request.end(), data.begin(), data.end());
         return Ask(request);
+    }
+    // An attribute request of code, its length counting what follows.
+    std::vector<Bytes> Attribute(WORD code, BYTE op, WORD index, const Bytes& data = {}) {
+        Bytes request{BYTE(code >> 8), BYTE(code), BYTE(data.size() + 4), 0x00, op, BYTE(index >> 8), BYTE(index)};
+        request.insert(request.end(), data.begin(), data.end());
+        return Ask(request);
+    }
+    static Bytes Words(std::vector<WORD> values) {
+        Bytes bytes;
+        for (WORD v : values) bytes.insert(bytes.end(), {BYTE(v >> 8), BYTE(v)});
+        return bytes;
+    }
+    // The data of a one-record answer after item and status; empty for anything else.
+    static Bytes DataOf(const std::vector<Bytes>& records, BYTE status = 0) {
+        if (records.size() != 1 || records[0].size() < 5 || records[0][4] != status) return {};
+        return Bytes(records[0].begin() + 5, records[0].end());
     }
     // The members of a write of n stations from 300 on, after type and pick-up.
     static Bytes Members(BYTE type, int from, int n) {
@@ -92,5 +109,81 @@ TEST(SimStngItems, ASplitWriteGoesOnWhereItsLastPartEndedAndARefusedPartChangesN
     EXPECT_EQ(records[0][4], 0x11) << "answered with its operation as the status";
     EXPECT_EQ(answer(records), kSimResultRefused);
     EXPECT_TRUE(SimStngHandler::General(s.system, 8).empty());
+}
+
+TEST(SimStngItems, AttributeItemsKeepTheirValuesAndAnswerAStationDestinationInPackedDecimal) {
+    StngSession s;
+    using namespace SimStngHandler;
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kPickup, 0, 7)), (Bytes{0x00, 0x07, 1, 0})) << "pick-up to start with";
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kPickup, 0x10, 7, {0, 1}), 0x10), (Bytes{0x00, 0x07, 0x00, 0x00}));
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kPickup, 0, 7)), (Bytes{0x00, 0x07, 0, 1}));
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kPickup, 0x10, 7, {0, 1, 1}), 0x10), (Bytes{0x00, 0x07, 0x00, 0x01}))
+        << "three bytes for two";
+
+    // A hunt group's station destination (kind 1) is kept and answered packed; a group
+    // number (kind 2) as written.
+    std::vector<WORD> hunt{10, 20, 1, 2, 30, 1, 1, 201, 60, 5, 15, 1, 0, 3};
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kCircularTerminal, 0x10, 4, StngSession::Words(hunt)), 0x10),
+              (Bytes{0x00, 0x04, 0x00, 0x00}));
+    hunt[7] = 0x0201;
+    Bytes answered{0x00, 0x04};
+    const Bytes values = StngSession::Words(hunt);
+    answered.insert(answered.end(), values.begin(), values.end());
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kCircularTerminal, 0, 4)), answered);
+    EXPECT_EQ(Attributes(s.system, kCircularTerminal, 4), hunt);
+    hunt[6] = 2;
+    hunt[7] = 540;
+    s.Attribute(kCircularTerminal, 0x10, 4, StngSession::Words(hunt));
+    EXPECT_EQ(Attributes(s.system, kCircularTerminal, 4)[7], 540);
+
+    // The UCD item's alternate destination and supervisor, packed as well.
+    std::vector<WORD> ucd{10, 20, 1, 2, 30, 0, 1, 100, 60, 5, 1, 3, 1, 1, 101, 100, 5, 1, 10, 102};
+    s.Attribute(kUcd, 0x10, 3, StngSession::Words(ucd));
+    const std::vector<WORD> kept = Attributes(s.system, kUcd, 3);
+    EXPECT_EQ((std::vector<WORD>{kept[7], kept[14], kept[19]}), (std::vector<WORD>{0x0100, 0x0101, 0x0102}));
+
+    // Wrong sizes and unknown groups are refused; a read of a group the model lacks too.
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kVoiceMail, 0x10, 6, StngSession::Words({5, 1})), 0x10),
+              (Bytes{0x00, 0x06, 0x00, 0x01}));
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kVoiceMail, 0x10, 49, StngSession::Words({5, 1, 2, 1, 1, 60, 0, 0})), 0x10),
+              (Bytes{0x00, 0x31, 0x00, 0x01}));
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kVoiceMail, 0, 49), 0x02), (Bytes{0x00, 0x31}));
+}
+
+TEST(SimStngItems, TheRingItemHasItsSupervisorFromMpb2_2Ah) {
+    using namespace SimStngHandler;
+    const std::vector<WORD> twelve{10, 20, 1, 2, 30, 1, 0, 0, 60, 5, 3, 10};
+    std::vector<WORD> thirteen = twelve;
+    thirteen.push_back(1000);
+    for (const char* version : {"2.2Ag", "2.2Ah"}) {
+        StngSession s;
+        s.system.SetVersionText(SimVersionTextAt(s.system.Model(), version));
+        const bool supervisor = std::string_view(version) == "2.2Ah";
+        EXPECT_EQ(StngSession::DataOf(s.Attribute(kRing, 0, 5)).size(), supervisor ? 28u : 26u) << version;
+        const std::vector<WORD>& wrong = supervisor ? twelve : thirteen;
+        const std::vector<WORD>& right = supervisor ? thirteen : twelve;
+        EXPECT_EQ(StngSession::DataOf(s.Attribute(kRing, 0x10, 5, StngSession::Words(wrong)), 0x10),
+                  (Bytes{0x00, 0x05, 0x00, 0x01}))
+            << version;
+        EXPECT_EQ(StngSession::DataOf(s.Attribute(kRing, 0x10, 5, StngSession::Words(right)), 0x10),
+                  (Bytes{0x00, 0x05, 0x00, 0x00}))
+            << version;
+        if (supervisor) { EXPECT_EQ(Attributes(s.system, kRing, 5)[12], 0x1000) << "kept packed"; }
+    }
+}
+
+TEST(SimStngItems, UcdPrioritiesNameTheMembersAndTakeOnlyMembers) {
+    StngSession s;
+    using namespace SimStngHandler;
+    SetGeneral(s.system, 3, {3, 0, 0, 100, 0, 201});
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kUcdPriority, 0, 3)), (Bytes{0x00, 0x03, 0x01, 0x00, 0, 0x02, 0x01, 0}))
+        << "every member, priority 0, packed";
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kUcdPriority, 0x10, 3, {0x00, 0xC9, 4, 0x00, 0x64, 2}), 0x10),
+              (Bytes{0x00, 0x03, 0x00, 0x00}));
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kUcdPriority, 0, 3)), (Bytes{0x00, 0x03, 0x02, 0x01, 4, 0x01, 0x00, 2}));
+    for (const Bytes& refused : std::vector<Bytes>{{0x00, 0x65, 1}, {0x00, 0x64, 10}, {0x00, 0x64}})
+        EXPECT_EQ(StngSession::DataOf(s.Attribute(kUcdPriority, 0x10, 3, refused), 0x10), (Bytes{0x00, 0x03, 0x00, 0x01}));
+    EXPECT_EQ(StngSession::DataOf(s.Attribute(kUcdPriority, 0, 3)), (Bytes{0x00, 0x03, 0x02, 0x01, 4, 0x01, 0x00, 2}))
+        << "a refused write changes nothing";
 }
 }  // namespace

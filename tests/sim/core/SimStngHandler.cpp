@@ -1,8 +1,10 @@
 #include "SimStngHandler.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/SimNumbering.h"
+#include "core/SimVersion.h"
 
 namespace SimStngHandler {
 namespace {
@@ -121,10 +123,150 @@ void AnswerGeneral(SimRequestContext& ctx, const SimRequest& r, const SimStoredI
     answer.Refuse(r.item, r.op, data);
 }
 
+// ---- The attribute items of PGM 191 ----
+
+WORD ValueAt(const Bytes& bytes, size_t i) {
+    return 2 * i + 1 < bytes.size() ? WORD(bytes[2 * i] << 8 | bytes[2 * i + 1]) : 0;
+}
+Bytes WordsBytes(std::initializer_list<WORD> values) {
+    Bytes bytes;
+    for (WORD value : values) bytes.insert(bytes.end(), {BYTE(value >> 8), BYTE(value)});
+    return bytes;
+}
+
+// To start with, every group's attributes are these (kind 0: no destination).
+Bytes HuntDefault(const SimModel&, const SimItemKey&) { return WordsBytes({10, 20, 1, 2, 30, 1, 0, 0, 60, 5, 15, 1, 0, 3}); }
+Bytes UcdDefault(const SimModel&, const SimItemKey&) {
+    return WordsBytes({10, 20, 1, 2, 30, 0, 0, 0, 60, 5, 1, 3, 1, 0, 0, 100, 5, 1, 10, 0});
+}
+Bytes RingDefault(const SimModel&, const SimItemKey&) { return WordsBytes({10, 20, 1, 2, 30, 1, 0, 0, 60, 5, 3, 10, 0}); }
+Bytes VoiceMailDefault(const SimModel&, const SimItemKey&) { return WordsBytes({5, 1, 2, 1, 1, 60, 0, 0}); }
+Bytes PickupDefault(const SimModel&, const SimItemKey&) { return {1, 0}; }
+
+size_t HuntAt(const SimModel&, std::string_view, BYTE) { return 28; }
+size_t UcdAt(const SimModel&, std::string_view, BYTE) { return 40; }
+// The ring group's supervisor, its 13th value, from MPB 2.2Ah.
+size_t RingAt(const SimModel&, std::string_view version, BYTE) { return SimVersionAtLeast(version, "2.2Ah") ? 26 : 24; }
+size_t VoiceMailAt(const SimModel&, std::string_view, BYTE) { return 16; }
+size_t PickupAt(const SimModel&, std::string_view, BYTE) { return 2; }
+
+// Where an item holds station numbers, which the system answers in packed decimal: the
+// value after a destination kind of 1 (station), and the supervisors.
+constexpr int kNone = -1;
+struct StationValues {
+    WORD code;
+    std::array<int, 2> kindsAt;
+    int stationAt;
+};
+constexpr StationValues kStationValues[] = {
+    {kCircularTerminal, {6, kNone}, kNone},
+    {kUcd, {6, 13}, 19},
+    {kRing, {6, kNone}, 12},
+    {kVoiceMail, {6, kNone}, kNone},
+};
+
+// Packs the stations among the first `written` bytes of a write as the system keeps them.
+void PackStations(WORD code, Bytes& bytes, size_t written) {
+    const auto pack = [&](int value) {
+        const size_t at = size_t(value);
+        if (value < 0 || 2 * at + 1 >= written) return;
+        const WORD packed = SimPackDecimal(ValueAt(bytes, at));
+        bytes[2 * at] = BYTE(packed >> 8);
+        bytes[2 * at + 1] = BYTE(packed);
+    };
+    for (const StationValues& item : kStationValues) {
+        if (item.code != code) continue;
+        for (int kind : item.kindsAt)
+            if (kind >= 0 && ValueAt(bytes, size_t(kind)) == 1) pack(kind + 1);
+        pack(item.stationAt);
+    }
+}
+
+// 25 05/07/09/0B/0D length item op index [values]: a read answers the index and the
+// values the version has; a write of exactly those replaces them (a ring item below
+// 2.2Ah leaves the supervisor it does not carry). Each answered as the group's index.
+void AnswerAttributes(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), SimForm::Counted);
+    const WORD index = r.data.size() >= 2 ? WORD(r.data[0] << 8 | r.data[1]) : 0;
+    const Bytes key = WordBytes(index);
+    const bool known = index >= 1 && int(index) <= GroupCount(ctx.system.Model());
+    const size_t count = *SimStoredItems::BytesShown(ctx.system, row, r.item);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, r.op);
+    const SimItemKey at{row.requestCode, 0, index};
+    if (r.op == kSimRead) {
+        if (refused) return answer.Refuse(r.item, kSimStatusRefused, key);
+        if (!known) return answer.Refuse(r.item, SimStoredItems::kStatusNoSuchItem, key);
+        Bytes values = Store(ctx.system).Get(at);
+        values.resize(count, 0);
+        Bytes data = key;
+        data.insert(data.end(), values.begin(), values.end());
+        return answer.Data(r.item, data);
+    }
+    if (r.op != kSimWrite) return;
+    const Bytes value(r.data.begin() + long(std::min<size_t>(2, r.data.size())), r.data.end());
+    const bool valid = !refused && known && r.data.size() >= 2 && value.size() == count;
+    if (valid) {
+        Bytes stored = Store(ctx.system).Get(at);
+        stored.resize(std::max(stored.size(), count), 0);
+        std::copy(value.begin(), value.end(), stored.begin());
+        PackStations(row.requestCode, stored, count);
+        Store(ctx.system).Set(at, stored);
+    }
+    answer.Result(r.item, valid ? kSimResultOk : kSimResultRefused, key);
+}
+
+// 25 0F length item op index [station priority ...]: a read answers the priorities kept,
+// or each member of the group's general setting with priority 0 before any was written,
+// the stations in packed decimal; a write of whole triples naming members only, each
+// priority 0 to 9, replaces them.
+constexpr BYTE kHighestPriority = 9;
+void AnswerPriorities(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    SimAnswer answer(ctx, kUcdPriority + 1, SimForm::Counted);
+    const WORD index = r.data.size() >= 2 ? WORD(r.data[0] << 8 | r.data[1]) : 0;
+    const Bytes key = WordBytes(index);
+    const bool known = index >= 1 && int(index) <= GroupCount(ctx.system.Model());
+    const bool refused = SimRefuses(ctx.system, kUcdPriority, r.op);
+    const SimItemKey at{kUcdPriority, 0, index};
+    if (r.op == kSimRead) {
+        if (refused) return answer.Refuse(r.item, kSimStatusRefused, key);
+        if (!known) return answer.Refuse(r.item, SimStoredItems::kStatusNoSuchItem, key);
+        Bytes triples = Store(ctx.system).Get(at);
+        if (triples.empty())
+            for (WORD member : Members(General(ctx.system, index)))
+                triples.insert(triples.end(), {BYTE(member >> 8), BYTE(member), 0});
+        Bytes data = key;
+        for (size_t i = 0; i + 2 < triples.size(); i += 3) {
+            const WORD packed = SimPackDecimal(WORD(triples[i] << 8 | triples[i + 1]));
+            data.insert(data.end(), {BYTE(packed >> 8), BYTE(packed), triples[i + 2]});
+        }
+        return answer.Data(r.item, data);
+    }
+    if (r.op != kSimWrite) return;
+    const Bytes value(r.data.begin() + long(std::min<size_t>(2, r.data.size())), r.data.end());
+    bool valid = !refused && known && r.data.size() >= 2 && value.size() % 3 == 0;
+    const std::vector<WORD> members = known ? Members(General(ctx.system, index)) : std::vector<WORD>{};
+    for (size_t i = 0; valid && i + 2 < value.size(); i += 3)
+        valid = std::ranges::find(members, WORD(value[i] << 8 | value[i + 1])) != members.end() &&
+                value[i + 2] <= kHighestPriority;
+    if (valid) Store(ctx.system).Set(at, value);
+    answer.Result(r.item, valid ? kSimResultOk : kSimResultRefused, key);
+}
+
 constexpr SimStoredItem kItems[] = {
     {.requestCode = kGroupState, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .own = AnswerGroupState},
     {.requestCode = kGeneral, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = GeneralDefault,
      .own = AnswerGeneral},
+    {.requestCode = kCircularTerminal, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0,
+     .defaults = HuntDefault, .bytesAt = HuntAt, .own = AnswerAttributes},
+    {.requestCode = kUcd, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .defaults = UcdDefault,
+     .bytesAt = UcdAt, .own = AnswerAttributes},
+    {.requestCode = kRing, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .defaults = RingDefault,
+     .bytesAt = RingAt, .own = AnswerAttributes},
+    {.requestCode = kPickup, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .defaults = PickupDefault,
+     .bytesAt = PickupAt, .own = AnswerAttributes},
+    {.requestCode = kVoiceMail, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0,
+     .defaults = VoiceMailDefault, .bytesAt = VoiceMailAt, .own = AnswerAttributes},
+    {.requestCode = kUcdPriority, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .own = AnswerPriorities},
 };
 }  // namespace
 
@@ -149,6 +291,19 @@ std::vector<WORD> Members(const std::vector<BYTE>& general) {
     if (general.size() < 2 || general[0] == kNetVoiceMail) return members;
     for (size_t at = 2; at + 1 < general.size(); at += 2) members.push_back(WORD(general[at] << 8 | general[at + 1]));
     return members;
+}
+
+std::vector<WORD> Attributes(SimSystem& system, WORD code, int index) {
+    const Bytes bytes = Store(system).Get({code, 0, WORD(index)});
+    std::vector<WORD> values;
+    for (size_t i = 0; 2 * i + 1 < bytes.size(); ++i) values.push_back(ValueAt(bytes, i));
+    return values;
+}
+
+void SetAttributes(SimSystem& system, WORD code, int index, const std::vector<WORD>& values) {
+    Bytes bytes;
+    for (WORD value : values) bytes.insert(bytes.end(), {BYTE(value >> 8), BYTE(value)});
+    Store(system).Set({code, 0, WORD(index)}, bytes);
 }
 
 std::span<const SimStoredItem> Items() { return kItems; }
