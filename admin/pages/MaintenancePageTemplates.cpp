@@ -27,7 +27,8 @@ ControlList TwoColumns(std::span<const ButtonRow> rows, size_t left) {
             controls.push_back(End());
             controls.push_back(Group(""));
         }
-        controls.push_back(Button(rows[i].id, rows[i].text).Size(kButtonWidth, 0));
+        // A row each: buttons next to each other in a column would share one row.
+        controls.insert(controls.end(), {Row(), Button(rows[i].id, rows[i].text).Size(kButtonWidth, 0), End()});
     }
     controls.insert(controls.end(), {Stretch(), End(), End(), Stretch()});
     return controls;

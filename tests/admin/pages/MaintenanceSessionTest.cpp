@@ -316,7 +316,8 @@ TEST_P(MaintenanceSessionTest, AFailedWaitReturnsMinusOneWithTheWatchdogRunningA
     SimFaults withheld;
     withheld.withholdAnswer = {0x3007};
     system.SetFaults(withheld);
-    dialogs.Expect(IDD_COMMUNICATING, [](DialogDriver& d) { d.Cancel(); });
+    // The wait ends without success, as the program ends it when an answer fails.
+    dialogs.Expect(IDD_COMMUNICATING, [&](DialogDriver&) { app->EndWaitCancel(); });
     boxes.Clear();
     EXPECT_EQ(app->RequestPrintDatabase(0, 3, 0, 0), -1);
     EXPECT_EQ(Watchdog(), kReplyWatchdogMs) << "a lost system is noticed again";
@@ -339,6 +340,7 @@ TEST_P(MaintenanceSessionTest, AFailedWaitReturnsMinusOneWithTheWatchdogRunningA
     Press(*page, 1129);
     EXPECT_EQ(Sent(0x3007).size(), 2u);
     EXPECT_EQ(boxes.LastText(), kPrintDone);
+    EXPECT_EQ(dialogs.UnexpectedCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SimModels, MaintenanceSessionTest,

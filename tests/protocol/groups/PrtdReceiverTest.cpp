@@ -16,6 +16,12 @@ struct PrtdFixture : GroupFixture {
 
     // The payloads sent since the last Clear.
     std::vector<Bytes> Sent() const { return lan->FramePayloads(); }
+    // Sends a print and lets its trace lines arrive, so that a later Clear finds them.
+    int Print(const std::function<int(CProtocol&)>& send) {
+        const int sent = send(host.protocol);
+        EXPECT_TRUE(DrainPosted());
+        return sent;
+    }
     // The system's answer to a print: the reply code and two bytes.
     void Answer(WORD requestCode) { Dispatch({BYTE(requestCode >> 8), BYTE(requestCode + 1), 0x00, 0x00}); }
 
@@ -67,8 +73,7 @@ TEST_F(PrtdFixture, AnotherOpSendsTheCodeAloneAndStillOpensTheJob) {
 }
 
 TEST_F(PrtdFixture, ASecondPrintBeforeAnyReplyIsRefusedWithTheTextAndSendsNothing) {
-    Clear();
-    ASSERT_EQ(host.protocol.SendPRTDSysFeatDBReq(0, 0), 1);
+    ASSERT_EQ(Print([](CProtocol& p) { return p.SendPRTDSysFeatDBReq(0, 0); }), 1);
     Clear();
     EXPECT_EQ(host.protocol.SendPRTDStationDBReq(0, 0, 100, 120), 0);
     EXPECT_TRUE(Sent().empty());
@@ -161,14 +166,12 @@ TEST_F(PrtdFixture, ShortAndUnknownRecordsStillEndTheJob) {
         {"then a short one", {0x30, 0x02, 0x00, 0x00, 0x30, 0x04, 0x00}, 2, true},
     };
     for (const Case& c : cases) {
-        Clear();
-        ASSERT_EQ(host.protocol.SendPRTDOtherDBReq(0, 0), 1) << c.name;
+        ASSERT_EQ(Print([](CProtocol& p) { return p.SendPRTDOtherDBReq(0, 0); }), 1) << c.name;
         auto messages = Dispatch(c.payload);
         EXPECT_EQ(messages.size(), c.answers) << c.name;
         for (const PostedMessage& m : messages) EXPECT_EQ(m.message, kAck) << c.name;
         EXPECT_EQ(TraceLines().empty(), !c.traced) << c.name;
-        Clear();
-        EXPECT_EQ(host.protocol.SendPRTDOtherDBReq(0, 0), 1) << c.name << ": the job is still open";
+        EXPECT_EQ(Print([](CProtocol& p) { return p.SendPRTDOtherDBReq(0, 0); }), 1) << c.name << ": the job is still open";
         Answer(0x3013);
     }
     EXPECT_EQ(boxes.Count(), 0);

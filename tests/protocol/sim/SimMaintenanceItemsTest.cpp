@@ -23,7 +23,8 @@ struct MaintenanceSession : SimLinkSession {
 };
 
 TEST(SimMaintenanceItems, EachInitialisationForgetsWhatItsCodeNamesAndNothingElse) {
-    // A written item of each part, as (code of the part, request code).
+    // A written item of each part, as (code of the part, request code). The other tables
+    // (11) hold the flexible DID table (16) too.
     const struct {
         BYTE code;
         WORD requestCode;
@@ -36,7 +37,8 @@ TEST(SimMaintenanceItems, EachInitialisationForgetsWhatItsCodeNamesAndNothingEls
         EXPECT_EQ(s.Initialise(part.code), (Bytes{0x2F, 0x02, part.code, 0x00, 0x00})) << int(part.code);
         for (const auto& other : parts) {
             const bool forgotten = s.Store().Get({other.requestCode, 1, 0}) != Bytes{0xAB};
-            EXPECT_EQ(forgotten, other.requestCode == part.requestCode)
+            const bool named = other.requestCode == part.requestCode || (part.code == 11 && other.code == 16);
+            EXPECT_EQ(forgotten, named)
                 << "code " << int(part.code) << ", item " << std::hex << other.requestCode;
         }
         EXPECT_FALSE(s.transport.dropped);
