@@ -13,3 +13,4 @@ void RegisterVoipDialogTemplates();
 void RegisterNationSpecificDialogTemplates();
 void RegisterHotelDialogTemplates();
 void RegisterTablesDialogTemplates();
+void RegisterMaintenanceDialogTemplates();

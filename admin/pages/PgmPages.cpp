@@ -66,6 +66,8 @@
 #include "400Page.h"
 #include "412Page.h"
 #include "420Page.h"
+#include "450Page.h"
+#include "451Page.h"
 #include "PageTemplates.h"
 #include "shell/PgmPageRegistry.h"
 
@@ -169,6 +171,8 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {421, MakePgmPage<C421Page>, RegisterNationSpecificDialogTemplates},
         {422, MakePgmPage<C422Page>, RegisterNationSpecificDialogTemplates},
         {423, MakePgmPage<C423Page>, RegisterNationSpecificDialogTemplates},
+        {450, MakePgmPage<C450Page>, RegisterMaintenanceDialogTemplates},
+        {451, MakePgmPage<C451Page>, RegisterMaintenanceDialogTemplates},
     };
     return pages;
 }

@@ -62,6 +62,7 @@ CCaldraApp* GetApp() { return static_cast<CCaldraApp*>(AfxGetApp()); }
 
 CCaldraApp::CCaldraApp() : CWinApp("Caldra") {
     SetConnectedSystem(&m_logonSession.State());
+    SetWatchdogSession(&m_logonSession);
     SetCategoryWindowFactory(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "GatewayCoLine.h"
 #include "GatewayHotel.h"
 #include "GatewayIsdn.h"
+#include "GatewayMaintenance.h"
 #include "GatewayNetwork.h"
 #include "GatewayNationSpecific.h"
 #include "GatewaySetup.h"
@@ -41,7 +42,8 @@ class CCaldraApp : public CWinApp,
                    public CGatewayTables,
                    public CGatewayHotel,
                    public CGatewayNetwork,
-                   public CGatewayNationSpecific {
+                   public CGatewayNationSpecific,
+                   public CGatewayMaintenance {
 public:
     CCaldraApp();
     ~CCaldraApp() override;
@@ -99,7 +101,7 @@ private:
     ReplyBuffer m_replyBuffer;
     CLogonSession m_logonSession{*this, m_replyBuffer};
     CReplyRoute m_route;
-    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession.State(), m_route};
+    CShellPageServices m_pageServices{{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this}, m_replyBuffer, m_logonSession, m_route};
     std::unique_ptr<CMultiDocTemplate> m_docTemplate;
     // Windows of another kind stand in for every page, built or not.
     bool m_standInWindows = false;

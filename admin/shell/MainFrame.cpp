@@ -283,11 +283,14 @@ void CMainFrame::DisposeRetiredWindows() {
 
 LRESULT CMainFrame::OnReplyData(WPARAM wParam, LPARAM lParam) {
     // The console's answer carries nothing to read.
-    if (wParam == kConsoleAnswer) {
+    if (IsConsoleAnswer(wParam, lParam)) {
         m_parts.session.OnConsolePrompt();
         return 0;
     }
     std::unique_ptr<CReplyArray> reply(reinterpret_cast<CReplyArray*>(lParam));
+    // The initialisation reply is the one with a result in wParam and an array: its
+    // page shows the result. A refusal comes without an array.
+    const bool refusal = wParam != 0 && !reply;
     ReplyBuffer& buffer = m_parts.reply;
     if (reply)
         buffer.Assign(*reply);
@@ -295,8 +298,8 @@ LRESULT CMainFrame::OnReplyData(WPARAM wParam, LPARAM lParam) {
         buffer.Empty();
     reply.reset();
 
-    if (wParam != 0) {
-        // A refusal (or a result in wParam): counted, read by nobody.
+    if (refusal) {
+        // Counted, read by nobody.
         m_parts.gateway.CountReplyReceived();
         buffer.ResetReplyCursor();
         return 0;

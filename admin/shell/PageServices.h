@@ -6,6 +6,7 @@
 class CGatewayCoLine;
 class CGatewayHotel;
 class CGatewayIsdn;
+class CGatewayMaintenance;
 class CGatewayNetwork;
 class CGatewayNationSpecific;
 class CGatewaySetup;
@@ -31,11 +32,14 @@ public:
     virtual CGatewayNationSpecific& NationSpecificGateway() = 0;
     virtual CGatewayHotel& HotelGateway() = 0;
     virtual CGatewayTables& TablesGateway() = 0;
+    virtual CGatewayMaintenance& MaintenanceGateway() = 0;
 
     // The reply being handed to the page; OnReceiveData reads it from its start.
     virtual ReplyBuffer& Reply() = 0;
     // The MPB version, the system category, the board slots and the station numbers.
     virtual CLogonState& Logon() = 0;
+    // Ends the session as a log-off does (after the system's reset): the operator logs on again.
+    virtual void ForceLogOff() = 0;
 
     // Opens the modeless wait window before a read; 0 when one is already open.
     virtual int BeginRequest() = 0;

@@ -1,13 +1,17 @@
 #include "ShellPageServices.h"
 
 #include "GatewaySetup.h"
+#include "LogonSession.h"
 #include "ReplyRoute.h"
 
-CShellPageServices::CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonState& logon, CReplyRoute& route)
-    : m_gateways(gateways), m_reply(reply), m_logon(logon), m_route(route) {}
+CShellPageServices::CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonSession& session,
+                                       CReplyRoute& route)
+    : m_gateways(gateways), m_reply(reply), m_session(session), m_logon(session.State()), m_route(route) {}
 
 // Every gateway shares the one pending count and wait window.
 CGatewayCommon& CShellPageServices::Common() const { return m_gateways.setup; }
+
+void CShellPageServices::ForceLogOff() { m_session.ForceLogOff(); }
 
 int CShellPageServices::BeginRequest() { return Common().BeginRequest(); }
 

@@ -4,6 +4,7 @@
 #include "PageServices.h"
 
 class CGatewayCommon;
+class CLogonSession;
 class CReplyRoute;
 
 class CShellPageServices final : public IPageServices {
@@ -19,8 +20,9 @@ public:
         CGatewayNationSpecific& nationSpecific;
         CGatewayHotel& hotel;
         CGatewayTables& tables;
+        CGatewayMaintenance& maintenance;
     };
-    CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonState& logon, CReplyRoute& route);
+    CShellPageServices(Gateways gateways, ReplyBuffer& reply, CLogonSession& session, CReplyRoute& route);
 
     CGatewaySetup& SetupGateway() override { return m_gateways.setup; }
     CGatewayStation& StationGateway() override { return m_gateways.station; }
@@ -32,8 +34,10 @@ public:
     CGatewayNationSpecific& NationSpecificGateway() override { return m_gateways.nationSpecific; }
     CGatewayHotel& HotelGateway() override { return m_gateways.hotel; }
     CGatewayTables& TablesGateway() override { return m_gateways.tables; }
+    CGatewayMaintenance& MaintenanceGateway() override { return m_gateways.maintenance; }
     ReplyBuffer& Reply() override { return m_reply; }
     CLogonState& Logon() override { return m_logon; }
+    void ForceLogOff() override;
     int BeginRequest() override;
     int GetPendingReplies() const override;
     int GetSubRequest() const override;
@@ -44,6 +48,7 @@ private:
 
     Gateways m_gateways;
     ReplyBuffer& m_reply;
+    CLogonSession& m_session;
     CLogonState& m_logon;
     CReplyRoute& m_route;
 };

@@ -6,12 +6,14 @@
 #include "groups/BoardRequests.h"
 #include "groups/ColRequests.h"
 #include "groups/HtlRequests.h"
+#include "groups/InitRequests.h"
 #include "groups/IsdnRequests.h"
 #include "groups/LcrRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/NetworkRequests.h"
 #include "groups/NsRequests.h"
 #include "groups/PpiRequests.h"
+#include "groups/PrtdRequests.h"
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
@@ -31,4 +33,6 @@ class CPacketBuffer final : public CLogBuilders,
                             public CHtlBuilders,
                             public CLcrBuilders,
                             public CTtBuilders,
+                            public CInitBuilders,
+                            public CPrtdBuilders,
                             public CBoardBuilders {};

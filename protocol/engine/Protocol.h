@@ -13,12 +13,14 @@
 #include "groups/BoardRequests.h"
 #include "groups/ColRequests.h"
 #include "groups/HtlRequests.h"
+#include "groups/InitRequests.h"
 #include "groups/IsdnRequests.h"
 #include "groups/LcrRequests.h"
 #include "groups/LogRequests.h"
 #include "groups/NetworkRequests.h"
 #include "groups/NsRequests.h"
 #include "groups/PpiRequests.h"
+#include "groups/PrtdRequests.h"
 #include "groups/ReplyArray.h"
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
@@ -42,6 +44,8 @@ class CProtocol : public CObject,
                   public CHtlExports,    // 0x2B hotel items, PGM 300-308
                   public CLcrExports,    // 0x28 least-cost routing, PGM 220-223
                   public CTtExports,     // 0x29 toll tables, PGM 224-226
+                  public CInitExports,   // 0x2F database initialisation, PGM 450
+                  public CPrtdExports,   // 0x30 database print, PGM 451
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();

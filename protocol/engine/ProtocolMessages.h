@@ -10,8 +10,10 @@ inline constexpr UINT WM_PROTOCOL_LINE_LOST = WM_USER + 600;
 // To the packet trace window: one line of text.
 inline constexpr UINT WM_TRACE_ADD_LINE = WM_USER + 100;
 
-// wParam of WM_PROTOCOL_REPLY when the console has answered (lParam is not to be read).
+// wParam of WM_PROTOCOL_REPLY when the console has answered; lParam is then 0. An
+// initialisation reply whose result is 48 carries the same wParam, with its array.
 inline constexpr WPARAM kConsoleAnswer = 48;
+inline bool IsConsoleAnswer(WPARAM wParam, LPARAM lParam) { return wParam == kConsoleAnswer && lParam == 0; }
 // wParam of WM_PROTOCOL_WRITE_ACK when the system's result is not 0.
 inline constexpr WPARAM kWriteRefused = 18;
 

@@ -123,7 +123,7 @@ public:
 
     // Drops a reply under assembly: the line it came on is gone, or a new log-on
     // starts, and its missing parts will never come.
-    void ResetAssembly();
+    virtual void ResetAssembly();
     bool IsAssembling() const { return m_assembly != nullptr; }
 
 protected:

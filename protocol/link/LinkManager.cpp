@@ -201,8 +201,9 @@ void CLinkManager::OnIsdnReceive(CLink* from, const BYTE* bytes, int count) {
 
 void CLinkManager::TakeBytes(const BYTE* bytes, int count) {
     if (m_rawConsole.exchange(0)) {
-        // The host only learns that the console answered; it never reads lParam.
-        ::PostMessage(MainWindow(), WM_PROTOCOL_REPLY, kConsoleAnswer, reinterpret_cast<LPARAM>(bytes));
+        // The host only learns that the console answered: no array, so that it is not
+        // taken for an initialisation reply whose result is 48.
+        ::PostMessage(MainWindow(), WM_PROTOCOL_REPLY, kConsoleAnswer, 0);
         return;
     }
     CSingleLock lock(m_receiveLock);

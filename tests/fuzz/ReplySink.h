@@ -16,8 +16,8 @@ class CReplySinkWnd : public CWnd {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         const bool carriesArray =
-            lParam != 0 && ((message == WM_PROTOCOL_REPLY && wParam != kConsoleAnswer) ||
-                            message == WM_PROTOCOL_WRITE_ACK || message == WM_PROTOCOL_LOGON_EVENT);
+            lParam != 0 && (message == WM_PROTOCOL_REPLY || message == WM_PROTOCOL_WRITE_ACK ||
+                            message == WM_PROTOCOL_LOGON_EVENT);
         if (carriesArray) std::unique_ptr<CReplyArray> take(reinterpret_cast<CReplyArray*>(lParam));
         ++messages;
         return 0;

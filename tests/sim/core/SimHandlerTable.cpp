@@ -8,6 +8,7 @@
 #include "core/SimLcrHandler.h"
 #include "core/SimLinkFrameStream.h"
 #include "core/SimLogHandler.h"
+#include "core/SimMaintenanceHandler.h"
 #include "core/SimNetworkHandler.h"
 #include "core/SimNsHandler.h"
 #include "core/SimPpiHandler.h"
@@ -36,6 +37,8 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x2E, SimNsHandler::Items());
     SimStoredItems::Install(system, 0x2B, SimHtlHandler::Items());
     SimStoredItems::Install(system, 0x28, SimLcrHandler::Items());
+    SimStoredItems::Install(system, 0x2F, SimMaintenanceHandler::InitItems());
+    SimStoredItems::Install(system, 0x30, SimMaintenanceHandler::PrintItems());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 

@@ -96,6 +96,11 @@ void SimItemStore::Set(const SimItemKey& key, Bytes bytes) {
     m_items[key] = std::move(bytes);
 }
 
+void SimItemStore::Forget(const std::function<bool(WORD code)>& of) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_items, [&](const auto& entry) { return of(entry.first.code); });
+}
+
 namespace SimStoredItems {
 void Install(SimSystem& system, BYTE group, std::span<const SimStoredItem> rows) {
     {

@@ -4,6 +4,7 @@
 // table of rows. A row says how its request is read (form, items, what names the entry),
 // what an entry holds by model and MPB version, and how a write is taken; a row whose
 // answer has a rule of its own names the function that answers it.
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,9 @@ public:
     void SetDefaults(WORD code, Defaults defaults);
     Bytes Get(const SimItemKey& key) const;
     void Set(const SimItemKey& key, Bytes bytes);
+    // Forgets what was written to the request codes `of` names: their entries hold
+    // their defaults again (a database initialisation).
+    void Forget(const std::function<bool(WORD code)>& of);
 
 private:
     mutable std::mutex m_mutex;

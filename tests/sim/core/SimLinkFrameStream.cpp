@@ -35,6 +35,7 @@ void SimLinkFrameStream::OnFrame(SimSession& session, WORD address, const BYTE* 
     if (!handler) return;
     handler(ctx);
     SendRecords(session, ctx.replies);
+    if (ctx.dropAfterReplies) session.Drop();
 }
 
 void SimLinkFrameStream::SendRecords(SimSession& session, const std::vector<std::vector<BYTE>>& records) {

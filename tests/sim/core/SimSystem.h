@@ -29,6 +29,8 @@ struct SimRequestContext {
     SimLinkState& link;
     const std::vector<BYTE>& payload;  // the whole frame payload; payload[0] is the group
     std::vector<std::vector<BYTE>> replies;
+    // The connection ends once the replies have gone (a system that restarts).
+    bool dropAfterReplies = false;
 
     WORD Code() const { return payload.size() >= 2 ? WORD(payload[0] << 8 | payload[1]) : 0; }
     void Reply(std::vector<BYTE> record) { replies.push_back(std::move(record)); }

@@ -31,8 +31,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         PostedMessage m{message, wParam, lParam, nullptr};
         const bool carriesArray =
-            lParam != 0 && ((message == WM_PROTOCOL_REPLY && wParam != kConsoleAnswer) ||
-                            message == WM_PROTOCOL_WRITE_ACK || message == WM_PROTOCOL_LOGON_EVENT);
+            lParam != 0 && (message == WM_PROTOCOL_REPLY || message == WM_PROTOCOL_WRITE_ACK ||
+                            message == WM_PROTOCOL_LOGON_EVENT);
         if (carriesArray) m.array.reset(reinterpret_cast<CReplyArray*>(lParam));
         messages.push_back(std::move(m));
         return 0;
