@@ -80,6 +80,8 @@ struct EntryTable {
     // The list starts empty and is emptied by each read; a reply adds the row of its
     // entry, in entry order (or refreshes it). Otherwise every entry has its row from the start.
     bool rowPerReply = false;
+    // The entry dialog opens empty rather than with the row's values.
+    bool emptyDialog = false;
 };
 
 class CEntryTablePage : public CPropertyBasePage {
@@ -110,6 +112,13 @@ protected:
     // cleared and shows every field empty; a page whose cleared record the bytes do not
     // carry, or whose cleared row shows words, writes its own.
     virtual int SendCleared(int entry, std::vector<CString>& shown);
+    // Writes the entry the dialog was left with, once the page's checks have passed. The
+    // default checks each field and sends its bytes; a page whose gateway method takes the
+    // entry's text and encodes it itself calls CheckFields and hands the method the texts.
+    virtual int SendEntry(int entry, const std::vector<CString>& texts);
+    // The family's checks of each field of an entry (ranges, refused digits, lengths);
+    // false after a refusal, whose message has been shown.
+    bool CheckFields(const std::vector<CString>& texts);
 
     BOOL OnInitDialog() override;
     CListCtrl* List() const;
@@ -127,9 +136,8 @@ private:
     void DeleteEntry();
     // One reply element, or the digits up to a 0 or the reply's end, as the field's cell.
     CString ReadField(const EntryField& field);
-    // The entry's bytes from the dialog's texts, one per present field; false after a
-    // refusal, whose message has been shown.
-    bool EntryBytes(const std::vector<CString>& texts, CByteArray& bytes);
+    // The entry's bytes from the dialog's texts (checked), one per present field.
+    CByteArray EntryBytes(const std::vector<CString>& texts) const;
     void ShowEntry(int row, const std::vector<CString>& texts);
 
     const EntryTable& m_table;
