@@ -106,6 +106,9 @@ DialogTemplate TollTablePage(UINT id, const char* caption, const EntryTable& tab
     const ControlList choice{Group("Select Table"), Row(), DropList(IDC_TOLL_TABLE).Size(60, 0),
                              Button(IDC_GET_SELECTED_TABLE, "Get Selected Table"), Stretch(), End(), End()};
     page.controls.insert(page.controls.begin(), choice.begin(), choice.end());
+    // A group box shares the page's spare height with the list: a taller list leaves it none.
+    for (ControlTemplate& control : page.controls)
+        if (control.id == table.list) control.cy = 190;
     return page;
 }
 }  // namespace
