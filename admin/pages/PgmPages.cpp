@@ -55,6 +55,7 @@
 #include "220Page.h"
 #include "221Page.h"
 #include "223Page.h"
+#include "224Page.h"
 #include "300Page.h"
 #include "301Page.h"
 #include "304Page.h"
@@ -139,6 +140,9 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {221, MakePgmPage<C221Page>, RegisterTablesDialogTemplates},
         {222, MakePgmPage<C222Page>, RegisterTablesDialogTemplates},
         {223, MakePgmPage<C223Page>, RegisterTablesDialogTemplates},
+        {224, MakePgmPage<C224Page>, RegisterTablesDialogTemplates},
+        {225, MakePgmPage<C225Page>, RegisterTablesDialogTemplates},
+        {226, MakePgmPage<C226Page>, RegisterTablesDialogTemplates},
         {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},

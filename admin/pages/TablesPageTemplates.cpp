@@ -8,6 +8,7 @@
 #include "220Page.h"
 #include "221Page.h"
 #include "223Page.h"
+#include "224Page.h"
 #include "ui/DialogTemplate.h"
 
 using namespace platform;
@@ -98,6 +99,18 @@ DialogTemplate Page223() {
                       End(), Stretch()});
     return {IDD_PGM223, "LCR Table Initialization", 0, 0, std::move(controls), DS_CHILD_PAGE};
 }
+
+// PGM 224 and 225: the table to read on top, then the family's list and its buttons.
+DialogTemplate TollTablePage(UINT id, const char* caption, const EntryTable& table) {
+    DialogTemplate page = EntryTableTemplate(id, caption, table);
+    const ControlList choice{Group("Select Table"), Row(), DropList(IDC_TOLL_TABLE).Size(60, 0),
+                             Button(IDC_GET_SELECTED_TABLE, "Get Selected Table"), Stretch(), End(), End()};
+    page.controls.insert(page.controls.begin(), choice.begin(), choice.end());
+    // A group box shares the page's spare height with the list: a taller list leaves it none.
+    for (ControlTemplate& control : page.controls)
+        if (control.id == table.list) control.cy = 190;
+    return page;
+}
 }  // namespace
 
 void RegisterTablesDialogTemplates() {
@@ -110,4 +123,8 @@ void RegisterTablesDialogTemplates() {
                                      IDC_SET_DMT, "Set DMT"));
     RegisterDialogTemplate(SetDigitModDialog());
     RegisterDialogTemplate(Page223());
+    RegisterDialogTemplate(TollTablePage(IDD_PGM224, "Toll Exception Table", k224Table));
+    RegisterDialogTemplate(TollTablePage(IDD_PGM225, "Canned Toll Table", k225Table));
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM226, "Emergency Code Table", k226Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_ENTER_DIGIT, "Enter Digit", kEnterDigitFields));
 }

@@ -267,7 +267,35 @@ CString CEntryTablePage::ReadField(const EntryField& field) {
     return {};
 }
 
-bool CEntryTablePage::EntryBytes(const std::vector<CString>& texts, CByteArray& bytes) {
+bool CEntryTablePage::CheckFields(const std::vector<CString>& texts) {
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const EntryField& field = m_fields[i];
+        if (!IsPresent(field)) continue;
+        const CString& text = texts[i];
+        switch (field.coding) {
+            case EntryCoding::Number:
+            case EntryCoding::Word: {
+                const bool notAssigned = field.coding == EntryCoding::Word && text.IsEmpty();
+                if (!notAssigned && field.low != field.high && !CheckRange(ToInt(text), field.low, field.high))
+                    return false;
+                break;
+            }
+            case EntryCoding::Digits:
+                if (!CheckDigits(text, m_refusedDigits) || (field.high && !CheckMaxLength(text, field.high)))
+                    return false;
+                break;
+            case EntryCoding::Choice:
+            case EntryCoding::Flag:
+            case EntryCoding::TableValue:
+            case EntryCoding::Station:
+            case EntryCoding::Length: break;
+        }
+    }
+    return true;
+}
+
+CByteArray CEntryTablePage::EntryBytes(const std::vector<CString>& texts) const {
+    CByteArray bytes;
     // Where each length byte stands, with the values written before it.
     struct LengthAt {
         const EntryField* field;
@@ -284,7 +312,6 @@ bool CEntryTablePage::EntryBytes(const std::vector<CString>& texts, CByteArray& 
             case EntryCoding::Word: {
                 const bool notAssigned = field.coding == EntryCoding::Word && text.IsEmpty();
                 const int value = notAssigned ? kNotAssignedWord : ToInt(text);
-                if (!notAssigned && field.low != field.high && !CheckRange(value, field.low, field.high)) return false;
                 if (field.coding == EntryCoding::Word) bytes.Add(BYTE(value >> 8));
                 bytes.Add(BYTE(value));
                 ++values;
@@ -317,7 +344,6 @@ bool CEntryTablePage::EntryBytes(const std::vector<CString>& texts, CByteArray& 
                 break;
             }
             case EntryCoding::Digits: {
-                if (!CheckDigits(text, m_refusedDigits) || (field.high && !CheckMaxLength(text, field.high))) return false;
                 const int before = bytes.GetSize();
                 EncodeDigits(text, bytes);
                 values += bytes.GetSize() - before;
@@ -332,7 +358,12 @@ bool CEntryTablePage::EntryBytes(const std::vector<CString>& texts, CByteArray& 
     // A length counts what follows it, known only once the entry is written.
     for (const LengthAt& length : lengths)
         bytes[length.at] = BYTE(length.field->length.Of(bytes.GetSize() - length.at - 1, values - length.valuesBefore));
-    return true;
+    return bytes;
+}
+
+int CEntryTablePage::SendEntry(int entry, const std::vector<CString>& texts) {
+    if (!CheckFields(texts)) return -1;
+    return Send(kOperationWrite, entry, EntryBytes(texts));
 }
 
 void CEntryTablePage::ShowEntry(int row, std::vector<CString> texts) {
@@ -357,7 +388,8 @@ void CEntryTablePage::SetEntry() {
     int column = 1;
     for (const EntryField& field : m_fields) {
         present.push_back(IsShown(field));
-        texts.push_back(present.back() ? list->GetItemText(row, column++) : CString());
+        texts.push_back(present.back() && !m_table.emptyDialog ? list->GetItemText(row, column) : CString());
+        if (present.back()) ++column;
     }
     EntryDialogPart part;
     for (const EntryField& field : m_fields) part.words.push_back(ListWords(field));
@@ -366,9 +398,8 @@ void CEntryTablePage::SetEntry() {
     CEntryDlg dlg(m_table.dialog, this, m_fields, std::move(present), std::move(texts), std::move(part));
     if (dlg.DoModal() != IDOK) return;
     const int entry = EntryOfRow(row);
-    CByteArray bytes;
-    if (!CheckEntry(entry, dlg.m_texts) || !EntryBytes(dlg.m_texts, bytes)) return;
-    if (Send(kOperationWrite, entry, bytes) == -1) return;
+    // A refused entry or a failed write leaves the row as the system still has it.
+    if (!CheckEntry(entry, dlg.m_texts) || SendEntry(entry, dlg.m_texts) == -1) return;
     ShowEntry(row, dlg.m_texts);
 }
 

@@ -95,6 +95,8 @@ struct EntryTable {
     // The value table whose record names head the rows, row i being entry first + i (a row
     // past its records shows its number); nullptr: each row shows its entry's number.
     const char* names = nullptr;
+    // The entry dialog opens empty rather than with the row's values.
+    bool emptyDialog = false;
 };
 
 class CEntryTablePage : public CPropertyBasePage {
@@ -138,6 +140,13 @@ protected:
     virtual void ShowingEntry(std::vector<CString>& texts);
     // The value table of a TableValue field, loaded when the page is initialised; null before.
     const CDataTable* ValueTable(const EntryField& field) const;
+    // Writes the entry the dialog was left with, once the page's checks have passed. The
+    // default checks each field and sends its bytes; a page whose gateway method takes the
+    // entry's text and encodes it itself calls CheckFields and hands the method the texts.
+    virtual int SendEntry(int entry, const std::vector<CString>& texts);
+    // The family's checks of each field of an entry (ranges, refused digits, lengths);
+    // false after a refusal, whose message has been shown.
+    bool CheckFields(const std::vector<CString>& texts);
 
     BOOL OnInitDialog() override;
     CListCtrl* List() const;
@@ -155,9 +164,8 @@ private:
     void DeleteEntry();
     // One reply element, or the digits up to a 0 or the reply's end, as the field's cell.
     CString ReadField(const EntryField& field);
-    // The entry's bytes from the dialog's texts, one per present field; false after a
-    // refusal, whose message has been shown.
-    bool EntryBytes(const std::vector<CString>& texts, CByteArray& bytes);
+    // The entry's bytes from the dialog's texts (checked by CheckFields), one per present field.
+    CByteArray EntryBytes(const std::vector<CString>& texts) const;
     void ShowEntry(int row, std::vector<CString> texts);
     // The words a field's list offers: a Choice's or Flag's words, a TableValue's record names.
     std::vector<std::string> ListWords(const EntryField& field) const;

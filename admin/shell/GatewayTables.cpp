@@ -21,6 +21,21 @@ std::optional<BYTE> DigitModCode(char c) {
     if (c >= '1' && c <= '9') return BYTE(c - '0');
     return std::nullopt;
 }
+
+// What a toll table entry writes: 14 zeros to erase it, else the digits' codes.
+CByteArray TollCodes(const CString& text, bool erase) {
+    constexpr int kErasedBytes = 14;
+    CByteArray codes;
+    if (erase) {
+        for (int i = 0; i < kErasedBytes; ++i) codes.Add(0);
+        return codes;
+    }
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        codes.Add(c == '#' ? 12 : c == '*' ? 11 : c == '0' ? 10 : c == 'D' || c == 'd' ? 14 : BYTE(c - '0'));
+    }
+    return codes;
+}
 }  // namespace
 
 int CGatewayTables::RequestLCRTable(int op, int item, const CByteArray& first, const CByteArray& second,
@@ -63,4 +78,19 @@ int CGatewayTables::RequestLCRPgm(int op, int item, const CByteArray& bytes, int
     if (item >= 1 && item <= 3) data = bytes;
     else if (item == 4 || item == 5) data.Add(BYTE(byte));
     return SendCommon(op, [&] { return m_protocol.SendLCRPgmReq(BYTE(item), BYTE(op), data); });
+}
+
+int CGatewayTables::RequestTTExceptTbl(int op, int item, int entry, const CString& text, bool erase) {
+    CByteArray codes = TollCodes(text, erase);
+    return SendCommon(op, [&] { return m_protocol.SendTTExceptTblReq(BYTE(item), BYTE(op), BYTE(entry), codes); });
+}
+
+int CGatewayTables::RequestTTCanedTbl(int op, int item, int entry, const CString& text, bool erase) {
+    CByteArray codes = TollCodes(text, erase);
+    return SendCommon(op, [&] { return m_protocol.SendTTCanedTblReq(BYTE(item), BYTE(op), BYTE(entry), codes); });
+}
+
+int CGatewayTables::RequestTTEmergencyCdTbl(int op, int entry, const CString& text, bool erase) {
+    CByteArray codes = TollCodes(text, erase);
+    return SendCommon(op, [&] { return m_protocol.SendTTEmergencyCdTblReq(0, BYTE(op), BYTE(entry), codes); });
 }

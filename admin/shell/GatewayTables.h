@@ -17,6 +17,14 @@ public:
     int RequestLCRDigitModTbl(int op, int item, const BYTE (&five)[5], const CString& text);
     // Items 1 to 3 send the bytes, 4 and 5 the one byte, any other item nothing.
     int RequestLCRPgm(int op, int item, const CByteArray& bytes, int byte);
+
+    // Toll tables, group 0x29 (GatewayTables.cpp): the entry, then 14 zero bytes when
+    // erase is set, else the text as codes ('0' 10, '*' 11, '#' 12, 'D' 14, either case,
+    // any other character its code less that of '0'; the page refuses what has no code).
+    // The table is the item; the emergency codes have one table, item 0.
+    int RequestTTExceptTbl(int op, int item, int entry, const CString& text, bool erase);
+    int RequestTTCanedTbl(int op, int item, int entry, const CString& text, bool erase);
+    int RequestTTEmergencyCdTbl(int op, int entry, const CString& text, bool erase);
 };
 
 inline constexpr const char* kInvalidDigitMessage = "Invalid digit was entered!!";

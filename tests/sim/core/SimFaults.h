@@ -1,6 +1,7 @@
 #pragma once
 // Faults the simulated system can be told to make on the wire.
 #include <set>
+#include <utility>
 
 #include "core/WinTypes.h"
 
@@ -19,6 +20,9 @@ struct SimFaults {
     // nothing; reads of these are refused with status 3.
     std::set<WORD> refuseWrite;
     std::set<WORD> refuseRead;
+    // Reads of this command code naming this entry (its leading key byte) are refused with
+    // status 3: one answer of a table read missing.
+    std::set<std::pair<WORD, WORD>> refuseReadOfEntry;
     // A request with one of these command codes drops the connection instead.
     std::set<WORD> dropOnRequest;
     // The address the system answers from: 31 or 64.

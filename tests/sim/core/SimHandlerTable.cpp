@@ -18,6 +18,7 @@
 #include "core/SimSysHandler.h"
 #include "core/SimVoipHandler.h"
 #include "core/SimSystem.h"
+#include "core/SimTtHandler.h"
 #include "transfer/SimTransferStream.h"
 
 void InstallSimHandlers(SimSystem& system) {
@@ -37,6 +38,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x2E, SimNsHandler::Items());
     SimStoredItems::Install(system, 0x2B, SimHtlHandler::Items());
     SimStoredItems::Install(system, 0x28, SimLcrHandler::Items());
+    SimStoredItems::Install(system, 0x29, SimTtHandler::Items());
     SimStoredItems::Install(system, 0x2F, SimMaintenanceHandler::InitItems());
     SimStoredItems::Install(system, 0x30, SimMaintenanceHandler::PrintItems());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());

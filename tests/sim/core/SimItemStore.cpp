@@ -167,7 +167,9 @@ void Handle(SimRequestContext& ctx, std::span<const SimStoredItem> rows) {
         // Refusals are padded to the least record the host reads.
         Bytes padding = entries->keyBytes;
         if (padding.size() < row->refusalBytes) padding.resize(row->refusalBytes, 0);
-        if (refused) return answer.Refuse(item, kSimStatusRefused, padding);
+        const bool entryRefused = !entries->keys.empty() &&
+                                  ctx.system.Faults().refuseReadOfEntry.count({row->requestCode, entries->keys.front()});
+        if (refused || entryRefused) return answer.Refuse(item, kSimStatusRefused, padding);
         if (!known) return answer.Refuse(item, kStatusNoSuchItem, padding);
         if (entries->keys.empty()) return answer.Refuse(item, row->noKeyStatus, padding);
         // One record for the request, from the entry it names first: a range's first
