@@ -45,6 +45,10 @@
 #include "220Page.h"
 #include "221Page.h"
 #include "223Page.h"
+#include "227Page.h"
+#include "228Page.h"
+#include "229Page.h"
+#include "230Page.h"
 #include "300Page.h"
 #include "301Page.h"
 #include "320Page.h"
@@ -115,6 +119,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {221, MakePgmPage<C221Page>, RegisterTablesDialogTemplates},
         {222, MakePgmPage<C222Page>, RegisterTablesDialogTemplates},
         {223, MakePgmPage<C223Page>, RegisterTablesDialogTemplates},
+        {227, MakePgmPage<C227Page>, RegisterTablesDialogTemplates},
+        {228, MakePgmPage<C228Page>, RegisterTablesDialogTemplates},
+        {229, MakePgmPage<C229Page>, RegisterTablesDialogTemplates},
+        {230, MakePgmPage<C230Page>, RegisterTablesDialogTemplates},
         {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},

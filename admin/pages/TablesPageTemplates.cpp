@@ -8,6 +8,11 @@
 #include "220Page.h"
 #include "221Page.h"
 #include "223Page.h"
+#include "227Page.h"
+#include "228Page.h"
+#include "229Page.h"
+#include "230Page.h"
+#include "EnterDigitDlg.h"
 #include "ui/DialogTemplate.h"
 
 using namespace platform;
@@ -98,6 +103,41 @@ DialogTemplate Page223() {
                       End(), Stretch()});
     return {IDD_PGM223, "LCR Table Initialization", 0, 0, std::move(controls), DS_CHILD_PAGE};
 }
+
+// PGM 227: the code number to read with its buttons, then the code and the button that
+// enters a new one.
+DialogTemplate Page227() {
+    ControlList controls{Group("Select Authorization Code Number"), Row(), DropList(IDC_AUTH_CODE_NUMBER).Size(60, 0),
+                         Button(IDC_AUTH_SELECT_CODE, "Select Code"), Button(IDC_AUTH_DELETE_VALUE, "Delete Value"),
+                         Stretch(), End(), End(),
+                         Group("Enter Authorization Code"), Row(),
+                         Edit(IDC_AUTH_CODE_DIGITS, ES_AUTOHSCROLL | WS_DISABLED).Size(60, 0),
+                         Button(IDC_AUTH_ENTER_NEW_CODE, "Enter New Auth Code"), Stretch(), End(), End(), Stretch()};
+    return {IDD_PGM227, "Authorization Code Table", 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
+
+// PGM 228: the table to read on top, then its entries and the two buttons.
+DialogTemplate Page228() {
+    ControlList controls{Group("Select CCR Table number"), Row(), DropList(IDC_CCR_TABLE).Size(50, 0),
+                         Button(IDC_CCR_SELECT_TABLE, "Select Table Number"), Stretch(), End(), End(),
+                         Group("CCR Table"), List(IDC_CCR_ENTRIES, LVS_SHOWSELALWAYS).Size(340, 150), End(),
+                         Row(), Stretch(), Button(IDC_CCR_SET, "Set CCR Code"),
+                         Button(IDC_CCR_DELETE_VALUE, "Delete Value"), End()};
+    return {IDD_PGM228, "Customer Call Routing", 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
+
+DialogTemplate SetCcrDialog() {
+    return {IDD_SET_CCR, "Set CCR Table", 0, 0,
+            Controls({{Group("Input Type"), DropList(IDC_CCR_INPUT_TYPE).Size(90, 0), End(),
+                       Group("Data"), Edit(IDC_CCR_DATA, ES_AUTOHSCROLL).Size(90, 0), End()},
+                      OkCancel()})};
+}
+
+// PGM 230: the digit count as the form's row, then the conversion.
+DialogTemplate Page230() {
+    return FormTemplate(IDD_PGM230, "DID Digit Conversion Table", k230Rows,
+                        {Label("DID Digit Conversion"), Edit(IDC_DID_CONVERSION, ES_AUTOHSCROLL).Size(60, 0)});
+}
 }  // namespace
 
 void RegisterTablesDialogTemplates() {
@@ -110,4 +150,11 @@ void RegisterTablesDialogTemplates() {
                                      IDC_SET_DMT, "Set DMT"));
     RegisterDialogTemplate(SetDigitModDialog());
     RegisterDialogTemplate(Page223());
+    RegisterDialogTemplate(Page227());
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_ENTER_DIGIT, "Enter Digit", kEnterDigitFields));
+    RegisterDialogTemplate(Page228());
+    RegisterDialogTemplate(SetCcrDialog());
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM229, "Executive/Secretary Table", k229Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_EXEC_SEC_PAIR, "Enter Exec/Sec Station Pair", k229Fields));
+    RegisterDialogTemplate(Page230());
 }

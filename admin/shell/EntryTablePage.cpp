@@ -133,7 +133,7 @@ BOOL CEntryTablePage::OnInitDialog() {
         for (const EntryField& field : m_fields)
             if (IsShown(field)) list->InsertColumn(column++, field.label, LVCFMT_CENTER, field.width);
         if (!m_table.rowPerReply)
-            for (int row = 0; row < m_table.count; ++row) list->InsertItem(row, FormatInt(m_table.first + row));
+            for (int row = 0; row < EntryCount(); ++row) list->InsertItem(row, FormatInt(m_table.first + row));
     }
     EnableTable(FALSE);  // until the system has reported an entry
     return TRUE;
@@ -142,7 +142,7 @@ BOOL CEntryTablePage::OnInitDialog() {
 int CEntryTablePage::RequestData() {
     if (CListCtrl* list = List(); list && m_table.rowPerReply) list->DeleteAllItems();
     BeginRequest();
-    const int reads = m_table.readEach ? m_table.count : 1;
+    const int reads = m_table.readEach ? EntryCount() : 1;
     for (int i = 0; i < reads; ++i)
         if (Send(kOperationRead, m_table.first + i, {}) == -1) return FALSE;
     return TRUE;
@@ -159,7 +159,7 @@ int CEntryTablePage::OnReceiveData() {
     Reply().ReadReplyByte();
     if (m_table.key == EntryKey::FirstElement) entry = int(Reply().ReadReplyByte());
     // A number outside the table names no entry of it.
-    if (entry < m_table.first || entry - m_table.first >= m_table.count) return TRUE;
+    if (entry < m_table.first || entry - m_table.first >= EntryCount()) return TRUE;
     const int row = RowOfEntry(entry);
     if (row < 0) return TRUE;
     int column = 1;
@@ -170,6 +170,15 @@ int CEntryTablePage::OnReceiveData() {
     }
     EnableTable(TRUE);
     return TRUE;
+}
+
+void CEntryTablePage::ShowReplyEntry(int entry, const std::vector<CString>& cells) {
+    CListCtrl* list = List();
+    if (!list || entry < m_table.first || entry - m_table.first >= EntryCount()) return;
+    const int row = RowOfEntry(entry);
+    if (row < 0) return;
+    for (size_t i = 0; i < cells.size(); ++i) list->SetItemText(row, int(i) + 1, cells[i]);
+    EnableTable(TRUE);
 }
 
 void CEntryTablePage::EnableTable(BOOL enable) {
@@ -257,20 +266,37 @@ void CEntryTablePage::SetEntry() {
     CListCtrl* list = List();
     const int row = list ? GetSelectedListItem(*list) : -1;
     if (row < 0) return;
-    std::vector<bool> present;
     std::vector<CString> texts;
     int column = 1;
-    for (const EntryField& field : m_fields) {
-        present.push_back(IsShown(field));
-        texts.push_back(present.back() ? list->GetItemText(row, column++) : CString());
-    }
-    CEntryDlg dlg(m_table.dialog, this, m_fields, std::move(present), std::move(texts));
-    if (dlg.DoModal() != IDOK) return;
+    for (const EntryField& field : m_fields) texts.push_back(IsShown(field) ? list->GetItemText(row, column++) : CString());
     const int entry = EntryOfRow(row);
+    if (!EditEntry(entry, texts)) return;
+    // A refused entry or a failed write leaves the row as the system still has it.
+    if (!CheckEntry(entry, texts) || SendEntry(entry, texts) == -1) return;
+    ShowEntry(row, texts);
+}
+
+bool CEntryTablePage::EditEntry(int, std::vector<CString>& texts) {
+    std::vector<bool> present;
+    for (const EntryField& field : m_fields) present.push_back(IsShown(field));
+    CEntryDlg dlg(m_table.dialog, this, m_fields, std::move(present), texts);
+    if (dlg.DoModal() != IDOK) return false;
+    texts = dlg.m_texts;
+    return true;
+}
+
+int CEntryTablePage::SendEntry(int entry, const std::vector<CString>& texts) {
     CByteArray bytes;
-    if (!CheckEntry(entry, dlg.m_texts) || !EntryBytes(dlg.m_texts, bytes)) return;
-    if (Send(kOperationWrite, entry, bytes) == -1) return;
-    ShowEntry(row, dlg.m_texts);
+    if (!EntryBytes(texts, bytes)) return -1;
+    return Send(kOperationWrite, entry, bytes);
+}
+
+bool RunEntryDialog(UINT templateId, CWnd* parent, std::span<const EntryField> fields, std::vector<CString>& texts) {
+    texts.resize(fields.size());
+    CEntryDlg dlg(templateId, parent, fields, std::vector<bool>(fields.size(), true), texts);
+    if (dlg.DoModal() != IDOK) return false;
+    texts = dlg.m_texts;
+    return true;
 }
 
 int CEntryTablePage::SendCleared(int entry, std::vector<CString>&) {

@@ -15,6 +15,7 @@
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/TblRequests.h"
 #include "groups/VoipRequests.h"
 #include "groups/TtRequests.h"
 
@@ -31,4 +32,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CHtlBuilders,
                             public CLcrBuilders,
                             public CTtBuilders,
+                            public CTblBuilders,
                             public CBoardBuilders {};

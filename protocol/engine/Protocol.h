@@ -23,6 +23,7 @@
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/TblRequests.h"
 #include "groups/VoipRequests.h"
 #include "groups/TtRequests.h"
 
@@ -42,6 +43,7 @@ class CProtocol : public CObject,
                   public CHtlExports,    // 0x2B hotel items, PGM 300-308
                   public CLcrExports,    // 0x28 least-cost routing, PGM 220-223
                   public CTtExports,     // 0x29 toll tables, PGM 224-226
+                  public CTblExports,    // 0x2A tables, PGM 227-235
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();

@@ -15,6 +15,7 @@
 #include "core/SimStnHandler.h"
 #include "core/SimStngHandler.h"
 #include "core/SimSysHandler.h"
+#include "core/SimTblHandler.h"
 #include "core/SimVoipHandler.h"
 #include "core/SimSystem.h"
 #include "transfer/SimTransferStream.h"
@@ -36,6 +37,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x2E, SimNsHandler::Items());
     SimStoredItems::Install(system, 0x2B, SimHtlHandler::Items());
     SimStoredItems::Install(system, 0x28, SimLcrHandler::Items());
+    SimStoredItems::Install(system, 0x2A, SimTblHandler::Items());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());
 }
 
