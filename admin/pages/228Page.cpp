@@ -34,7 +34,7 @@ C228Page::C228Page() : CEntryTablePage(IDD_PGM228, k228Table, k228Fields) {
 
 BOOL C228Page::OnInitDialog() {
     CEntryTablePage::OnInitDialog();
-    lcr::FillNumbers(*this, IDC_CCR_TABLE, 1, kCcrTables);
+    lcr::FillNumbers(*this, IDC_CCR_TABLE, 1, kCcrTableNumbers);
     return TRUE;
 }
 

@@ -24,13 +24,13 @@ inline constexpr int IDC_CCR_SET = 1155;
 inline constexpr int IDC_CCR_DELETE_VALUE = 1124;
 inline constexpr int IDC_CCR_INPUT_TYPE = 1319;
 inline constexpr int IDC_CCR_DATA = 1125;
-inline constexpr int kCcrTables = 70;
+inline constexpr int kCcrTableNumbers = 70;
 
 // The list's columns after the entry number; the kind is its DestinationKind code, the
 // value its text (a station's number, a Net Number's digits).
 inline constexpr EntryField k228Fields[] = {
     {IDC_CCR_INPUT_TYPE, "Input Type", nullptr, EntryCoding::Choice,
-     "|Station|Hunt|VMIB  Annc|VMIB Annc#|System Speed|Internal Page|External Page|All Call Page|Net Number", 0, 0, 80},
+     "|Station|Hunt|VMIB  Annc|VMIB Annc#|System Speed|Internal Page|External Page|All Call Page|Net Number", 0, 0, 110},
     {IDC_CCR_DATA, "Value", nullptr, EntryCoding::Digits, nullptr, 0, 0, 170, nullptr, "Data"},
 };
 inline constexpr EntryTable k228Table = {.list = IDC_CCR_ENTRIES, .heading = "Entry Index", .count = 10, .first = 1,

@@ -18,9 +18,10 @@ inline constexpr int IDC_EXEC_SEC_REMOVE = 1124;
 inline constexpr int IDC_EXECUTIVE = 1310;
 inline constexpr int IDC_SECRETARY = 1239;
 
+// Columns wide enough for their headings.
 inline constexpr EntryField k229Fields[] = {
-    {IDC_EXECUTIVE, "Executive Station Number", nullptr, EntryCoding::Number, nullptr, 0, 0, 100, nullptr, "Executive"},
-    {IDC_SECRETARY, "Secretary Station Number", nullptr, EntryCoding::Number, nullptr, 0, 0, 100, nullptr, "Secretary"},
+    {IDC_EXECUTIVE, "Executive Station Number", nullptr, EntryCoding::Number, nullptr, 0, 0, 160, nullptr, "Executive"},
+    {IDC_SECRETARY, "Secretary Station Number", nullptr, EntryCoding::Number, nullptr, 0, 0, 160, nullptr, "Secretary"},
 };
 inline constexpr EntryTable k229Table = {.list = IDC_EXEC_SEC_PAIRS, .heading = "Table Index", .count = 36,
     .first = 1, .key = EntryKey::Item, .readEach = true, .dialog = IDD_EXEC_SEC_PAIR, .set = IDC_EXEC_SEC_SETTING,

@@ -46,7 +46,7 @@ int C230Page::ApplyData() {
     if (values.empty()) return FALSE;
     const CString digits = GetDlgItemText(IDC_DID_CONVERSION);
     if (digits.GetLength() != kDidConversionDigits) {
-        AfxMessageBox(kDidConversionLength);
+        AfxMessageBox(kDidConversionRefused);
         return FALSE;
     }
     if (!CheckDigits(digits, m_refusedDigits)) return FALSE;

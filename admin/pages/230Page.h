@@ -18,7 +18,7 @@ inline constexpr FormRow k230Rows[] = {
      "2|3|4|Check PGM 146", 2, 5},
 };
 
-inline constexpr const char* kDidConversionLength = "You must enter 4 digits";
+inline constexpr const char* kDidConversionRefused = "You must enter 4 digits";
 inline constexpr const char* kCheckPgm146 = "Check PGM146.";
 
 class C230Page : public CFormPage {

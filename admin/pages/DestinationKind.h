@@ -4,6 +4,7 @@
 // how an entered value is checked, with the ranges that depend on the raw system
 // category code.
 #include <array>
+#include <cstddef>
 
 // How a value of the kind is checked before it is written.
 enum class DestinationCheck {
@@ -40,7 +41,7 @@ inline constexpr std::array<DestinationKind, 10> kDestinationKinds{{
 
 // The kind's text; empty for a code outside the table.
 constexpr const char* DestinationText(int code) {
-    return code >= 0 && code < int(kDestinationKinds.size()) ? kDestinationKinds[size_t(code)].text : "";
+    return code >= 0 && code < int(kDestinationKinds.size()) ? kDestinationKinds[std::size_t(code)].text : "";
 }
 
 struct DestinationRange {

@@ -133,10 +133,14 @@ DialogTemplate SetCcrDialog() {
                       OkCancel()})};
 }
 
-// PGM 230: the digit count as the form's row, then the conversion.
+// PGM 230: the digit count (the form's one row) and the conversion side by side, as PGM
+// 146 has them.
 DialogTemplate Page230() {
-    return FormTemplate(IDD_PGM230, "DID Digit Conversion Table", k230Rows,
-                        {Label("DID Digit Conversion"), Edit(IDC_DID_CONVERSION, ES_AUTOHSCROLL).Size(60, 0)});
+    return {IDD_PGM230, "DID Digit Conversion Table", 0, 0,
+            {Row(), Group(k230Rows[0].label), DropList(IDC_DID_DIGIT_COUNT).Size(90, 0), End(),
+             Group("DID Digit Conversion"), Edit(IDC_DID_CONVERSION, ES_AUTOHSCROLL).Size(90, 0), End(), Stretch(), End(),
+             Stretch()},
+            DS_CHILD_PAGE};
 }
 }  // namespace
 

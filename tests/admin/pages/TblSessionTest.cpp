@@ -295,8 +295,12 @@ TEST_P(TblSessionTest, CcrDialogChecksEachKindAndStaysOpen) {
         }
     }, takes3500);
     EXPECT_EQ(WritesOf(kCcrTables), takes3500 ? 1u : 0u);
-    if (RawCategory() == 32) EXPECT_FALSE(takes3500);
-    if (RawCategory() == 16) EXPECT_TRUE(takes3500);
+    if (RawCategory() == 32) {
+        EXPECT_FALSE(takes3500) << "VARO-S office";
+    }
+    if (RawCategory() == 16) {
+        EXPECT_TRUE(takes3500) << "VARO-M office";
+    }
 
     // Table 5 is shown; choosing 6 without reading it leaves the writes in table 5.
     ASSERT_TRUE(d.ChooseComboIndex(IDC_CCR_TABLE, 5));
@@ -372,11 +376,12 @@ TEST_P(TblSessionTest, DidDigitConversionBelow2_2AaOrRefusedFromIt) {
     if (DidMoved()) {
         ASSERT_EQ(frame->OpenPgmWindow(kTables, kCategory, 230), 1);
         PumpEvents();
-        EXPECT_EQ(boxes.LastText(), " Check PGM146! \n This feature is not available in this MPB version.");
+        const char* refusal = " Check PGM146! \n This feature is not available in this MPB version.";
+        EXPECT_EQ(boxes.LastText(), refusal);
         Reload([] { return true; });
         EXPECT_EQ(boxes.LastText(), kCheckPgm146);
         PressApply(kCategory, false);
-        EXPECT_EQ(boxes.LastText(), kCheckPgm146);
+        EXPECT_EQ(boxes.LastText(), refusal) << "the sheet refuses Apply of a page it did not load";
         EXPECT_TRUE(Sent(kDidDigits).empty());
         return;
     }
@@ -396,7 +401,7 @@ TEST_P(TblSessionTest, DidDigitConversionBelow2_2AaOrRefusedFromIt) {
     PressApply(kCategory);
     EXPECT_EQ(LastWrite(kDidDigits).data, (Bytes{5, 11, 10, 12, 9}));
 
-    for (const auto& [text, message] : {std::pair{"12", kDidConversionLength}, std::pair{"12D4", "'D' is not valid digit"},
+    for (const auto& [text, message] : {std::pair{"12", kDidConversionRefused}, std::pair{"12D4", "'D' is not valid digit"},
                                         std::pair{"1P34", "'P' is not valid digit"}}) {
         ASSERT_TRUE(d.SetText(IDC_DID_CONVERSION, text));
         PressApply(kCategory, false);
@@ -423,10 +428,10 @@ TEST_P(TblSessionTest, DidApplyAfterARefusedReadWritesNothing) {
     SimFaults faults;
     faults.refuseRead = {kDidDigits};
     system.SetFaults(faults);
-    auto* page = Open<C230Page>(230);
+    auto* page = Open<C230Page>(230, [&](C230Page&) { return !Sent(kDidDigits).empty(); });
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);
-    ASSERT_TRUE(d.ChooseComboItem(IDC_DID_DIGIT_COUNT, "2"));
+    EXPECT_FALSE(d.IsEnabled(IDC_DID_DIGIT_COUNT)) << "no reply has filled the list";
     ASSERT_TRUE(d.SetText(IDC_DID_CONVERSION, "1234"));
     PressApply(kCategory, false);
     EXPECT_EQ(boxes.LastText(), "Read the data from the VARO System first.");
