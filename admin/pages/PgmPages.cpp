@@ -56,6 +56,10 @@
 #include "221Page.h"
 #include "223Page.h"
 #include "224Page.h"
+#include "227Page.h"
+#include "228Page.h"
+#include "229Page.h"
+#include "230Page.h"
 #include "300Page.h"
 #include "301Page.h"
 #include "304Page.h"
@@ -143,6 +147,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {224, MakePgmPage<C224Page>, RegisterTablesDialogTemplates},
         {225, MakePgmPage<C225Page>, RegisterTablesDialogTemplates},
         {226, MakePgmPage<C226Page>, RegisterTablesDialogTemplates},
+        {227, MakePgmPage<C227Page>, RegisterTablesDialogTemplates},
+        {228, MakePgmPage<C228Page>, RegisterTablesDialogTemplates},
+        {229, MakePgmPage<C229Page>, RegisterTablesDialogTemplates},
+        {230, MakePgmPage<C230Page>, RegisterTablesDialogTemplates},
         {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},

@@ -84,7 +84,7 @@ struct GroupAttrField {
 // The fields of each item, in the order of its values; the dialogs and their templates
 // are laid out from them.
 inline constexpr const char* kOnOff = "ON|OFF";
-inline constexpr const char* kDestinationKinds = "Not Assigned|STA|HUNT|DVU|SPEED";
+inline constexpr const char* kOverflowDestinationKinds = "Not Assigned|STA|HUNT|DVU|SPEED";
 inline constexpr GroupAttrField kCircularTerminalFields[] = {
     {kDvuTimer1, "DVU Announce 1 Timer", GroupAttrCoding::Number, 0, 999},
     {kDvuTimer2, "DVU Announce 2 Timer", GroupAttrCoding::Number, 0, 999},
@@ -92,7 +92,7 @@ inline constexpr GroupAttrField kCircularTerminalFields[] = {
     {kDvuLocation2, "DVU Announce Location 2", GroupAttrCoding::Number, 0, 70},
     {kDvuRepeatTimer, "DVU Announce 2 Repeat Timer", GroupAttrCoding::Number, 0, 999},
     {kDvuRepeat, "DVU Announce 2 Repeat E/D", GroupAttrCoding::Flag, 0, 0, 0, kOnOff},
-    {kOverflowKind, "Overflow Destination", GroupAttrCoding::Kind, 0, 0, 0, kDestinationKinds},
+    {kOverflowKind, "Overflow Destination", GroupAttrCoding::Kind, 0, 0, 0, kOverflowDestinationKinds},
     {kOverflowNumber, "Overflow Destination", GroupAttrCoding::Destination},
     {kOverflowTimer, "Overflow Timer", GroupAttrCoding::Number, 0, 600},
     {kWrapUpTimer, "Wrap-Up Timer", GroupAttrCoding::Number, 2, 999},
@@ -108,7 +108,7 @@ inline constexpr GroupAttrField kUcdFields[] = {
     {kDvuLocation2, "DVU Announce Location 2", GroupAttrCoding::Number, 0, 70},
     {kDvuRepeatTimer, "DVU Announce 2 Repeat Timer", GroupAttrCoding::Number, 0, 999},
     {kDvuRepeat, "DVU Announce 2 Repeat E/D", GroupAttrCoding::Flag, 0, 0, 0, kOnOff},
-    {kUcdOverflowKind, "Overflow Destination", GroupAttrCoding::Kind, 0, 0, 0, kDestinationKinds},
+    {kUcdOverflowKind, "Overflow Destination", GroupAttrCoding::Kind, 0, 0, 0, kOverflowDestinationKinds},
     {kOverflowNumber, "Overflow Destination", GroupAttrCoding::Destination},
     {kOverflowTimer, "Overflow Timer", GroupAttrCoding::Number, 0, 600},
     {kWrapUpTimer, "Wrap-Up Timer", GroupAttrCoding::Number, 2, 999},
@@ -130,7 +130,7 @@ inline constexpr GroupAttrField kRingFields[] = {
     {kDvuLocation2, "DVU Announce Location 2", GroupAttrCoding::Number, 0, 70},
     {kDvuRepeatTimer, "DVU Announce 2 Repeat Timer", GroupAttrCoding::Number, 0, 999},
     {kDvuRepeat, "DVU Announce 2 Repeat E/D", GroupAttrCoding::Flag, 0, 0, 0, kOnOff},
-    {kOverflowKind, "Overflow Destination", GroupAttrCoding::Kind, 0, 0, 0, kDestinationKinds},
+    {kOverflowKind, "Overflow Destination", GroupAttrCoding::Kind, 0, 0, 0, kOverflowDestinationKinds},
     {kOverflowNumber, "Overflow Destination", GroupAttrCoding::Destination, 0, 9999},
     {kOverflowTimer, "Overflow Timer", GroupAttrCoding::Number, 0, 600},
     {kWrapUpTimer, "Wrap-Up Timer", GroupAttrCoding::Number, 2, 999},
@@ -145,7 +145,7 @@ inline constexpr GroupAttrField kVmFields[] = {
     {kList1211, "Hunt Type", GroupAttrCoding::Flag, 0, 0, 0, "Circular Hunt Group|Terminal Hunt Group"},
     {kList1212, "SMDI Port", GroupAttrCoding::Position1, 1, 13, 11},
     {kOverflowTimer, "Overflow Timer", GroupAttrCoding::Number, 0, 600},
-    {kOverflowKind, "Overflow Destination", GroupAttrCoding::Kind, 0, 0, 0, kDestinationKinds},
+    {kOverflowKind, "Overflow Destination", GroupAttrCoding::Kind, 0, 0, 0, kOverflowDestinationKinds},
     {kOverflowNumber, "Overflow Destination", GroupAttrCoding::Destination},
 };
 inline constexpr GroupAttrField kPickupFields[] = {

@@ -9,6 +9,11 @@
 #include "221Page.h"
 #include "223Page.h"
 #include "224Page.h"
+#include "227Page.h"
+#include "228Page.h"
+#include "229Page.h"
+#include "230Page.h"
+#include "EnterDigitDlg.h"
 #include "ui/DialogTemplate.h"
 
 using namespace platform;
@@ -111,6 +116,45 @@ DialogTemplate TollTablePage(UINT id, const char* caption, const EntryTable& tab
         if (control.id == table.list) control.cy = 190;
     return page;
 }
+
+// PGM 227: the code number to read with its buttons, then the code and the button that
+// enters a new one.
+DialogTemplate Page227() {
+    ControlList controls{Group("Select Authorization Code Number"), Row(), DropList(IDC_AUTH_CODE_NUMBER).Size(60, 0),
+                         Button(IDC_AUTH_SELECT_CODE, "Select Code"), Button(IDC_AUTH_DELETE_VALUE, "Delete Value"),
+                         Stretch(), End(), End(),
+                         Group("Enter Authorization Code"), Row(),
+                         Edit(IDC_AUTH_CODE_DIGITS, ES_AUTOHSCROLL | WS_DISABLED).Size(60, 0),
+                         Button(IDC_AUTH_ENTER_NEW_CODE, "Enter New Auth Code"), Stretch(), End(), End(), Stretch()};
+    return {IDD_PGM227, "Authorization Code Table", 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
+
+// PGM 228: the table to read on top, then its entries and the two buttons.
+DialogTemplate Page228() {
+    ControlList controls{Group("Select CCR Table number"), Row(), DropList(IDC_CCR_TABLE).Size(50, 0),
+                         Button(IDC_CCR_SELECT_TABLE, "Select Table Number"), Stretch(), End(), End(),
+                         Group("CCR Table"), List(IDC_CCR_ENTRIES, LVS_SHOWSELALWAYS).Size(340, 150), End(),
+                         Row(), Stretch(), Button(IDC_CCR_SET, "Set CCR Code"),
+                         Button(IDC_CCR_DELETE_VALUE, "Delete Value"), End()};
+    return {IDD_PGM228, "Customer Call Routing", 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
+
+DialogTemplate SetCcrDialog() {
+    return {IDD_SET_CCR, "Set CCR Table", 0, 0,
+            Controls({{Group("Input Type"), DropList(IDC_CCR_INPUT_TYPE).Size(90, 0), End(),
+                       Group("Data"), Edit(IDC_CCR_DATA, ES_AUTOHSCROLL).Size(90, 0), End()},
+                      OkCancel()})};
+}
+
+// PGM 230: the digit count (the form's one row) and the conversion side by side, as PGM
+// 146 has them.
+DialogTemplate Page230() {
+    return {IDD_PGM230, "DID Digit Conversion Table", 0, 0,
+            {Row(), Group(k230Rows[0].label), DropList(IDC_DID_DIGIT_COUNT).Size(90, 0), End(),
+             Group("DID Digit Conversion"), Edit(IDC_DID_CONVERSION, ES_AUTOHSCROLL).Size(90, 0), End(), Stretch(), End(),
+             Stretch()},
+            DS_CHILD_PAGE};
+}
 }  // namespace
 
 void RegisterTablesDialogTemplates() {
@@ -127,4 +171,10 @@ void RegisterTablesDialogTemplates() {
     RegisterDialogTemplate(TollTablePage(IDD_PGM225, "Canned Toll Table", k225Table));
     RegisterDialogTemplate(EntryTableTemplate(IDD_PGM226, "Emergency Code Table", k226Table));
     RegisterDialogTemplate(EntryDialogTemplate(IDD_ENTER_DIGIT, "Enter Digit", kEnterDigitFields));
+    RegisterDialogTemplate(Page227());
+    RegisterDialogTemplate(Page228());
+    RegisterDialogTemplate(SetCcrDialog());
+    RegisterDialogTemplate(EntryTableTemplate(IDD_PGM229, "Executive/Secretary Table", k229Table));
+    RegisterDialogTemplate(EntryDialogTemplate(IDD_EXEC_SEC_PAIR, "Enter Exec/Sec Station Pair", k229Fields));
+    RegisterDialogTemplate(Page230());
 }

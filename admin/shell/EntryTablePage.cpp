@@ -191,7 +191,7 @@ BOOL CEntryTablePage::OnInitDialog() {
         CStringArray heads;
         if (names) names->FillStringArray(heads);
         if (!m_table.rowPerReply)
-            for (int row = 0; row < m_table.count; ++row)
+            for (int row = 0; row < EntryCount(); ++row)
                 list->InsertItem(row, row < heads.GetSize() ? heads[row] : FormatInt(m_table.first + row));
     }
     EnableTable(FALSE);  // until the system has reported an entry
@@ -201,7 +201,7 @@ BOOL CEntryTablePage::OnInitDialog() {
 int CEntryTablePage::RequestData() {
     if (CListCtrl* list = List(); list && m_table.rowPerReply) list->DeleteAllItems();
     BeginRequest();
-    const int reads = m_table.readEach ? m_table.count : 1;
+    const int reads = m_table.readEach ? EntryCount() : 1;
     for (int i = 0; i < reads; ++i)
         if (Send(kOperationRead, m_table.first + i, {}) == -1) return FALSE;
     return TRUE;
@@ -218,7 +218,7 @@ int CEntryTablePage::OnReceiveData() {
     Reply().ReadReplyByte();
     if (m_table.key == EntryKey::FirstElement) entry = int(Reply().ReadReplyByte());
     // A number outside the table names no entry of it.
-    if (entry < m_table.first || entry - m_table.first >= m_table.count) return TRUE;
+    if (entry < m_table.first || entry - m_table.first >= EntryCount()) return TRUE;
     const int row = RowOfEntry(entry);
     if (row < 0) return TRUE;
     // Per field the element read, or the cell as it was past a short reply's end.
@@ -235,6 +235,15 @@ int CEntryTablePage::OnReceiveData() {
     ShowEntry(row, std::move(texts));
     EnableTable(TRUE);
     return TRUE;
+}
+
+void CEntryTablePage::ShowReplyEntry(int entry, const std::vector<CString>& cells) {
+    CListCtrl* list = List();
+    if (!list || entry < m_table.first || entry - m_table.first >= EntryCount()) return;
+    const int row = RowOfEntry(entry);
+    if (row < 0) return;
+    for (size_t i = 0; i < cells.size(); ++i) list->SetItemText(row, int(i) + 1, cells[i]);
+    EnableTable(TRUE);
 }
 
 void CEntryTablePage::EnableTable(BOOL enable) {
@@ -383,24 +392,42 @@ void CEntryTablePage::SetEntry() {
     CListCtrl* list = List();
     const int row = list ? GetSelectedListItem(*list) : -1;
     if (row < 0) return;
-    std::vector<bool> present;
     std::vector<CString> texts;
     int column = 1;
     for (const EntryField& field : m_fields) {
-        present.push_back(IsShown(field));
-        texts.push_back(present.back() && !m_table.emptyDialog ? list->GetItemText(row, column) : CString());
-        if (present.back()) ++column;
+        const bool shown = IsShown(field);
+        texts.push_back(shown && !m_table.emptyDialog ? list->GetItemText(row, column) : CString());
+        if (shown) ++column;
     }
+    const int entry = EntryOfRow(row);
+    if (!EditEntry(entry, texts)) return;
+    // A refused entry or a failed write leaves the row as the system still has it.
+    if (!CheckEntry(entry, texts) || SendEntry(entry, texts) == -1) return;
+    ShowEntry(row, texts);
+}
+
+bool CEntryTablePage::EditEntry(int, std::vector<CString>& texts) {
+    std::vector<bool> present;
+    for (const EntryField& field : m_fields) present.push_back(IsShown(field));
     EntryDialogPart part;
     for (const EntryField& field : m_fields) part.words.push_back(ListWords(field));
     part.changed = [this](CDialog& dialog) { OnEntryDialogChange(dialog); };
     part.check = [this](CDataExchange* pDX, const std::vector<CString>& entered) { CheckEntryDialog(pDX, entered); };
-    CEntryDlg dlg(m_table.dialog, this, m_fields, std::move(present), std::move(texts), std::move(part));
-    if (dlg.DoModal() != IDOK) return;
-    const int entry = EntryOfRow(row);
-    // A refused entry or a failed write leaves the row as the system still has it.
-    if (!CheckEntry(entry, dlg.m_texts) || SendEntry(entry, dlg.m_texts) == -1) return;
-    ShowEntry(row, dlg.m_texts);
+    CEntryDlg dlg(m_table.dialog, this, m_fields, std::move(present), texts, std::move(part));
+    if (dlg.DoModal() != IDOK) return false;
+    texts = dlg.m_texts;
+    return true;
+}
+
+bool RunEntryDialog(UINT templateId, CWnd* parent, std::span<const EntryField> fields, std::vector<CString>& texts) {
+    texts.resize(fields.size());
+    // A dialog outside a table: no lists of words and no page hooks.
+    EntryDialogPart part{std::vector<std::vector<std::string>>(fields.size()), [](CDialog&) {},
+                         [](CDataExchange*, const std::vector<CString>&) {}};
+    CEntryDlg dlg(templateId, parent, fields, std::vector<bool>(fields.size(), true), texts, std::move(part));
+    if (dlg.DoModal() != IDOK) return false;
+    texts = dlg.m_texts;
+    return true;
 }
 
 int CEntryTablePage::SendCleared(int entry, std::vector<CString>&) {

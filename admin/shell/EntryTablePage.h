@@ -147,6 +147,15 @@ protected:
     // The family's checks of each field of an entry (ranges, refused digits, lengths);
     // false after a refusal, whose message has been shown.
     bool CheckFields(const std::vector<CString>& texts);
+    // "Set": opens the entry dialog on the entry's texts, as its row shows them; false when
+    // it was cancelled. The default is the family's dialog on the table's template; a page
+    // with a dialog of its own (checks that keep it open) opens that.
+    virtual bool EditEntry(int entry, std::vector<CString>& texts);
+    // The entries the table has at the connected system: the table's count by default.
+    virtual int EntryCount() const { return m_table.count; }
+    // Shows an entry a page has read from its reply by its own rule, one text per shown
+    // field, in its row; an entry outside the table is ignored.
+    void ShowReplyEntry(int entry, const std::vector<CString>& cells);
 
     BOOL OnInitDialog() override;
     CListCtrl* List() const;
@@ -175,6 +184,11 @@ private:
     std::span<const EntryField> m_fields;
     std::vector<std::unique_ptr<CDataTable>> m_valueTables;  // per field: a TableValue's table
 };
+
+// Runs the family's entry dialog of the template on texts (one per field); false when it
+// was cancelled. Pages that edit one entry outside a list open it this way too.
+bool RunEntryDialog(UINT templateId, CWnd* parent, std::span<const EntryField> fields,
+                    std::vector<CString>& texts);
 
 // The page: the list, then "Set" (and "Delete") at the bottom right.
 platform::DialogTemplate EntryTableTemplate(UINT id, std::string caption, const EntryTable& table);

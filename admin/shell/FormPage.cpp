@@ -71,6 +71,9 @@ void CFormPage::FillList(const FormRow& row) {
         table.FillComboBox(*list);
         auto& values = m_tables[size_t(&row - m_rows.data())];
         for (int i = 0; i < list->GetCount(); ++i) values.push_back(table.ValueAt(i));
+    } else if (row.coding == FieldCoding::Listed && row.entries) {
+        // Words in place of the numbers low, low + step ... that they stand for.
+        for (std::string_view word : SplitEntries(row.entries)) list->AddString(std::string(word).c_str());
     } else if (IsListed(row.coding)) {
         for (int n = row.low; n <= ListHigh(row); n += StepOf(row)) list->AddString(FormatInt(n));
         if (row.coding == FieldCoding::ListedOrUnassigned) list->AddString(row.entries);

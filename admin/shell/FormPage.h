@@ -20,6 +20,7 @@ enum class FieldCoding {
     Number,      // number edit, checked against low to high when they differ
     Check,       // check box: 1 checked, 0 not
     Listed,      // drop-down list of the numbers low, low + step ... high: the number the entry shows
+                 // (with entries, one word for each number in turn)
     // As Listed, then one more entry, the row's entries (a word), that stands for 255,
     // "not assigned" in a one-byte field.
     ListedOrUnassigned,

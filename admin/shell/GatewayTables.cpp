@@ -94,3 +94,31 @@ int CGatewayTables::RequestTTEmergencyCdTbl(int op, int entry, const CString& te
     CByteArray codes = TollCodes(text, erase);
     return SendCommon(op, [&] { return m_protocol.SendTTEmergencyCdTblReq(0, BYTE(op), BYTE(entry), codes); });
 }
+
+int CGatewayTables::RequestTBLAuthCodTbl(int op, int code, const CString& text, bool erase) {
+    CByteArray data;
+    if (erase) {
+        data = CByteArray{0, 0, 0, 0};
+    } else {
+        for (int i = 0; i < text.GetLength(); ++i) {
+            const char c = text[i];
+            data.Add(c == '0' ? 10 : c == '*' ? 11 : c == '#' ? 12 : BYTE(c - '0'));
+        }
+    }
+    return SendCommon(op, [&] { return m_protocol.SendTBLAuthCodTblReq(0, BYTE(op), WORD(code), data); });
+}
+
+int CGatewayTables::RequestTBLDIDDigitTbl(int op, int count, const CString& text) {
+    CByteArray data{BYTE(count)};
+    for (int i = 0; i < text.GetLength(); ++i) {
+        switch (const char c = text[i]) {
+            case '0': data.Add(10); break;
+            case '*': data.Add(11); break;
+            case '#': data.Add(12); break;
+            case 'P': case 'p': data.Add(13); break;
+            case 'E': case 'e': data.Add(14); break;
+            default: data.Add(BYTE(c - '0')); break;
+        }
+    }
+    return SendCommon(op, [&] { return m_protocol.SendTBLDIDDigitTblReq(0, BYTE(op), data); });
+}

@@ -25,6 +25,22 @@ public:
     int RequestTTExceptTbl(int op, int item, int entry, const CString& text, bool erase);
     int RequestTTCanedTbl(int op, int item, int entry, const CString& text, bool erase);
     int RequestTTEmergencyCdTbl(int op, int entry, const CString& text, bool erase);
+    // Tables, group 0x2A (the ones with code in GatewayTables.cpp); item 0 but where given.
+    // The code number, then 4 zero bytes when erase is set, else the text as codes: '0' 10,
+    // '*' 11, '#' 12, any other character its code less that of '0'.
+    int RequestTBLAuthCodTbl(int op, int code, const CString& text, bool erase);
+    // The table as the item; the entry, its kind, then the value or a Net Number's digits.
+    int RequestTBLCCRCodTbl(int op, int item, CWordArray& values) {
+        return SendCommon(op, [&] { return m_protocol.SendTBLCCRCodTblReq(BYTE(item), BYTE(op), values); });
+    }
+    // The pair as the item: the executive and the secretary station.
+    int RequestTBLExeSecTbl(int op, int item, int executive, int secretary) {
+        CWordArray words{WORD(executive), WORD(secretary)};
+        return SendCommon(op, [&] { return m_protocol.SendTBLExeSecTblReq(BYTE(item), BYTE(op), words); });
+    }
+    // The digit count, then the text as codes: '0' 10, '*' 11, '#' 12, 'P' 13, 'E' 14
+    // (either case), any other character its code less that of '0'.
+    int RequestTBLDIDDigitTbl(int op, int count, const CString& text);
 };
 
 inline constexpr const char* kInvalidDigitMessage = "Invalid digit was entered!!";

@@ -17,6 +17,7 @@
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/TblRequests.h"
 #include "groups/VoipRequests.h"
 #include "groups/TtRequests.h"
 
@@ -35,4 +36,5 @@ class CPacketBuffer final : public CLogBuilders,
                             public CTtBuilders,
                             public CInitBuilders,
                             public CPrtdBuilders,
+                            public CTblBuilders,
                             public CBoardBuilders {};

@@ -25,6 +25,7 @@
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/TblRequests.h"
 #include "groups/VoipRequests.h"
 #include "groups/TtRequests.h"
 
@@ -46,6 +47,7 @@ class CProtocol : public CObject,
                   public CTtExports,     // 0x29 toll tables, PGM 224-226
                   public CInitExports,   // 0x2F database initialisation, PGM 450
                   public CPrtdExports,   // 0x30 database print, PGM 451
+                  public CTblExports,    // 0x2A tables, PGM 227-235
                   public CBoardExports { // 0x31 board attributes, PGM 155
 public:
     CProtocol();

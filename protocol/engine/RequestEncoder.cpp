@@ -43,7 +43,7 @@ int CRequestEncoder::SendRecord(const RequestLayout& layout, BYTE item, BYTE op,
     if (sends != RequestSends::CodeOnly) {
         const bool withData = sends == RequestSends::Data;
         if (layout.counted && length.own)
-            Add(BYTE(length.times * (counted < 0 ? data.GetSize() : counted) + length.plus));
+            Add(BYTE(length.times * ((counted < 0 ? data.GetSize() : counted) / length.per) + length.plus));
         else if (layout.counted)
             Add(BYTE((withData ? data.GetSize() : 0) + 2));
         Add(sends == RequestSends::HeaderNoItem ? BYTE(0) : item);

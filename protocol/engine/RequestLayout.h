@@ -18,14 +18,15 @@ enum class RequestSends : BYTE {
 };
 
 // A counted record's length byte where the system's record does not count the bytes
-// that follow it: times x n + plus, low 8 bits, n being what the builder counts (the
-// host's values, or the data bytes). own false: the bytes that follow.
+// that follow it: times x (n div per) + plus, low 8 bits, n being what the builder
+// counts (the host's values, or the data bytes). own false: the bytes that follow.
 struct LengthRule {
     bool own = false;
     int times = 1;
     int plus = 2;
+    int per = 1;
 };
-constexpr LengthRule OwnLength(int times, int plus) { return {true, times, plus}; }
+constexpr LengthRule OwnLength(int times, int plus, int per = 1) { return {true, times, plus, per}; }
 
 struct RequestLayout {
     WORD code;

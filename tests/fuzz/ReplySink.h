@@ -14,7 +14,7 @@
 
 class CReplySinkWnd : public CWnd {
 public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT WindowProc(UINT message, WPARAM, LPARAM lParam) override {
         const bool carriesArray =
             lParam != 0 && (message == WM_PROTOCOL_REPLY || message == WM_PROTOCOL_WRITE_ACK ||
                             message == WM_PROTOCOL_LOGON_EVENT);

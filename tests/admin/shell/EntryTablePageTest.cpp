@@ -513,3 +513,59 @@ TEST_F(EntryTablePageTest, ATableOfARowPerReplyKeepsEntryOrderAndWritesEachRowsO
 }
 
 }  // namespace
+
+namespace {
+// A page with rules beyond the rows, as the CCR and executive/secretary tables have them:
+// a count of its own, a reply it reads itself, a dialog and a write of its own.
+class COwnRulesPage : public CTestEntryPage<kColpTemplate, kColp, kColpFields> {
+public:
+    int OnReceiveData() override {
+        const int entry = int(Reply().ReadReplyByte());
+        Reply().ReadReplyByte();
+        ShowReplyEntry(entry, {FormatInt(Reply().ReadReplyBcd())});
+        return TRUE;
+    }
+    std::vector<int> edited;
+    std::vector<CString> written;
+
+protected:
+    int EntryCount() const override { return 3; }
+    bool EditEntry(int entry, std::vector<CString>& texts) override {
+        edited.push_back(entry);
+        texts = {edited.size() == 1 ? "204" : "205"};
+        return true;
+    }
+    int SendEntry(int, const std::vector<CString>& texts) override {
+        written.push_back(texts.front());
+        return result;
+    }
+};
+}  // namespace
+
+TEST_F(EntryTablePageTest, APageReadsItsOwnRepliesIntoRowsKeyedByEntryAndWritesItsOwnEntry) {
+    auto sheet = Open<COwnRulesPage>();
+    COwnRulesPage& page = sheet->page;
+    EXPECT_EQ(page.RequestData(), TRUE);
+    EXPECT_EQ(page.sent.size(), 3u) << "one read per entry of the page's own count";
+    app->CloseWaitDialog();
+    Reply(page, {2, 0, 0x0201});
+    Reply(page, {3, 0, 0x0202});   // past the page's count
+    Reply(page, {200, 0, 0x0203});
+    DialogDriver d(page);
+    ASSERT_EQ(d.ListRowCount(kList), 1) << "entries outside the table are dropped";
+    EXPECT_EQ(d.ListCell(kList, 0, 0), "2");
+    EXPECT_EQ(d.ListCell(kList, 0, 1), "201");
+
+    boxes.Clear();
+    ASSERT_TRUE(d.SelectListRow(kList, 0));
+    ASSERT_TRUE(d.Click(kSet));
+    PumpEvents();
+    EXPECT_EQ(page.edited, std::vector<int>{2});
+    EXPECT_EQ(page.written, std::vector<CString>{"204"});
+    EXPECT_EQ(d.ListCell(kList, 0, 1), "204");
+    page.result = -1;
+    ASSERT_TRUE(d.Click(kSet));
+    PumpEvents();
+    EXPECT_EQ(page.written, (std::vector<CString>{"204", "205"}));
+    EXPECT_EQ(d.ListCell(kList, 0, 1), "204") << "a failed write leaves the row";
+}

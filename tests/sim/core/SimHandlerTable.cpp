@@ -16,6 +16,7 @@
 #include "core/SimStnHandler.h"
 #include "core/SimStngHandler.h"
 #include "core/SimSysHandler.h"
+#include "core/SimTblHandler.h"
 #include "core/SimVoipHandler.h"
 #include "core/SimSystem.h"
 #include "core/SimTtHandler.h"
@@ -39,6 +40,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x2B, SimHtlHandler::Items());
     SimStoredItems::Install(system, 0x28, SimLcrHandler::Items());
     SimStoredItems::Install(system, 0x29, SimTtHandler::Items());
+    SimStoredItems::Install(system, 0x2A, SimTblHandler::Items());
     SimStoredItems::Install(system, 0x2F, SimMaintenanceHandler::InitItems());
     SimStoredItems::Install(system, 0x30, SimMaintenanceHandler::PrintItems());
     SimStoredItems::Install(system, 0x31, SimBoardHandler::Items());

@@ -1,0 +1,135 @@
+#include "TblReceiver.h"
+
+#include <memory>
+
+#include "engine/MpbVersion.h"
+#include "engine/PacketTrace.h"
+#include "engine/ProtocolMessages.h"
+#include "engine/RequestLayout.h"
+#include "groups/TblRequests.h"
+
+namespace {
+constexpr BYTE kGroup = 0x2A;
+constexpr WORD kAuthCodes = 0x2A01;
+constexpr WORD kCcrCodes = 0x2A03;
+constexpr WORD kExecSecPairs = 0x2A05;
+constexpr WORD kDidDigits = 0x2A07;
+
+constexpr BYTE kNetNumberKind = 9;
+
+// Requests: code, length (the bytes after it), item, operation, the data, alike for
+// every operation, unless the row says otherwise.
+using enum RequestSends;
+constexpr RequestLayout kTblRequests[] = {
+    {kAuthCodes, "227 TBL Auth Code Tbl Req", true, Data, Data, Data},
+    // The length byte is 4 x (m div 3) + 2 over the host's values, whatever goes out; a
+    // read carries no data, another operation the command code alone.
+    {kCcrCodes, "228 TBL CCR Cod Tbl Req", true, Header, Data, CodeOnly, 2, OwnLength(4, 2, 3), OwnLength(4, 2, 3)},
+    {kExecSecPairs, "229 TBL EXE Sec Tbl Req", true, Data, Data, Data},
+    {kDidDigits, "230 TBL DID Digit Tbl Req", true, Data, Data, Data},
+};
+
+// The CCR entries of PGM 228. From 2.2Ca one entry a record: its number, its kind, then
+// a Net Number's digits after their count (the count not delivered) or the 16-bit value.
+// Below it every entry of the table in groups of four bytes: number, kind, 16-bit value.
+// Nothing past the record is read: digits the record ends inside are not delivered.
+void DecodeCcrEntries(CReplyArray& array, const BYTE* record, int length) {
+    if (!IsMpbVersionAtLeast("2.2Ca")) {
+        for (int at = 5; at + 3 < length; at += 4) {
+            array.Add(record[at]);
+            array.Add(record[at + 1]);
+            array.Add(WORD(record[at + 2] << 8 | record[at + 3]));
+        }
+        return;
+    }
+    if (length > 5) array.Add(record[5]);
+    if (length <= 6) return;
+    const BYTE kind = record[6];
+    array.Add(kind);
+    if (kind != kNetNumberKind) {
+        if (length > 8) array.Add(WORD(record[7] << 8 | record[8]));
+        return;
+    }
+    if (length <= 7) return;
+    const int digits = record[7];
+    for (int at = 8; at < 8 + digits && at < length; ++at) array.Add(record[at]);
+}
+
+// Replies: counted, at least 5 bytes, one element per data byte from offset 5; a write
+// answer carries its result at offset 5, and one too short to hold it is skipped.
+using namespace reply;
+constexpr ReplyShape kTblReplies[] = {
+    // The code number as one element, then its digits.
+    {.code = 0x2A02, .label = "227 RECEIVE", .least = 7, .data = List(Item, Status, Value(5), Bytes(7)),
+     .resultAt = 7, .answer = List(Item, Status, Value(5), Result)},
+    {.code = 0x2A04, .label = "228 RECEIVE", .least = 5, .decode = DecodeCcrEntries},
+    // The executive and the secretary, one 16-bit element each.
+    {.code = 0x2A06, .label = "229 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
+    {.code = 0x2A08, .label = "230 RECEIVE", .least = 5},
+};
+
+const bool registered = RegisterReplyReceiver(
+    kGroup, [](CWinApp* app, CWnd* mainWnd) -> std::unique_ptr<CReplyReceiver> {
+        return std::make_unique<CTblReceiver>(app, mainWnd);
+    });
+
+CByteArray WordBytes(const CWordArray& values, int from = 0) {
+    CByteArray bytes;
+    for (int i = from; i < values.GetSize(); ++i) {
+        bytes.Add(HIBYTE(values[i]));
+        bytes.Add(LOBYTE(values[i]));
+    }
+    return bytes;
+}
+}  // namespace
+
+// Builders.
+
+int CTblBuilders::SendTBLAuthCodTblReq(BYTE item, BYTE op, WORD word1, const CByteArray& data) {
+    CByteArray bytes{HIBYTE(word1), LOBYTE(word1)};
+    bytes.Append(data);
+    return SendRecord(kTblRequests, kAuthCodes, item, op, bytes);
+}
+int CTblBuilders::SendTBLCCRCodTblReq(BYTE item, BYTE op, const CWordArray& values) {
+    const int m = values.GetSize();
+    CByteArray data;
+    if (op == kOperationWrite) {
+        // Without its entry and kind the system could not tell where the entry goes.
+        if (m < 2) {
+            SendTraceLine(CString::Formatted("[PROGRAM Number 228 TBL CCR Cod Tbl Req]==> not sent: %d values", m));
+            return 0;
+        }
+        data.Add(LOBYTE(values[0]));
+        data.Add(LOBYTE(values[1]));
+        if (values[1] == kNetNumberKind)
+            for (int i = 2; i < m; ++i) data.Add(LOBYTE(values[i]));
+        else
+            data.Append(WordBytes(values, 2));
+    }
+    return SendRecord(kTblRequests, kCcrCodes, item, op, data, m);
+}
+int CTblBuilders::SendTBLExeSecTblReq(BYTE item, BYTE op, const CWordArray& values) {
+    return SendRecord(kTblRequests, kExecSecPairs, item, op, WordBytes(values));
+}
+int CTblBuilders::SendTBLDIDDigitTblReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kTblRequests, kDidDigits, item, op, data);
+}
+
+// Exports.
+
+int CTblExports::SendTBLAuthCodTblReq(BYTE item, BYTE op, WORD word1, CByteArray& data) {
+    return CTblBuilders().SendTBLAuthCodTblReq(item, op, word1, data);
+}
+int CTblExports::SendTBLCCRCodTblReq(BYTE item, BYTE op, CWordArray& values) {
+    return CTblBuilders().SendTBLCCRCodTblReq(item, op, values);
+}
+int CTblExports::SendTBLExeSecTblReq(BYTE item, BYTE op, CWordArray& values) {
+    return CTblBuilders().SendTBLExeSecTblReq(item, op, values);
+}
+int CTblExports::SendTBLDIDDigitTblReq(BYTE item, BYTE op, CByteArray& data) {
+    return CTblBuilders().SendTBLDIDDigitTblReq(item, op, data);
+}
+
+int CTblReceiver::Receive(WORD code, const CByteArray& payload, int pos) {
+    return ReceiveFrom(kTblReplies, code, payload, pos);
+}

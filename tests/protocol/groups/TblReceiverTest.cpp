@@ -1,0 +1,142 @@
+// Command group 0x2A, tables (PGM 227 to 230): every request's bytes and label, the CCR
+// entries on both sides of MPB "2.2Ca", and what each reply record posts, a write answer
+// too short for its result included.
+#include "protocol/GroupFixture.h"
+
+#include <string>
+
+#include "engine/MpbVersion.h"
+
+namespace {
+constexpr UINT kReply = WM_PROTOCOL_REPLY;
+constexpr UINT kAck = WM_PROTOCOL_WRITE_ACK;
+
+// The MPB version a test runs under, dropped again after it.
+struct TblFixture : GroupFixture {
+    void UseVersion(const std::string& version) {
+        const std::string text = "MP 9000" + version;
+        SetMpbVersionBuffer(CByteArray(std::vector<BYTE>(text.begin(), text.end())));
+    }
+    void TearDown() override { SetMpbVersionBuffer(CByteArray()); }
+};
+}  // namespace
+
+TEST_F(TblFixture, EveryRequestCarriesItsOwnLength) {
+    CByteArray none;
+    CByteArray three{1, 2, 3};
+    CByteArray zeros{0, 0, 0, 0};
+    CByteArray readDid{0};
+    CByteArray did{3, 1, 2, 3, 4};
+    CWordArray noValues;
+    CWordArray netNumber{3, 9, 5, 1, 2};
+    CWordArray station{3, 1, 0x1234};
+    CWordArray emptied{10, 0, 0};
+    CWordArray pairRead{0, 0};
+    CWordArray fourValues{0x00C9, 0x00CA, 1, 2};
+    CheckRequests({
+        {"227 TBL Auth Code Tbl Req", [&](CProtocol& p) { return p.SendTBLAuthCodTblReq(0, 0x10, 0x0102, three); },
+         {0x2A, 0x01, 7, 0x00, 0x10, 0x01, 0x02, 1, 2, 3}},
+        {"227 TBL Auth Code Tbl Req", [&](CProtocol& p) { return p.SendTBLAuthCodTblReq(0, 0x00, 1000, none); },
+         {0x2A, 0x01, 4, 0x00, 0x00, 0x03, 0xE8}},
+        {"227 TBL Auth Code Tbl Req", [&](CProtocol& p) { return p.SendTBLAuthCodTblReq(0, 0x10, 5, zeros); },
+         {0x2A, 0x01, 8, 0x00, 0x10, 0x00, 0x05, 0, 0, 0, 0}},
+        // The length is 4 x (m div 3) + 2 whatever goes out.
+        {"228 TBL CCR Cod Tbl Req", [&](CProtocol& p) { return p.SendTBLCCRCodTblReq(5, 0x00, noValues); },
+         {0x2A, 0x03, 2, 5, 0x00}},
+        {"228 TBL CCR Cod Tbl Req", [&](CProtocol& p) { return p.SendTBLCCRCodTblReq(7, 0x10, netNumber); },
+         {0x2A, 0x03, 6, 7, 0x10, 0x03, 0x09, 0x05, 0x01, 0x02}},
+        {"228 TBL CCR Cod Tbl Req", [&](CProtocol& p) { return p.SendTBLCCRCodTblReq(7, 0x10, station); },
+         {0x2A, 0x03, 6, 7, 0x10, 0x03, 0x01, 0x12, 0x34}},
+        {"228 TBL CCR Cod Tbl Req", [&](CProtocol& p) { return p.SendTBLCCRCodTblReq(70, 0x10, emptied); },
+         {0x2A, 0x03, 6, 70, 0x10, 10, 0, 0, 0}},
+        {"228 TBL CCR Cod Tbl Req", [&](CProtocol& p) { return p.SendTBLCCRCodTblReq(7, 0x11, station); },
+         {0x2A, 0x03}},
+        {"229 TBL EXE Sec Tbl Req", [&](CProtocol& p) { return p.SendTBLExeSecTblReq(3, 0x00, pairRead); },
+         {0x2A, 0x05, 6, 3, 0x00, 0, 0, 0, 0}},
+        {"229 TBL EXE Sec Tbl Req", [&](CProtocol& p) { return p.SendTBLExeSecTblReq(3, 0x10, fourValues); },
+         {0x2A, 0x05, 10, 3, 0x10, 0x00, 0xC9, 0x00, 0xCA, 0x00, 0x01, 0x00, 0x02}},
+        {"230 TBL DID Digit Tbl Req", [&](CProtocol& p) { return p.SendTBLDIDDigitTblReq(0, 0x00, readDid); },
+         {0x2A, 0x07, 3, 0x00, 0x00, 0}},
+        {"230 TBL DID Digit Tbl Req", [&](CProtocol& p) { return p.SendTBLDIDDigitTblReq(0, 0x10, did); },
+         {0x2A, 0x07, 7, 0x00, 0x10, 3, 1, 2, 3, 4}},
+    });
+}
+
+TEST_F(TblFixture, ACcrWriteOfFewerThanTwoValuesIsRefusedAndTraced) {
+    CWordArray one{3};
+    Clear();
+    EXPECT_EQ(host.protocol.SendTBLCCRCodTblReq(7, 0x10, one), 0);
+    EXPECT_TRUE(lan->FramePayloads().empty()) << "nothing is sent";
+    auto lines = TraceLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::string(lines[0].c_str()).find("not sent"), std::string::npos) << lines[0].c_str();
+}
+
+TEST_F(TblFixture, EachRecordIsJudgedByItsOwnStatus) {
+    CheckReplies({
+        {"227 code 5", {0x2A, 0x02, 0x09, 0x00, 0x00, 0x00, 0x05, 1, 2, 3, 4, 5}, kReply, 0, {0, 0, 5, 1, 2, 3, 4, 5},
+         "227 RECEIVE"},
+        {"227 empty code 1000", {0x2A, 0x02, 0x04, 0x00, 0x00, 0x03, 0xE8}, kReply, 0, {0, 0, 1000}, "227 RECEIVE"},
+        {"227 written", {0x2A, 0x02, 0x06, 0x00, 0x10, 0x00, 0x05, 0x00, 0x00}, kAck, 0, {}, "227 RECEIVE"},
+        {"227 write refused", {0x2A, 0x02, 0x06, 0x00, 0x10, 0x00, 0x05, 0x00, 0x01}, kAck, 18, {0, 0x10, 5, 1},
+         "227 RECEIVE"},
+        // Below 7 bytes 227 has no code number; a write answer of 7 or 8 no result.
+        {"227 of 6 bytes", {0x2A, 0x02, 0x03, 0x00, 0x00, 0x00}, 0, 0, {}, nullptr},
+        {"227 write answer of 8 bytes", {0x2A, 0x02, 0x05, 0x00, 0x10, 0x00, 0x05, 0x00}, 0, 0, {}, nullptr},
+        {"229 pair 3", {0x2A, 0x06, 0x06, 0x03, 0x00, 0x02, 0x01, 0x02, 0x02}, kReply, 0, {3, 0, 0x0201, 0x0202},
+         "229 RECEIVE"},
+        {"229 odd byte", {0x2A, 0x06, 0x05, 0x03, 0x00, 0x02, 0x01, 0x02}, kReply, 0, {3, 0, 0x0201}, "229 RECEIVE"},
+        {"229 written", {0x2A, 0x06, 0x04, 0x03, 0x10, 0x00, 0x00}, kAck, 0, {}, "229 RECEIVE"},
+        {"229 write refused", {0x2A, 0x06, 0x04, 0x03, 0x10, 0x00, 0x01}, kAck, 18, {3, 0x10, 1}, "229 RECEIVE"},
+        {"230 record", {0x2A, 0x08, 0x07, 0x00, 0x00, 3, 1, 2, 3, 4}, kReply, 0, {0, 0, 3, 1, 2, 3, 4}, "230 RECEIVE"},
+        {"230 refusal 3", {0x2A, 0x08, 0x02, 0x00, 0x03}, kReply, 3, {}, "230 RECEIVE"},
+        {"230 write refused", {0x2A, 0x08, 0x04, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1}, "230 RECEIVE"},
+        {"228 write refused", {0x2A, 0x04, 0x04, 0x07, 0x10, 0x00, 0x01}, kAck, 18, {7, 0x10, 1}, "228 RECEIVE"},
+        {"228 written", {0x2A, 0x04, 0x04, 0x07, 0x10, 0x00, 0x00}, kAck, 0, {}, "228 RECEIVE"},
+        // A write answer of 5 or 6 bytes has no room for its result: skipped untraced.
+        {"228 write answer of 6 bytes", {0x2A, 0x04, 0x03, 0x07, 0x10, 0x00}, 0, 0, {}, nullptr},
+        {"229 write answer of 5 bytes", {0x2A, 0x06, 0x02, 0x03, 0x10}, 0, 0, {}, nullptr},
+        {"other status", {0x2A, 0x08, 0x03, 0x00, 0x07, 0x05}, 0, 0, {}, "230 RECEIVE"},
+        {"shorter than its count", {0x2A, 0x08, 0x0A, 0x00, 0x00, 0x01}, 0, 0, {}, nullptr},
+        {"not a reply code of the group", {0x2A, 0x01, 0x02, 0x00, 0x00}, 0, 0, {}, nullptr},
+    });
+}
+
+TEST_F(TblFixture, CcrEntriesFromMpb2_2CaComeOneARecord) {
+    UseVersion("2.2Ca");
+    CheckReplies({
+        {"Net Number 123", {0x2A, 0x04, 0x08, 0x05, 0x00, 0x03, 0x09, 0x03, '1', '2', '3'}, kReply, 0,
+         {5, 0, 3, 9, '1', '2', '3'}, "228 RECEIVE"},
+        {"station 201", {0x2A, 0x04, 0x06, 0x05, 0x00, 0x02, 0x01, 0x02, 0x01}, kReply, 0, {5, 0, 2, 1, 0x0201},
+         "228 RECEIVE"},
+        {"empty entry", {0x2A, 0x04, 0x06, 0x05, 0x00, 0x0A, 0x00, 0x00, 0x00}, kReply, 0, {5, 0, 10, 0, 0},
+         "228 RECEIVE"},
+        // Digits counted past the record are delivered up to its end.
+        {"digits past the record", {0x2A, 0x04, 0x07, 0x05, 0x00, 0x03, 0x09, 0x05, '1', '2'}, kReply, 0,
+         {5, 0, 3, 9, '1', '2'}, "228 RECEIVE"},
+        {"value cut by the record", {0x2A, 0x04, 0x05, 0x05, 0x00, 0x02, 0x01, 0x02}, kReply, 0, {5, 0, 2, 1},
+         "228 RECEIVE"},
+    });
+}
+
+TEST_F(TblFixture, CcrEntriesBelowMpb2_2CaComeAsGroupsOfFour) {
+    UseVersion("2.2Bc");
+    CheckReplies({
+        // The same Net Number record as above is one group and two bytes that make none.
+        {"Net Number record", {0x2A, 0x04, 0x08, 0x05, 0x00, 0x03, 0x09, 0x03, '1', '2', '3'}, kReply, 0,
+         {5, 0, 3, 9, 0x0331}, "228 RECEIVE"},
+        {"two entries", {0x2A, 0x04, 0x0A, 0x05, 0x00, 1, 1, 0x02, 0x01, 2, 5, 0x0D, 0xAC}, kReply, 0,
+         {5, 0, 1, 1, 0x0201, 2, 5, 3500}, "228 RECEIVE"},
+    });
+}
+
+TEST_F(TblFixture, TwoDidRecordsInOnePayloadPostTwoReplies) {
+    auto messages = Dispatch({0x2A, 0x08, 0x07, 0x00, 0x00, 3, 1, 2, 3, 4,   // data
+                              0x2A, 0x08, 0x04, 0x00, 0x10, 0x00, 0x01});   // a refused write
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].message, kReply);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{0, 0, 3, 1, 2, 3, 4}));
+    EXPECT_EQ(messages[1].message, kAck);
+    EXPECT_EQ(messages[1].wParam, 18u);
+    EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{0, 0x10, 1}));
+}
