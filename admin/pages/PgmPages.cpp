@@ -38,6 +38,8 @@
 #include "167Page.h"
 #include "172Page.h"
 #include "173Page.h"
+#include "179Page.h"
+#include "180Page.h"
 #include "190Page.h"
 #include "200Page.h"
 #include "201Page.h"
@@ -107,6 +109,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {167, MakePgmPage<C167Page>, RegisterSystemBaseDialogTemplates},
         {172, MakePgmPage<C172Page>, RegisterSystemBaseDialogTemplates},
         {173, MakePgmPage<C173Page>, RegisterSystemBaseDialogTemplates},
+        {179, MakePgmPage<C179Page>, RegisterSystemBaseDialogTemplates},
+        {180, MakePgmPage<C180Page>, RegisterSystemBaseDialogTemplates},
+        {181, MakePgmPage<C181Page>, RegisterSystemBaseDialogTemplates},
+        {182, MakePgmPage<C182Page>, RegisterSystemBaseDialogTemplates},
         {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},
         {201, MakePgmPage<C201Page>, RegisterIsdnDialogTemplates},

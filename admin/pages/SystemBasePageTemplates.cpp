@@ -13,6 +13,8 @@
 #include "167Page.h"
 #include "172Page.h"
 #include "173Page.h"
+#include "179Page.h"
+#include "180Page.h"
 #include "SystemBaseIds.h"
 #include "ui/DialogTemplate.h"
 
@@ -68,6 +70,22 @@ DialogTemplate DidDisaDestinationTemplate() {
     controls.push_back(End());
     return {IDD_PGM167, "DID/DISA Destination", 0, 0, std::move(controls), DS_CHILD_PAGE};
 }
+// The list with its two buttons on the right; the third stays hidden.
+DialogTemplate LinkedPairsTemplate() {
+    return {IDD_PGM179, "Linked Station Pairs Table", 0, 0,
+            {Row(), List(k179List, LVS_SHOWSELALWAYS).Size(210, 150), Group(""), Button(k179Change, "Change Linked Pair"),
+             Button(k179Remove, "Remove Selected Pair"), Button(k179RemoveAll, "Remove All Pairs"), End(), End(),
+             Stretch()},
+            DS_CHILD_PAGE};
+}
+
+DialogTemplate LinkedPairDialogTemplate() {
+    return {IDD_LINKED_PAIR, "Add Linked Station Pair", 0, 0,
+            Controls({{Group("Linked Station Pair"), Label("Master Station"),
+                       Edit(kLinkedPairMaster, ES_NUMBER | WS_DISABLED).Size(60, 0), Label("Slave Station"),
+                       Edit(kLinkedPairSlave, ES_NUMBER).Size(60, 0), End()},
+                      OkCancel("Ok", "Cancel")})};
+}
 }  // namespace
 
 void RegisterSystemBaseDialogTemplates() {
@@ -82,4 +100,9 @@ void RegisterSystemBaseDialogTemplates() {
     RegisterDialogTemplate(EntryTableTemplate(IDD_PGM172, "PBX Access Code", k172Table));
     RegisterDialogTemplate(EntryDialogTemplate(IDD_PBX_ACCESS_CODE, "Enter PBX Access Code", k172Fields));
     RegisterDialogTemplate(PlaPriorityTemplate());
+    RegisterDialogTemplate(LinkedPairsTemplate());
+    RegisterDialogTemplate(LinkedPairDialogTemplate());
+    RegisterDialogTemplate(AttributeListTemplate(IDD_PGM180, "System Timers - l"));
+    RegisterDialogTemplate(AttributeListTemplate(IDD_PGM181, "System Timers - ll"));
+    RegisterDialogTemplate(AttributeListTemplate(IDD_PGM182, "System Timers - lll"));
 }

@@ -15,6 +15,7 @@
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/SysTimerRequests.h"
 #include "groups/VoipRequests.h"
 #include "groups/TtRequests.h"
 
@@ -25,6 +26,7 @@ class CPacketBuffer final : public CLogBuilders,
                             public CSysBuilders,
                             public CStngBuilders,
                             public CIsdnBuilders,
+                            public CSysTimerBuilders,
                             public CNetworkBuilders,
                             public CVoipBuilders,
                             public CNsBuilders,

@@ -39,6 +39,8 @@ constexpr RequestLayout kSysRequests[] = {
      OwnLength(0, 2)},
     {0x241B, "172 Sys PBX Req", true, Data, Data, Data},
     {0x241D, "173 Sys Prioriry Req", true, Data, Data, Data},
+    // 2n + 2, item, op and the n values as two bytes each.
+    {0x2429, "179 Sys LnkStnPair Req", true, Data, Data, Data},
 };
 
 // The attendant list of a write from 2.2Ba: the system attendant, then entries of 0xEE
@@ -139,6 +141,8 @@ constexpr ReplyShape kSysReplies[] = {
     {.code = 0x2412, .label = "167 RECEIVE", .least = 5, .decode = DecodeDidDisaDest},
     {.code = 0x241C, .label = "172 RECEIVE", .least = 5},
     {.code = 0x241E, .label = "173 RECEIVE", .least = 5},
+    // A station and its partner, each a 16-bit value.
+    {.code = 0x242A, .label = "179 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
     // A record of the system's own that no request asks for.
     {.code = 0x2433, .label = "165 RECEIVE", .form = ReplyForm::Fixed, .least = 6, .tracedOnly = true},
 };
@@ -205,6 +209,11 @@ int CSysBuilders::SendSYSPBXAccessCodeReq(BYTE item, BYTE op, const CByteArray& 
 int CSysBuilders::SendSYSPLAPrioritySetReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x241D, item, op, data);
 }
+int CSysBuilders::SendSYSLnkStnPairTableReq(BYTE item, BYTE op, const CWordArray& values) {
+    CByteArray data;
+    for (WORD value : values) data.Append(CByteArray{HIBYTE(value), LOBYTE(value)});
+    return SendRecord(kSysRequests, 0x2429, item, op, data);
+}
 
 // Exports.
 
@@ -237,6 +246,9 @@ int CSysExports::SendSYSPBXAccessCodeReq(BYTE item, BYTE op, CByteArray& data) {
 }
 int CSysExports::SendSYSPLAPrioritySetReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SendSYSPLAPrioritySetReq(item, op, data);
+}
+int CSysExports::SendSYSLnkStnPairTableReq(BYTE item, BYTE op, CWordArray& values) {
+    return CSysBuilders().SendSYSLnkStnPairTableReq(item, op, values);
 }
 
 int CSysReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

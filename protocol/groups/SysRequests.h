@@ -18,6 +18,7 @@ public:
     int SendSYSDIDDISADestReq(BYTE item, BYTE op, const CWordArray& values);
     int SendSYSPBXAccessCodeReq(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSPLAPrioritySetReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSLnkStnPairTableReq(BYTE item, BYTE op, const CWordArray& values);
 };
 
 class CSysExports {
@@ -32,4 +33,5 @@ public:
     int SendSYSDIDDISADestReq(BYTE item, BYTE op, CWordArray& values);
     int SendSYSPBXAccessCodeReq(BYTE item, BYTE op, CByteArray& data);
     int SendSYSPLAPrioritySetReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSLnkStnPairTableReq(BYTE item, BYTE op, CWordArray& values);
 };
