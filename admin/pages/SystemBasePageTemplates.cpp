@@ -70,12 +70,11 @@ DialogTemplate DidDisaDestinationTemplate() {
     controls.push_back(End());
     return {IDD_PGM167, "DID/DISA Destination", 0, 0, std::move(controls), DS_CHILD_PAGE};
 }
-// The list with its two buttons on the right; the third stays hidden.
+// The list with its buttons below it; the third stays hidden.
 DialogTemplate LinkedPairsTemplate() {
     return {IDD_PGM179, "Linked Station Pairs Table", 0, 0,
-            {Row(), List(k179List, LVS_SHOWSELALWAYS).Size(210, 150), Group(""), Button(k179Change, "Change Linked Pair"),
-             Button(k179Remove, "Remove Selected Pair"), Button(k179RemoveAll, "Remove All Pairs"), End(), End(),
-             Stretch()},
+            {List(k179List, LVS_SHOWSELALWAYS).Size(300, 150), Row(), Stretch(), Button(k179Change, "Change Linked Pair"),
+             Button(k179Remove, "Remove Selected Pair"), Button(k179RemoveAll, "Remove All Pairs"), End()},
             DS_CHILD_PAGE};
 }
 
