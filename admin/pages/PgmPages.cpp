@@ -47,6 +47,8 @@
 #include "176Page.h"
 #include "177Page.h"
 #include "178Page.h"
+#include "179Page.h"
+#include "180Page.h"
 #include "190Page.h"
 #include "191Page.h"
 #include "200Page.h"
@@ -135,6 +137,10 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {176, MakePgmPage<C176Page>, RegisterSystemBaseDialogTemplates},
         {177, MakePgmPage<C177Page>, RegisterSystemBaseDialogTemplates},
         {178, MakePgmPage<C178Page>, RegisterSystemBaseDialogTemplates},
+        {179, MakePgmPage<C179Page>, RegisterSystemBaseDialogTemplates},
+        {180, MakePgmPage<C180Page>, RegisterSystemBaseDialogTemplates},
+        {181, MakePgmPage<C181Page>, RegisterSystemBaseDialogTemplates},
+        {182, MakePgmPage<C182Page>, RegisterSystemBaseDialogTemplates},
         {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
         {191, MakePgmPage<C191Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},

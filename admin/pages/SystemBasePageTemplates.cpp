@@ -22,6 +22,8 @@
 #include "176Page.h"
 #include "177Page.h"
 #include "178Page.h"
+#include "179Page.h"
+#include "180Page.h"
 #include "SystemBaseIds.h"
 #include "ui/DialogTemplate.h"
 
@@ -121,6 +123,22 @@ DialogTemplate SystemDateTimeTemplate() {
              Edit(k178Rows[1].id, ES_NUMBER | ES_AUTOHSCROLL).Size(30, 0), End(), Stretch()},
             DS_CHILD_PAGE};
 }
+
+// The list with its buttons below it; the third stays hidden.
+DialogTemplate LinkedPairsTemplate() {
+    return {IDD_PGM179, "Linked Station Pairs Table", 0, 0,
+            {List(k179List, LVS_SHOWSELALWAYS).Size(300, 150), Row(), Stretch(), Button(k179Change, "Change Linked Pair"),
+             Button(k179Remove, "Remove Selected Pair"), Button(k179RemoveAll, "Remove All Pairs"), End()},
+            DS_CHILD_PAGE};
+}
+
+DialogTemplate LinkedPairDialogTemplate() {
+    return {IDD_LINKED_PAIR, "Add Linked Station Pair", 0, 0,
+            Controls({{Group("Linked Station Pair"), Label("Master Station"),
+                       Edit(kLinkedPairMaster, ES_NUMBER | WS_DISABLED).Size(60, 0), Label("Slave Station"),
+                       Edit(kLinkedPairSlave, ES_NUMBER).Size(60, 0), End()},
+                      OkCancel("Ok", "Cancel")})};
+}
 }  // namespace
 
 void RegisterSystemBaseDialogTemplates() {
@@ -146,4 +164,9 @@ void RegisterSystemBaseDialogTemplates() {
     RegisterDialogTemplate(EntryTableTemplate(IDD_PGM174, "RS-232C Port Setting", k174Table));
     RegisterDialogTemplate(EntryDialogTemplate(IDD_COM_PORT_SETTING, "COM Port Setting", k174Fields));
     RegisterDialogTemplate(FormTemplate(IDD_PGM175, "Print Serial Port Selection", k175Rows));
+    RegisterDialogTemplate(LinkedPairsTemplate());
+    RegisterDialogTemplate(LinkedPairDialogTemplate());
+    RegisterDialogTemplate(AttributeListTemplate(IDD_PGM180, "System Timers - l"));
+    RegisterDialogTemplate(AttributeListTemplate(IDD_PGM181, "System Timers - ll"));
+    RegisterDialogTemplate(AttributeListTemplate(IDD_PGM182, "System Timers - lll"));
 }

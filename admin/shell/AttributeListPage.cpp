@@ -209,10 +209,16 @@ void CAttributeListPage::EditChoice(int row, const CDataTable& table) {
     if (chosen) SetListItemText(*list, row, kStatusColumn, *chosen);
 }
 
+bool CAttributeListPage::HasRow(int row) const {
+    const StatusRow* shape = ShapeOf(row);
+    return !shape || !shape->since || Logon().IsMpbVersionAtLeast(shape->since);
+}
+
 void CAttributeListPage::SetValueInRange() {
     CListCtrl* list = List();
     const int row = list ? GetSelectedListItem(*list) : -1;
-    if (row < 0) return;
+    // A timer the system lacks at its version is neither set nor written.
+    if (row < 0 || !HasRow(row)) return;
     const int low = m_table->LowAt(row), high = m_table->HighAt(row);
     CTimerValueDlg dlg(this);
     dlg.m_label.Format("Set Timer (Range : %d ~ %d)", low, high);
@@ -226,9 +232,10 @@ void CAttributeListPage::SetValueInRange() {
     SetListItemText(*list, row, kStatusColumn, FormatInt(dlg.m_value));
 }
 
-CWordArray CAttributeListPage::StatusWords(const CListCtrl& list) {
+CWordArray CAttributeListPage::StatusWords(const CListCtrl& list) const {
     CWordArray words;
-    for (int row = 0; row < list.GetItemCount(); ++row) words.Add(WORD(ToInt(list.GetItemText(row, kStatusColumn))));
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (HasRow(row)) words.Add(WORD(ToInt(list.GetItemText(row, kStatusColumn))));
     return words;
 }
 

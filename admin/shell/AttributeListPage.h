@@ -100,8 +100,9 @@ protected:
     std::optional<int> UntouchedCode(int row) const;
     // The widths of the "Item" and "Status" columns, before the dialog is initialised.
     void SetColumnWidths(int item, int status) { m_itemWidth = item, m_statusWidth = status; }
-    // The status column as numbers, one word per row; a cell without a number gives 0.
-    static CWordArray StatusWords(const CListCtrl& list);
+    // The status column as numbers, one word per row the system has at its MPB version
+    // (a row below its version is left out); a cell without a number gives 0.
+    CWordArray StatusWords(const CListCtrl& list) const;
     // The status column as a write of 16-bit codes, row by row as each row reads: a
     // Chars row its characters, cut and padded with zero words to its width; a row
     // below its version zero words (its width, or one); any other its cell's code.
@@ -112,6 +113,8 @@ private:
     CString ReadStatus(const StatusRow& row, int& code);
     void ShowStatuses(CListCtrl& list);
     void SetValueInRange();
+    // Whether the system has list row at its MPB version.
+    bool HasRow(int row) const;
 
     const char* m_valueTable;
     std::span<const StatusRow> m_rows;

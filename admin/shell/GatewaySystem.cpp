@@ -1,9 +1,11 @@
 // Gateway methods of the system items (command group 0x24, PGM 160 to 179 and 185 to
-// 187). Each sends item 0 unless its line passes a selector.
+// 187) and the system timers (0x27, PGM 180 to 182). Each sends item 0 unless its line
+// passes a selector.
 #include "GatewaySystem.h"
 
 #include <string_view>
 
+#include "ConnectedSystem.h"
 #include "Validators.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
@@ -76,4 +78,17 @@ int CGatewaySystem::RequestSYSRS232Set(int op, const CByteArray& ports, const CB
         CByteArray data = read ? CByteArray{0, 0, 0, 0} : CByteArray{bauds[i], ctsRts[i], pBreaks[i], lpps[i]};
         return m_protocol.SenSYSRS232SetReq(ports[i], BYTE(op), data);
     });
+}
+
+int CGatewaySystem::RequestSYSLnkStnPairTable(int op, const CWordArray& masters, const CWordArray& slaves) {
+    // Every master needs its slave: a shorter slave list would be read past its end.
+    if (slaves.GetSize() < masters.GetSize()) return -1;
+    CWordArray pairs;
+    for (int i = 0; i < masters.GetSize(); ++i) {
+        pairs.Add(masters[i]);
+        pairs.Add(slaves[i]);
+    }
+    const int replies = op == kOperationRead ? GetModelCapacity(ConnectedCategory()).linkStationPairReplies : 1;
+    return SendRequest(replies, op == kOperationWrite,
+                       [&] { return m_protocol.SendSYSLnkStnPairTableReq(0, BYTE(op), pairs); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Gateway methods of the system items (command group 0x24, PGM 160 to 179 and 185 to
-// 187): 0 sent (a write also answered with success), -1 otherwise.
+// 187) and of the system timers (command group 0x27, PGM 180 to 182): 0 sent (a write
+// also answered with success), -1 otherwise.
 #include "GatewayCommon.h"
 
 class CGatewaySystem : public virtual CGatewayCommon {
@@ -58,5 +59,18 @@ public:
                            const CByteArray& pBreaks, const CByteArray& lpps);
     int RequestSYSPortSelect(int op, CByteArray& bytes) {
         return SendCommon(op, [&] { return m_protocol.SendSYSPortSelectReq(0, BYTE(op), bytes); });
+    }
+    // The pairs [masters[i], slaves[i]]; a read is answered once per station of the
+    // model. Fewer slaves than masters is refused, nothing sent, the count unchanged.
+    int RequestSYSLnkStnPairTable(int op, const CWordArray& masters, const CWordArray& slaves);
+    // System timers (command group 0x27): the table's values, item 0.
+    int RequestSYSTTimer1(int op, CWordArray& values) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSTTimer1Req(0, BYTE(op), values); });
+    }
+    int RequestSYSTTimer2(int op, CWordArray& values) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSTTimer2Req(0, BYTE(op), values); });
+    }
+    int RequestSYSTTimer3(int op, CWordArray& values) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSTTimer3Req(0, BYTE(op), values); });
     }
 };

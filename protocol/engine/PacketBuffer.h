@@ -17,6 +17,7 @@
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/SysTimerRequests.h"
 #include "groups/TblRequests.h"
 #include "groups/VoipRequests.h"
 #include "groups/TtRequests.h"
@@ -28,6 +29,7 @@ class CPacketBuffer final : public CLogBuilders,
                             public CSysBuilders,
                             public CStngBuilders,
                             public CIsdnBuilders,
+                            public CSysTimerBuilders,
                             public CNetworkBuilders,
                             public CVoipBuilders,
                             public CNsBuilders,

@@ -25,6 +25,7 @@
 #include "groups/StnRequests.h"
 #include "groups/StngRequests.h"
 #include "groups/SysRequests.h"
+#include "groups/SysTimerRequests.h"
 #include "groups/TblRequests.h"
 #include "groups/VoipRequests.h"
 #include "groups/TtRequests.h"
@@ -39,6 +40,7 @@ class CProtocol : public CObject,
                   public CSysExports,    // 0x24 system items, PGM 160-187
                   public CStngExports,   // 0x25 station groups, PGM 190-191
                   public CIsdnExports,   // 0x26 ISDN tables, PGM 200-202
+                  public CSysTimerExports, // 0x27 system timers, PGM 180-182
                   public CNetworkExports, // 0x2C networking, PGM 320-325
                   public CVoipExports,    // 0x2D VoIP, PGM 340
                   public CNsExports,     // 0x2E nation-specific settings, PGM 400-423

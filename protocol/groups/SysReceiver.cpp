@@ -54,6 +54,8 @@ constexpr RequestLayout kSysRequests[] = {
     {0x2413, "168 Sys Ext Ctrl Req", false, Data, Data, Data},
     {0x241F, "174 Sys RS232 Req", true, Data, Data, Data},
     {0x2421, "175 Sys Port Select Req", true, Data, Data, Data},
+    // 2n + 2, item, op and the n values as two bytes each.
+    {0x2429, "179 Sys LnkStnPair Req", true, Data, Data, Data},
 };
 
 // Most significant byte first.
@@ -178,6 +180,8 @@ constexpr ReplyShape kSysReplies[] = {
      .data = List(Item, Status, Byte(4), Value(5)), .resultAt = 5, .answer = List(Item, Status, Byte(4), Result)},
     {.code = 0x2420, .label = "174 RECEIVE", .least = 5},
     {.code = 0x2422, .label = "175 RECEIVE", .least = 5},
+    // A station and its partner, each a 16-bit value.
+    {.code = 0x242A, .label = "179 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
     // A record of the system's own that no request asks for.
     {.code = 0x2433, .label = "165 RECEIVE", .form = ReplyForm::Fixed, .least = 6, .tracedOnly = true},
 };
@@ -284,6 +288,11 @@ int CSysBuilders::SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data) 
 int CSysBuilders::SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x2421, item, op, data);
 }
+int CSysBuilders::SendSYSLnkStnPairTableReq(BYTE item, BYTE op, const CWordArray& values) {
+    CByteArray data;
+    for (WORD value : values) data.Append(CByteArray{HIBYTE(value), LOBYTE(value)});
+    return SendRecord(kSysRequests, 0x2429, item, op, data);
+}
 
 // Exports.
 
@@ -343,6 +352,9 @@ int CSysExports::SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data) {
 }
 int CSysExports::SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data) {
     return CSysBuilders().SendSYSPortSelectReq(item, op, data);
+}
+int CSysExports::SendSYSLnkStnPairTableReq(BYTE item, BYTE op, CWordArray& values) {
+    return CSysBuilders().SendSYSLnkStnPairTableReq(item, op, values);
 }
 
 int CSysReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

@@ -29,6 +29,7 @@ public:
     int SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value);
     int SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSYSLnkStnPairTableReq(BYTE item, BYTE op, const CWordArray& values);
 };
 
 class CSysExports {
@@ -52,4 +53,5 @@ public:
     int SendSYSExtCtrlContactReq(BYTE item, BYTE op, BYTE kind, WORD value);
     int SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data);
     int SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSYSLnkStnPairTableReq(BYTE item, BYTE op, CWordArray& values);
 };

@@ -302,13 +302,22 @@ TEST_F(PlainAttributeListTest, ReadsWithoutARangeAndWritesEveryRowAsAWord) {
     EXPECT_EQ(sheet.page.sent[0], (Sent{int(kOperationRead), 0, 0, {}})) << "a list without a range reads at once";
     app->CloseWaitDialog();
 
-    // Below its version the last row is not in the reply; it shows nothing and goes as 0.
+    // Below its version the last row is not in the reply; it shows nothing and is not
+    // written, so the system gets exactly the values it has.
     Reply({300, 4, 1000, 77});
     EXPECT_EQ(Column(1), (std::vector<CString>{"300", "4", "1000", ""}));
     EXPECT_TRUE(DialogDriver(sheet.page).IsEnabled(kPlainSetting));
     EXPECT_EQ(sheet.page.ApplyData(), TRUE);
     ASSERT_EQ(sheet.page.sent.size(), 2u);
-    EXPECT_EQ(sheet.page.sent[1], (Sent{int(kOperationWrite), 0, 0, {300, 4, 1000, 0}}));
+    EXPECT_EQ(sheet.page.sent[1], (Sent{int(kOperationWrite), 0, 0, {300, 4, 1000}}));
+
+    // From its version on the row is read and written.
+    app->LogonState().SetMpbVersion("30002.2Fb");
+    Reply({300, 4, 1000, 77});
+    EXPECT_EQ(Column(1), (std::vector<CString>{"300", "4", "1000", "77"}));
+    EXPECT_EQ(sheet.page.ApplyData(), TRUE);
+    ASSERT_EQ(sheet.page.sent.size(), 3u);
+    EXPECT_EQ(sheet.page.sent[2].bytes, (std::vector<int>{300, 4, 1000, 77}));
     EXPECT_TRUE(DialogDriver(sheet.page).SavePng(platform::ArtefactsDir() + "/attribute-list-without-range.png"));
 }
 
@@ -321,7 +330,7 @@ TEST_F(PlainAttributeListTest, ApplyIsRefusedUntilAReplyHasBroughtTheValues) {
     Reply({20});
     EXPECT_EQ(sheet.page.ApplyData(), TRUE);
     ASSERT_EQ(sheet.page.sent.size(), 1u);
-    EXPECT_EQ(sheet.page.sent[0].bytes, (std::vector<int>{20, 0, 0, 0})) << "rows past a short reply go as 0";
+    EXPECT_EQ(sheet.page.sent[0].bytes, (std::vector<int>{20, 0, 0})) << "rows past a short reply go as 0";
 }
 
 TEST_F(PlainAttributeListTest, SettingTakesAValueWithinTheRowsBoundsOnly) {
@@ -363,6 +372,11 @@ TEST_F(PlainAttributeListTest, SettingTakesAValueWithinTheRowsBoundsOnly) {
         EXPECT_EQ(d.ListCell(kPlainList, c.row, 1), c.shown);
         EXPECT_EQ(boxes.LastText(), c.message);
     }
+    // The last row is the system's only from 2.2Fb: below it "Setting" opens nothing.
+    ASSERT_TRUE(d.SelectListRow(kPlainList, 3));
+    ASSERT_TRUE(d.Click(kPlainSetting));
+    PumpEvents();
+    EXPECT_EQ(d.ListCell(kPlainList, 3, 1), "");
     EXPECT_EQ(dialogs.UnexpectedCount(), 0);
 }
 

@@ -162,6 +162,11 @@ const std::vector<ValueFileExpectation> kValueFiles = {
     {"175_2", AllModels, 6, {{0, 255}, {5, 5}}},
     {"175_3", AllModels, 6, {{0, 255}, {5, 5}}},
     {"175_4", AllModels, 6, {{0, 255}, {5, 5}}},
+    // PGM 180 to 182: one record per timer, in dataM only, each with the bounds "Setting"
+    // checks; PGM 181's last three are the timers of MPB 2.2Ah, 2.2Ba and 2.2Fb.
+    {"180", DataM, 22, {{0, 0, "Attendant Recall", 0, 300}, {21, 21, nullptr, 0, 999}}},
+    {"181", DataM, 16, {{0, 0, "CO Flash", 1, 255}, {6, 6, nullptr, 5, 25}, {15, 15, nullptr, 1, 60}}},
+    {"182", DataM, 12, {{0, 0, "Hook Flash Max", 1, 255}, {11, 11, nullptr, 0, 60}}},
     // PGM 420 to 422: a frequency read is the position of its record and a write sends the
     // record's value, so every record is valued its position; VARO-L lists more of them.
     {"420_1", DataS | DataM, 16, ValuedByPosition(16)},

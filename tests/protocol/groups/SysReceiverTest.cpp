@@ -474,3 +474,33 @@ TEST_F(SysFixture, ContactRecordsFollowOneAnotherSevenBytesApart) {
     EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{2, 0, 2, 0}));
     EXPECT_EQ(messages[2].Values(), (std::vector<DWORD>{1, 0, 7, 0, 1, 60}));
 }
+
+TEST_F(SysFixture, LinkedPairRequestsAndReplies) {
+    CWordArray none;
+    CWordArray pair{0x00C9, 0x00CA};
+    CWordArray unlink{0x00C9, 0xFFFF};
+    CheckRequests({
+        {"179 Sys LnkStnPair Req", [&](CProtocol& p) { return p.SendSYSLnkStnPairTableReq(0, 0x00, none); },
+         {0x24, 0x29, 0x02, 0x00, 0x00}},
+        // One pair: 2n + 2 with n = 2 values.
+        {"179 Sys LnkStnPair Req", [&](CProtocol& p) { return p.SendSYSLnkStnPairTableReq(0, 0x10, pair); },
+         {0x24, 0x29, 0x06, 0x00, 0x10, 0x00, 0xC9, 0x00, 0xCA}},
+        {"179 Sys LnkStnPair Req", [&](CProtocol& p) { return p.SendSYSLnkStnPairTableReq(0, 0x10, unlink); },
+         {0x24, 0x29, 0x06, 0x00, 0x10, 0x00, 0xC9, 0xFF, 0xFF}},
+        // Every operation keeps the shape, values included.
+        {"179 Sys LnkStnPair Req", [&](CProtocol& p) { return p.SendSYSLnkStnPairTableReq(1, 0x1F, pair); },
+         {0x24, 0x29, 0x06, 0x01, 0x1F, 0x00, 0xC9, 0x00, 0xCA}},
+    });
+    CheckReplies({
+        {"a station and its partner", {0x24, 0x2A, 0x06, 0x00, 0x00, 0x02, 0x01, 0x02, 0x02}, kReply, 0,
+         {0, 0, 0x0201, 0x0202}, "179 RECEIVE"},
+        {"no partner", {0x24, 0x2A, 0x06, 0x00, 0x00, 0x02, 0x03, 0xFF, 0xFF}, kReply, 0, {0, 0, 0x0203, 0xFFFF},
+         "179 RECEIVE"},
+        {"a partner cut by the record's end", {0x24, 0x2A, 0x05, 0x00, 0x00, 0x02, 0x03, 0xFF}, kReply, 0,
+         {0, 0, 0x0203}, "179 RECEIVE"},
+        {"refused", {0x24, 0x2A, 0x02, 0x00, 0x03}, kReply, 3, {}, "179 RECEIVE"},
+        {"written", {0x24, 0x2A, 0x04, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "179 RECEIVE"},
+        {"write refused", {0x24, 0x2A, 0x04, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1}, "179 RECEIVE"},
+        {"shorter than its count", {0x24, 0x2A, 0x06, 0x00, 0x00, 0x02}, 0, 0, {}, nullptr},
+    });
+}

@@ -201,4 +201,64 @@ TEST(SimSysItems, DisplayRatioSmdrAndDateAreTakenAtTheirLengthWithinTheirBounds)
         EXPECT_EQ(s.Read(c.code), c.result == kSimResultOk ? c.written : before);
     }
 }
+
+// One answer per station port: the station and its partner in packed decimal.
+std::vector<std::pair<WORD, WORD>> Pairs(SysSession& s) {
+    std::vector<std::pair<WORD, WORD>> pairs;
+    for (const Bytes& r : s.Ask({0x24, 0x29, 0x02, 0x00, 0x00})) {
+        EXPECT_EQ(r.size(), 9u);
+        if (r.size() == 9) pairs.emplace_back(WORD(r[5] << 8 | r[6]), WORD(r[7] << 8 | r[8]));
+    }
+    return pairs;
+}
+Bytes PairWrite(WORD master, WORD slave) {
+    return {0x24, 0x29, 0x06, 0x00, 0x10, BYTE(master >> 8), BYTE(master), BYTE(slave >> 8), BYTE(slave)};
+}
+WORD PartnerShown(const std::vector<std::pair<WORD, WORD>>& pairs, WORD packedStation) {
+    for (const auto& [station, partner] : pairs)
+        if (station == packedStation) return partner;
+    return 0;
+}
+
+TEST(SimSysItems, LinkedPairsAreHeldFromBothSides) {
+    for (const auto& [model, ports] : {std::pair{"VARO-S", 128u}, {"VARO-M", 300u}, {"VARO-L", 600u}}) {
+        SCOPED_TRACE(model);
+        SysSession s(model, "2.2Ah");
+        auto pairs = Pairs(s);
+        ASSERT_EQ(pairs.size(), ports) << "one answer per station port";
+        EXPECT_EQ(pairs[0], (std::pair<WORD, WORD>{0x0100, 0xFFFF})) << "nobody linked to start with";
+
+        EXPECT_EQ(s.Ask(PairWrite(201, 202)), (std::vector<Bytes>{Answer(0x29, kSimResultOk)}));
+        pairs = Pairs(s);
+        EXPECT_EQ(PartnerShown(pairs, 0x0201), 0x0202);
+        EXPECT_EQ(PartnerShown(pairs, 0x0202), 0x0201);
+
+        // Linking 203 with 202 leaves 201 without its partner.
+        EXPECT_EQ(s.Ask(PairWrite(203, 202)), (std::vector<Bytes>{Answer(0x29, kSimResultOk)}));
+        pairs = Pairs(s);
+        EXPECT_EQ(PartnerShown(pairs, 0x0201), 0xFFFF);
+        EXPECT_EQ(PartnerShown(pairs, 0x0203), 0x0202);
+
+        // 0xFFFF unlinks both; a station with itself, or no station, is refused.
+        EXPECT_EQ(s.Ask(PairWrite(202, 0xFFFF)), (std::vector<Bytes>{Answer(0x29, kSimResultOk)}));
+        EXPECT_EQ(PartnerShown(Pairs(s), 0x0203), 0xFFFF);
+        for (const auto& [master, slave] : {std::pair<WORD, WORD>{204, 204}, {204, 9999}, {9999, 0xFFFF}})
+            EXPECT_EQ(s.Ask(PairWrite(master, slave)), (std::vector<Bytes>{Answer(0x29, kSimResultRefused)}))
+                << master << " " << slave;
+    }
+}
+
+TEST(SimSysItems, LinkedPairRefusals) {
+    SysSession s("VARO-S", "2.2Ah");
+    SimFaults faults;
+    faults.refuseRead = {0x2429};
+    faults.refuseWrite = {0x2429};
+    s.system.SetFaults(faults);
+    const auto refused = s.Ask({0x24, 0x29, 0x02, 0x00, 0x00});
+    ASSERT_EQ(refused.size(), 128u) << "a refusal for every answer due";
+    EXPECT_EQ(refused[0], (Bytes{0x24, 0x2A, 0x04, 0x00, 0x03, 0x00, 0x00}));
+    EXPECT_EQ(s.Ask(PairWrite(201, 202)), (std::vector<Bytes>{Answer(0x29, kSimResultRefused)}));
+    s.system.SetFaults({});
+    EXPECT_EQ(PartnerShown(Pairs(s), 0x0201), 0xFFFF) << "a refused write linked nothing";
+}
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/SimStnHandler.h"
 #include "core/SimStngHandler.h"
 #include "core/SimSysHandler.h"
+#include "core/SimSysTimerHandler.h"
 #include "core/SimTblHandler.h"
 #include "core/SimVoipHandler.h"
 #include "core/SimSystem.h"
@@ -34,6 +35,7 @@ void InstallSimHandlers(SimSystem& system) {
     SimStoredItems::Install(system, 0x24, SimSysHandler::Items());
     SimStoredItems::Install(system, 0x25, SimStngHandler::Items());
     SimStoredItems::Install(system, 0x26, SimIsdnHandler::Items());
+    SimStoredItems::Install(system, 0x27, SimSysTimerHandler::Items());
     SimStoredItems::Install(system, 0x2C, SimNetworkHandler::Items());
     SimStoredItems::Install(system, 0x2D, SimVoipHandler::Items());
     SimStoredItems::Install(system, 0x2E, SimNsHandler::Items());

@@ -400,6 +400,65 @@ std::vector<BYTE> PortSelectDefault(const SimModel&, const SimItemKey&) {
 }
 size_t PortSelectAt(const SimModel&, std::string_view, BYTE) { return 12; }
 
+// The linked station pairs: each station keeps its partner (16 bits, binary; 0xFFFF
+// none), so that a link is held from both sides. A read answers one record per station
+// port, the station and its partner in packed decimal (0xFFFF for none); a write of a
+// master and a slave links both, leaving their old partners unlinked, and a write of a
+// master and 0xFFFF unlinks it and its partner.
+constexpr WORD kLinkedPairs = 0x2429;
+constexpr WORD kNoPartner = 0xFFFF;
+std::vector<BYTE> PartnerDefault(const SimModel&, const SimItemKey&) { return {0xFF, 0xFF}; }
+
+WORD PartnerOf(SimItemStore& store, WORD station) {
+    const std::vector<BYTE> held = store.Get({kLinkedPairs, 0, station});
+    return held.size() >= 2 ? WORD(held[0] << 8 | held[1]) : kNoPartner;
+}
+void SetPartner(SimItemStore& store, WORD station, WORD partner) {
+    store.Set({kLinkedPairs, 0, station}, {BYTE(partner >> 8), BYTE(partner)});
+}
+// Unlinks station and the station that names it as its partner.
+void Unlink(SimItemStore& store, WORD station) {
+    const WORD partner = PartnerOf(store, station);
+    if (partner != kNoPartner && PartnerOf(store, partner) == station) SetPartner(store, partner, kNoPartner);
+    SetPartner(store, station, kNoPartner);
+}
+
+void LinkedPairs(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    if (request.op == kSimRead) {
+        const std::vector<WORD> ports = SimStationNumbers(ctx.system);
+        for (WORD station : ports) {
+            if (refused || request.item != 0) {
+                answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem, {0, 0});
+                continue;
+            }
+            const WORD partner = station ? PartnerOf(store, station) : kNoPartner;
+            const WORD shownStation = station ? SimPackDecimal(station) : kNoPartner;
+            const WORD shownPartner = partner == kNoPartner ? kNoPartner : SimPackDecimal(partner);
+            answer.Data(request.item, {BYTE(shownStation >> 8), BYTE(shownStation), BYTE(shownPartner >> 8),
+                                       BYTE(shownPartner)});
+        }
+        return;
+    }
+    if (request.op != kSimWrite) return;
+    const std::vector<BYTE>& d = request.data;
+    const WORD master = d.size() == 4 ? WORD(d[0] << 8 | d[1]) : 0;
+    const WORD slave = d.size() == 4 ? WORD(d[2] << 8 | d[3]) : 0;
+    const bool valid = !refused && request.item == 0 && SimIsStation(ctx.system, master) &&
+                       (slave == kNoPartner || (slave != master && SimIsStation(ctx.system, slave)));
+    if (valid) {
+        Unlink(store, master);
+        if (slave != kNoPartner) {
+            Unlink(store, slave);
+            SetPartner(store, master, slave);
+            SetPartner(store, slave, master);
+        }
+    }
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
+}
+
 // Items that grew with the MPB version hold all their bytes, answer as many as the
 // version makes them, and take a write of exactly that many.
 constexpr SimStoredItem kItems[] = {
@@ -446,6 +505,8 @@ constexpr SimStoredItem kItems[] = {
      .bytesAt = PortAt, .writes = SimWrites::Exactly, .accepts = PortAccepts},
     {.requestCode = 0x2421, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = PortSelectDefault,
      .bytesAt = PortSelectAt, .writes = SimWrites::Exactly},
+    {.requestCode = kLinkedPairs, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .defaults = PartnerDefault,
+     .own = LinkedPairs},
 };
 }  // namespace
 
