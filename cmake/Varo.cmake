@@ -50,6 +50,12 @@ function(varo_test_program NAME)
   endforeach()
   add_executable(${NAME} ${_srcs})
   target_link_libraries(${NAME} PRIVATE varo_test_support ${T_LIBS} GTest::gtest GTest::gmock)
+  # Linked at a fixed address: CTest starts a test program once per group, and with the
+  # sanitizers a position-independent one has over a million relocations to write (and their
+  # pages to copy) at every start, a third of a small group's time.
+  if(NOT VARO_FUZZ)
+    target_link_options(${NAME} PRIVATE -no-pie)
+  endif()
 
   set(_groups ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_groups.cmake)
   add_custom_command(TARGET ${NAME} POST_BUILD

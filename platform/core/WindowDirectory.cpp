@@ -2,9 +2,8 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <chrono>
@@ -23,11 +22,25 @@
 namespace platform {
 namespace {
 constexpr DWORD kMaxCopyData = 16u << 20;  // more than any program here sends
+constexpr int kServeTimeoutMs = 5000;       // a connection that sends no whole request is dropped
 
+// A listening socket on the window's path, served on the window's thread. Plain sockets
+// and the event loop's notifier: a network library would be loaded at every start-up for
+// one socket file.
 struct Endpoint {
     CString title;
+    CString path;
     HWND hwnd = nullptr;
-    std::unique_ptr<QLocalServer> server;
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+
+    ~Endpoint() {
+        notifier.reset();
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(path.c_str());
+        }
+    }
 };
 
 std::mutex g_mutex;
@@ -50,43 +63,88 @@ HWND LocalWindow(const char* title) {
     return nullptr;
 }
 
-// Reads one request from a connection, hands it to the window, writes the answer.
-void Serve(QLocalSocket* socket, HWND hwnd) {
-    auto buffer = std::make_shared<QByteArray>();
-    auto timer = new QTimer(socket);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, socket, [socket] { socket->abort(); });
-    timer->start(5000);
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer, hwnd] {
-        buffer->append(socket->readAll());
-        if (buffer->size() < 8) return;
-        DWORD size = GetLE32(buffer->constData() + 4);
-        if (size > kMaxCopyData) {
-            socket->abort();
-            return;
+bool FillAddress(const CString& path, sockaddr_un& addr) {
+    if (size_t(path.GetLength()) >= sizeof(addr.sun_path)) return false;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), size_t(path.GetLength()) + 1);
+    return true;
+}
+
+// One accepted connection: reads one request, hands it to the window, writes the answer
+// and closes. It lives on its own (the window may withdraw its title meanwhile) and ends
+// itself when done, when the peer goes or after kServeTimeoutMs.
+class CopyDataConnection : public QObject {
+public:
+    CopyDataConnection(int fd, HWND hwnd) : m_fd(fd), m_hwnd(hwnd), m_notifier(fd, QSocketNotifier::Read) {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, this, [this] { OnReadable(); });
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { End(); });
+        m_timer.start(kServeTimeoutMs);
+    }
+    ~CopyDataConnection() override { ::close(m_fd); }
+    CopyDataConnection(const CopyDataConnection&) = delete;
+    CopyDataConnection& operator=(const CopyDataConnection&) = delete;
+
+private:
+    void End() {
+        m_notifier.setEnabled(false);
+        m_timer.stop();
+        deleteLater();
+    }
+
+    void OnReadable() {
+        char chunk[16384];
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (n > 0) {
+                m_buffer.append(chunk, qsizetype(n));
+                // Nothing beyond one request is kept: its header bounds what may come.
+                if (m_buffer.size() >= 8 && GetLE32(m_buffer.constData() + 4) > kMaxCopyData) return End();
+                if (m_buffer.size() >= 8 && m_buffer.size() >= qsizetype(8 + GetLE32(m_buffer.constData() + 4))) break;
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            return End();  // the peer closed before its request was whole, or the socket failed
         }
-        if (buffer->size() < qsizetype(8 + size)) return;
+        m_notifier.setEnabled(false);
         COPYDATASTRUCT cds;
-        cds.dwData = GetLE32(buffer->constData());
-        cds.cbData = size;
-        cds.lpData = buffer->constData() + 8;
-        LRESULT r = ::SendMessage(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+        cds.dwData = GetLE32(m_buffer.constData());
+        cds.cbData = GetLE32(m_buffer.constData() + 4);
+        cds.lpData = m_buffer.constData() + 8;
+        QPointer<CopyDataConnection> alive(this);
+        const LRESULT r = ::SendMessage(m_hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+        if (!alive) return;
         QByteArray answer;
         PutLE32(answer, std::uint32_t(r));
-        socket->write(answer);
-        socket->flush();
-        socket->disconnectFromServer();
-    });
+        // Four bytes into a fresh connection's empty queue: they go at once or the peer has gone.
+        (void)::send(m_fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        End();
+    }
+
+    int m_fd;
+    HWND m_hwnd;
+    QSocketNotifier m_notifier;
+    QTimer m_timer;
+    QByteArray m_buffer;
+};
+
+void AcceptAll(int listener, HWND hwnd) {
+    for (;;) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
+        }
+        new CopyDataConnection(fd, hwnd);  // ends itself
+    }
 }
 
 int ConnectTo(const CString& path) {
     sockaddr_un addr{};
-    if (size_t(path.GetLength()) >= sizeof(addr.sun_path)) return -1;
+    if (!FillAddress(path, addr)) return -1;
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), size_t(path.GetLength()) + 1);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
         ::close(fd);
         return -1;
@@ -121,15 +179,22 @@ bool PublishWindowTitle(CWnd* wnd, const char* title) {
     auto ep = std::make_unique<Endpoint>();
     ep->title = title ? title : "";
     ep->hwnd = wnd->GetSafeHwnd();
-    ep->server = std::make_unique<QLocalServer>();
-    CString path = WindowSocketPath(title);
-    QLocalServer::removeServer(path.toQString());
-    if (!ep->server->listen(path.toQString())) return false;
+    ep->path = WindowSocketPath(title);
+    sockaddr_un addr{};
+    if (!FillAddress(ep->path, addr)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    // A socket file left by a program that ended without withdrawing its title is taken over.
+    ::unlink(ep->path.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return false;
+    }
+    ep->fd = fd;
+    ep->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     HWND hwnd = ep->hwnd;
-    QLocalServer* server = ep->server.get();
-    QObject::connect(server, &QLocalServer::newConnection, server, [server, hwnd] {
-        while (QLocalSocket* s = server->nextPendingConnection()) Serve(s, hwnd);
-    });
+    QObject::connect(ep->notifier.get(), &QSocketNotifier::activated, ep->notifier.get(),
+                     [fd, hwnd] { AcceptAll(fd, hwnd); });
     std::lock_guard lock(g_mutex);
     g_endpoints[wnd] = std::move(ep);
     return true;
@@ -144,7 +209,7 @@ void WithdrawWindowTitle(CWnd* wnd) {
         ep = std::move(it->second);
         g_endpoints.erase(it);
     }
-    if (ep->server) ep->server->close();  // removes the socket file
+    // ep closes the socket and removes its file as it goes.
 }
 
 bool FindWindowByTitle(const char* title) {

@@ -40,6 +40,10 @@ std::unique_ptr<QApplication> OpenGuiApplication(int& argc, char** argv, const c
     std::vector<std::pair<QtMsgType, QString>> notes;
     g_heldNotes = &notes;
     g_previousHandler = qInstallMessageHandler(HoldStartNotes);
+    // Menus stay in their window, as on the system's platform. A desktop's global menu bar
+    // would also be looked for over D-Bus (starting a session bus when none runs) while
+    // the main frame is built, before its window shows.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(g_previousHandler);
     g_heldNotes = nullptr;

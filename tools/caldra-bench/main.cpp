@@ -52,6 +52,7 @@
 #include "shell/PropertyBaseSheet.h"
 #include "tcp/SimTcpServer.h"
 #include "ui/DialogDriver.h"
+#include "ui/GuiApplication.h"
 
 namespace {
 
@@ -111,6 +112,17 @@ bool ShowEveryPageOfThreeCategories(CCaldraApp& app, CMainFrame& frame) {
     return true;
 }
 
+// The moments of the child's start-up, as milliseconds since the parent started it: the
+// parent hands its clock's reading over (steady_clock is the system's monotonic clock, the
+// same in both processes), so the child can tell where the wall-clock time went.
+void Phase(const char* name) {
+    const char* started = std::getenv("VARO_BENCH_STARTED_NS");
+    if (!started) return;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    std::printf("phase %s %.1f\n", name, double(now - std::atoll(started)) / 1e6);
+    std::fflush(stdout);
+}
+
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -121,7 +133,9 @@ long ResidentKb() {
 // The floor of the display way: a bare Qt main window of Caldra's first size, from exec to
 // its first paint, on the same display and in the same run.
 int BareWindow(int argc, char** argv) {
+    Phase("main");
     QApplication qtApp(argc, argv);
+    Phase("application");
     QMainWindow window;
     FirstPaint paint;
     window.installEventFilter(&paint);
@@ -135,10 +149,13 @@ int BareWindow(int argc, char** argv) {
 
 // The child: Caldra as main() starts it, then the log-on as the operator does it.
 int Child(int argc, char** argv, bool fakeClock, bool categories, bool startupOnly) {
-    QApplication qtApp(argc, argv);
+    Phase("main");
+    const auto qtApp = platform::OpenGuiApplication(argc, argv, "caldra");
+    Phase("application");
     CCaldraApp app;
     FirstPaint paint;
     if (!app.InitInstance()) return 1;
+    Phase("initialised");
     CMainFrame* frame = app.GetMainFrame();
     if (!frame || !PumpUntil([&] { return frame->IsWindowVisible() != FALSE; }, 30000)) return 1;
     std::printf("shown\n");
@@ -190,7 +207,26 @@ struct Sample {
     double chainMs = 0;
     long rssKb = 0;
     long categoriesRssKb = 0;
+    std::map<std::string, double> phases;  // milliseconds since the start, by Phase's names
 };
+
+// Starts the child with the reading of the clock it counts its phases from.
+Clock::time_point StartTimed(QProcess& child, QProcessEnvironment env, const QString& program, const QStringList& args) {
+    const auto started = Clock::now();
+    env.insert("VARO_BENCH_STARTED_NS",
+               QString::number(std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count()));
+    child.setProcessEnvironment(env);
+    child.start(program, args);
+    return started;
+}
+
+bool TakePhase(const std::string& line, Sample& out) {
+    char name[32];
+    double ms = 0;
+    if (std::sscanf(line.c_str(), "phase %31s %lf", name, &ms) != 2) return false;
+    out.phases[name] = ms;
+    return true;
+}
 
 enum class Way { Real, RealWithMonitor, WaitsAtOnce, Display };
 const char* WayName(Way w) {
@@ -218,14 +254,12 @@ bool RunChild(const char* self, const char* model, Way way, const QString& runti
         env.insert("QT_QPA_PLATFORM", "xcb");
     else if (!env.contains("QT_QPA_PLATFORM"))
         env.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(env);
     child.setWorkingDirectory(home.path());
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{"--child"};
     if (way == Way::WaitsAtOnce) args << "--waits-at-once";
     if (way == Way::Display) args << "--categories";
-    const auto started = Clock::now();
-    child.start(self, args);
+    const auto started = StartTimed(child, env, self, args);
     bool shown = false, done = false;
     const bool categories = way == Way::Display;
     QByteArray pending;
@@ -235,7 +269,8 @@ bool RunChild(const char* self, const char* model, Way way, const QString& runti
             for (int nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1)) {
                 const std::string line = pending.left(nl).toStdString();
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-                if (line == "shown") {
+                if (TakePhase(line, out)) {
+                } else if (line == "shown") {
                     out.startupMs = ms;
                     shown = true;
                 } else if (line == "painted") {
@@ -262,17 +297,19 @@ bool RunBareWindow(const char* self, const QString& runtimeDir, Sample& out) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", runtimeDir);
     env.insert("QT_QPA_PLATFORM", "xcb");
-    child.setProcessEnvironment(env);
     child.setWorkingDirectory(home.path());
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto started = Clock::now();
-    child.start(self, {"--child", "--bare-window"});
+    const auto started = StartTimed(child, env, self, {"--child", "--bare-window"});
     bool painted = false;
     PumpUntil(
         [&] {
-            if (!painted && child.canReadLine() && child.readLine().startsWith("painted")) {
-                out.paintedMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-                painted = true;
+            while (!painted && child.canReadLine()) {
+                const std::string line = child.readLine().trimmed().toStdString();
+                if (TakePhase(line, out)) continue;
+                if (line == "painted") {
+                    out.paintedMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                    painted = true;
+                }
             }
             return painted || child.state() == QProcess::NotRunning;
         },
@@ -353,7 +390,7 @@ int main(int argc, char** argv) {
     const QString binDir = QCoreApplication::applicationDirPath();
 
     std::map<std::pair<std::string, Way>, std::vector<Sample>> samples;
-    std::vector<double> bareMs;
+    std::vector<Sample> bareSamples;
     std::vector<Way> ways = {Way::Real, Way::RealWithMonitor, Way::WaitsAtOnce};
     if (display) ways = {Way::Display};
     int failures = 0;
@@ -374,7 +411,7 @@ int main(int argc, char** argv) {
                 if (way == Way::Display) {
                     Sample bare;
                     if (RunBareWindow(self.toLocal8Bit().constData(), runtimeDir.path(), bare))
-                        bareMs.push_back(bare.paintedMs);
+                        bareSamples.push_back(bare);
                 }
                 if (RunChild(self.toLocal8Bit().constData(), model.c_str(), way, runtimeDir.path(), s))
                     samples[{model, way}].push_back(s);
@@ -418,7 +455,31 @@ int main(int argc, char** argv) {
             }
             std::printf("%-8s %30s %38s\n", model.c_str(), Figure(painted, "%.0f").c_str(), Figure(rss, "%.1f").c_str());
         }
+        std::vector<double> bareMs;
+        for (const Sample& s : bareSamples) bareMs.push_back(s.paintedMs);
         std::printf("%-8s %30s\n", "bare Qt", Figure(bareMs, "%.0f").c_str());
+
+        // Where the wall-clock time went: each moment's median, in milliseconds since the start.
+        std::printf("\nms since the start (median): %12s %12s %12s %12s %12s\n", "main", "QApplication",
+                    "initialised", "shown", "painted");
+        auto printPhases = [](const std::string& name, const std::vector<Sample>& v) {
+            auto at = [&](const char* phase) {
+                std::vector<double> ms;
+                for (const Sample& s : v)
+                    if (auto it = s.phases.find(phase); it != s.phases.end()) ms.push_back(it->second);
+                return ms.empty() ? std::string("-") : std::to_string(int(Median(ms) + 0.5));
+            };
+            std::vector<double> shown, painted;
+            for (const Sample& s : v) {
+                if (s.startupMs > 0) shown.push_back(s.startupMs);
+                painted.push_back(s.paintedMs);
+            }
+            std::printf("%-28s %12s %12s %12s %12s %12.0f\n", name.c_str(), at("main").c_str(), at("application").c_str(),
+                        at("initialised").c_str(), shown.empty() ? "-" : std::to_string(int(Median(shown) + 0.5)).c_str(),
+                        Median(painted));
+        };
+        for (const std::string& model : models) printPhases(model, samples[{model, Way::Display}]);
+        printPhases("bare Qt", bareSamples);
     }
     if (failures) std::printf("\n%d rounds failed\n", failures);
     return failures == 0 ? 0 : 1;

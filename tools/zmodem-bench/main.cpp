@@ -4,12 +4,13 @@
 // rate is printed beside the bound of their pacing table.
 //
 //   zmodem-bench [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts "OPTS"] [--rz-opts "OPTS"]
-//                [--only NAME] [--no-paced]
+//                [--only NAME]... [--no-paced]
 //
 // Every pairing runs N rounds on the same file, interleaved with the others; the received
 // file must be identical, and a pairing that fails is reported as such. CPU time is user
 // plus system time of both ends: our worker threads and the lrzsz children. --only runs
-// the pairing of exactly that name (beside sz -> rz when it moves the file at full speed).
+// the pairing of exactly that name (beside sz -> rz when it moves the file at full speed);
+// given more than once, each pairing named.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,8 +41,10 @@ struct Options {
     int rounds = 7;
     std::vector<std::string> szExtra;
     std::vector<std::string> rzExtra;
-    std::string only;  // runs only the pairing of this name (and sz -> rz)
+    std::vector<std::string> only;  // runs only the pairings of these names (and sz -> rz)
     bool paced = true;
+
+    bool Selects(const std::string& name) const { return std::find(only.begin(), only.end(), name) != only.end(); }
 };
 
 std::vector<std::string> Words(const char* text) {
@@ -230,7 +233,7 @@ int RunSize(std::size_t size, const Options& o, const fs::path& work) {
         {"sz -e -> ours", szEscaping, ours},
     };
     if (!o.only.empty())
-        pairings.erase(std::remove_if(pairings.begin() + 1, pairings.end(), [&](const Pairing& p) { return p.name != o.only; }),
+        pairings.erase(std::remove_if(pairings.begin() + 1, pairings.end(), [&](const Pairing& p) { return !o.Selects(p.name); }),
                        pairings.end());
 
     // Rounds interleave the pairings, so that a busy moment of the machine hits them alike.
@@ -284,7 +287,7 @@ int RunPaced(const Options& o, const fs::path& work) {
     for (const Paced& p : PacedRows())
         for (bool toRz : {false, true}) {
             Row row{p, Pairing(std::string(toRz ? "ours -> rz, " : "ours -> ours, ") + p.name, ours, toRz ? rz : ours)};
-            if (o.only.empty() || o.only == row.pairing.name) rows.push_back(std::move(row));
+            if (o.only.empty() || o.Selects(row.pairing.name)) rows.push_back(std::move(row));
         }
     if (rows.empty()) return 0;
     std::map<std::size_t, std::vector<unsigned char>> files;
@@ -349,13 +352,13 @@ int main(int argc, char** argv) {
         } else if (a == "--rz-opts" && hasValue) {
             o.rzExtra = Words(argv[++i]);
         } else if (a == "--only" && hasValue) {
-            o.only = argv[++i];
+            o.only.push_back(argv[++i]);
         } else if (a == "--no-paced") {
             o.paced = false;
         } else {
             std::fprintf(stderr,
                          "usage: %s [--sizes BYTES[,BYTES..]] [--rounds N] [--sz-opts \"OPTS\"] [--rz-opts \"OPTS\"] "
-                         "[--only NAME] [--no-paced]\n",
+                         "[--only NAME]... [--no-paced]\n",
                          argv[0]);
             return 2;
         }
@@ -364,7 +367,10 @@ int main(int argc, char** argv) {
     ScratchDir scratch;
     if (scratch.Path().empty()) return 1;
     int failures = 0;
-    const bool fullSpeed = o.only.empty() || o.only.find(',') == std::string::npos;
+    // The paced pairings' names carry their row after a comma.
+    const bool fullSpeed = o.only.empty() || std::any_of(o.only.begin(), o.only.end(), [](const std::string& n) {
+                               return n.find(',') == std::string::npos;
+                           });
     if (fullSpeed)
         for (std::size_t size : o.sizes) failures += RunSize(size, o, scratch.Path());
     if (o.paced) failures += RunPaced(o, scratch.Path());

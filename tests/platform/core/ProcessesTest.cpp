@@ -2,7 +2,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 #include "core/Paths.h"
 #include "core/SingleInstance.h"
@@ -79,4 +86,115 @@ TEST(OtherPrograms, SecondInstanceIsRefused) {
     other.start(Peer(), {"named-event", "another_event"});
     ASSERT_TRUE(other.waitForFinished(10000));
     EXPECT_EQ(other.readAll().trimmed(), "created");
+}
+
+namespace {
+// A peer's connection to the socket of a window of ours, written to piece by piece while
+// this thread's event loop serves the window.
+class RawPeer {
+public:
+    explicit RawPeer(const char* title) {
+        const CString path = platform::WindowSocketPath(title);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.c_str(), std::size_t(path.GetLength()) + 1);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~RawPeer() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
+
+    bool Connected() const { return m_fd >= 0; }
+    void Write(const std::string& bytes) {
+        ASSERT_EQ(::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+        Pump(20);
+    }
+    void EndWriting() { ::shutdown(m_fd, SHUT_WR); }
+    // What the window's side wrote until it closed the connection (or a second passed).
+    std::string AnswerUntilClosed() {
+        std::string got;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1000) {
+            char chunk[64];
+            const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+            if (n > 0) got.append(chunk, std::size_t(n));
+            else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
+            else Pump(5);
+        }
+        return got + "(still open)";
+    }
+
+private:
+    static void Pump(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    int m_fd = -1;
+};
+
+std::string Request(std::uint32_t dwData, std::uint32_t size, const std::string& data) {
+    std::string r;
+    for (std::uint32_t v : {dwData, size})
+        for (int i = 0; i < 4; ++i) r += char((v >> (8 * i)) & 0xFF);
+    return r + data;
+}
+}  // namespace
+
+TEST(OtherPrograms, OurWindowTakesOneWholeRequestHoweverItArrives) {
+    const std::string whole = Request(9, 5, "hello");
+    const std::string answer77 = std::string("\x4d\0\0\0", 4);
+    const struct {
+        const char* name;
+        std::vector<std::string> pieces;
+        bool endWriting;  // the peer stops writing after its pieces
+        int delivered;
+        std::string answer;
+    } cases[] = {
+        {"in one write", {whole}, false, 1, answer77},
+        {"a byte at a time", {whole.substr(0, 1), whole.substr(1, 3), whole.substr(4, 4), whole.substr(8, 1), whole.substr(9)},
+         false, 1, answer77},
+        {"the peer stops before its data are whole", {whole.substr(0, 10)}, true, 0, ""},
+        {"the peer stops inside the header", {whole.substr(0, 6)}, true, 0, ""},
+        {"a size beyond what any program sends", {Request(9, (16u << 20) + 1, "x")}, false, 0, ""},
+        {"an empty request", {Request(3, 0, "")}, false, 1, answer77},
+    };
+    // A socket file left by a window that ended without withdrawing its title is taken over.
+    {
+        const CString path = platform::WindowSocketPath("VARO Caldra/pieces");
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.c_str(), std::size_t(path.GetLength()) + 1);
+        const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ::unlink(path.c_str());
+        ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(stale);
+    }
+    CopyDataSink wnd;
+    wnd.CreateHandle();
+    ASSERT_TRUE(platform::PublishWindowTitle(&wnd, "VARO Caldra/pieces"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wnd.count = 0;
+        wnd.text.clear();
+        RawPeer peer("VARO Caldra/pieces");
+        ASSERT_TRUE(peer.Connected());
+        for (const std::string& piece : c.pieces) peer.Write(piece);
+        if (c.endWriting) peer.EndWriting();
+        EXPECT_EQ(peer.AnswerUntilClosed(), c.answer);
+        EXPECT_EQ(wnd.count, c.delivered);
+        if (c.delivered && c.pieces.size() > 1) {
+            EXPECT_EQ(wnd.text, "hello");
+        }
+    }
+    platform::WithdrawWindowTitle(&wnd);
+    RawPeer gone("VARO Caldra/pieces");
+    EXPECT_FALSE(gone.Connected()) << "a withdrawn title still takes connections";
 }

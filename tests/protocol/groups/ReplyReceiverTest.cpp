@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QLocalServer>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "protocol/FakeLink.h"
 #include "protocol/ProtocolTestHost.h"
@@ -157,14 +160,22 @@ TEST_F(ReplyReceiverFixture, ArrayForAWindowThatIsGoneIsFreed) {
 }
 
 TEST_F(ReplyReceiverFixture, MonitorThatNeverAnswersDoesNotHoldTheReceiver) {
-    // A "VARO OMS" that accepts the connection and never answers.
-    QLocalServer silent;
-    QString path = platform::WindowSocketPath("VARO OMS").toQString();
-    QLocalServer::removeServer(path);
-    ASSERT_TRUE(silent.listen(path));
+    // A "VARO OMS" that takes the connection and never answers: it listens, and nothing reads.
+    const CString path = platform::WindowSocketPath("VARO OMS");
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(path.GetLength()), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, path.c_str(), std::size_t(path.GetLength()) + 1);
+    ::unlink(path.c_str());
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(silent, 0);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 3; ++i) Receive({0x21, 0x02, 0x04, 0x07, 0x00, 0xAA, 0xBB});
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ::close(silent);
+    ::unlink(path.c_str());
     EXPECT_LT(elapsed.count(), 2500) << "each reply waited on the monitor for too long";
     EXPECT_EQ(Messages().size(), 3u);
 }
