@@ -19,6 +19,12 @@ constexpr int kDestinationsFirst = 3;  // day, night and weekend travel in the f
 constexpr BYTE kWholeTable = 0xFF;     // the high byte of the index of a table-wide write
 constexpr BYTE kInitialise = 0xEE, kDelete = 0xFF;
 
+// How a kind's value is checked, and so how it is read: a kind outside the table has none.
+DestinationCheck CheckOf(int kind) {
+    return kind >= 0 && kind < int(kDestinationKinds.size()) ? kDestinationKinds[size_t(kind)].check
+                                                              : DestinationCheck::None;
+}
+
 const FlexDidKind* KindEntry(int kind) {
     for (const FlexDidKind& entry : kFlexDidKinds)
         if (entry.kind == kind) return &entry;
@@ -158,12 +164,14 @@ void C231Page::ShowDestination(size_t destination, const Destination& read, bool
     }
     const WORD value = WordOf(read.value);
     CString text;
-    switch (read.kind) {
-        case 1: text = value == 0 && zeroStationEmpty ? CString() : FormatInt(PackedStation(value)); break;
-        case 2: text = FormatInt(value + Logon().GetFirstStationGroup() - 1); break;
-        case kNetNumberKind: text = DecodeNetNumber(read.value); break;
-        default: text = FormatInt(value); break;
-    }
+    if (read.kind == kNetNumberKind)
+        text = DecodeNetNumber(read.value);
+    else if (CheckOf(read.kind) == DestinationCheck::Station)
+        text = value == 0 && zeroStationEmpty ? CString() : FormatInt(PackedStation(value));
+    else if (CheckOf(read.kind) == DestinationCheck::StationGroup)
+        text = FormatInt(value + Logon().GetFirstStationGroup() - 1);
+    else
+        text = FormatInt(value);
     SetDlgItemText(d.value, text);
     const std::vector<int> kinds = OfferedKinds(d);
     const auto at = std::find(kinds.begin(), kinds.end(), read.kind);
@@ -269,7 +277,7 @@ std::optional<C231Page::Destination> C231Page::CollectDestination(size_t destina
     const int raw = logon.GetSystemCategoryCode();
     const int value = ToInt(text);
     int wire = value;
-    switch (kDestinationKinds[size_t(out.kind)].check) {
+    switch (CheckOf(out.kind)) {
         case DestinationCheck::Station:
             if (!logon.Stations().ContainsStation(value)) {
                 AfxMessageBox(CString::Formatted("Enter valid station value in %s Destination", d.name));

@@ -170,7 +170,7 @@ DialogTemplate Page231() {
         controls.push_back(Row());
         for (const FlexDidDestination& d : {kFlexDidDestinations[pair], kFlexDidDestinations[pair + 1]})
             Append(controls, {Group(d.group), Row(), DropList(d.kindList).Size(70, 0),
-                              Edit(d.value, ES_AUTOHSCROLL).Size(80, 0), End(), End()});
+                              Edit(d.value, ES_AUTOHSCROLL).Size(90, 0), Stretch(), End(), End()});
         controls.push_back(End());
     }
     controls.push_back(Stretch());

@@ -99,7 +99,9 @@ protected:
     static void Choose(DialogDriver& d, const FlexDidDestination& destination, const char* kind,
                        const std::string& value = "") {
         ASSERT_TRUE(d.ChooseComboItem(destination.kindList, kind)) << destination.name << " " << kind;
-        if (!value.empty()) ASSERT_TRUE(d.SetText(destination.value, value.c_str())) << destination.name;
+        if (!value.empty()) {
+            ASSERT_TRUE(d.SetText(destination.value, value.c_str())) << destination.name;
+        }
     }
     static void NoneAssigned(DialogDriver& d) {
         for (const FlexDidDestination& destination : kFlexDidDestinations) Choose(d, destination, "Not Assigned");
@@ -303,6 +305,7 @@ TEST_P(FlexDidSessionTest, EachKindIsWrittenAndShownAgain) {
         for (size_t i = 0; i < round.destinations.size(); ++i)
             ExpectShown(d, kFlexDidDestinations[i], round.destinations[i].kind, round.destinations[i].shown);
         EXPECT_EQ(d.Text(IDC_FLEX_DID_NAME), round.name.c_str()) << "round " << r;
+        if (r == 2 && Halves()) Png(*page, "net-number");
         if (r == 0) {
             Png(*page, "entry");
             const Bytes day = Store().Get({kFlexDid, 1, kIndex});
@@ -369,9 +372,10 @@ TEST_P(FlexDidSessionTest, EachKindIsCheckedBeforeAnythingIsSent) {
 }
 
 TEST_P(FlexDidSessionTest, AKindTheListLacksIsWrittenBackAsRead) {
-    // The reroute destination is an external page zone, which its list does not offer.
+    // The reroute destination is an internal page zone, which its list does not offer (by
+    // arithmetic its position would be "Net Number", or below 2.0Ba "Not Assigned").
     Bytes second(SimTblHandler::kFlexDidSecondHalf, 0);
-    second[0] = 7;
+    second[0] = 6;
     second[2] = 2;
     second[9] = 'X';
     Store().Set({kFlexDid, 2, 4}, second);
@@ -385,13 +389,13 @@ TEST_P(FlexDidSessionTest, AKindTheListLacksIsWrittenBackAsRead) {
     DialogDriver d(*page);
     GetData(*page, 4);
     ExpectShown(d, kDay, "ALL PAGE", "3");
-    EXPECT_EQ(d.Text(kReroute.kindList), "") << "no entry stands for kind 7 on the reroute list";
+    EXPECT_EQ(d.Text(kReroute.kindList), "") << "no entry stands for kind 6 on the reroute list";
     EXPECT_FALSE(d.IsEnabled(kReroute.value));
     EXPECT_EQ(d.Text(IDC_FLEX_DID_NAME), "X");
 
     Apply(Halves() ? 2 : 1);
     EXPECT_EQ(Boxes(kSuccess), 1);
-    EXPECT_EQ(LastEntryWrites(), EntryWrites(4, {Wire(8, 3), Wire(0), Wire(0), Wire(7, 2)}, "X"));
+    EXPECT_EQ(LastEntryWrites(), EntryWrites(4, {Wire(8, 3), Wire(0), Wire(0), Wire(6, 2)}, "X"));
 
     // Once a kind is chosen, the choice goes.
     Choose(d, kReroute, "STATION", "201");
