@@ -13,6 +13,7 @@
 #include "228Page.h"
 #include "229Page.h"
 #include "230Page.h"
+#include "231Page.h"
 #include "EnterDigitDlg.h"
 #include "ui/DialogTemplate.h"
 
@@ -155,6 +156,26 @@ DialogTemplate Page230() {
              Stretch()},
             DS_CHILD_PAGE};
 }
+
+// PGM 231: the index with the buttons that read it and empty the table, the name, then the
+// four destinations two by two, each its kind list and value.
+DialogTemplate Page231() {
+    ControlList controls{Group("DID Table Index"), Row(), DropList(IDC_FLEX_DID_INDEX).Size(50, 0),
+                         Button(IDC_FLEX_DID_GET_DATA, "Get Data"), Stretch(),
+                         Button(IDC_FLEX_DID_INIT_DATA, "Init Data"), Button(IDC_FLEX_DID_DELETE_DATA, "Delete Data"),
+                         End(), End(),
+                         Group("DID Name"), Row(), Edit(IDC_FLEX_DID_NAME, ES_AUTOHSCROLL).Size(80, 0), Stretch(), End(),
+                         End()};
+    for (size_t pair = 0; pair < kFlexDidDestinations.size(); pair += 2) {
+        controls.push_back(Row());
+        for (const FlexDidDestination& d : {kFlexDidDestinations[pair], kFlexDidDestinations[pair + 1]})
+            Append(controls, {Group(d.group), Row(), DropList(d.kindList).Size(70, 0),
+                              Edit(d.value, ES_AUTOHSCROLL).Size(90, 0), Stretch(), End(), End()});
+        controls.push_back(End());
+    }
+    controls.push_back(Stretch());
+    return {IDD_PGM231, "Flexible DID Table", 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
 }  // namespace
 
 void RegisterTablesDialogTemplates() {
@@ -177,4 +198,5 @@ void RegisterTablesDialogTemplates() {
     RegisterDialogTemplate(EntryTableTemplate(IDD_PGM229, "Executive/Secretary Table", k229Table));
     RegisterDialogTemplate(EntryDialogTemplate(IDD_EXEC_SEC_PAIR, "Enter Exec/Sec Station Pair", k229Fields));
     RegisterDialogTemplate(Page230());
+    RegisterDialogTemplate(Page231());
 }

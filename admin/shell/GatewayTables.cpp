@@ -122,3 +122,13 @@ int CGatewayTables::RequestTBLDIDDigitTbl(int op, int count, const CString& text
     }
     return SendCommon(op, [&] { return m_protocol.SendTBLDIDDigitTblReq(0, BYTE(op), data); });
 }
+
+int CGatewayTables::RequestTBLFlxDIDTbl(int op, const WORD (&nine)[9], const CString& name) {
+    constexpr int kPaddedName = 11;
+    CWordArray words;
+    for (WORD word : nine) words.Add(word);
+    CByteArray data;
+    for (int i = 0; i < name.GetLength(); ++i) data.Add(BYTE(name[i]));
+    for (int i = name.GetLength(); i < kPaddedName; ++i) data.Add(0);
+    return SendCommon(op, [&] { return m_protocol.SendTBLFlxDIDTblReq(0, BYTE(op), words, data); });
+}

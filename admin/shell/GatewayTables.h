@@ -41,6 +41,14 @@ public:
     // The digit count, then the text as codes: '0' 10, '*' 11, '#' 12, 'P' 13, 'E' 14
     // (either case), any other character its code less that of '0'.
     int RequestTBLDIDDigitTbl(int op, int count, const CString& text);
+    // Item 0: the nine words, then the name's characters, padded with zero bytes to 11 when
+    // it has at most 10; a longer name goes as it is.
+    int RequestTBLFlxDIDTbl(int op, const WORD (&nine)[9], const CString& name);
+    // The item and the bytes as they are.
+    int RequestTBLFlxDIDTbl2(int item, int op, const CByteArray& bytes) {
+        CByteArray data = bytes;
+        return SendCommon(op, [&] { return m_protocol.SendTBLFlxDIDTblReq(BYTE(item), BYTE(op), data); });
+    }
 };
 
 inline constexpr const char* kInvalidDigitMessage = "Invalid digit was entered!!";

@@ -14,6 +14,7 @@ constexpr WORD kAuthCodes = 0x2A01;
 constexpr WORD kCcrCodes = 0x2A03;
 constexpr WORD kExecSecPairs = 0x2A05;
 constexpr WORD kDidDigits = 0x2A07;
+constexpr WORD kFlexDid = 0x2A09;
 
 constexpr BYTE kNetNumberKind = 9;
 
@@ -27,6 +28,7 @@ constexpr RequestLayout kTblRequests[] = {
     {kCcrCodes, "228 TBL CCR Cod Tbl Req", true, Header, Data, CodeOnly, 2, OwnLength(4, 2, 3), OwnLength(4, 2, 3)},
     {kExecSecPairs, "229 TBL EXE Sec Tbl Req", true, Data, Data, Data},
     {kDidDigits, "230 TBL DID Digit Tbl Req", true, Data, Data, Data},
+    {kFlexDid, "231 TBL Flx DID Tbl Req", true, Data, Data, Data},
 };
 
 // The CCR entries of PGM 228. From 2.2Ca one entry a record: its number, its kind, then
@@ -55,6 +57,22 @@ void DecodeCcrEntries(CReplyArray& array, const BYTE* record, int length) {
     for (int at = 8; at < 8 + digits && at < length; ++at) array.Add(record[at]);
 }
 
+// The flexible DID entry of PGM 231, by the record's own item. Item 0 (the layout below
+// MPB 2.0Ba): the index, the eight 16-bit kinds and values after it, each while it lies
+// inside the record, then the name one element a byte. Any other item (the two halves of
+// an entry from 2.0Ba): the index, then one element a byte.
+void DecodeFlexDidEntry(CReplyArray& array, const BYTE* record, int length) {
+    constexpr int kIndexAt = 5, kValuesAt = 7, kNameAt = 23;
+    if (kIndexAt + 1 < length) array.Add(WORD(record[kIndexAt] << 8 | record[kIndexAt + 1]));
+    int bytesAt = kValuesAt;
+    if (record[3] == 0) {
+        for (int at = kValuesAt; at < kNameAt && at + 1 < length; at += 2)
+            array.Add(WORD(record[at] << 8 | record[at + 1]));
+        bytesAt = kNameAt;
+    }
+    for (int at = bytesAt; at < length; ++at) array.Add(record[at]);
+}
+
 // Replies: counted, at least 5 bytes, one element per data byte from offset 5; a write
 // answer carries its result at offset 5, and one too short to hold it is skipped.
 using namespace reply;
@@ -66,6 +84,9 @@ constexpr ReplyShape kTblReplies[] = {
     // The executive and the secretary, one 16-bit element each.
     {.code = 0x2A06, .label = "229 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
     {.code = 0x2A08, .label = "230 RECEIVE", .least = 5},
+    // The index as one element; a write's result at 7, after it.
+    {.code = 0x2A0A, .label = "231 RECEIVE", .least = 7, .resultAt = 7,
+     .answer = List(Item, Status, Value(5), Result), .decode = DecodeFlexDidEntry},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -114,6 +135,14 @@ int CTblBuilders::SendTBLExeSecTblReq(BYTE item, BYTE op, const CWordArray& valu
 int CTblBuilders::SendTBLDIDDigitTblReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kTblRequests, kDidDigits, item, op, data);
 }
+int CTblBuilders::SendTBLFlxDIDTblReq(BYTE item, BYTE op, const CWordArray& values, const CByteArray& data) {
+    CByteArray bytes = WordBytes(values);
+    bytes.Append(data);
+    return SendRecord(kTblRequests, kFlexDid, item, op, bytes);
+}
+int CTblBuilders::SendTBLFlxDIDTblReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kTblRequests, kFlexDid, item, op, data);
+}
 
 // Exports.
 
@@ -128,6 +157,12 @@ int CTblExports::SendTBLExeSecTblReq(BYTE item, BYTE op, CWordArray& values) {
 }
 int CTblExports::SendTBLDIDDigitTblReq(BYTE item, BYTE op, CByteArray& data) {
     return CTblBuilders().SendTBLDIDDigitTblReq(item, op, data);
+}
+int CTblExports::SendTBLFlxDIDTblReq(BYTE item, BYTE op, CWordArray& values, CByteArray& data) {
+    return CTblBuilders().SendTBLFlxDIDTblReq(item, op, values, data);
+}
+int CTblExports::SendTBLFlxDIDTblReq(BYTE item, BYTE op, CByteArray& data) {
+    return CTblBuilders().SendTBLFlxDIDTblReq(item, op, data);
 }
 
 int CTblReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

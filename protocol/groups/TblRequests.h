@@ -11,6 +11,8 @@ public:
     int SendTBLCCRCodTblReq(BYTE item, BYTE op, const CWordArray& values);
     int SendTBLExeSecTblReq(BYTE item, BYTE op, const CWordArray& values);
     int SendTBLDIDDigitTblReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendTBLFlxDIDTblReq(BYTE item, BYTE op, const CWordArray& values, const CByteArray& data);
+    int SendTBLFlxDIDTblReq(BYTE item, BYTE op, const CByteArray& data);
 };
 
 class CTblExports {
@@ -24,4 +26,8 @@ public:
     int SendTBLExeSecTblReq(BYTE item, BYTE op, CWordArray& values);
     // Length n + 2, item, op, the n bytes.
     int SendTBLDIDDigitTblReq(BYTE item, BYTE op, CByteArray& data);
+    // Length 2 x (m + 1) + n, item, op, the m values as two bytes each, the n bytes.
+    int SendTBLFlxDIDTblReq(BYTE item, BYTE op, CWordArray& values, CByteArray& data);
+    // Length n + 2, item, op, the n bytes.
+    int SendTBLFlxDIDTblReq(BYTE item, BYTE op, CByteArray& data);
 };

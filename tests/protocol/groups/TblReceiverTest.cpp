@@ -140,3 +140,57 @@ TEST_F(TblFixture, TwoDidRecordsInOnePayloadPostTwoReplies) {
     EXPECT_EQ(messages[1].wParam, 18u);
     EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{0, 0x10, 1}));
 }
+
+// PGM 231, the flexible DID table: 0x2A09 in both forms, and its reply laid out by the
+// record's own item.
+TEST_F(TblFixture, FlexDidRequestsCarryTheirValuesThenTheirBytes) {
+    const Bytes name{'D', 'I', 'D', 0, 0, 0, 0, 0, 0, 0, 0};
+    CWordArray two{0x0102, 0x03E7};
+    CByteArray eleven(name);
+    CWordArray nine{999, 1, 0x00C9, 0, 0, 0, 0, 0, 0};
+    CByteArray noName(Bytes(11, 0));
+    CByteArray read{0x03, 0xE7};
+    CByteArray whole{0xFF, 0xEE, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Bytes nineSent{0x2A, 0x09, 31, 0x00, 0x00, 0x03, 0xE7, 0x00, 0x01, 0x00, 0xC9};
+    nineSent.insert(nineSent.end(), 12 + 11, 0);
+    Bytes twoSent{0x2A, 0x09, 17, 0x00, 0x10, 0x01, 0x02, 0x03, 0xE7};
+    twoSent.insert(twoSent.end(), name.begin(), name.end());
+    CheckRequests({
+        // 2 x (m + 1) + n: two values and eleven bytes make 17.
+        {"231 TBL Flx DID Tbl Req", [&](CProtocol& p) { return p.SendTBLFlxDIDTblReq(0, 0x10, two, eleven); }, twoSent},
+        {"231 TBL Flx DID Tbl Req", [&](CProtocol& p) { return p.SendTBLFlxDIDTblReq(0, 0x00, nine, noName); },
+         nineSent},
+        // n + 2, whatever the item and operation.
+        {"231 TBL Flx DID Tbl Req", [&](CProtocol& p) { return p.SendTBLFlxDIDTblReq(0, 0x00, read); },
+         {0x2A, 0x09, 4, 0x00, 0x00, 0x03, 0xE7}},
+        {"231 TBL Flx DID Tbl Req", [&](CProtocol& p) { return p.SendTBLFlxDIDTblReq(2, 0x10, whole); },
+         {0x2A, 0x09, 13, 0x02, 0x10, 0xFF, 0xEE, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"231 TBL Flx DID Tbl Req", [&](CProtocol& p) { return p.SendTBLFlxDIDTblReq(1, 0x11, read); },
+         {0x2A, 0x09, 4, 0x01, 0x11, 0x03, 0xE7}},
+    });
+}
+
+TEST_F(TblFixture, FlexDidRepliesAreLaidOutByTheirItem) {
+    // Item 0: the index, eight 16-bit values, then the name a byte an element.
+    Bytes whole{0x2A, 0x0A, 0, 0x00, 0x00, 0x03, 0xE7, 0x00, 0x01, 0x02, 0x01, 0x00, 0x02, 0x00, 0x01,
+                0x00, 0x03, 0x00, 0x46, 0x00, 0x00, 0x00, 0x00, 'A', 'B', 0};
+    whole[2] = BYTE(whole.size() - 3);
+    // Item 2: the index, then every byte: the reroute's kind and 8 bytes, the name.
+    Bytes half{0x2A, 0x0A, 0, 0x02, 0x00, 0x00, 0x05, 9, 0x12, 0xC0, 0, 0, 0, 0, 0, 0, 'N', 0};
+    half[2] = BYTE(half.size() - 3);
+    CheckReplies({
+        {"item 0", whole, kReply, 0, {0, 0, 999, 1, 0x0201, 2, 1, 3, 70, 0, 0, 'A', 'B', 0}, "231 RECEIVE"},
+        {"item 2", half, kReply, 0, {2, 0, 5, 9, 0x12, 0xC0, 0, 0, 0, 0, 0, 0, 'N', 0}, "231 RECEIVE"},
+        {"item 1 of the index alone", {0x2A, 0x0A, 0x04, 0x01, 0x00, 0x00, 0x05}, kReply, 0, {1, 0, 5}, "231 RECEIVE"},
+        // The values stop at the record's end; half a value is no element, nor a name byte.
+        {"item 0 cut inside its values", {0x2A, 0x0A, 0x09, 0x00, 0x00, 0x00, 0x05, 0x00, 0x01, 0x00, 0x02, 0x00},
+         kReply, 0, {0, 0, 5, 1, 2}, "231 RECEIVE"},
+        {"written", {0x2A, 0x0A, 0x06, 0x01, 0x10, 0x00, 0x05, 0x00, 0x00}, kAck, 0, {}, "231 RECEIVE"},
+        {"write refused", {0x2A, 0x0A, 0x06, 0x02, 0x10, 0x00, 0x05, 0x00, 0x01}, kAck, 18, {2, 0x10, 5, 1},
+         "231 RECEIVE"},
+        {"read refused", {0x2A, 0x0A, 0x04, 0x00, 0x03, 0x00, 0x05}, kReply, 3, {}, "231 RECEIVE"},
+        // Below 7 bytes no index; a write answer of 7 or 8 has no room for its result.
+        {"231 of 6 bytes", {0x2A, 0x0A, 0x03, 0x00, 0x00, 0x00}, 0, 0, {}, nullptr},
+        {"write answer of 8 bytes", {0x2A, 0x0A, 0x05, 0x01, 0x10, 0x00, 0x05, 0x00}, 0, 0, {}, nullptr},
+    });
+}

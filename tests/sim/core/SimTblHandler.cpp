@@ -1,5 +1,7 @@
 #include "SimTblHandler.h"
 
+#include <algorithm>
+
 #include "core/SimNumbering.h"
 #include "core/SimVersion.h"
 
@@ -115,6 +117,146 @@ void AnswerPairs(SimRequestContext& ctx, const SimRequest& r, const SimStoredIte
     }
 }
 
+// ---- the flexible DID table ----
+
+constexpr size_t kDestination = 9;  // kind and 8 bytes
+constexpr size_t kNameBytes = 12;
+constexpr size_t kOldNameBytes = 11;
+constexpr WORD kWholeTableDeleted = 0xFFFF, kWholeTableInitialised = 0xFFEE;
+bool FlexDidLayout(const SimSystem& system) { return SimVersionAtLeast(system, "2.0Ba"); }
+
+// Entry 1 to start with: the day to station 201, the night to voice-mail 5, named "MAIN";
+// every other entry not assigned and unnamed.
+Bytes FlexDidDefault(const SimModel&, const SimItemKey& key) {
+    if (key.item == 1 && key.key == 1) {
+        Bytes half(kFlexDidFirstHalf, 0);
+        half[0] = kStationKind;
+        half[2] = 0xC9;
+        half[kDestination] = 3;
+        half[kDestination + 2] = 5;
+        return half;
+    }
+    if (key.item == 2 && key.key == 1) {
+        Bytes half(kFlexDidSecondHalf, 0);
+        for (size_t i = 0; i < 4; ++i) half[kDestination + i] = BYTE("MAIN"[i]);
+        return half;
+    }
+    return Bytes(key.item == 1 ? kFlexDidFirstHalf : kFlexDidSecondHalf, 0);
+}
+
+// The destinations of a half as the system shows them: a station's value as packed decimal.
+Bytes FlexDidShown(Bytes half, size_t destinations) {
+    for (size_t d = 0; d < destinations; ++d) {
+        const size_t at = d * kDestination;
+        if (half[at] != kStationKind) continue;
+        const WORD packed = SimPackDecimal(WordAt(half, at + 1));
+        half[at + 1] = HIBYTE(packed);
+        half[at + 2] = LOBYTE(packed);
+    }
+    return half;
+}
+
+// Every destination's kind is one the version has.
+bool FlexDidKindsValid(const Bytes& half, size_t destinations, BYTE lastKind) {
+    for (size_t d = 0; d < destinations; ++d)
+        if (half[d * kDestination] > lastKind) return false;
+    return true;
+}
+
+// A table-wide write of one half: initialised (back to the entries' defaults) or deleted
+// (every entry not assigned and unnamed).
+void FlexDidWholeTable(SimSystem& system, BYTE item, bool initialise) {
+    SimItemStore& store = Store(system);
+    for (int entry = 0; entry < kFlexDidEntries; ++entry) {
+        const SimItemKey key{kFlexDid, item, WORD(entry)};
+        store.Set(key, initialise ? FlexDidDefault(system.Model(), key)
+                                  : Bytes(item == 1 ? kFlexDidFirstHalf : kFlexDidSecondHalf, 0));
+    }
+}
+
+// Rule of its own, the layout by MPB version. From 2.0Ba a read (item 0, the index) is
+// answered with two records, item 1 (the index, the day, night and weekend destinations)
+// and item 2 (the index, the reroute destination and the 12-byte name); a write is one
+// half, item 1 of 29 bytes or item 2 of 23. Below 2.0Ba an entry is one record, item 0:
+// the index, the kind and value of each destination as 16-bit values and an 11-byte name,
+// read with the values zero. The index 0xFFFF deletes the whole table, 0xFFEE initialises
+// it (the initialisation's second half is 11 bytes). A station is kept binary and answered
+// as packed decimal; a Net Number (kind 9) only from 2.0Ba.
+void AnswerFlexDid(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    SimAnswer answer(ctx, kFlexDid + 1, SimForm::Counted);
+    const bool refused = SimRefuses(ctx.system, kFlexDid, r.op);
+    const bool halves = FlexDidLayout(ctx.system);
+    const WORD index = WordAt(r.data, 0);
+    const Bytes indexBytes{HIBYTE(index), LOBYTE(index)};
+    const bool known = r.data.size() >= 2 && index < kFlexDidEntries;
+    SimItemStore& store = Store(ctx.system);
+    const auto half = [&](BYTE item) {
+        Bytes kept = store.Get({kFlexDid, item, index});
+        kept.resize(item == 1 ? kFlexDidFirstHalf : kFlexDidSecondHalf, 0);
+        return kept;
+    };
+    if (r.op == kSimRead) {
+        if (refused) return answer.Refuse(r.item, kSimStatusRefused, indexBytes);
+        if (!known || r.item != 0) return answer.Refuse(r.item, SimStoredItems::kStatusNoSuchItem, indexBytes);
+        if (halves) {
+            for (BYTE item : {BYTE(1), BYTE(2)}) {
+                Bytes data = indexBytes;
+                const Bytes shown = FlexDidShown(half(item), item == 1 ? 3 : 1);
+                data.insert(data.end(), shown.begin(), shown.end());
+                answer.Data(item, data);
+            }
+            return;
+        }
+        Bytes destinations = FlexDidShown(half(1), 3);
+        const Bytes second = FlexDidShown(half(2), 1);
+        destinations.insert(destinations.end(), second.begin(), second.begin() + long(kDestination));
+        Bytes data = indexBytes;
+        for (size_t d = 0; d < 4; ++d) {
+            const size_t at = d * kDestination;
+            data.insert(data.end(), {0, destinations[at], destinations[at + 1], destinations[at + 2]});
+        }
+        data.insert(data.end(), second.begin() + long(kDestination), second.begin() + long(kDestination + kOldNameBytes));
+        answer.Data(0, data);
+        return;
+    }
+    if (r.op != kSimWrite) return;
+    const Bytes& d = r.data;
+    const bool wholeTable = index == kWholeTableDeleted || index == kWholeTableInitialised;
+    const bool initialise = index == kWholeTableInitialised;
+    bool valid = !refused && d.size() >= 2 && (wholeTable || index < kFlexDidEntries);
+    if (halves) {
+        const size_t size = r.item == 1 ? 2 + 3 * kDestination : 2 + kDestination + kNameBytes;
+        valid = valid && (r.item == 1 || r.item == 2) &&
+                (d.size() == size || (initialise && r.item == 2 && d.size() == 11));
+        const Bytes value = d.size() >= 2 ? Bytes(d.begin() + 2, d.end()) : Bytes();
+        valid = valid && (wholeTable || FlexDidKindsValid(value, r.item == 1 ? 3 : 1, kNetNumberKind));
+        if (valid && wholeTable) FlexDidWholeTable(ctx.system, r.item, initialise);
+        else if (valid) store.Set({kFlexDid, r.item, index}, value);
+    } else {
+        valid = valid && r.item == 0 && d.size() == 2 + 16 + kOldNameBytes;
+        // The values as the halves keep them: a kind byte and the 16-bit value, then zeros.
+        Bytes first(kFlexDidFirstHalf, 0), second(kFlexDidSecondHalf, 0);
+        for (size_t n = 0; valid && n < 4; ++n) {
+            const size_t at = 2 + 4 * n;
+            Bytes& to = n < 3 ? first : second;
+            const size_t put = n < 3 ? n * kDestination : 0;
+            valid = d[at] == 0 && d[at + 1] < kNetNumberKind;
+            to[put] = d[at + 1];
+            to[put + 1] = d[at + 2];
+            to[put + 2] = d[at + 3];
+        }
+        if (valid && wholeTable) {
+            FlexDidWholeTable(ctx.system, 1, initialise);
+            FlexDidWholeTable(ctx.system, 2, initialise);
+        } else if (valid) {
+            std::copy(d.begin() + 18, d.end(), second.begin() + long(kDestination));
+            store.Set({kFlexDid, 1, index}, first);
+            store.Set({kFlexDid, 2, index}, second);
+        }
+    }
+    answer.Result(r.item, valid ? kSimResultOk : kSimResultRefused, indexBytes);
+}
+
 constexpr SimStoredItem kItems[] = {
     // The code number (two key bytes, 1 to the model's count), then five digit codes, or
     // four zeros, which empty the code.
@@ -127,6 +269,8 @@ constexpr SimStoredItem kItems[] = {
     // The digit count and four digit codes; a read carries the count byte 0.
     {.requestCode = kDidDigits, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .maxBytes = kDidRecord,
      .defaults = DidDefault, .minBytes = kDidRecord, .has = HasDidDigits},
+    {.requestCode = kFlexDid, .form = SimForm::Counted, .firstItem = 0, .lastItem = 2, .defaults = FlexDidDefault,
+     .own = AnswerFlexDid},
 };
 }  // namespace
 

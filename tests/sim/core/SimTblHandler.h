@@ -12,9 +12,15 @@ inline constexpr WORD kAuthCodes = 0x2A01;
 inline constexpr WORD kCcrTables = 0x2A03;
 inline constexpr WORD kExecSecPairs = 0x2A05;
 inline constexpr WORD kDidDigits = 0x2A07;
+inline constexpr WORD kFlexDid = 0x2A09;
 inline constexpr int kCcrTableCount = 70;
 inline constexpr int kCcrEntries = 10;
 inline constexpr BYTE kNetNumberKind = 9;
+// The flexible DID table: its entries, and what each keeps under its two halves (item 1:
+// the day, night and weekend destinations; item 2: the reroute destination and the name),
+// a destination as its kind and 8 bytes.
+inline constexpr int kFlexDidEntries = 1000;
+inline constexpr size_t kFlexDidFirstHalf = 27, kFlexDidSecondHalf = 21;
 
 // Authorization codes and executive/secretary pairs by the raw category code.
 int AuthCodesOf(const SimModel& model);
