@@ -60,6 +60,7 @@
 #include "228Page.h"
 #include "229Page.h"
 #include "230Page.h"
+#include "232Page.h"
 #include "300Page.h"
 #include "301Page.h"
 #include "304Page.h"
@@ -151,6 +152,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {228, MakePgmPage<C228Page>, RegisterTablesDialogTemplates},
         {229, MakePgmPage<C229Page>, RegisterTablesDialogTemplates},
         {230, MakePgmPage<C230Page>, RegisterTablesDialogTemplates},
+        {232, MakePgmPage<C232Page>, RegisterTablesDialogTemplates},
         {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},

@@ -122,3 +122,17 @@ int CGatewayTables::RequestTBLDIDDigitTbl(int op, int count, const CString& text
     }
     return SendCommon(op, [&] { return m_protocol.SendTBLDIDDigitTblReq(0, BYTE(op), data); });
 }
+
+int CGatewayTables::RequestTBLSysSpdZonAccessZone(int op, int zone, CWordArray& words, int expectedReplies) {
+    int replies = 1;
+    bool wait = false;
+    switch (op) {
+    case kOperationRead: break;
+    case kOperationSplitPart: replies = expectedReplies; break;
+    case kOperationSplitLast:
+    case kOperationWrite: wait = true; break;
+    default: return 0;
+    }
+    return SendRequest(replies, wait,
+                       [&] { return m_protocol.SendTBLSysSpdZonAccessZoneReq(BYTE(zone), BYTE(op), words); });
+}

@@ -11,6 +11,8 @@ public:
     int SendTBLCCRCodTblReq(BYTE item, BYTE op, const CWordArray& values);
     int SendTBLExeSecTblReq(BYTE item, BYTE op, const CWordArray& values);
     int SendTBLDIDDigitTblReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendTBLSysSpdZonTblReq(BYTE item, BYTE op, const CWordArray& values);
+    int SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, const CWordArray& values);
 };
 
 class CTblExports {
@@ -24,4 +26,8 @@ public:
     int SendTBLExeSecTblReq(BYTE item, BYTE op, CWordArray& values);
     // Length n + 2, item, op, the n bytes.
     int SendTBLDIDDigitTblReq(BYTE item, BYTE op, CByteArray& data);
+    // Length 2 x (m + 1), item (the zone), op, the m values as two bytes each.
+    int SendTBLSysSpdZonTblReq(BYTE item, BYTE op, CWordArray& values);
+    // The same for the zone's access list: its stations, or none for a read.
+    int SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, CWordArray& values);
 };
