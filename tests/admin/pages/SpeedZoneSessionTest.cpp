@@ -136,7 +136,6 @@ TEST_P(SpeedZoneSessionTest, ZoneIsSelectedChangedWrittenAndReadBack) {
     ASSERT_TRUE(d.Click(IDC_SPEED_ZONE_SELECT));
     PumpEvents();
     EXPECT_TRUE(Sent(kSpeedZones).empty()) << "no zone chosen: nothing happens";
-    Png(*page, "232");
 
     // Zone 1 as the system starts: its first hundred bins, toll checking on.
     SelectZone(*page, 1, [&](DialogDriver& dlg) {
@@ -195,6 +194,7 @@ TEST_P(SpeedZoneSessionTest, ZoneIsSelectedChangedWrittenAndReadBack) {
         dlg.Cancel();
     }, false);
     EXPECT_EQ(page->ZoneNumber(), 4);
+    Png(*page, "232");
 }
 
 TEST_P(SpeedZoneSessionTest, DialogChecksKeepItOpenInTheirOrder) {
@@ -365,29 +365,40 @@ TEST_P(SpeedZoneSessionTest, ZoneTwoAfterZoneOneNeverWritesZoneOnesStations) {
     EXPECT_EQ(write.data, Words({110, 111}));
 }
 
-// Every part of a split write is answered with its own result: a refused first part fails
-// the write though the last is taken.
-TEST_P(SpeedZoneSessionTest, ARefusedFirstPartFailsTheWrite) {
+// Every part of a split write is answered with its own result, and the write waits for
+// them all: a refused part fails it, whichever part it is.
+TEST_P(SpeedZoneSessionTest, ARefusedPartFailsTheWrite) {
     if (!HasAccessList()) GTEST_SKIP() << "below MPB 2.2Cb";
     C232Page* page = Open();
     ASSERT_NE(page, nullptr);
-    SelectZone(*page, 7, [&](DialogDriver& dlg) {
-        // The system's answers are made here: the first part refused, the last taken.
-        SimFaults faults;
-        faults.withholdAnswer = {kSpeedAccessZones};
-        system.SetFaults(faults);
-        dialogs.Expect(IDD_COMMUNICATING, [&](DialogDriver&) {
-            server.SendPayload({0x2A, 0x14, 0x04, 0x07, 0x11, 0x00, 0x01});
-            server.SendPayload({0x2A, 0x14, 0x04, 0x07, 0x1F, 0x00, 0x00});
-        });
-        AssignFirstRows(dlg, 30, false);
-        EXPECT_EQ(boxes.LastText(), kFailure);
-        for (const auto& record : boxes.Records()) EXPECT_NE(record.text, kSuccess) << "a refused part showed success";
-        system.SetFaults({});
-        dlg.Cancel();
-    }, false);
-    EXPECT_EQ(AccessWriteOps(0), (std::vector<BYTE>{0x11, 0x1F}));
-    EXPECT_EQ(app->GetPendingReplies(), 0);
+    struct Answers {
+        BYTE firstResult, lastResult;
+        const char* shown;
+    };
+    for (const Answers& a : {Answers{1, 0, kFailure}, Answers{0, 1, kFailure}, Answers{0, 0, kSuccess}}) {
+        SCOPED_TRACE(testing::Message() << "results " << int(a.firstResult) << ", " << int(a.lastResult));
+        const size_t before = Sent(kSpeedAccessZones).size();
+        SelectZone(*page, 7, [&](DialogDriver& dlg) {
+            // The system's answers are made here.
+            SimFaults faults;
+            faults.withholdAnswer = {kSpeedAccessZones};
+            system.SetFaults(faults);
+            dialogs.Expect(IDD_COMMUNICATING, [&](DialogDriver&) {
+                server.SendPayload({0x2A, 0x14, 0x04, 0x07, 0x11, 0x00, a.firstResult});
+                server.SendPayload({0x2A, 0x14, 0x04, 0x07, 0x1F, 0x00, a.lastResult});
+            });
+            AssignFirstRows(dlg, 30, false);
+            system.SetFaults({});
+            dlg.Cancel();
+        }, false);
+        EXPECT_EQ(AccessWriteOps(before), (std::vector<BYTE>{0x11, 0x1F}));
+        ASSERT_FALSE(boxes.Records().empty());
+        EXPECT_EQ(boxes.LastText(), a.shown);
+        if (a.shown == kFailure) {
+            for (const auto& record : boxes.Records()) EXPECT_NE(record.text, kSuccess) << "a refused part showed success";
+        }
+        EXPECT_EQ(app->GetPendingReplies(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SimModels, SpeedZoneSessionTest,
