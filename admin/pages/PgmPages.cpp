@@ -63,6 +63,7 @@
 #include "229Page.h"
 #include "230Page.h"
 #include "231Page.h"
+#include "232Page.h"
 #include "300Page.h"
 #include "301Page.h"
 #include "304Page.h"
@@ -159,6 +160,7 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {229, MakePgmPage<C229Page>, RegisterTablesDialogTemplates},
         {230, MakePgmPage<C230Page>, RegisterTablesDialogTemplates},
         {231, MakePgmPage<C231Page>, RegisterTablesDialogTemplates},
+        {232, MakePgmPage<C232Page>, RegisterTablesDialogTemplates},
         {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},

@@ -14,6 +14,7 @@
 #include "229Page.h"
 #include "230Page.h"
 #include "231Page.h"
+#include "232Page.h"
 #include "EnterDigitDlg.h"
 #include "ui/DialogTemplate.h"
 
@@ -176,6 +177,33 @@ DialogTemplate Page231() {
     controls.push_back(Stretch());
     return {IDD_PGM231, "Flexible DID Table", 0, 0, std::move(controls), DS_CHILD_PAGE};
 }
+
+// PGM 232: the zone to read with its button.
+DialogTemplate Page232() {
+    return {IDD_PGM232, "System Speed Zone", 0, 0,
+            {Group("Select Speed Zone Number"), Row(), DropList(IDC_SPEED_ZONE_NUMBER).Size(50, 0),
+             Button(IDC_SPEED_ZONE_SELECT, "Select"), Stretch(), End(), End(), Stretch()},
+            DS_CHILD_PAGE};
+}
+
+// The zone: its bins and stations, toll checking beside the auth check, the access list's
+// button under them.
+DialogTemplate SpeedZoneDialog() {
+    auto pair = [](const char* group, int first, int last) {
+        return ControlList{Group(group), Row(), Edit(first, ES_AUTOHSCROLL).Size(50, 0),
+                           Edit(last, ES_AUTOHSCROLL).Size(50, 0), Stretch(), End(), End()};
+    };
+    return {IDD_SPEED_ZONE, "System Speed Zone", 0, 0,
+            Controls({pair("Speed Bin Range in Zone", IDC_ZONE_FIRST_BIN, IDC_ZONE_LAST_BIN),
+                      pair("Station Range to Access Zone(~MPB 2.2Bx)", IDC_ZONE_FIRST_STATION, IDC_ZONE_LAST_STATION),
+                      {Row(), Group("Toll Checking"), Row(), Radio(IDC_ZONE_TOLL_ON, "On", WS_GROUP),
+                       Radio(IDC_ZONE_TOLL_OFF, "Off"), End(), End(),
+                       Group("Speed Zone Auth Check"), Row(), Label("Zone"),
+                       Edit(IDC_ZONE_AUTH_ZONE, ES_READONLY).Size(20, 0), Label("Auth"),
+                       DropList(IDC_ZONE_AUTH).Size(60, 0), End(), End(), End(),
+                       Row(), Button(IDC_ZONE_ACCESS_ASSIGN, "Station Speed Access Assign"), Stretch(), End()},
+                      OkCancel("Ok")})};
+}
 }  // namespace
 
 void RegisterTablesDialogTemplates() {
@@ -199,4 +227,6 @@ void RegisterTablesDialogTemplates() {
     RegisterDialogTemplate(EntryDialogTemplate(IDD_EXEC_SEC_PAIR, "Enter Exec/Sec Station Pair", k229Fields));
     RegisterDialogTemplate(Page230());
     RegisterDialogTemplate(Page231());
+    RegisterDialogTemplate(Page232());
+    RegisterDialogTemplate(SpeedZoneDialog());
 }

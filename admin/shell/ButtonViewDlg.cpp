@@ -122,8 +122,11 @@ void CButtonViewDlg::OnOK() {
     case kSpeedAccessZone: {
         g_stationList.fill(0);
         size_t next = 0;
+        // A port without a station has nothing to give access to: kept, it would go out
+        // as station 0xFFFF.
         for (int i = 0; i < items && next < g_stationList.size(); ++i)
-            if (m_list.GetCheck(i) == BST_CHECKED) g_stationList[next++] = StationOf(m_list, i);
+            if (m_list.GetCheck(i) == BST_CHECKED && StationOf(m_list, i) != CStationNumberTable::kNoStation)
+                g_stationList[next++] = StationOf(m_list, i);
         break;
     }
     default: break;

@@ -132,3 +132,17 @@ int CGatewayTables::RequestTBLFlxDIDTbl(int op, const WORD (&nine)[9], const CSt
     for (int i = name.GetLength(); i < kPaddedName; ++i) data.Add(0);
     return SendCommon(op, [&] { return m_protocol.SendTBLFlxDIDTblReq(0, BYTE(op), words, data); });
 }
+
+int CGatewayTables::RequestTBLSysSpdZonAccessZone(int op, int zone, CWordArray& words, int expectedReplies) {
+    int replies = 1;
+    bool wait = false;
+    switch (op) {
+    case kOperationRead: break;
+    case kOperationSplitPart: replies = expectedReplies; break;
+    case kOperationSplitLast:
+    case kOperationWrite: wait = true; break;
+    default: return 0;
+    }
+    return SendRequest(replies, wait,
+                       [&] { return m_protocol.SendTBLSysSpdZonAccessZoneReq(BYTE(zone), BYTE(op), words); });
+}

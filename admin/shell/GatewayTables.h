@@ -49,6 +49,20 @@ public:
         CByteArray data = bytes;
         return SendCommon(op, [&] { return m_protocol.SendTBLFlxDIDTblReq(BYTE(item), BYTE(op), data); });
     }
+    // The zone as the item: four values, then 1 when toll is 1, else 0.
+    int RequestTBLSysSpdZonTbl(int op, int zone, int w1, int w2, int w3, int w4, int toll) {
+        CWordArray words{WORD(w1), WORD(w2), WORD(w3), WORD(w4), WORD(toll == 1)};
+        return SendCommon(op, [&] { return m_protocol.SendTBLSysSpdZonTblReq(BYTE(zone), BYTE(op), words); });
+    }
+    // The same and a sixth value, 1 when auth is 1, else 0.
+    int RequestTBLSysSpdZonTbl2(int op, int zone, int w1, int w2, int w3, int w4, int toll, int auth) {
+        CWordArray words{WORD(w1), WORD(w2), WORD(w3), WORD(w4), WORD(toll == 1), WORD(auth == 1)};
+        return SendCommon(op, [&] { return m_protocol.SendTBLSysSpdZonTblReq(BYTE(zone), BYTE(op), words); });
+    }
+    // The zone's access list, the words as given: a read (one reply) and a part before the
+    // last (0x11, the caller's count) go on at once; a write and the last part (0x1F) count
+    // one and wait for every answer due. Another operation sends nothing and returns 0.
+    int RequestTBLSysSpdZonAccessZone(int op, int zone, CWordArray& words, int expectedReplies);
 };
 
 inline constexpr const char* kInvalidDigitMessage = "Invalid digit was entered!!";

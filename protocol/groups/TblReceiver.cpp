@@ -15,6 +15,8 @@ constexpr WORD kCcrCodes = 0x2A03;
 constexpr WORD kExecSecPairs = 0x2A05;
 constexpr WORD kDidDigits = 0x2A07;
 constexpr WORD kFlexDid = 0x2A09;
+constexpr WORD kSpeedZones = 0x2A0B;
+constexpr WORD kSpeedAccessZones = 0x2A13;
 
 constexpr BYTE kNetNumberKind = 9;
 
@@ -29,6 +31,8 @@ constexpr RequestLayout kTblRequests[] = {
     {kExecSecPairs, "229 TBL EXE Sec Tbl Req", true, Data, Data, Data},
     {kDidDigits, "230 TBL DID Digit Tbl Req", true, Data, Data, Data},
     {kFlexDid, "231 TBL Flx DID Tbl Req", true, Data, Data, Data},
+    {kSpeedZones, "232 TBL SYS Spd Zone Tbl Req", true, Data, Data, Data},
+    {kSpeedAccessZones, "232_2 TBL SYS Spd Zone Tbl 2 Req", true, Data, Data, Data},
 };
 
 // The CCR entries of PGM 228. From 2.2Ca one entry a record: its number, its kind, then
@@ -76,6 +80,9 @@ void DecodeFlexDidEntry(CReplyArray& array, const BYTE* record, int length) {
 // Replies: counted, at least 5 bytes, one element per data byte from offset 5; a write
 // answer carries its result at offset 5, and one too short to hold it is skipped.
 using namespace reply;
+// A zone's access list may come in parts: status 1 opens or continues it, 0x0F ends it;
+// each part's stations, one 16-bit element each, after the first part's item and status.
+constexpr ReplyParts kSpeedAccessParts{List(Item, Status, Values(5)), List(Values(5)), List(Values(5))};
 constexpr ReplyShape kTblReplies[] = {
     // The code number as one element, then its digits.
     {.code = 0x2A02, .label = "227 RECEIVE", .least = 7, .data = List(Item, Status, Value(5), Bytes(7)),
@@ -87,6 +94,12 @@ constexpr ReplyShape kTblReplies[] = {
     // The index as one element; a write's result at 7, after it.
     {.code = 0x2A0A, .label = "231 RECEIVE", .least = 7, .resultAt = 7,
      .answer = List(Item, Status, Value(5), Result), .decode = DecodeFlexDidEntry},
+    // A speed zone's bins, stations, toll and auth by MPB version, one 16-bit element each.
+    {.code = 0x2A0C, .label = "232 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
+    // The answers to the parts of a split write of the access list carry their own result,
+    // so that a refused part fails the write.
+    {.code = 0x2A14, .label = "232-2 RECEIVE", .least = 5, .data = kSpeedAccessParts.first,
+     .parts = &kSpeedAccessParts, .splitAnswers = true},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -144,6 +157,13 @@ int CTblBuilders::SendTBLFlxDIDTblReq(BYTE item, BYTE op, const CByteArray& data
     return SendRecord(kTblRequests, kFlexDid, item, op, data);
 }
 
+int CTblBuilders::SendTBLSysSpdZonTblReq(BYTE item, BYTE op, const CWordArray& values) {
+    return SendRecord(kTblRequests, kSpeedZones, item, op, WordBytes(values));
+}
+int CTblBuilders::SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, const CWordArray& values) {
+    return SendRecord(kTblRequests, kSpeedAccessZones, item, op, WordBytes(values));
+}
+
 // Exports.
 
 int CTblExports::SendTBLAuthCodTblReq(BYTE item, BYTE op, WORD word1, CByteArray& data) {
@@ -163,6 +183,13 @@ int CTblExports::SendTBLFlxDIDTblReq(BYTE item, BYTE op, CWordArray& values, CBy
 }
 int CTblExports::SendTBLFlxDIDTblReq(BYTE item, BYTE op, CByteArray& data) {
     return CTblBuilders().SendTBLFlxDIDTblReq(item, op, data);
+}
+
+int CTblExports::SendTBLSysSpdZonTblReq(BYTE item, BYTE op, CWordArray& values) {
+    return CTblBuilders().SendTBLSysSpdZonTblReq(item, op, values);
+}
+int CTblExports::SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, CWordArray& values) {
+    return CTblBuilders().SendTBLSysSpdZonAccessZoneReq(item, op, values);
 }
 
 int CTblReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

@@ -13,6 +13,8 @@ public:
     int SendTBLDIDDigitTblReq(BYTE item, BYTE op, const CByteArray& data);
     int SendTBLFlxDIDTblReq(BYTE item, BYTE op, const CWordArray& values, const CByteArray& data);
     int SendTBLFlxDIDTblReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendTBLSysSpdZonTblReq(BYTE item, BYTE op, const CWordArray& values);
+    int SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, const CWordArray& values);
 };
 
 class CTblExports {
@@ -30,4 +32,8 @@ public:
     int SendTBLFlxDIDTblReq(BYTE item, BYTE op, CWordArray& values, CByteArray& data);
     // Length n + 2, item, op, the n bytes.
     int SendTBLFlxDIDTblReq(BYTE item, BYTE op, CByteArray& data);
+    // Length 2 x (m + 1), item (the zone), op, the m values as two bytes each.
+    int SendTBLSysSpdZonTblReq(BYTE item, BYTE op, CWordArray& values);
+    // The same for the zone's access list: its stations, or none for a read.
+    int SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, CWordArray& values);
 };

@@ -448,6 +448,25 @@ TEST_F(InputDialogsTest, ButtonViewSpeedAccessZoneStoresTheCheckedStations) {
         << "the rest of the list is cleared";
 }
 
+// A port without a station lists as "Not Assigned Station"; ticked, it gives access to
+// nobody and is not kept, where it would go out as station 0xFFFF.
+TEST_F(InputDialogsTest, ButtonViewSpeedAccessZoneLeavesUnassignedPortsOut) {
+    app->LogonState().SetMpbVersion(kVaroS);
+    NumberStations(100, 3);
+    CButtonViewDlg dlg(app->LogonState());
+    dlg.SetItems(nullptr, 128, CButtonViewDlg::kSpeedAccessZone);
+    EXPECT_EQ(Run(dlg,
+                  [&](DialogDriver& d) {
+                      ASSERT_EQ(d.ListCell(IDC_BUTTON_LIST, 3, 0), "Not Assigned Station");
+                      for (int row : {3, 1, 127}) d.SetListItemCheck(IDC_BUTTON_LIST, row, true);
+                      d.Ok();
+                  }),
+              IDOK);
+    EXPECT_EQ(g_stationList[0], 101);
+    EXPECT_TRUE(std::all_of(g_stationList.begin() + 1, g_stationList.end(), [](int v) { return v == 0; }))
+        << "an unassigned port was kept as " << g_stationList[1];
+}
+
 TEST_F(InputDialogsTest, ButtonViewGroupPriorityListsMembersAndSetsTheirPriority) {
     NumberStations(200, 6);
     StationPriorityTable table;

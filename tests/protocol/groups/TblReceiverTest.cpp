@@ -194,3 +194,84 @@ TEST_F(TblFixture, FlexDidRepliesAreLaidOutByTheirItem) {
         {"write answer of 8 bytes", {0x2A, 0x0A, 0x05, 0x01, 0x10, 0x00, 0x05, 0x00}, 0, 0, {}, nullptr},
     });
 }
+
+// ---- PGM 232: the speed zones and their access lists ----
+
+TEST_F(TblFixture, SpeedZoneRequestsCarryTheirValuesAsWords) {
+    CWordArray zoneRead{0, 0, 0, 0, 0};
+    CWordArray zoneWrite{2200, 2300, 0, 0, 1, 1};
+    CWordArray none;
+    CWordArray stations{201, 0x0123};
+    CWordArray part(std::vector<WORD>(25, 300));
+    std::vector<BYTE> partBytes{0x2A, 0x13, 52, 4, 0x11};
+    for (int i = 0; i < 25; ++i) partBytes.insert(partBytes.end(), {0x01, 0x2C});
+    CheckRequests({
+        {"232 TBL SYS Spd Zone Tbl Req", [&](CProtocol& p) { return p.SendTBLSysSpdZonTblReq(3, 0x00, zoneRead); },
+         {0x2A, 0x0B, 12, 3, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"232 TBL SYS Spd Zone Tbl Req", [&](CProtocol& p) { return p.SendTBLSysSpdZonTblReq(10, 0x10, zoneWrite); },
+         {0x2A, 0x0B, 14, 10, 0x10, 0x08, 0x98, 0x08, 0xFC, 0, 0, 0, 0, 0, 1, 0, 1}},
+        {"232_2 TBL SYS Spd Zone Tbl 2 Req",
+         [&](CProtocol& p) { return p.SendTBLSysSpdZonAccessZoneReq(1, 0x00, none); }, {0x2A, 0x13, 2, 1, 0x00}},
+        {"232_2 TBL SYS Spd Zone Tbl 2 Req",
+         [&](CProtocol& p) { return p.SendTBLSysSpdZonAccessZoneReq(1, 0x10, none); }, {0x2A, 0x13, 2, 1, 0x10}},
+        {"232_2 TBL SYS Spd Zone Tbl 2 Req",
+         [&](CProtocol& p) { return p.SendTBLSysSpdZonAccessZoneReq(2, 0x1F, stations); },
+         {0x2A, 0x13, 6, 2, 0x1F, 0x00, 0xC9, 0x01, 0x23}},
+        // A full part of 25 stations still fits one frame.
+        {"232_2 TBL SYS Spd Zone Tbl 2 Req", [&](CProtocol& p) { return p.SendTBLSysSpdZonAccessZoneReq(4, 0x11, part); },
+         partBytes},
+    });
+}
+
+// Every answer to a write of a zone or its access list, the parts of a split write too,
+// carries its own result and is judged by it.
+TEST_F(TblFixture, SpeedZoneRepliesAndTheAnswersToEveryPartOfAWrite) {
+    CheckReplies({
+        {"zone below 2.2Bh", {0x2A, 0x0C, 0x0C, 0x03, 0x00, 0x08, 0x98, 0x08, 0xFC, 0x02, 0x01, 0x02, 0x05, 0x00, 0x01},
+         kReply, 0, {3, 0, 2200, 2300, 0x0201, 0x0205, 1}, "232 RECEIVE"},
+        {"zone from 2.2Cb", {0x2A, 0x0C, 0x0A, 0x03, 0x00, 0x08, 0x98, 0x08, 0xFC, 0x00, 0x00, 0x00, 0x02}, kReply, 0,
+         {3, 0, 2200, 2300, 0, 2}, "232 RECEIVE"},
+        {"zone refused", {0x2A, 0x0C, 0x02, 0x03, 0x03}, kReply, 3, {}, "232 RECEIVE"},
+        {"zone written", {0x2A, 0x0C, 0x04, 0x03, 0x10, 0x00, 0x00}, kAck, 0, {}, "232 RECEIVE"},
+        {"zone write refused", {0x2A, 0x0C, 0x04, 0x03, 0x10, 0x00, 0x01}, kAck, 18, {3, 0x10, 1}, "232 RECEIVE"},
+        {"access list whole", {0x2A, 0x14, 0x06, 0x02, 0x00, 0x02, 0x01, 0x02, 0x02}, kReply, 0, {2, 0, 0x0201, 0x0202},
+         "232-2 RECEIVE"},
+        {"empty access list", {0x2A, 0x14, 0x02, 0x02, 0x00}, kReply, 0, {2, 0}, "232-2 RECEIVE"},
+        {"access list refused", {0x2A, 0x14, 0x02, 0x02, 0x02}, kReply, 2, {}, "232-2 RECEIVE"},
+        {"access list written", {0x2A, 0x14, 0x04, 0x02, 0x10, 0x00, 0x00}, kAck, 0, {}, "232-2 RECEIVE"},
+        {"access write refused", {0x2A, 0x14, 0x04, 0x02, 0x10, 0x00, 0x01}, kAck, 18, {2, 0x10, 1}, "232-2 RECEIVE"},
+        {"part taken", {0x2A, 0x14, 0x04, 0x02, 0x11, 0x00, 0x00}, kAck, 0, {}, "232-2 RECEIVE"},
+        {"part refused", {0x2A, 0x14, 0x04, 0x02, 0x11, 0x00, 0x01}, kAck, 18, {2, 0x11, 1}, "232-2 RECEIVE"},
+        {"last part taken", {0x2A, 0x14, 0x04, 0x02, 0x1F, 0x00, 0x00}, kAck, 0, {}, "232-2 RECEIVE"},
+        {"last part refused", {0x2A, 0x14, 0x04, 0x02, 0x1F, 0x00, 0x01}, kAck, 18, {2, 0x1F, 1}, "232-2 RECEIVE"},
+        // Without a result an answer says nothing; only the access list is written in parts.
+        {"part answer without a result", {0x2A, 0x14, 0x03, 0x02, 0x11, 0x00}, 0, 0, {}, "232-2 RECEIVE"},
+        {"zone part answer", {0x2A, 0x0C, 0x04, 0x03, 0x11, 0x00, 0x01}, 0, 0, {}, "232 RECEIVE"},
+        // A last part with no list open is the tail of one whose start was lost.
+        {"last part alone", {0x2A, 0x14, 0x04, 0x02, 0x0F, 0x02, 0x01}, 0, 0, {}, "232-2 RECEIVE"},
+    });
+}
+
+TEST_F(TblFixture, AccessListInPartsIsPostedOnceWhole) {
+    const Bytes first{0x2A, 0x14, 0x06, 0x05, 0x01, 0x02, 0x01, 0x02, 0x02};
+    const Bytes middle{0x2A, 0x14, 0x04, 0x05, 0x01, 0x02, 0x03};
+    const Bytes last{0x2A, 0x14, 0x06, 0x05, 0x0F, 0x02, 0x04, 0x02, 0x05};
+    const Bytes zone{0x2A, 0x0C, 0x08, 0x05, 0x00, 0x08, 0x98, 0x08, 0xFC, 0x00, 0x01};
+    const Bytes otherGroup{0x2A, 0x08, 0x07, 0x00, 0x00, 3, 1, 2, 3, 4};
+    Clear();
+    // Records of other codes between the parts are posted on their own and leave the
+    // list under assembly as it was.
+    for (const Bytes& record : {first, zone, middle, otherGroup, last}) {
+        host.Engine().DispatchReplies(CByteArray(record));
+        EXPECT_TRUE(DrainPosted());
+    }
+    auto messages = host.mainWnd.messages;
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{5, 0, 2200, 2300, 1}));
+    EXPECT_EQ(messages[1].Values(), (std::vector<DWORD>{0, 0, 3, 1, 2, 3, 4}));
+    EXPECT_EQ(messages[2].message, kReply);
+    EXPECT_EQ(messages[2].wParam, 0u);
+    EXPECT_EQ(messages[2].Values(), (std::vector<DWORD>{5, 1, 0x0201, 0x0202, 0x0203, 0x0204, 0x0205}))
+        << "the item, the first part's status, then every part's stations";
+    EXPECT_FALSE(host.Engine().GetReceiver(0x2A)->IsAssembling());
+}

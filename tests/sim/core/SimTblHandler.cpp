@@ -257,6 +257,154 @@ void AnswerFlexDid(SimRequestContext& ctx, const SimRequest& r, const SimStoredI
     answer.Result(r.item, valid ? kSimResultOk : kSimResultRefused, indexBytes);
 }
 
+// ---- The system speed zones ----
+
+// How a zone record travels at an MPB version: the station range below 2.2Bh, toll
+// checking third (then two zeros) to 2.2Cb, fifth after two zeros from it, and from
+// 2.2Da the auth check after it.
+enum class ZoneLayout { StationRange, TollThird, TollFifth, WithAuth };
+ZoneLayout ZoneLayoutOf(const SimSystem& system) {
+    if (!SimVersionAtLeast(system, "2.2Bh")) return ZoneLayout::StationRange;
+    if (!SimVersionAtLeast(system, "2.2Cb")) return ZoneLayout::TollThird;
+    if (!SimVersionAtLeast(system, "2.2Da")) return ZoneLayout::TollFifth;
+    return ZoneLayout::WithAuth;
+}
+
+// A zone as kept: first and last bin, first and last station (binary, 16 bits each),
+// toll checking, auth check.
+constexpr size_t kZoneBytes = 10;
+constexpr size_t kZoneToll = 8, kZoneAuth = 9;
+// What the record answers below 2.2Da in place of the auth check ("Not Used").
+constexpr BYTE kAuthNotUsed = 2;
+
+void AddWord(Bytes& to, WORD value) {
+    to.push_back(HIBYTE(value));
+    to.push_back(LOBYTE(value));
+}
+
+bool IsHotel(const SimModel& model) {
+    return model.categoryCode == 48 || model.categoryCode == 64 || model.categoryCode == 112;
+}
+
+// Zone 1 covers the first hundred bins from 2200 (200 on a hotel system) with toll
+// checking to start with; the other zones are empty.
+Bytes ZoneDefault(const SimModel& model, const SimItemKey& key) {
+    if (key.item != 1) return Bytes(kZoneBytes, 0);
+    const WORD low = IsHotel(model) ? 200 : 2200;
+    Bytes zone;
+    AddWord(zone, low);
+    AddWord(zone, WORD(low + 99));
+    zone.insert(zone.end(), {0, 0, 0, 0, 1, 0});
+    return zone;
+}
+
+// Rule of its own: the zone is the item (1 to 10). A read (five values 0) answers the
+// zone in the version's layout, its stations as packed decimal; a write carries it in the
+// version's layout (stations binary), anything else gets result 1.
+void AnswerSpeedZone(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    SimAnswer answer(ctx, kSpeedZones + 1, SimForm::Counted);
+    const bool refused = SimRefuses(ctx.system, kSpeedZones, r.op);
+    const bool known = r.item >= 1 && r.item <= kSpeedZoneCount;
+    const ZoneLayout layout = ZoneLayoutOf(ctx.system);
+    SimItemStore& store = Store(ctx.system);
+    if (r.op == kSimRead) {
+        if (refused) return answer.Refuse(r.item, kSimStatusRefused);
+        if (!known) return answer.Refuse(r.item, SimStoredItems::kStatusNoSuchItem);
+        Bytes zone = store.Get({kSpeedZones, r.item, 0});
+        zone.resize(kZoneBytes, 0);
+        Bytes data(zone.begin(), zone.begin() + 4);
+        if (layout == ZoneLayout::StationRange) {
+            AddWord(data, SimPackDecimal(WordAt(zone, 4)));
+            AddWord(data, SimPackDecimal(WordAt(zone, 6)));
+        }
+        AddWord(data, zone[kZoneToll]);
+        if (layout == ZoneLayout::TollFifth) AddWord(data, kAuthNotUsed);
+        if (layout == ZoneLayout::WithAuth) AddWord(data, zone[kZoneAuth]);
+        return answer.Data(r.item, data);
+    }
+    if (r.op != kSimWrite) return;
+    const Bytes& d = r.data;
+    const size_t values = layout == ZoneLayout::WithAuth ? 6 : 5;
+    bool valid = !refused && known && d.size() == 2 * values;
+    Bytes zone = store.Get({kSpeedZones, r.item, 0});
+    zone.resize(kZoneBytes, 0);
+    if (valid) {
+        std::copy(d.begin(), d.begin() + 4, zone.begin());
+        const WORD toll = WordAt(d, layout == ZoneLayout::TollThird ? 4 : 8);
+        valid = toll <= 1;
+        zone[kZoneToll] = BYTE(toll);
+        if (layout == ZoneLayout::StationRange) {
+            for (size_t at : {4u, 6u}) {
+                const WORD station = WordAt(d, at);
+                valid = valid && (station == 0 || SimIsStation(ctx.system, station));
+                zone[at] = d[at];
+                zone[at + 1] = d[at + 1];
+            }
+        }
+        if (layout == ZoneLayout::WithAuth) {
+            valid = valid && WordAt(d, 10) <= 1;
+            zone[kZoneAuth] = BYTE(WordAt(d, 10));
+        }
+    }
+    if (valid) store.Set({kSpeedZones, r.item, 0}, zone);
+    answer.Result(r.item, valid ? kSimResultOk : kSimResultRefused);
+}
+
+// Kept as the place of a split write one of whose parts was refused: its later parts
+// are refused too, so that they never pass for a write of their own.
+constexpr size_t kSplitWriteRefused = size_t(-1);
+
+std::vector<WORD> AccessList(SimItemStore& store, BYTE zone) {
+    const Bytes held = store.Get({kSpeedAccessZones, zone, 0});
+    std::vector<WORD> stations;
+    for (size_t at = 0; at + 1 < held.size(); at += 2) stations.push_back(WordAt(held, at));
+    return stations;
+}
+
+// Rule of its own, from MPB 2.2Cb (below it every zone is unknown): the zone is the item
+// (1 to 10), the data its stations. A read answers them as packed decimal, more than 25
+// in parts (status 1, the last 0x0F). A write (0x10) replaces the list; the parts of a
+// split write add their stations after those before (a first part, or a lone last part,
+// starting the list anew; the place kept per connection), and a refused part refuses the
+// rest. Each is answered with its operation as the status and the 16-bit result; a
+// station the station number table lacks, or more stations than the model has, refuse it.
+void AnswerSpeedAccess(SimRequestContext& ctx, const SimRequest& r, const SimStoredItem&) {
+    SimAnswer answer(ctx, kSpeedAccessZones + 1, SimForm::Counted);
+    const bool known = r.item >= 1 && r.item <= kSpeedZoneCount && SimVersionAtLeast(ctx.system, "2.2Cb");
+    SimItemStore& store = Store(ctx.system);
+    if (r.op == kSimRead) {
+        ctx.link.splitWriteAt = 0;
+        if (SimRefuses(ctx.system, kSpeedAccessZones, r.op)) return answer.Refuse(r.item, kSimStatusRefused);
+        if (!known) return answer.Refuse(r.item, SimStoredItems::kStatusNoSuchItem);
+        Bytes all;
+        for (WORD station : AccessList(store, r.item)) AddWord(all, SimPackDecimal(station));
+        const size_t perPart = 2 * kAccessStationsPerPart;
+        if (all.size() <= perPart) return answer.Data(r.item, all);
+        for (size_t at = 0; at < all.size(); at += perPart) {
+            const size_t end = std::min(all.size(), at + perPart);
+            answer.Refuse(r.item, end == all.size() ? SimStoredItems::kStatusLastPart : SimStoredItems::kStatusPart,
+                          Bytes(all.begin() + long(at), all.begin() + long(end)));
+        }
+        return;
+    }
+    if (r.op != kSimWrite && r.op != SimStoredItems::kSplitFirst && r.op != SimStoredItems::kSplitLast) return;
+    const bool goesOn = r.op != kSimWrite && ctx.link.splitWriteAt != 0;
+    const size_t held = goesOn ? ctx.link.splitWriteAt : 0;
+    bool valid = !SimRefuses(ctx.system, kSpeedAccessZones, kSimWrite) && known && held != kSplitWriteRefused &&
+                 r.data.size() % 2 == 0 && held + r.data.size() / 2 <= size_t(ctx.system.Model().stations);
+    for (size_t at = 0; valid && at < r.data.size(); at += 2) valid = SimIsStation(ctx.system, WordAt(r.data, at));
+    Bytes list;
+    if (valid) {
+        if (goesOn) list = store.Get({kSpeedAccessZones, r.item, 0});
+        list.insert(list.end(), r.data.begin(), r.data.end());
+        store.Set({kSpeedAccessZones, r.item, 0}, list);
+    }
+    ctx.link.splitWriteAt = r.op != SimStoredItems::kSplitFirst ? 0 : valid ? list.size() / 2 : kSplitWriteRefused;
+    const WORD result = valid ? kSimResultOk : kSimResultRefused;
+    if (r.op == kSimWrite) return answer.Result(r.item, result);
+    answer.Refuse(r.item, r.op, {HIBYTE(result), LOBYTE(result)});
+}
+
 constexpr SimStoredItem kItems[] = {
     // The code number (two key bytes, 1 to the model's count), then five digit codes, or
     // four zeros, which empty the code.
@@ -271,6 +419,10 @@ constexpr SimStoredItem kItems[] = {
      .defaults = DidDefault, .minBytes = kDidRecord, .has = HasDidDigits},
     {.requestCode = kFlexDid, .form = SimForm::Counted, .firstItem = 0, .lastItem = 2, .defaults = FlexDidDefault,
      .own = AnswerFlexDid},
+    {.requestCode = kSpeedZones, .form = SimForm::Counted, .firstItem = 1, .lastItem = kSpeedZoneCount,
+     .defaults = ZoneDefault, .own = AnswerSpeedZone},
+    {.requestCode = kSpeedAccessZones, .form = SimForm::Counted, .firstItem = 1, .lastItem = kSpeedZoneCount,
+     .own = AnswerSpeedAccess},
 };
 }  // namespace
 

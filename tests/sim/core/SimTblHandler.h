@@ -13,6 +13,12 @@ inline constexpr WORD kCcrTables = 0x2A03;
 inline constexpr WORD kExecSecPairs = 0x2A05;
 inline constexpr WORD kDidDigits = 0x2A07;
 inline constexpr WORD kFlexDid = 0x2A09;
+// The system speed zones and, from MPB 2.2Cb, each zone's station access list.
+inline constexpr WORD kSpeedZones = 0x2A0B;
+inline constexpr WORD kSpeedAccessZones = 0x2A13;
+inline constexpr int kSpeedZoneCount = 10;
+// An access list's read answer goes in parts of this many stations.
+inline constexpr size_t kAccessStationsPerPart = 25;
 inline constexpr int kCcrTableCount = 70;
 inline constexpr int kCcrEntries = 10;
 inline constexpr BYTE kNetNumberKind = 9;
