@@ -60,6 +60,9 @@
 #include "228Page.h"
 #include "229Page.h"
 #include "230Page.h"
+#include "233Page.h"
+#include "234Page.h"
+#include "235Page.h"
 #include "300Page.h"
 #include "301Page.h"
 #include "304Page.h"
@@ -151,6 +154,9 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {228, MakePgmPage<C228Page>, RegisterTablesDialogTemplates},
         {229, MakePgmPage<C229Page>, RegisterTablesDialogTemplates},
         {230, MakePgmPage<C230Page>, RegisterTablesDialogTemplates},
+        {233, MakePgmPage<C233Page>, RegisterTablesDialogTemplates},
+        {234, MakePgmPage<C234Page>, RegisterTablesDialogTemplates},
+        {235, MakePgmPage<C235Page>, RegisterTablesDialogTemplates},
         {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},

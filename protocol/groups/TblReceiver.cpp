@@ -14,6 +14,9 @@ constexpr WORD kAuthCodes = 0x2A01;
 constexpr WORD kCcrCodes = 0x2A03;
 constexpr WORD kExecSecPairs = 0x2A05;
 constexpr WORD kDidDigits = 0x2A07;
+constexpr WORD kWeekTimes = 0x2A0D;
+constexpr WORD kVoiceMailDigits = 0x2A0F;
+constexpr WORD kTieRouting = 0x2A11;
 
 constexpr BYTE kNetNumberKind = 9;
 
@@ -27,6 +30,10 @@ constexpr RequestLayout kTblRequests[] = {
     {kCcrCodes, "228 TBL CCR Cod Tbl Req", true, Header, Data, CodeOnly, 2, OwnLength(4, 2, 3), OwnLength(4, 2, 3)},
     {kExecSecPairs, "229 TBL EXE Sec Tbl Req", true, Data, Data, Data},
     {kDidDigits, "230 TBL DID Digit Tbl Req", true, Data, Data, Data},
+    // The weekday or the prefix/suffix code (sub) leads the data and is counted: n + 3.
+    {kWeekTimes, "233 TBL Week Time Tbl Req", true, Data, Data, Data},
+    {kVoiceMailDigits, "234 TBL VM Tbl Req", true, Data, Data, Data},
+    {kTieRouting, "235 TBL Tie Rout Tbl Req", true, Data, Data, Data},
 };
 
 // The CCR entries of PGM 228. From 2.2Ca one entry a record: its number, its kind, then
@@ -66,6 +73,14 @@ constexpr ReplyShape kTblReplies[] = {
     // The executive and the secretary, one 16-bit element each.
     {.code = 0x2A06, .label = "229 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
     {.code = 0x2A08, .label = "230 RECEIVE", .least = 5},
+    // The weekday or the prefix/suffix code at 5 before the data, and before a write's
+    // result, which is at 6: a write answer of 6 or 7 bytes is skipped.
+    {.code = 0x2A0E, .label = "233 RECEIVE", .least = 6, .data = List(Item, Status, Byte(5), Values(6)),
+     .resultAt = 6, .answer = List(Item, Status, Byte(5), Result)},
+    {.code = 0x2A10, .label = "234 RECEIVE", .least = 6, .data = List(Item, Status, Byte(5), Bytes(6)),
+     .resultAt = 6, .answer = List(Item, Status, Byte(5), Result)},
+    // The six CO lines of a tie routing table, one 16-bit element each.
+    {.code = 0x2A12, .label = "235 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -79,6 +94,13 @@ CByteArray WordBytes(const CWordArray& values, int from = 0) {
         bytes.Add(HIBYTE(values[i]));
         bytes.Add(LOBYTE(values[i]));
     }
+    return bytes;
+}
+
+// The sub byte (a weekday, or prefix and suffix) first, then the bytes.
+CByteArray WithSub(BYTE sub, const CByteArray& data) {
+    CByteArray bytes{sub};
+    bytes.Append(data);
     return bytes;
 }
 }  // namespace
@@ -114,6 +136,15 @@ int CTblBuilders::SendTBLExeSecTblReq(BYTE item, BYTE op, const CWordArray& valu
 int CTblBuilders::SendTBLDIDDigitTblReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kTblRequests, kDidDigits, item, op, data);
 }
+int CTblBuilders::SendTBLWeekTimeTblReq(BYTE item, BYTE op, BYTE sub, const CByteArray& data) {
+    return SendRecord(kTblRequests, kWeekTimes, item, op, WithSub(sub, data));
+}
+int CTblBuilders::SendTBLVMTblReq(BYTE item, BYTE op, BYTE sub, const CByteArray& data) {
+    return SendRecord(kTblRequests, kVoiceMailDigits, item, op, WithSub(sub, data));
+}
+int CTblBuilders::SendTBLTieRoutTblReq(BYTE item, BYTE op, const CWordArray& values) {
+    return SendRecord(kTblRequests, kTieRouting, item, op, WordBytes(values));
+}
 
 // Exports.
 
@@ -128,6 +159,15 @@ int CTblExports::SendTBLExeSecTblReq(BYTE item, BYTE op, CWordArray& values) {
 }
 int CTblExports::SendTBLDIDDigitTblReq(BYTE item, BYTE op, CByteArray& data) {
     return CTblBuilders().SendTBLDIDDigitTblReq(item, op, data);
+}
+int CTblExports::SendTBLWeekTimeTblReq(BYTE item, BYTE op, BYTE sub, CByteArray& data) {
+    return CTblBuilders().SendTBLWeekTimeTblReq(item, op, sub, data);
+}
+int CTblExports::SendTBLVMTblReq(BYTE item, BYTE op, BYTE sub, CByteArray& data) {
+    return CTblBuilders().SendTBLVMTblReq(item, op, sub, data);
+}
+int CTblExports::SendTBLTieRoutTblReq(BYTE item, BYTE op, CWordArray& values) {
+    return CTblBuilders().SendTBLTieRoutTblReq(item, op, values);
 }
 
 int CTblReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

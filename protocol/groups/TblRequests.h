@@ -11,6 +11,9 @@ public:
     int SendTBLCCRCodTblReq(BYTE item, BYTE op, const CWordArray& values);
     int SendTBLExeSecTblReq(BYTE item, BYTE op, const CWordArray& values);
     int SendTBLDIDDigitTblReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendTBLWeekTimeTblReq(BYTE item, BYTE op, BYTE sub, const CByteArray& data);
+    int SendTBLVMTblReq(BYTE item, BYTE op, BYTE sub, const CByteArray& data);
+    int SendTBLTieRoutTblReq(BYTE item, BYTE op, const CWordArray& values);
 };
 
 class CTblExports {
@@ -24,4 +27,10 @@ public:
     int SendTBLExeSecTblReq(BYTE item, BYTE op, CWordArray& values);
     // Length n + 2, item, op, the n bytes.
     int SendTBLDIDDigitTblReq(BYTE item, BYTE op, CByteArray& data);
+    // Length n + 3, item (the table), op, sub (the weekday), the n bytes.
+    int SendTBLWeekTimeTblReq(BYTE item, BYTE op, BYTE sub, CByteArray& data);
+    // Length n + 3, item (the table), op, sub (0 prefix, 1 suffix), the n bytes.
+    int SendTBLVMTblReq(BYTE item, BYTE op, BYTE sub, CByteArray& data);
+    // Length 2 x (m + 1), item (the table), op, the m values as two bytes each.
+    int SendTBLTieRoutTblReq(BYTE item, BYTE op, CWordArray& values);
 };
