@@ -64,6 +64,9 @@
 #include "230Page.h"
 #include "231Page.h"
 #include "232Page.h"
+#include "233Page.h"
+#include "234Page.h"
+#include "235Page.h"
 #include "300Page.h"
 #include "301Page.h"
 #include "304Page.h"
@@ -161,6 +164,9 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {230, MakePgmPage<C230Page>, RegisterTablesDialogTemplates},
         {231, MakePgmPage<C231Page>, RegisterTablesDialogTemplates},
         {232, MakePgmPage<C232Page>, RegisterTablesDialogTemplates},
+        {233, MakePgmPage<C233Page>, RegisterTablesDialogTemplates},
+        {234, MakePgmPage<C234Page>, RegisterTablesDialogTemplates},
+        {235, MakePgmPage<C235Page>, RegisterTablesDialogTemplates},
         {300, MakePgmPage<C300Page>, RegisterHotelDialogTemplates},
         {301, MakePgmPage<C301Page>, RegisterHotelDialogTemplates},
         {302, MakePgmPage<C302Page>, RegisterHotelDialogTemplates},

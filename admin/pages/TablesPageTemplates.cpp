@@ -15,6 +15,9 @@
 #include "230Page.h"
 #include "231Page.h"
 #include "232Page.h"
+#include "233Page.h"
+#include "234Page.h"
+#include "235Page.h"
 #include "EnterDigitDlg.h"
 #include "ui/DialogTemplate.h"
 
@@ -204,6 +207,41 @@ DialogTemplate SpeedZoneDialog() {
                        Row(), Button(IDC_ZONE_ACCESS_ASSIGN, "Station Speed Access Assign"), Stretch(), End()},
                       OkCancel("Ok")})};
 }
+
+// PGM 233 to 235: the lists that choose the record, and "Select", which reads it into the
+// page's dialog.
+DialogTemplate SelectPage(UINT id, const char* caption, const char* group, std::initializer_list<int> lists,
+                          int select) {
+    ControlList controls{Group(group), Row()};
+    for (int list : lists) controls.push_back(DropList(list).Size(50, 0));
+    Append(controls, {Button(select, "Select"), Stretch(), End(), End(), Stretch()});
+    return {id, caption, 0, 0, std::move(controls), DS_CHILD_PAGE};
+}
+
+// The weekday shown, not chosen; below it the hour and minute of each start time.
+DialogTemplate WeekTimeDialog() {
+    ControlList controls{Group("Select Day"), Row(), DropList(IDC_WEEK_DAY, WS_DISABLED).Size(50, 0), Stretch(), End(),
+                         End(), Row()};
+    for (const StartTimeLists& lists : kStartTimeLists)
+        Append(controls, {Group(lists.group), Label("Hour"), Combo(lists.hour).Size(36, 0), Label("Minute"),
+                          Combo(lists.minute).Size(36, 0), End()});
+    controls.push_back(End());
+    return {IDD_WEEK_TIME, "Set Day Zone", 0, 0, Controls({controls, OkCancel()})};
+}
+
+DialogTemplate VoiceDialDialog() {
+    return {IDD_VOICE_DIAL, "Set Voice Dialing Table", 0, 0,
+            Controls({{Row(), Group("Prefix or suffix"), DropList(IDC_VM_PART_SHOWN, WS_DISABLED).Size(60, 0), End(),
+                       Group("Digit"), Edit(IDC_VM_DIGITS, ES_AUTOHSCROLL).Size(90, 0), End(), End()},
+                      OkCancel(), {Button(IDC_VM_REMOVE, "Remove")}})};
+}
+
+DialogTemplate TieRoutingDialog() {
+    ControlList controls{Group("Enter CO Line Number"), Row()};
+    for (int id : kTieRoutingEdits) controls.push_back(Edit(id).Size(30, 0));
+    Append(controls, {End(), End()});
+    return {IDD_TIE_ROUTING, "Routing Number", 0, 0, Controls({controls, OkCancel(), {Button(IDC_TIE_REMOVE, "Remove")}})};
+}
 }  // namespace
 
 void RegisterTablesDialogTemplates() {
@@ -229,4 +267,13 @@ void RegisterTablesDialogTemplates() {
     RegisterDialogTemplate(Page231());
     RegisterDialogTemplate(Page232());
     RegisterDialogTemplate(SpeedZoneDialog());
+    RegisterDialogTemplate(SelectPage(IDD_PGM233, "Weekly Time Table", "Select Weekly Time Table",
+                                      {IDC_WEEK_TABLE, IDC_WEEK_DAY}, IDC_WEEK_SELECT));
+    RegisterDialogTemplate(WeekTimeDialog());
+    RegisterDialogTemplate(SelectPage(IDD_PGM234, "Voice-Mail Dialing Table", "Select Voice Mail Dialing Table",
+                                      {IDC_VM_TABLE, IDC_VM_PART}, IDC_VM_SELECT));
+    RegisterDialogTemplate(VoiceDialDialog());
+    RegisterDialogTemplate(SelectPage(IDD_PGM235, "Tie Routing Table", "Select Tie Routing Table", {IDC_TIE_TABLE},
+                                      IDC_TIE_SELECT));
+    RegisterDialogTemplate(TieRoutingDialog());
 }

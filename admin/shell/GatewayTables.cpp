@@ -146,3 +146,35 @@ int CGatewayTables::RequestTBLSysSpdZonAccessZone(int op, int zone, CWordArray& 
     return SendRequest(replies, wait,
                        [&] { return m_protocol.SendTBLSysSpdZonAccessZoneReq(BYTE(zone), BYTE(op), words); });
 }
+
+int CGatewayTables::RequestTBLWeekTimeTbl(int op, int table, int weekday, int dayStart, int nightStart,
+                                          int weekendStart) {
+    CByteArray data;
+    for (int time : {dayStart, nightStart, weekendStart}) {
+        data.Add(HIBYTE(WORD(time)));
+        data.Add(LOBYTE(WORD(time)));
+    }
+    return SendCommon(op, [&] {
+        return m_protocol.SendTBLWeekTimeTblReq(BYTE(table), BYTE(op), BYTE(weekday), data);
+    });
+}
+
+int CGatewayTables::RequestTBLVMTbl(int op, int table, int part, const CString& text, bool remove) {
+    constexpr int kRemovedBytes = 12;
+    CByteArray data;
+    if (remove) {
+        for (int i = 0; i < kRemovedBytes; ++i) data.Add(0);
+    } else {
+        for (int i = 0; i < text.GetLength(); ++i) {
+            switch (const char c = text[i]) {
+                case '0': data.Add(10); break;
+                case '*': data.Add(11); break;
+                case '#': data.Add(12); break;
+                case 'P': case 'p': data.Add(13); break;
+                case 'E': case 'e': data.Add(14); break;
+                default: data.Add(BYTE(c - '0')); break;
+            }
+        }
+    }
+    return SendCommon(op, [&] { return m_protocol.SendTBLVMTblReq(BYTE(table), BYTE(op), BYTE(part), data); });
+}

@@ -63,6 +63,17 @@ public:
     // last (0x11, the caller's count) go on at once; a write and the last part (0x1F) count
     // one and wait for every answer due. Another operation sends nothing and returns 0.
     int RequestTBLSysSpdZonAccessZone(int op, int zone, CWordArray& words, int expectedReplies);
+    // The table as the item: the weekday, then the day, night and weekend start times as
+    // two bytes each.
+    int RequestTBLWeekTimeTbl(int op, int table, int weekday, int dayStart, int nightStart, int weekendStart);
+    // The table as the item: the part (0 prefix, 1 suffix), then 12 zero bytes when remove
+    // is set, else the text as codes: '0' 10, '*' 11, '#' 12, 'P' 13, 'E' 14 (either case),
+    // any other character its code less that of '0'.
+    int RequestTBLVMTbl(int op, int table, int part, const CString& text, bool remove);
+    // The table as the item: its CO lines as 16-bit values.
+    int RequestTBLTieRoutTbl(int op, int table, CWordArray& words) {
+        return SendCommon(op, [&] { return m_protocol.SendTBLTieRoutTblReq(BYTE(table), BYTE(op), words); });
+    }
 };
 
 inline constexpr const char* kInvalidDigitMessage = "Invalid digit was entered!!";

@@ -17,6 +17,9 @@ constexpr WORD kDidDigits = 0x2A07;
 constexpr WORD kFlexDid = 0x2A09;
 constexpr WORD kSpeedZones = 0x2A0B;
 constexpr WORD kSpeedAccessZones = 0x2A13;
+constexpr WORD kWeekTimes = 0x2A0D;
+constexpr WORD kVoiceMailDigits = 0x2A0F;
+constexpr WORD kTieRouting = 0x2A11;
 
 constexpr BYTE kNetNumberKind = 9;
 
@@ -33,6 +36,10 @@ constexpr RequestLayout kTblRequests[] = {
     {kFlexDid, "231 TBL Flx DID Tbl Req", true, Data, Data, Data},
     {kSpeedZones, "232 TBL SYS Spd Zone Tbl Req", true, Data, Data, Data},
     {kSpeedAccessZones, "232_2 TBL SYS Spd Zone Tbl 2 Req", true, Data, Data, Data},
+    // The weekday or the prefix/suffix code (sub) leads the data and is counted: n + 3.
+    {kWeekTimes, "233 TBL Week Time Tbl Req", true, Data, Data, Data},
+    {kVoiceMailDigits, "234 TBL VM Tbl Req", true, Data, Data, Data},
+    {kTieRouting, "235 TBL Tie Rout Tbl Req", true, Data, Data, Data},
 };
 
 // The CCR entries of PGM 228. From 2.2Ca one entry a record: its number, its kind, then
@@ -100,6 +107,14 @@ constexpr ReplyShape kTblReplies[] = {
     // so that a refused part fails the write.
     {.code = 0x2A14, .label = "232-2 RECEIVE", .least = 5, .data = kSpeedAccessParts.first,
      .parts = &kSpeedAccessParts, .splitAnswers = true},
+    // The weekday or the prefix/suffix code at 5 before the data, and before a write's
+    // result, which is at 6: a write answer of 6 or 7 bytes is skipped.
+    {.code = 0x2A0E, .label = "233 RECEIVE", .least = 6, .data = List(Item, Status, Byte(5), Values(6)),
+     .resultAt = 6, .answer = List(Item, Status, Byte(5), Result)},
+    {.code = 0x2A10, .label = "234 RECEIVE", .least = 6, .data = List(Item, Status, Byte(5), Bytes(6)),
+     .resultAt = 6, .answer = List(Item, Status, Byte(5), Result)},
+    // The six CO lines of a tie routing table, one 16-bit element each.
+    {.code = 0x2A12, .label = "235 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
 };
 
 const bool registered = RegisterReplyReceiver(
@@ -113,6 +128,13 @@ CByteArray WordBytes(const CWordArray& values, int from = 0) {
         bytes.Add(HIBYTE(values[i]));
         bytes.Add(LOBYTE(values[i]));
     }
+    return bytes;
+}
+
+// The sub byte (a weekday, or prefix and suffix) first, then the bytes.
+CByteArray WithSub(BYTE sub, const CByteArray& data) {
+    CByteArray bytes{sub};
+    bytes.Append(data);
     return bytes;
 }
 }  // namespace
@@ -164,6 +186,16 @@ int CTblBuilders::SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, const CWordA
     return SendRecord(kTblRequests, kSpeedAccessZones, item, op, WordBytes(values));
 }
 
+int CTblBuilders::SendTBLWeekTimeTblReq(BYTE item, BYTE op, BYTE sub, const CByteArray& data) {
+    return SendRecord(kTblRequests, kWeekTimes, item, op, WithSub(sub, data));
+}
+int CTblBuilders::SendTBLVMTblReq(BYTE item, BYTE op, BYTE sub, const CByteArray& data) {
+    return SendRecord(kTblRequests, kVoiceMailDigits, item, op, WithSub(sub, data));
+}
+int CTblBuilders::SendTBLTieRoutTblReq(BYTE item, BYTE op, const CWordArray& values) {
+    return SendRecord(kTblRequests, kTieRouting, item, op, WordBytes(values));
+}
+
 // Exports.
 
 int CTblExports::SendTBLAuthCodTblReq(BYTE item, BYTE op, WORD word1, CByteArray& data) {
@@ -190,6 +222,16 @@ int CTblExports::SendTBLSysSpdZonTblReq(BYTE item, BYTE op, CWordArray& values) 
 }
 int CTblExports::SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, CWordArray& values) {
     return CTblBuilders().SendTBLSysSpdZonAccessZoneReq(item, op, values);
+}
+
+int CTblExports::SendTBLWeekTimeTblReq(BYTE item, BYTE op, BYTE sub, CByteArray& data) {
+    return CTblBuilders().SendTBLWeekTimeTblReq(item, op, sub, data);
+}
+int CTblExports::SendTBLVMTblReq(BYTE item, BYTE op, BYTE sub, CByteArray& data) {
+    return CTblBuilders().SendTBLVMTblReq(item, op, sub, data);
+}
+int CTblExports::SendTBLTieRoutTblReq(BYTE item, BYTE op, CWordArray& values) {
+    return CTblBuilders().SendTBLTieRoutTblReq(item, op, values);
 }
 
 int CTblReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

@@ -15,6 +15,9 @@ public:
     int SendTBLFlxDIDTblReq(BYTE item, BYTE op, const CByteArray& data);
     int SendTBLSysSpdZonTblReq(BYTE item, BYTE op, const CWordArray& values);
     int SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, const CWordArray& values);
+    int SendTBLWeekTimeTblReq(BYTE item, BYTE op, BYTE sub, const CByteArray& data);
+    int SendTBLVMTblReq(BYTE item, BYTE op, BYTE sub, const CByteArray& data);
+    int SendTBLTieRoutTblReq(BYTE item, BYTE op, const CWordArray& values);
 };
 
 class CTblExports {
@@ -36,4 +39,10 @@ public:
     int SendTBLSysSpdZonTblReq(BYTE item, BYTE op, CWordArray& values);
     // The same for the zone's access list: its stations, or none for a read.
     int SendTBLSysSpdZonAccessZoneReq(BYTE item, BYTE op, CWordArray& values);
+    // Length n + 3, item (the table), op, sub (the weekday), the n bytes.
+    int SendTBLWeekTimeTblReq(BYTE item, BYTE op, BYTE sub, CByteArray& data);
+    // Length n + 3, item (the table), op, sub (0 prefix, 1 suffix), the n bytes.
+    int SendTBLVMTblReq(BYTE item, BYTE op, BYTE sub, CByteArray& data);
+    // Length 2 x (m + 1), item (the table), op, the m values as two bytes each.
+    int SendTBLTieRoutTblReq(BYTE item, BYTE op, CWordArray& values);
 };

@@ -275,3 +275,73 @@ TEST_F(TblFixture, AccessListInPartsIsPostedOnceWhole) {
         << "the item, the first part's status, then every part's stations";
     EXPECT_FALSE(host.Engine().GetReceiver(0x2A)->IsAssembling());
 }
+
+// ---- PGM 233 to 235 ----
+
+TEST_F(TblFixture, WeekTimeVoiceMailAndTieRoutingRequestsCountWhatFollowsTheirLength) {
+    CByteArray sixZeros(std::vector<BYTE>(6, 0));
+    CByteArray times{0x03, 0x3E, 0x00, 0x00, 0xFF, 0xFF};  // 830, 0 and none
+    CByteArray none;
+    CByteArray digits{1, 2, 11, 13};
+    CByteArray removed(std::vector<BYTE>(12, 0));
+    CWordArray noValues;
+    CWordArray firstOnly{7, 0, 0, 0, 0, 0};
+    CWordArray sixLines{1, 400, 0, 0xFFFF, 40, 200};
+    CheckRequests({
+        // The weekday (sub) leads the data and is counted: n + 3.
+        {"233 TBL Week Time Tbl Req", [&](CProtocol& p) { return p.SendTBLWeekTimeTblReq(0, 0x00, 2, sixZeros); },
+         {0x2A, 0x0D, 9, 0x00, 0x00, 2, 0, 0, 0, 0, 0, 0}},
+        {"233 TBL Week Time Tbl Req", [&](CProtocol& p) { return p.SendTBLWeekTimeTblReq(15, 0x10, 7, times); },
+         {0x2A, 0x0D, 9, 15, 0x10, 7, 0x03, 0x3E, 0x00, 0x00, 0xFF, 0xFF}},
+        {"234 TBL VM Tbl Req", [&](CProtocol& p) { return p.SendTBLVMTblReq(1, 0x00, 1, none); },
+         {0x2A, 0x0F, 3, 1, 0x00, 1}},
+        {"234 TBL VM Tbl Req", [&](CProtocol& p) { return p.SendTBLVMTblReq(9, 0x10, 0, digits); },
+         {0x2A, 0x0F, 7, 9, 0x10, 0, 1, 2, 11, 13}},
+        {"234 TBL VM Tbl Req", [&](CProtocol& p) { return p.SendTBLVMTblReq(1, 0x10, 1, none); },
+         {0x2A, 0x0F, 3, 1, 0x10, 1}},
+        {"234 TBL VM Tbl Req", [&](CProtocol& p) { return p.SendTBLVMTblReq(1, 0x10, 1, removed); },
+         {0x2A, 0x0F, 15, 1, 0x10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"235 TBL Tie Rout Tbl Req", [&](CProtocol& p) { return p.SendTBLTieRoutTblReq(30, 0x00, noValues); },
+         {0x2A, 0x11, 2, 30, 0x00}},
+        {"235 TBL Tie Rout Tbl Req", [&](CProtocol& p) { return p.SendTBLTieRoutTblReq(1, 0x10, firstOnly); },
+         {0x2A, 0x11, 14, 1, 0x10, 0x00, 0x07, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"235 TBL Tie Rout Tbl Req", [&](CProtocol& p) { return p.SendTBLTieRoutTblReq(2, 0x10, sixLines); },
+         {0x2A, 0x11, 14, 2, 0x10, 0x00, 0x01, 0x01, 0x90, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x28, 0x00, 0xC8}},
+    });
+}
+
+TEST_F(TblFixture, WeekTimeVoiceMailAndTieRoutingRepliesByStatus) {
+    CheckReplies({
+        // Item, status, the weekday, then the three start times as 16-bit elements.
+        {"233 of 12 bytes", {0x2A, 0x0E, 0x09, 0x00, 0x00, 2, 0x03, 0x3E, 0x00, 0x00, 0xFF, 0xFF}, kReply, 0,
+         {0, 0, 2, 830, 0, 0xFFFF}, "233 RECEIVE"},
+        {"233 odd byte", {0x2A, 0x0E, 0x06, 0x0F, 0x00, 7, 0x08, 0xFC, 0x09}, kReply, 0, {15, 0, 7, 2300},
+         "233 RECEIVE"},
+        {"233 weekday alone", {0x2A, 0x0E, 0x03, 0x00, 0x00, 9}, kReply, 0, {0, 0, 9}, "233 RECEIVE"},
+        {"233 written", {0x2A, 0x0E, 0x05, 0x03, 0x10, 2, 0x00, 0x00}, kAck, 0, {}, "233 RECEIVE"},
+        {"233 write refused", {0x2A, 0x0E, 0x05, 0x03, 0x10, 2, 0x00, 0x01}, kAck, 18, {3, 0x10, 2, 1},
+         "233 RECEIVE"},
+        {"233 refusal 3", {0x2A, 0x0E, 0x03, 0x00, 0x03, 1}, kReply, 3, {}, "233 RECEIVE"},
+        // Below 6 bytes nothing; a write answer of 6 or 7 bytes has no room for its result.
+        {"233 of 5 bytes", {0x2A, 0x0E, 0x02, 0x00, 0x00}, 0, 0, {}, nullptr},
+        {"233 write answer of 7 bytes", {0x2A, 0x0E, 0x04, 0x03, 0x10, 2, 0x00}, 0, 0, {}, nullptr},
+        // Item, status, the part, then one element per digit code.
+        {"234 prefix", {0x2A, 0x10, 0x07, 0x01, 0x00, 0, 1, 2, 11, 13}, kReply, 0, {1, 0, 0, 1, 2, 11, 13},
+         "234 RECEIVE"},
+        {"234 empty suffix", {0x2A, 0x10, 0x03, 0x09, 0x00, 1}, kReply, 0, {9, 0, 1}, "234 RECEIVE"},
+        {"234 written", {0x2A, 0x10, 0x05, 0x01, 0x10, 1, 0x00, 0x00}, kAck, 0, {}, "234 RECEIVE"},
+        {"234 write refused", {0x2A, 0x10, 0x05, 0x01, 0x10, 1, 0x00, 0x01}, kAck, 18, {1, 0x10, 1, 1},
+         "234 RECEIVE"},
+        {"234 write answer of 7 bytes", {0x2A, 0x10, 0x04, 0x01, 0x10, 1, 0x00}, 0, 0, {}, nullptr},
+        {"234 write answer of 6 bytes", {0x2A, 0x10, 0x03, 0x01, 0x10, 1}, 0, 0, {}, nullptr},
+        // Item, status, then the CO lines as 16-bit elements.
+        {"235 six lines", {0x2A, 0x12, 0x0E, 0x1E, 0x00, 0x00, 0x01, 0x01, 0x90, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x28,
+                           0x00, 0xC8},
+         kReply, 0, {30, 0, 1, 400, 0, 0xFFFF, 40, 200}, "235 RECEIVE"},
+        {"235 two lines", {0x2A, 0x12, 0x06, 0x01, 0x00, 0x00, 0x05, 0x00, 0x06}, kReply, 0, {1, 0, 5, 6},
+         "235 RECEIVE"},
+        {"235 written", {0x2A, 0x12, 0x04, 0x01, 0x10, 0x00, 0x00}, kAck, 0, {}, "235 RECEIVE"},
+        {"235 write refused", {0x2A, 0x12, 0x04, 0x01, 0x10, 0x00, 0x01}, kAck, 18, {1, 0x10, 1}, "235 RECEIVE"},
+        {"235 write answer of 6 bytes", {0x2A, 0x12, 0x03, 0x01, 0x10, 0x00}, 0, 0, {}, nullptr},
+    });
+}

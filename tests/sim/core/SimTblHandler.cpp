@@ -405,6 +405,45 @@ void AnswerSpeedAccess(SimRequestContext& ctx, const SimRequest& r, const SimSto
     answer.Refuse(r.item, r.op, {HIBYTE(result), LOBYTE(result)});
 }
 
+
+// Weekly time table 0 starts day service at 9:00 and night service at 18:00 from Monday
+// to Friday and weekend service at 0:00 on Saturday and Sunday; every other start time
+// is none (0xFFFF).
+constexpr BYTE kSaturday = 6;
+Bytes WeekTimeDefault(const SimModel&, const SimItemKey& key) {
+    if (key.item != 0) return Bytes(6, 0xFF);
+    if (key.key >= kSaturday) return {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
+    return {0x03, 0x84, 0x07, 0x08, 0xFF, 0xFF};
+}
+bool IsWeekday(const SimModel&, WORD day) { return day >= 1 && day <= 7; }
+
+// Voice-mail dialing table 1 has the prefix "*8" and the suffix "#" to start with.
+Bytes VoiceMailDefault(const SimModel&, const SimItemKey& key) {
+    if (key.item != 1) return {};
+    return key.key == 0 ? Bytes{11, 8} : Bytes{12};
+}
+bool IsPrefixOrSuffix(const SimModel&, WORD part) { return part <= 1; }
+// Digit codes only (0 ends the digits: twelve zeros empty the part).
+bool AreDigitCodes(const SimModel&, BYTE, const Bytes& codes) {
+    return std::ranges::all_of(codes, [](BYTE code) { return code <= 15; });
+}
+void UpToFirstZero(Bytes& stored) { stored.erase(std::ranges::find(stored, 0), stored.end()); }
+
+// Tie routing table 1 routes over CO lines 1 and 2 to start with; an unused place is 0xFFFF.
+Bytes TieRoutingDefault(const SimModel&, const SimItemKey& key) {
+    Bytes lines(2 * kTieRoutingLines, 0xFF);
+    if (key.item == 1) std::ranges::copy(Bytes{0x00, 0x01, 0x00, 0x02}, lines.begin());
+    return lines;
+}
+// Each place a CO line of the model, 0 or 0xFFFF for none.
+bool AreCoLines(const SimModel& model, BYTE, const Bytes& lines) {
+    for (size_t at = 0; at + 1 < lines.size(); at += 2) {
+        const int line = WordAt(lines, at);
+        if (line != 0 && line != kRemoved && line > SimCoLinesOf(model)) return false;
+    }
+    return true;
+}
+
 constexpr SimStoredItem kItems[] = {
     // The code number (two key bytes, 1 to the model's count), then five digit codes, or
     // four zeros, which empty the code.
@@ -423,6 +462,18 @@ constexpr SimStoredItem kItems[] = {
      .defaults = ZoneDefault, .own = AnswerSpeedZone},
     {.requestCode = kSpeedAccessZones, .form = SimForm::Counted, .firstItem = 1, .lastItem = kSpeedZoneCount,
      .own = AnswerSpeedAccess},
+    // The table (0 to 15) and the weekday (1 to 7, the key); the day, night and weekend
+    // start times, two bytes each. A read carries six zeros.
+    {.requestCode = kWeekTimes, .form = SimForm::Counted, .firstItem = 0, .lastItem = kWeekTimeTables - 1,
+     .keyBytes = 1, .maxBytes = 6, .defaults = WeekTimeDefault, .minBytes = 6, .hasKey = IsWeekday},
+    // The table (1 to 9) and the part (0 prefix, 1 suffix, the key); up to twelve digit codes.
+    {.requestCode = kVoiceMailDigits, .form = SimForm::Counted, .firstItem = 1, .lastItem = kVoiceMailTables,
+     .keyBytes = 1, .maxBytes = kVoiceMailDigitsMax, .defaults = VoiceMailDefault, .hasKey = IsPrefixOrSuffix,
+     .accepts = AreDigitCodes, .kept = UpToFirstZero},
+    // The table (1 to 30); six CO lines, two bytes each.
+    {.requestCode = kTieRouting, .form = SimForm::Counted, .firstItem = 1, .lastItem = kTieRoutingTables,
+     .maxBytes = 2 * kTieRoutingLines, .defaults = TieRoutingDefault, .minBytes = 2 * kTieRoutingLines,
+     .accepts = AreCoLines},
 };
 }  // namespace
 
