@@ -30,9 +30,6 @@ inline constexpr size_t kFlexDidFirstHalf = 27, kFlexDidSecondHalf = 21;
 inline constexpr WORD kWeekTimes = 0x2A0D;
 inline constexpr WORD kVoiceMailDigits = 0x2A0F;
 inline constexpr WORD kTieRouting = 0x2A11;
-inline constexpr int kCcrTableCount = 70;
-inline constexpr int kCcrEntries = 10;
-inline constexpr BYTE kNetNumberKind = 9;
 inline constexpr int kWeekTimeTables = 16;     // numbered from 0
 inline constexpr int kVoiceMailTables = 9;     // numbered from 1
 inline constexpr int kTieRoutingTables = 30;   // numbered from 1
