@@ -119,6 +119,10 @@ TEST_P(CiduSession, ReadsEditsAndWritesTheAttributesAndTheMapInThreeParts) {
     EXPECT_EQ(Co(*page, Ports() - 1), kCiduNotAssigned);
     if (Pictured()) { ASSERT_TRUE(d.SavePng(QString::fromStdString(Png("185")))); }
 
+    // Set CO Range with no port selected yet.
+    Press(*page, -1, k185SetCoRange);
+    EXPECT_EQ(boxes.LastText(), kCiduSelectFirstPort);
+
     // Add CO Number: the model's highest CO line is the last taken; 0 never; one in use not.
     const std::string highest = std::to_string(Ports());
     const std::string past = std::to_string(Ports() + 1);
@@ -140,8 +144,6 @@ TEST_P(CiduSession, ReadsEditsAndWritesTheAttributesAndTheMapInThreeParts) {
     EXPECT_EQ(Co(*page, 1), kCiduNotAssigned);
 
     // Set CO Range: only from the first port.
-    Press(*page, -1, k185SetCoRange);
-    EXPECT_EQ(boxes.LastText(), kCiduSelectFirstPort);
     Press(*page, 1, k185SetCoRange);
     EXPECT_EQ(boxes.LastText(), kCiduRangeFromFirstPort);
     Press(*page, 0, k185SetCoRange, IDD_CO_LINE_RANGE, Range(10, 12));
