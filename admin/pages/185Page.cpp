@@ -50,7 +50,7 @@ BOOL C185Page::OnInitDialog() {
             for (const char* entry : entries[a]) list->AddString(entry);
     if (CListCtrl* map = Map()) {
         map->SetExtendedStyle(map->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-        map->InsertColumn(kPortColumn, "Port number", LVCFMT_CENTER, 65);
+        map->InsertColumn(kPortColumn, "Port number", LVCFMT_CENTER, 80);
         map->InsertColumn(kCoColumn, "CO number", LVCFMT_CENTER, 100);
     }
     return TRUE;
