@@ -1,5 +1,7 @@
 #include "185Page.h"
 
+#include <algorithm>
+
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 #include "shell/CoLineRangeDlg.h"
