@@ -49,6 +49,8 @@
 #include "178Page.h"
 #include "179Page.h"
 #include "180Page.h"
+#include "185Page.h"
+#include "186Page.h"
 #include "190Page.h"
 #include "191Page.h"
 #include "200Page.h"
@@ -146,6 +148,9 @@ std::span<const PgmPageEntry> BuiltPgmPages() {
         {180, MakePgmPage<C180Page>, RegisterSystemBaseDialogTemplates},
         {181, MakePgmPage<C181Page>, RegisterSystemBaseDialogTemplates},
         {182, MakePgmPage<C182Page>, RegisterSystemBaseDialogTemplates},
+        {185, MakePgmPage<C185Page>, RegisterSystemBaseDialogTemplates},
+        {186, MakePgmPage<C186Page>, RegisterSystemBaseDialogTemplates},
+        {187, MakePgmPage<C187Page>, RegisterSystemBaseDialogTemplates},
         {190, MakePgmPage<C190Page>, RegisterStationGroupDialogTemplates},
         {191, MakePgmPage<C191Page>, RegisterStationGroupDialogTemplates},
         {200, MakePgmPage<C200Page>, RegisterIsdnDialogTemplates},

@@ -24,6 +24,8 @@
 #include "178Page.h"
 #include "179Page.h"
 #include "180Page.h"
+#include "185Page.h"
+#include "186Page.h"
 #include "SystemBaseIds.h"
 #include "ui/DialogTemplate.h"
 
@@ -139,6 +141,32 @@ DialogTemplate LinkedPairDialogTemplate() {
                        Edit(kLinkedPairSlave, ES_NUMBER).Size(60, 0), End()},
                       OkCancel("Ok", "Cancel")})};
 }
+
+// The four lists in two rows beside each other, then the map with its buttons beside it.
+DialogTemplate CiduTemplate() {
+    auto list = [](const char* label, int id) {
+        return std::vector<ControlTemplate>{Group(label), DropList(id).Size(90, 0), End()};
+    };
+    return {IDD_PGM185, "CIDU Setting - Attributes", 0, 0,
+            Controls({{Row()}, list("CID Usage", k185Usage), list("CID Name Display", k185NameDisplay), {End(), Row()},
+                      list("Serial Port Selection", k185SerialPort), list("CID Usage Type II", k185UsageTypeII),
+                      {End(), Group("CIDU Map Setting"), Row(), List(k185Map, LVS_SHOWSELALWAYS).Size(180, 120),
+                       Group(""), Button(k185AddCo, "Add CO Number"), Button(k185RemoveCo, "Remove CO Number"),
+                       Button(k185SetCoRange, "Set CO Range"), Stretch(), Button(k185Initialize, "Initialize "), End(),
+                       End(), End(), Stretch()}}),
+            DS_CHILD_PAGE};
+}
+
+// The CO line range as the system reported it, then the rows.
+DialogTemplate DcobCoLineTemplate() {
+    DialogTemplate page = FormTemplate(IDD_PGM187, "DCOB CO Line Attributes", k187Rows);
+    const std::vector<ControlTemplate> range{
+        Group("CO Range"), Row(), Label("From"), Value(k187RangeHeader.from).Size(30, 0), Label("To"),
+        Value(k187RangeHeader.to).Size(30, 0), Stretch(), Button(k187RangeHeader.setting, "Setting"), End(), End()};
+    page.controls.insert(page.controls.begin(), range.begin(), range.end());
+    page.controls.push_back(Stretch());
+    return page;
+}
 }  // namespace
 
 void RegisterSystemBaseDialogTemplates() {
@@ -169,4 +197,7 @@ void RegisterSystemBaseDialogTemplates() {
     RegisterDialogTemplate(AttributeListTemplate(IDD_PGM180, "System Timers - l"));
     RegisterDialogTemplate(AttributeListTemplate(IDD_PGM181, "System Timers - ll"));
     RegisterDialogTemplate(AttributeListTemplate(IDD_PGM182, "System Timers - lll"));
+    RegisterDialogTemplate(CiduTemplate());
+    RegisterDialogTemplate(FormTemplate(IDD_PGM186, "DCOB System Attributes", k186Rows));
+    RegisterDialogTemplate(DcobCoLineTemplate());
 }

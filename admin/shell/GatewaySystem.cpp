@@ -92,3 +92,25 @@ int CGatewaySystem::RequestSYSLnkStnPairTable(int op, const CWordArray& masters,
     return SendRequest(replies, op == kOperationWrite,
                        [&] { return m_protocol.SendSYSLnkStnPairTableReq(0, BYTE(op), pairs); });
 }
+
+int CGatewaySystem::RequestSysDCiduBasic(int item, int op, CByteArray& bytes) {
+    if (op != kOperationRead && op != kOperationWrite) return 0;
+    const BYTE sent = op == kOperationRead ? 0 : BYTE(item);
+    return SendRequest(1, false, [&] { return m_protocol.SendSysDCiduBasicReq(sent, BYTE(op), bytes); });
+}
+
+int CGatewaySystem::RequestSysDCiduAttri(int item, int op, CWordArray& words) {
+    int replies = 1;
+    bool wait = false;
+    BYTE sent = BYTE(item);
+    CWordArray none;
+    CWordArray* values = &words;
+    switch (op) {
+    case kOperationRead: sent = 0; break;
+    case kOperationSplitPart: break;
+    case kOperationSplitLast: wait = true; break;
+    case kOperationWrite: replies = 0, wait = true, values = &none; break;
+    default: return 0;
+    }
+    return SendRequest(replies, wait, [&] { return m_protocol.SendSysDCiduAttriReq(sent, BYTE(op), *values); });
+}

@@ -63,6 +63,28 @@ public:
     // The pairs [masters[i], slaves[i]]; a read is answered once per station of the
     // model. Fewer slaves than masters is refused, nothing sent, the count unchanged.
     int RequestSYSLnkStnPairTable(int op, const CWordArray& masters, const CWordArray& slaves);
+    // The DCOB attributes, the R2 ready timer (the seventh) 16-bit; Sabrel lays them out.
+    int RequestSYSDcobAttribute(int op, CWordArray& values) {
+        return SendCommon(op, [&] { return m_protocol.SendSYSDcobAttribute(0, BYTE(op), values); });
+    }
+    // The settings of a CO line range: IN and OUT digit type, number of CLI digits.
+    int RequestSYSDcobColAttribute(int op, int from, int to, int in, int out, int cli) {
+        CByteArray bytes{BYTE(in), BYTE(out), BYTE(cli)};
+        return RequestSYSDcobColAttribute2(op, from, to, bytes);
+    }
+    // As above, the caller's bytes (from MPB 2.2Ah with the DCOB type after them).
+    int RequestSYSDcobColAttribute2(int op, int from, int to, CByteArray& bytes) {
+        return SendCommon(
+            op, [&] { return m_protocol.SendSYSDcobColAttribute(0, BYTE(op), WORD(from), WORD(to), bytes); });
+    }
+    // The CIDU's attributes: a read (item 0) or a write (the item, 0xFF initialises the
+    // CIDU), one answer each, never waited for; another operation sends nothing.
+    int RequestSysDCiduBasic(int item, int op, CByteArray& bytes);
+    // The CIDU map: a read (item 0), or a split write, its parts (0x11, the part number as
+    // the item) going on at once and the last (0x1F) waiting for every answer due; a
+    // plain write sends no words, expects no reply frame and waits for the answer.
+    // Another operation sends nothing.
+    int RequestSysDCiduAttri(int item, int op, CWordArray& words);
     // System timers (command group 0x27): the table's values, item 0.
     int RequestSYSTTimer1(int op, CWordArray& values) {
         return SendCommon(op, [&] { return m_protocol.SendSYSTTimer1Req(0, BYTE(op), values); });

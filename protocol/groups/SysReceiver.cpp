@@ -16,6 +16,13 @@ constexpr WORD kDidDisaDest = 0x2411;
 constexpr WORD kMusic = 0x2419;
 // A music write's leading values, one byte each: the BGM and MOH sources and the ICM box channel.
 constexpr int kMusicSources = 3;
+constexpr WORD kDcobAttribute = 0x242B;
+// A DCOB write's values: one byte each but the R2 ready timer, two bytes.
+constexpr int kDcobValues = 7;
+constexpr int kDcobReadyTimer = 6;
+constexpr WORD kDcobColAttribute = 0x242D;
+constexpr WORD kCiduBasic = 0x242F;
+constexpr WORD kCiduMap = 0x2431;
 
 constexpr WORD kEntryStation = 0x00EE;
 constexpr WORD kEntryText = 0x00EF;
@@ -56,6 +63,13 @@ constexpr RequestLayout kSysRequests[] = {
     {0x2421, "175 Sys Port Select Req", true, Data, Data, Data},
     // 2n + 2, item, op and the n values as two bytes each.
     {0x2429, "179 Sys LnkStnPair Req", true, Data, Data, Data},
+    // A read is the header alone; a write the values, the R2 ready timer as two bytes.
+    {kDcobAttribute, "PGM 186 DCOB Attribute Req", true, Header, Data, CodeOnly},
+    // A range always; a write adds the line settings after it.
+    {kDcobColAttribute, "PGM 187 DCOB COL Attribute Req", true, Data, Data, CodeOnly},
+    {kCiduBasic, "185 CIDU Basic Request\n", true, Data, Data, Data},
+    // 2n + 2, item, op and the n CO numbers as two bytes each, the parts of a write too.
+    {kCiduMap, "185-1 CIDU Attribute Request\n", true, Data, Data, Data},
 };
 
 // Most significant byte first.
@@ -148,9 +162,19 @@ void DecodeAttendants(CReplyArray& array, const BYTE* record, int length) {
     }
 }
 
+// The DCOB attributes of PGM 186: six bytes, the 16-bit R2 ready timer, then a byte
+// each; what the record ends inside is not delivered.
+void DecodeDcobAttributes(CReplyArray& array, const BYTE* record, int length) {
+    for (int at = 5; at <= 10 && at < length; ++at) array.Add(record[at]);
+    if (length < 13) return;
+    array.Add(WORD(record[11] << 8 | record[12]));
+    for (int at = 13; at < length; ++at) array.Add(record[at]);
+}
+
 // Replies: counted, at least 5 bytes, one element per data byte from offset 5; a
 // write answer carries its result at offset 5.
 using namespace reply;
+constexpr ReplyParts kCiduMapParts{List(Item, Status, Values(5)), List(Values(5)), List(Values(5))};
 constexpr ReplyShape kSysReplies[] = {
     {.code = 0x2402, .label = "160 RECEIVE", .least = 5},
     {.code = 0x2404, .label = "161 RECEIVE", .least = 5},
@@ -182,6 +206,18 @@ constexpr ReplyShape kSysReplies[] = {
     {.code = 0x2422, .label = "175 RECEIVE", .least = 5},
     // A station and its partner, each a 16-bit value.
     {.code = 0x242A, .label = "179 RECEIVE", .least = 5, .data = List(Item, Status, Values(5))},
+    // Six bytes, the R2 ready timer, five bytes.
+    {.code = 0x242C, .label = "186 RECEIVE", .least = 5, .decode = DecodeDcobAttributes},
+    // The CO line range at 5 and 7, the line settings from 9; a write's result after the range.
+    {.code = 0x242E, .label = "187 RECEIVE", .least = 9, .data = List(Item, Status, Value(5), Value(7), Bytes(9)),
+     .resultAt = 9, .answer = List(Item, Status, Value(5), Value(7), Result)},
+    // The CIDU's attributes, and a last element the system leaves out, read as 0. The
+    // labels of the two CIDU replies are the system's own, each the other's.
+    {.code = 0x2430, .label = "185-1 RECEIVE", .least = 5, .data = List(Item, Status, Bytes(5), Zero)},
+    // The CIDU map, a 16-bit CO number per port, longer than a frame on the larger
+    // models; the answers to the parts of its split write are judged by their own result.
+    {.code = 0x2432, .label = "185 RECEIVE", .least = 5, .data = kCiduMapParts.first, .parts = &kCiduMapParts,
+     .splitAnswers = true},
     // A record of the system's own that no request asks for.
     {.code = 0x2433, .label = "165 RECEIVE", .form = ReplyForm::Fixed, .least = 6, .tracedOnly = true},
 };
@@ -293,6 +329,32 @@ int CSysBuilders::SendSYSLnkStnPairTableReq(BYTE item, BYTE op, const CWordArray
     for (WORD value : values) data.Append(CByteArray{HIBYTE(value), LOBYTE(value)});
     return SendRecord(kSysRequests, 0x2429, item, op, data);
 }
+int CSysBuilders::SendSYSDcobAttribute(BYTE item, BYTE op, const CWordArray& values) {
+    CByteArray data;
+    if (op == kOperationWrite) {
+        // Without the R2 ready timer the record is no DCOB item the system can read.
+        if (values.GetSize() < kDcobValues) {
+            SendTraceLine(CString::Formatted("[PROGRAM Number %s]==> not sent: a write needs %d values, %d given",
+                                             "PGM 186 DCOB Attribute Req", kDcobValues, values.GetSize()));
+            return 0;
+        }
+        for (int i = 0; i < values.GetSize(); ++i) {
+            if (i == kDcobReadyTimer) data.Add(HIBYTE(values[i]));
+            data.Add(LOBYTE(values[i]));
+        }
+    }
+    return SendRecord(kSysRequests, kDcobAttribute, item, op, data);
+}
+int CSysBuilders::SendSYSDcobColAttribute(BYTE item, BYTE op, WORD word1, WORD word2, const CByteArray& data) {
+    return SendRecord(kSysRequests, kDcobColAttribute, item, op,
+                      RangeBytes(word1, word2, op == kOperationWrite ? data : CByteArray{}));
+}
+int CSysBuilders::SendSysDCiduBasicReq(BYTE item, BYTE op, const CByteArray& data) {
+    return SendRecord(kSysRequests, kCiduBasic, item, op, data);
+}
+int CSysBuilders::SendSysDCiduAttriReq(BYTE item, BYTE op, const CWordArray& values) {
+    return SendRecord(kSysRequests, kCiduMap, item, op, WordBytes(values));
+}
 
 // Exports.
 
@@ -355,6 +417,18 @@ int CSysExports::SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data) {
 }
 int CSysExports::SendSYSLnkStnPairTableReq(BYTE item, BYTE op, CWordArray& values) {
     return CSysBuilders().SendSYSLnkStnPairTableReq(item, op, values);
+}
+int CSysExports::SendSYSDcobAttribute(BYTE item, BYTE op, CWordArray& values) {
+    return CSysBuilders().SendSYSDcobAttribute(item, op, values);
+}
+int CSysExports::SendSYSDcobColAttribute(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data) {
+    return CSysBuilders().SendSYSDcobColAttribute(item, op, word1, word2, data);
+}
+int CSysExports::SendSysDCiduBasicReq(BYTE item, BYTE op, CByteArray& data) {
+    return CSysBuilders().SendSysDCiduBasicReq(item, op, data);
+}
+int CSysExports::SendSysDCiduAttriReq(BYTE item, BYTE op, CWordArray& values) {
+    return CSysBuilders().SendSysDCiduAttriReq(item, op, values);
 }
 
 int CSysReceiver::Receive(WORD code, const CByteArray& payload, int pos) {

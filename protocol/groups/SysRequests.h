@@ -30,6 +30,12 @@ public:
     int SenSYSRS232SetReq(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSPortSelectReq(BYTE item, BYTE op, const CByteArray& data);
     int SendSYSLnkStnPairTableReq(BYTE item, BYTE op, const CWordArray& values);
+    // A write needs the seven values up to the R2 ready timer (else nothing is sent, 0).
+    int SendSYSDcobAttribute(BYTE item, BYTE op, const CWordArray& values);
+    // The range for every operation; a write's bytes after it.
+    int SendSYSDcobColAttribute(BYTE item, BYTE op, WORD word1, WORD word2, const CByteArray& data);
+    int SendSysDCiduBasicReq(BYTE item, BYTE op, const CByteArray& data);
+    int SendSysDCiduAttriReq(BYTE item, BYTE op, const CWordArray& values);
 };
 
 class CSysExports {
@@ -54,4 +60,8 @@ public:
     int SenSYSRS232SetReq(BYTE item, BYTE op, CByteArray& data);
     int SendSYSPortSelectReq(BYTE item, BYTE op, CByteArray& data);
     int SendSYSLnkStnPairTableReq(BYTE item, BYTE op, CWordArray& values);
+    int SendSYSDcobAttribute(BYTE item, BYTE op, CWordArray& values);
+    int SendSYSDcobColAttribute(BYTE item, BYTE op, WORD word1, WORD word2, CByteArray& data);
+    int SendSysDCiduBasicReq(BYTE item, BYTE op, CByteArray& data);
+    int SendSysDCiduAttriReq(BYTE item, BYTE op, CWordArray& values);
 };

@@ -159,3 +159,28 @@ TEST_F(CaldraSessionFixture, UnequalPairListsSendNothingAndKeepTheCount) {
     ASSERT_EQ(Sent(kLinkedPairs).size(), 1u);
     EXPECT_EQ(Sent(kLinkedPairs)[0].data, (std::vector<BYTE>{0x00, 0xC9, 0x00, 0xCA}));
 }
+
+TEST_F(CaldraSessionFixture, CiduMethodsCountTheirAnswersAndSendOnlyTheirOperations) {
+    constexpr WORD kCiduBasic = 0x242F, kCiduMap = 0x2431;
+    CByteArray bytes{1, 0, 1};
+    CWordArray words{1, 2};
+    // Operations the methods do not have send nothing and leave the count.
+    EXPECT_EQ(app->RequestSysDCiduBasic(0, 0x11, bytes), 0);
+    EXPECT_EQ(app->RequestSysDCiduAttri(1, 0x12, words), 0);
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_TRUE(Sent(kCiduBasic).empty());
+    EXPECT_TRUE(Sent(kCiduMap).empty());
+
+    // A read sends item 0 whatever it is given; a write of the attributes does not wait;
+    // a first map part goes on at once, one answer expected for each.
+    EXPECT_EQ(app->RequestSysDCiduBasic(5, kOperationRead, bytes), 0);
+    EXPECT_EQ(app->RequestSysDCiduBasic(0, kOperationWrite, bytes), 0);
+    EXPECT_EQ(app->RequestSysDCiduAttri(1, kOperationSplitPart, words), 0);
+    EXPECT_EQ(app->GetPendingReplies(), 3);
+    EXPECT_FALSE(app->IsWaitDialogOpen()) << "none of them waits";
+    ASSERT_TRUE(PumpUntil([&] { return Sent(kCiduBasic).size() == 2u && Sent(kCiduMap).size() == 1u; }, 30000));
+    EXPECT_EQ(Sent(kCiduBasic)[0].item, 0);
+    EXPECT_EQ(Sent(kCiduMap)[0].item, 1);
+    EXPECT_EQ(Sent(kCiduMap)[0].data, (std::vector<BYTE>{0, 1, 0, 2}));
+    ASSERT_TRUE(PumpUntil([&] { return app->GetPendingReplies() == 0; }, 30000)) << "an answer was not counted";
+}

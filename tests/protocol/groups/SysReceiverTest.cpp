@@ -504,3 +504,123 @@ TEST_F(SysFixture, LinkedPairRequestsAndReplies) {
         {"shorter than its count", {0x24, 0x2A, 0x06, 0x00, 0x00, 0x02}, 0, 0, {}, nullptr},
     });
 }
+
+TEST_F(SysFixture, DcobRequestsLayTheirValuesOutByOperation) {
+    // CO type, metering, three R2 timers, the pulse timer, the ready timer 300, then five.
+    CWordArray twelve{0, 1, 5, 6, 7, 3, 300, 4, 2, 9, 1, 10};
+    CWordArray six{0, 1, 5, 6, 7, 3};
+    CByteArray lineBytes{1, 2, 15};
+    CByteArray lineBytesWithType{1, 2, 15, 2};
+    CheckRequests({
+        {"PGM 186 DCOB Attribute Req", [&](CProtocol& p) { return p.SendSYSDcobAttribute(0, 0x00, twelve); },
+         {0x24, 0x2B, 0x02, 0x00, 0x00}},
+        {"PGM 186 DCOB Attribute Req", [&](CProtocol& p) { return p.SendSYSDcobAttribute(0, 0x10, twelve); },
+         {0x24, 0x2B, 0x0F, 0x00, 0x10, 0, 1, 5, 6, 7, 3, 0x01, 0x2C, 4, 2, 9, 1, 10}},
+        {"PGM 186 DCOB Attribute Req", [&](CProtocol& p) { return p.SendSYSDcobAttribute(0, 0x11, twelve); },
+         {0x24, 0x2B}},
+        // The range goes with every read and write; the bytes with a write only.
+        {"PGM 187 DCOB COL Attribute Req",
+         [&](CProtocol& p) { return p.SendSYSDcobColAttribute(0, 0x00, 5, 300, lineBytes); },
+         {0x24, 0x2D, 0x06, 0x00, 0x00, 0x00, 0x05, 0x01, 0x2C}},
+        {"PGM 187 DCOB COL Attribute Req",
+         [&](CProtocol& p) { return p.SendSYSDcobColAttribute(0, 0x10, 5, 7, lineBytes); },
+         {0x24, 0x2D, 0x09, 0x00, 0x10, 0x00, 0x05, 0x00, 0x07, 1, 2, 15}},
+        {"PGM 187 DCOB COL Attribute Req",
+         [&](CProtocol& p) { return p.SendSYSDcobColAttribute(0, 0x10, 1, 1, lineBytesWithType); },
+         {0x24, 0x2D, 0x0A, 0x00, 0x10, 0x00, 0x01, 0x00, 0x01, 1, 2, 15, 2}},
+        {"PGM 187 DCOB COL Attribute Req",
+         [&](CProtocol& p) { return p.SendSYSDcobColAttribute(0, 0x1F, 1, 1, lineBytes); }, {0x24, 0x2D}},
+    });
+    // Without the ready timer there is no record the system can read.
+    Clear();
+    EXPECT_EQ(host.protocol.SendSYSDcobAttribute(0, 0x10, six), 0);
+    EXPECT_TRUE(lan->FramePayloads().empty()) << "a write of six values is not to be sent";
+    auto lines = TraceLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], CString("[PROGRAM Number PGM 186 DCOB Attribute Req]==> not sent: a write needs 7 values, "
+                                "6 given"));
+}
+
+TEST_F(SysFixture, DcobReplies) {
+    CheckReplies({
+        {"186 with a ready timer of 300",
+         {0x24, 0x2C, 0x0F, 0x00, 0x00, 0, 1, 5, 6, 7, 3, 0x01, 0x2C, 4, 2, 9, 2, 10}, kReply, 0,
+         {0, 0, 0, 1, 5, 6, 7, 3, 300, 4, 2, 9, 2, 10}, "186 RECEIVE"},
+        {"186 ending inside the ready timer", {0x24, 0x2C, 0x09, 0x00, 0x00, 0, 1, 5, 6, 7, 3, 0x01}, kReply, 0,
+         {0, 0, 0, 1, 5, 6, 7, 3}, "186 RECEIVE"},
+        {"186 write refused", {0x24, 0x2C, 0x04, 0x00, 0x10, 0x00, 0x01}, kAck, 18, {0, 0x10, 1}, "186 RECEIVE"},
+        {"187 below 2.2Ah", {0x24, 0x2E, 0x09, 0x00, 0x00, 0x00, 0x05, 0x00, 0x07, 1, 2, 15}, kReply, 0,
+         {0, 0, 5, 7, 1, 2, 15}, "187 RECEIVE"},
+        {"187 with the DCOB type", {0x24, 0x2E, 0x0A, 0x00, 0x00, 0x01, 0x2C, 0x01, 0x2D, 1, 2, 15, 2}, kReply, 0,
+         {0, 0, 300, 301, 1, 2, 15, 2}, "187 RECEIVE"},
+        {"187 written", {0x24, 0x2E, 0x08, 0x00, 0x10, 0x00, 0x05, 0x00, 0x07, 0x00, 0x00}, kAck, 0, {},
+         "187 RECEIVE"},
+        {"187 write refused", {0x24, 0x2E, 0x08, 0x00, 0x10, 0x00, 0x05, 0x00, 0x07, 0x00, 0x01}, kAck, 18,
+         {0, 0x10, 5, 7, 1}, "187 RECEIVE"},
+        // A write answer without room for its result after the range is skipped untraced.
+        {"187 answer of 10 bytes", {0x24, 0x2E, 0x07, 0x00, 0x10, 0x00, 0x05, 0x00, 0x07, 0x00}, 0, 0, {},
+         nullptr},
+    });
+}
+
+TEST_F(SysFixture, CiduRequestsCarryTheirItemAndValues) {
+    CByteArray none;
+    CByteArray basic{1, 0, 2, 1};
+    CWordArray noWords;
+    CWordArray part{1, 0, 300};
+    CheckRequests({
+        {"185 CIDU Basic Request\n", [&](CProtocol& p) { return p.SendSysDCiduBasicReq(0, 0x00, none); },
+         {0x24, 0x2F, 0x02, 0x00, 0x00}},
+        {"185 CIDU Basic Request\n", [&](CProtocol& p) { return p.SendSysDCiduBasicReq(0, 0x10, basic); },
+         {0x24, 0x2F, 0x06, 0x00, 0x10, 1, 0, 2, 1}},
+        {"185 CIDU Basic Request\n", [&](CProtocol& p) { return p.SendSysDCiduBasicReq(0xFF, 0x10, none); },
+         {0x24, 0x2F, 0x02, 0xFF, 0x10}},
+        {"185-1 CIDU Attribute Request\n", [&](CProtocol& p) { return p.SendSysDCiduAttriReq(0, 0x00, noWords); },
+         {0x24, 0x31, 0x02, 0x00, 0x00}},
+        {"185-1 CIDU Attribute Request\n", [&](CProtocol& p) { return p.SendSysDCiduAttriReq(1, 0x11, part); },
+         {0x24, 0x31, 0x08, 0x01, 0x11, 0x00, 0x01, 0x00, 0x00, 0x01, 0x2C}},
+        {"185-1 CIDU Attribute Request\n", [&](CProtocol& p) { return p.SendSysDCiduAttriReq(3, 0x1F, part); },
+         {0x24, 0x31, 0x08, 0x03, 0x1F, 0x00, 0x01, 0x00, 0x00, 0x01, 0x2C}},
+    });
+}
+
+TEST_F(SysFixture, CiduReplies) {
+    CheckReplies({
+        // The basic reply, whatever its version, ends in one more element of 0.
+        {"basic of three bytes", {0x24, 0x30, 0x05, 0x00, 0x00, 1, 0, 2}, kReply, 0, {0, 0, 1, 0, 2, 0},
+         "185-1 RECEIVE"},
+        {"basic of four bytes", {0x24, 0x30, 0x06, 0x00, 0x00, 1, 1, 4, 1}, kReply, 0, {0, 0, 1, 1, 4, 1, 0},
+         "185-1 RECEIVE"},
+        {"basic refused", {0x24, 0x30, 0x02, 0x00, 0x03}, kReply, 3, {}, "185-1 RECEIVE"},
+        {"basic written", {0x24, 0x30, 0x04, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "185-1 RECEIVE"},
+        {"map whole", {0x24, 0x32, 0x06, 0x00, 0x00, 0x00, 0x01, 0x01, 0x2C}, kReply, 0, {0, 0, 1, 300},
+         "185 RECEIVE"},
+        {"map part written", {0x24, 0x32, 0x04, 0x01, 0x11, 0x00, 0x00}, kAck, 0, {}, "185 RECEIVE"},
+        {"map last part refused", {0x24, 0x32, 0x04, 0x03, 0x1F, 0x00, 0x01}, kAck, 18, {3, 0x1F, 1},
+         "185 RECEIVE"},
+        {"map written", {0x24, 0x32, 0x04, 0x00, 0x10, 0x00, 0x00}, kAck, 0, {}, "185 RECEIVE"},
+        // The tail of a map whose start was lost.
+        {"map last part alone", {0x24, 0x32, 0x04, 0x00, 0x0F, 0x00, 0x05}, 0, 0, {}, "185 RECEIVE"},
+    });
+}
+
+TEST_F(SysFixture, ACiduMapInThreePartsPostsOneArrayAndSplitAnswersEachTheirOwn) {
+    auto messages = Dispatch({0x24, 0x32, 0x06, 0x00, 0x01, 0x00, 0x01, 0x00, 0x02,  // first part
+                              0x24, 0x32, 0x04, 0x00, 0x01, 0x00, 0x03,              // middle part
+                              0x24, 0x32, 0x06, 0x00, 0x0F, 0x01, 0x2C, 0x00, 0x00}); // last part
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, kReply);
+    EXPECT_EQ(messages[0].wParam, 0u);
+    EXPECT_EQ(messages[0].Values(), (std::vector<DWORD>{0, 1, 1, 2, 3, 300, 0}));
+
+    messages = Dispatch({0x24, 0x32, 0x04, 0x01, 0x11, 0x00, 0x00, 0x24, 0x32, 0x04, 0x03, 0x1F, 0x00, 0x00});
+    ASSERT_EQ(messages.size(), 2u);
+    for (const auto& m : messages) {
+        EXPECT_EQ(m.message, kAck);
+        EXPECT_EQ(m.wParam, 0u);
+        EXPECT_EQ(m.lParam, 0) << "a part taken carries no array";
+    }
+    messages = Dispatch({0x24, 0x32, 0x04, 0x02, 0x11, 0x00, 0x01});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].wParam, 18u) << "a refused part fails the write";
+}

@@ -1,6 +1,8 @@
 // The simulated system's side of the system items (group 0x24): the attribute items
 // as long as the system's MPB version makes them, written only at that length.
 #include <gtest/gtest.h>
+#include <tuple>
+#include <utility>
 
 #include "SimSessionFixture.h"
 #include "core/SimItemStore.h"
@@ -262,3 +264,65 @@ TEST(SimSysItems, LinkedPairRefusals) {
     EXPECT_EQ(PartnerShown(Pairs(s), 0x0201), 0xFFFF) << "a refused write linked nothing";
 }
 }  // namespace
+
+namespace {
+// The CIDU map's CO numbers as the records of a read carry them, parts joined.
+std::vector<WORD> MapOf(const std::vector<Bytes>& records) {
+    std::vector<WORD> numbers;
+    for (const Bytes& r : records)
+        for (size_t at = 5; at + 1 < r.size(); at += 2) numbers.push_back(WORD(r[at] << 8 | r[at + 1]));
+    return numbers;
+}
+}  // namespace
+
+TEST(SimSysItems, TheCiduMapIsReadInPartsAndWrittenPartByPart) {
+    for (const auto& [model, ports] : {std::pair{"VARO-S", 40}, {"VARO-M", 200}, {"VARO-L", 400}}) {
+        SCOPED_TRACE(model);
+        SysSession s(model, "2.2Ah");
+        const std::vector<Bytes> read = s.Ask({0x24, 0x31, 0x02, 0x00, 0x00});
+        ASSERT_EQ(read.size(), size_t((ports + 24) / 25));
+        for (size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(read[i][4], i + 1 == read.size() ? 0x0F : 0x01) << "part " << i;
+        std::vector<WORD> map = MapOf(read);
+        ASSERT_EQ(int(map.size()), ports);
+        EXPECT_EQ(map[0], 1);
+        EXPECT_EQ(map[1], 2);
+
+        // Part 2 carries ports 25 on; answered with its operation and the result.
+        EXPECT_EQ(s.Ask({0x24, 0x31, 0x06, 0x02, 0x11, 0x00, 0x07, 0x00, 0x08}),
+                  (std::vector<Bytes>{{0x24, 0x32, 0x04, 0x02, 0x11, 0x00, 0x00}}));
+        // A CO line the model lacks, and part 3 past VARO-S's ports with a number, are refused.
+        const WORD past = WORD(ports + 1);
+        EXPECT_EQ(s.Ask({0x24, 0x31, 0x04, 0x01, 0x11, BYTE(past >> 8), BYTE(past)}),
+                  (std::vector<Bytes>{{0x24, 0x32, 0x04, 0x01, 0x11, 0x00, 0x01}}));
+        const Bytes lastPart{0x24, 0x31, 0x04, 0x03, 0x1F, 0x00, 0x05};
+        EXPECT_EQ(s.Ask(lastPart)[0][6], ports == 40 ? 0x01 : 0x00);
+        map = MapOf(s.Ask({0x24, 0x31, 0x02, 0x00, 0x00}));
+        EXPECT_EQ(map[25], 7);
+        EXPECT_EQ(map[26], 8);
+        if (ports > 50) { EXPECT_EQ(map[50], 5); }
+
+        // Initialising clears the attributes and the map.
+        EXPECT_EQ(s.Ask({0x24, 0x2F, 0x06, 0x00, 0x10, 0, 1, 2, 1}).at(0), Answer(0x2F, kSimResultOk));
+        EXPECT_EQ(s.Ask({0x24, 0x2F, 0x02, 0xFF, 0x10}),
+                  (std::vector<Bytes>{{0x24, 0x30, 0x04, 0xFF, 0x10, 0x00, 0x00}}));
+        EXPECT_EQ(s.Read(0x2F), (Bytes{1, 0, 1, 0}));
+        EXPECT_EQ(MapOf(s.Ask({0x24, 0x31, 0x02, 0x00, 0x00}))[25], 0);
+    }
+}
+
+TEST(SimSysItems, TheCiduAttributesAndTheDcobLineSettingsGoByVersion) {
+    for (const auto& [version, attributes, settings] : {std::tuple{"2.0Ar", 3u, 3u}, {"2.2Ag", 4u, 3u}, {"2.2Ah", 4u, 4u}}) {
+        SCOPED_TRACE(version);
+        SysSession s("VARO-M", version);
+        EXPECT_EQ(s.Read(0x2F).size(), attributes);
+        EXPECT_EQ(s.Write(0x2F, Bytes(attributes + 1, 0)), Answer(0x2F, kSimResultRefused));
+        // A range write sets every line; a range read answers the first line's.
+        Bytes write{0x24, 0x2D, BYTE(6 + settings), 0x00, 0x10, 0x00, 0x03, 0x00, 0x05, 2, 1, 15};
+        if (settings == 4) write.push_back(1);
+        EXPECT_EQ(s.Ask(write), (std::vector<Bytes>{{0x24, 0x2E, 0x08, 0x00, 0x10, 0x00, 0x03, 0x00, 0x05, 0x00, 0x00}}));
+        const auto read = s.Ask({0x24, 0x2D, 0x06, 0x00, 0x00, 0x00, 0x05, 0x00, 0x05});
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(Bytes(read[0].begin() + 9, read[0].end()), Bytes(write.begin() + 9, write.end()));
+    }
+}

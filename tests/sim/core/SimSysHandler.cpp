@@ -1,5 +1,6 @@
 #include "SimSysHandler.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -459,6 +460,122 @@ void LinkedPairs(SimRequestContext& ctx, const SimRequest& request, const SimSto
     answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
 }
 
+// The DCOB attributes, 13 bytes: the CO type, metering, five R2 timers (the ready timer,
+// 0 to 500, 16 bits), the dial tone delay, line status, calling category, DNIS service
+// and CLI digits, each within its list.
+std::vector<BYTE> DcobDefault(const SimModel&, const SimItemKey&) { return {0, 0, 5, 5, 5, 3, 0, 100, 3, 1, 1, 1, 5}; }
+size_t DcobAt(const SimModel&, std::string_view, BYTE) { return 13; }
+bool DcobAccepts(const SimModel&, BYTE, const std::vector<BYTE>& v) {
+    const auto within = [&](size_t at, int low, int high) { return v[at] >= low && v[at] <= high; };
+    return within(0, 0, 2) && within(1, 0, 1) && within(2, 1, 50) && within(3, 1, 50) && within(4, 1, 50) &&
+           within(5, 1, 30) && (v[6] << 8 | v[7]) <= 500 && within(8, 1, 30) && within(9, 1, 9) &&
+           within(10, 1, 9) && within(11, 0, 1) && within(12, 1, 10);
+}
+
+// The DCOB settings of each CO line: IN and OUT digit type, number of CLI digits, and
+// from 2.2Ah the DCOB type.
+std::vector<BYTE> DcobLineDefault(const SimModel&, const SimItemKey&) { return {1, 1, 10, 2}; }
+size_t DcobLineAt(const SimModel&, std::string_view version, BYTE) {
+    return SimVersionAtLeast(version, "2.2Ah") ? 4 : 3;
+}
+bool DcobLineAccepts(const SimModel&, BYTE, const std::vector<BYTE>& v) {
+    return v[0] <= 2 && v[1] <= 2 && v[2] >= 1 && v[2] <= 15 && (v.size() < 4 || v[3] <= 2);
+}
+
+// The CIDU: its attributes (CID usage, name display, serial port, and from 2.0As the
+// type II usage) and its map, a 16-bit CO number per port of the model's CO line count
+// (0 for none). A write of item 0xFF without data initialises both.
+constexpr WORD kCiduBasic = 0x242F, kCiduMap = 0x2431;
+constexpr BYTE kCiduInitialise = 0xFF;
+// The map's write parts and its read answer carry this many ports each.
+constexpr size_t kCiduPortsPerPart = 25;
+
+std::vector<BYTE> CiduBasicDefault(const SimModel&, const SimItemKey&) { return {1, 0, 1, 0}; }
+std::vector<BYTE> CiduMapDefault(const SimModel& model, const SimItemKey&) {
+    std::vector<BYTE> map(2 * size_t(SimCoLinesOf(model)), 0);
+    map[1] = 1;  // ports 0 and 1 on CO lines 1 and 2
+    map[3] = 2;
+    return map;
+}
+
+void CiduBasic(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, 0, 0};
+    const size_t count = SimVersionAtLeast(ctx.system, "2.0As") ? 4 : 3;
+    if (request.op == kSimRead) {
+        if (refused || request.item != 0)
+            return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem);
+        std::vector<BYTE> basic = store.Get(key);
+        basic.resize(count, 0);
+        return answer.Data(request.item, basic);
+    }
+    if (request.op != kSimWrite) return;
+    if (request.item == kCiduInitialise) {
+        const bool valid = !refused && request.data.empty();
+        if (valid) store.Forget([](WORD code) { return code == kCiduBasic || code == kCiduMap; });
+        return answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
+    }
+    const std::vector<BYTE>& d = request.data;
+    const bool valid = !refused && request.item == 0 && d.size() == count && d[0] <= 1 && d[1] <= 1 && d[2] <= 4 &&
+                       (count < 4 || d[3] <= 1);
+    if (valid) {
+        std::vector<BYTE> basic = store.Get(key);
+        basic.resize(4, 0);
+        std::copy(d.begin(), d.end(), basic.begin());
+        store.Set(key, basic);
+    }
+    answer.Result(request.item, valid ? kSimResultOk : kSimResultRefused);
+}
+
+// A read answers every port, in parts; a part of the split write (0x11, 0x1F) names its
+// part number as the item and carries the ports from (item - 1) x 25 on, each part
+// answered with its operation as the status and its result. Ports past the model's map
+// are taken only as 0.
+void CiduMap(SimRequestContext& ctx, const SimRequest& request, const SimStoredItem& row) {
+    SimAnswer answer(ctx, WORD(row.requestCode + 1), row.form);
+    const bool refused = SimRefuses(ctx.system, row.requestCode, request.op);
+    SimItemStore& store = ctx.system.GroupStore<SimItemStore>();
+    const SimItemKey key{row.requestCode, 0, 0};
+    const int lines = SimCoLinesOf(ctx.system.Model());
+    std::vector<BYTE> map = store.Get(key);
+    map.resize(2 * size_t(lines), 0);
+    if (request.op == kSimRead) {
+        if (refused || request.item != 0)
+            return answer.Refuse(request.item, refused ? kSimStatusRefused : SimStoredItems::kStatusNoSuchItem);
+        const size_t perPart = 2 * kCiduPortsPerPart;
+        for (size_t at = 0; at < map.size(); at += perPart) {
+            const size_t end = std::min(map.size(), at + perPart);
+            const BYTE status = end == map.size() ? SimStoredItems::kStatusLastPart : SimStoredItems::kStatusPart;
+            answer.Refuse(request.item, status, std::vector<BYTE>(map.begin() + long(at), map.begin() + long(end)));
+        }
+        return;
+    }
+    const bool part = request.op == SimStoredItems::kSplitFirst || request.op == SimStoredItems::kSplitLast;
+    if (!part) {
+        if (request.op == kSimWrite) answer.Result(request.item, refused ? kSimResultRefused : kSimResultOk);
+        return;
+    }
+    const std::vector<BYTE>& d = request.data;
+    const size_t first = request.item >= 1 ? (request.item - 1) * kCiduPortsPerPart : 0;
+    bool valid = !refused && request.item >= 1 && request.item <= 3 && d.size() % 2 == 0 &&
+                 d.size() <= 2 * kCiduPortsPerPart;
+    for (size_t i = 0; valid && i < d.size() / 2; ++i) {
+        const int line = d[2 * i] << 8 | d[2 * i + 1];
+        valid = first + i < size_t(lines) ? line <= lines : line == 0;
+    }
+    if (valid) {
+        for (size_t i = 0; i < d.size() / 2 && first + i < size_t(lines); ++i) {
+            map[2 * (first + i)] = d[2 * i];
+            map[2 * (first + i) + 1] = d[2 * i + 1];
+        }
+        store.Set(key, map);
+    }
+    const WORD result = valid ? kSimResultOk : kSimResultRefused;
+    answer.Refuse(request.item, request.op, {BYTE(result >> 8), BYTE(result)});
+}
+
 // Items that grew with the MPB version hold all their bytes, answer as many as the
 // version makes them, and take a write of exactly that many.
 constexpr SimStoredItem kItems[] = {
@@ -507,6 +624,15 @@ constexpr SimStoredItem kItems[] = {
      .bytesAt = PortSelectAt, .writes = SimWrites::Exactly},
     {.requestCode = kLinkedPairs, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .defaults = PartnerDefault,
      .own = LinkedPairs},
+    {.requestCode = 0x242B, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .defaults = DcobDefault,
+     .bytesAt = DcobAt, .writes = SimWrites::Exactly, .accepts = DcobAccepts},
+    // A range of CO lines: a write sets every line of it, a read answers the first line's.
+    {.requestCode = 0x242D, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .defaults = DcobLineDefault,
+     .bytesAt = DcobLineAt, .writes = SimWrites::Exactly, .keys = SimKeys::CoLines, .accepts = DcobLineAccepts},
+    {.requestCode = kCiduBasic, .form = SimForm::Counted, .firstItem = 0, .lastItem = 0, .defaults = CiduBasicDefault,
+     .own = CiduBasic},
+    {.requestCode = kCiduMap, .form = SimForm::Counted, .firstItem = 0, .lastItem = 3, .defaults = CiduMapDefault,
+     .own = CiduMap},
 };
 }  // namespace
 
