@@ -1,13 +1,14 @@
 #include "WindowDirectory.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -18,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "PrivateFolder.h"
 #include "Wnd.h"
 
 namespace platform {
@@ -32,6 +34,7 @@ struct Endpoint {
 
 std::mutex g_mutex;
 std::map<CWnd*, std::unique_ptr<Endpoint>> g_endpoints;
+std::atomic<uid_t> g_ownerForTesting{uid_t(-1)};
 
 void PutLE32(QByteArray& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xFF));
@@ -82,7 +85,7 @@ void Serve(QLocalSocket* socket, HWND hwnd) {
 
 int ConnectTo(const CString& path) {
     sockaddr_un addr{};
-    if (size_t(path.GetLength()) >= sizeof(addr.sun_path)) return -1;
+    if (path.IsEmpty() || size_t(path.GetLength()) >= sizeof(addr.sun_path)) return -1;
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     addr.sun_family = AF_UNIX;
@@ -106,13 +109,23 @@ bool WaitFd(int fd, short events, std::chrono::steady_clock::time_point deadline
 }
 }  // namespace
 
+CString WindowSocketFolder(CString* problem) {
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    const CString dir =
+        (run && *run) ? CString(run) + "/varo-windows" : CString::Formatted("/tmp/varo-windows-%u", getuid());
+    const uid_t owner = g_ownerForTesting.load();
+    const CString wrong = MakePrivateFolder(dir, owner == uid_t(-1) ? geteuid() : owner);
+    if (problem) *problem = wrong;
+    return wrong.IsEmpty() ? dir : CString();
+}
+
+void SetWindowFolderOwnerForTesting(uid_t owner) { g_ownerForTesting = owner; }
+
 CString WindowSocketPath(const char* title) {
     CString t(title ? title : "");
     t.Replace('/', '_');
-    const char* run = std::getenv("XDG_RUNTIME_DIR");
-    CString dir = (run && *run) ? CString(run) + "/varo-windows" : CString::Formatted("/tmp/varo-windows-%u", getuid());
-    QDir().mkpath(dir.toQString());
-    return dir + "/" + t;
+    const CString dir = WindowSocketFolder();
+    return dir.IsEmpty() ? CString() : dir + "/" + t;
 }
 
 bool PublishWindowTitle(CWnd* wnd, const char* title) {
@@ -121,8 +134,19 @@ bool PublishWindowTitle(CWnd* wnd, const char* title) {
     auto ep = std::make_unique<Endpoint>();
     ep->title = title ? title : "";
     ep->hwnd = wnd->GetSafeHwnd();
+    CString problem;
+    const CString dir = WindowSocketFolder(&problem);
+    if (dir.IsEmpty()) {
+        std::fprintf(stderr, "No window \"%s\" is published: the window folder %s.\n", ep->title.c_str(),
+                     problem.c_str());
+        return false;
+    }
+    CString t(ep->title);
+    t.Replace('/', '_');
+    const CString path = dir + "/" + t;
     ep->server = std::make_unique<QLocalServer>();
-    CString path = WindowSocketPath(title);
+    // The socket is made user-only before it appears under its name.
+    ep->server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(path.toQString());
     if (!ep->server->listen(path.toQString())) return false;
     HWND hwnd = ep->hwnd;
