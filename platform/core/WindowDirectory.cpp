@@ -83,6 +83,12 @@ void Serve(QLocalSocket* socket, HWND hwnd) {
     });
 }
 
+CString SocketPathIn(const CString& dir, const char* title) {
+    CString name(title ? title : "");
+    name.Replace('/', '_');
+    return dir + "/" + name;
+}
+
 int ConnectTo(const CString& path) {
     sockaddr_un addr{};
     if (path.IsEmpty() || size_t(path.GetLength()) >= sizeof(addr.sun_path)) return -1;
@@ -122,10 +128,8 @@ CString WindowSocketFolder(CString* problem) {
 void SetWindowFolderOwnerForTesting(uid_t owner) { g_ownerForTesting = owner; }
 
 CString WindowSocketPath(const char* title) {
-    CString t(title ? title : "");
-    t.Replace('/', '_');
     const CString dir = WindowSocketFolder();
-    return dir.IsEmpty() ? CString() : dir + "/" + t;
+    return dir.IsEmpty() ? CString() : SocketPathIn(dir, title);
 }
 
 bool PublishWindowTitle(CWnd* wnd, const char* title) {
@@ -141,9 +145,7 @@ bool PublishWindowTitle(CWnd* wnd, const char* title) {
                      problem.c_str());
         return false;
     }
-    CString t(ep->title);
-    t.Replace('/', '_');
-    const CString path = dir + "/" + t;
+    const CString path = SocketPathIn(dir, ep->title);
     ep->server = std::make_unique<QLocalServer>();
     // The socket is made user-only before it appears under its name.
     ep->server->setSocketOptions(QLocalServer::UserAccessOption);
