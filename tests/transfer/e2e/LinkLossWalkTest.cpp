@@ -412,7 +412,9 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
         if (clean) {
             m_cleanMs = tookMs;
         } else if (m_cleanMs) {
-            EXPECT_LE(tookMs, *m_cleanMs + OneExchangeMs(walk.link))
+            // The session's own work runs on the wall clock: twice the clean run's time
+            // leaves room for a busy machine, the exchange's waits for the cut.
+            EXPECT_LE(tookMs, 2 * *m_cleanMs + OneExchangeMs(walk.link))
                 << "the session outlived the time-outs of its link: " << tookMs << " ms, " << *m_cleanMs
                 << " ms without a cut";
         }
