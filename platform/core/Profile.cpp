@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "PrivateFolder.h"
+
 namespace platform {
 namespace {
 QString EnvDir(const char* var, const char* homeFallback) {
@@ -36,7 +38,9 @@ CString StateDir() { return Ensure(EnvDir("XDG_STATE_HOME", ".local/state") + "/
 CString RuntimeDir() {
     const char* v = std::getenv("XDG_RUNTIME_DIR");
     if (v && *v) return Ensure(QString::fromLocal8Bit(v));
-    return Ensure(QString("/tmp/varo-%1").arg(getuid()));
+    // In the shared /tmp the folder may have been made by someone else first.
+    const CString dir = CString::Formatted("/tmp/varo-%u", getuid());
+    return MakePrivateFolder(dir, geteuid()).IsEmpty() ? dir : CString();
 }
 
 CProfile::CProfile(const CString& filePath)

@@ -12,7 +12,8 @@ namespace platform {
 CString ConfigDir();
 // The folder for state ("C:\" files): $XDG_STATE_HOME/varo, else ~/.local/state/varo.
 CString StateDir();
-// The folder for run-time sockets and locks: $XDG_RUNTIME_DIR, else /tmp/varo-windows-<uid>'s parent.
+// The folder for run-time links and locks: $XDG_RUNTIME_DIR, else /tmp/varo-<uid>, used only
+// when it is the user's own and closed to others (empty otherwise).
 CString RuntimeDir();
 
 // One INI file of sections and entries.

@@ -20,7 +20,9 @@ bool CreateNamedEvent(const char* name) {
     auto& held = g_heldEvents;
     std::string key(name ? name : "");
     if (held.count(key)) return false;
-    CString dir = RuntimeDir() + "/varo-events";
+    const CString runtime = RuntimeDir();
+    if (runtime.IsEmpty()) return true;  // no place of our own for the lock
+    CString dir = runtime + "/varo-events";
     QDir().mkpath(dir.toQString());
     CString file = dir + "/" + CString(key).str() + ".lock";
     file.Replace("\\", "_");

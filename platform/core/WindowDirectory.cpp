@@ -1,12 +1,13 @@
 #include "WindowDirectory.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -14,9 +15,11 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "PrivateFolder.h"
 #include "Wnd.h"
 
 namespace platform {
@@ -45,6 +48,7 @@ struct Endpoint {
 
 std::mutex g_mutex;
 std::map<CWnd*, std::unique_ptr<Endpoint>> g_endpoints;
+std::atomic<uid_t> g_ownerForTesting{uid_t(-1)};
 
 void PutLE32(QByteArray& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xFF));
@@ -140,9 +144,15 @@ void AcceptAll(int listener, HWND hwnd) {
     }
 }
 
+CString SocketPathIn(const CString& dir, const char* title) {
+    CString name(title ? title : "");
+    name.Replace('/', '_');
+    return dir + "/" + name;
+}
+
 int ConnectTo(const CString& path) {
     sockaddr_un addr{};
-    if (!FillAddress(path, addr)) return -1;
+    if (path.IsEmpty() || !FillAddress(path, addr)) return -1;
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
@@ -164,13 +174,21 @@ bool WaitFd(int fd, short events, std::chrono::steady_clock::time_point deadline
 }
 }  // namespace
 
-CString WindowSocketPath(const char* title) {
-    CString t(title ? title : "");
-    t.Replace('/', '_');
+CString WindowSocketFolder(CString* problem) {
     const char* run = std::getenv("XDG_RUNTIME_DIR");
-    CString dir = (run && *run) ? CString(run) + "/varo-windows" : CString::Formatted("/tmp/varo-windows-%u", getuid());
-    QDir().mkpath(dir.toQString());
-    return dir + "/" + t;
+    const CString dir =
+        (run && *run) ? CString(run) + "/varo-windows" : CString::Formatted("/tmp/varo-windows-%u", getuid());
+    const uid_t owner = g_ownerForTesting.load();
+    const CString wrong = MakePrivateFolder(dir, owner == uid_t(-1) ? geteuid() : owner);
+    if (problem) *problem = wrong;
+    return wrong.IsEmpty() ? dir : CString();
+}
+
+void SetWindowFolderOwnerForTesting(uid_t owner) { g_ownerForTesting = owner; }
+
+CString WindowSocketPath(const char* title) {
+    const CString dir = WindowSocketFolder();
+    return dir.IsEmpty() ? CString() : SocketPathIn(dir, title);
 }
 
 bool PublishWindowTitle(CWnd* wnd, const char* title) {
@@ -179,14 +197,27 @@ bool PublishWindowTitle(CWnd* wnd, const char* title) {
     auto ep = std::make_unique<Endpoint>();
     ep->title = title ? title : "";
     ep->hwnd = wnd->GetSafeHwnd();
-    ep->path = WindowSocketPath(title);
+    CString problem;
+    const CString dir = WindowSocketFolder(&problem);
+    if (dir.IsEmpty()) {
+        std::fprintf(stderr, "No window \"%s\" is published: the window folder %s.\n", ep->title.c_str(),
+                     problem.c_str());
+        return false;
+    }
+    ep->path = SocketPathIn(dir, ep->title);
+    // The socket is bound under a name of its own, made user-only, and only then renamed
+    // to the window's (replacing a socket file left by a program that ended without
+    // withdrawing its title): nobody else can connect in between.
+    static std::atomic<unsigned> s_binding{0};
+    const CString staging = CString::Formatted("%s/.binding-%d-%u", dir.c_str(), int(getpid()), ++s_binding);
     sockaddr_un addr{};
-    if (!FillAddress(ep->path, addr)) return false;
+    if (!FillAddress(ep->path, addr) || !FillAddress(staging, addr)) return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    // A socket file left by a program that ended without withdrawing its title is taken over.
-    ::unlink(ep->path.c_str());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 16) != 0) {
+    ::unlink(staging.c_str());
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::chmod(staging.c_str(), 0600) != 0 ||
+        ::listen(fd, 16) != 0 || ::rename(staging.c_str(), ep->path.c_str()) != 0) {
+        ::unlink(staging.c_str());
         ::close(fd);
         return false;
     }

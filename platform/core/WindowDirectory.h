@@ -4,9 +4,13 @@
 // The contract between processes: a top-level window titled T listens on the
 // Unix-domain stream socket $XDG_RUNTIME_DIR/varo-windows/T (or
 // /tmp/varo-windows-<uid>/T without XDG_RUNTIME_DIR; a '/' in T becomes '_').
+// Only the user reaches them: the folder is used only when it is a real folder of the
+// user's with no access for others (made so when missing), and each socket is user-only.
 // One WM_COPYDATA travels as dwData (4 bytes), cbData (4 bytes), both little-endian,
 // then cbData bytes. The receiver handles it as a sent message and answers with its
 // 4-byte little-endian LRESULT.
+#include <sys/types.h>
+
 #include "CString.h"
 #include "WinTypes.h"
 
@@ -19,10 +23,18 @@ struct COPYDATASTRUCT {
 };
 
 namespace platform {
+// The folder of the window sockets, made when missing; empty when it may not be used,
+// and then problem (when given) says why.
+CString WindowSocketFolder(CString* problem = nullptr);
+// Empty when the folder may not be used.
 CString WindowSocketPath(const char* title);
+// The folder is judged against this owner instead of the user (uid_t(-1) restores it):
+// tests cannot hand a folder to another user.
+void SetWindowFolderOwnerForTesting(uid_t owner);
 
 // Makes wnd reachable under title (a window has one title; a new one replaces it).
-// Must be called on the window's thread, which needs an event loop.
+// Must be called on the window's thread, which needs an event loop. False, with the
+// reason on standard error, when the window folder may not be used.
 bool PublishWindowTitle(CWnd* wnd, const char* title);
 void WithdrawWindowTitle(CWnd* wnd);
 

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -66,11 +67,16 @@ void Wake(ThreadQueue& q) {
 const QEvent::Type kPostedType = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type kWakeType = QEvent::Type(QEvent::registerEventType());
 
+std::atomic<int> g_postedWaiting{0};
+
 class PostedEvent : public QEvent {
 public:
     PostedEvent(UINT m, WPARAM w, LPARAM l, void* owned, void (*deleter)(void*))
-        : QEvent(kPostedType), message(m), wParam(w), lParam(l), owned(owned), deleter(deleter) {}
+        : QEvent(kPostedType), message(m), wParam(w), lParam(l), owned(owned), deleter(deleter) {
+        ++g_postedWaiting;
+    }
     ~PostedEvent() override {
+        --g_postedWaiting;
         if (owned && deleter) deleter(owned);
     }
     UINT message;
@@ -239,6 +245,8 @@ BOOL PostMessageWithOwner(HWND hWnd, UINT message, WPARAM wParam, void* object, 
                                                       deleter));
     return TRUE;
 }
+
+int PostedMessagesWaiting() { return g_postedWaiting.load(); }
 
 void ProcessSentMessages() {
     auto q = CurrentQueue();

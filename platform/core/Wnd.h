@@ -98,6 +98,10 @@ namespace platform {
 // Posting with a type-erased owner; use PostOwnedMessage.
 BOOL PostMessageWithOwner(HWND hWnd, UINT message, WPARAM wParam, void* object, void (*deleter)(void*));
 
+// Messages posted to any window and not handled yet: how far the posting threads are
+// ahead of the windows' threads.
+int PostedMessagesWaiting();
+
 // Runs queued sent messages addressed to the calling thread's windows. Waits of the
 // layer call it; a loop of one's own can too.
 void ProcessSentMessages();

@@ -18,7 +18,7 @@ WORD Sum(const BYTE* packet) {
 }  // namespace
 
 SimIsdnDataPhase::SimIsdnDataPhase(const SimTransferBlock& block, SimTransferStore& store)
-    : m_block(block), m_store(store) {}
+    : m_block(block), m_store(store), m_faults(store.Faults()) {}
 
 SimTransferDataPhaseFactory SimIsdnDataPhase::Factory() {
     return [](const SimTransferBlock& block, SimTransferStore& store) {
@@ -47,6 +47,7 @@ void SimIsdnDataPhase::Start(SimSession&) {
 }
 
 int SimIsdnDataPhase::Receive(SimSession& session, const BYTE* bytes, int count) {
+    if (m_dropped) return count;  // the line is gone
     return m_block.service == kDownload ? ReceiveAnswer(session, bytes, count) : ReceivePacket(session, bytes, count);
 }
 
@@ -78,6 +79,7 @@ int SimIsdnDataPhase::ReceivePacket(SimSession& session, const BYTE* bytes, int 
             return count;
         }
     }
+    if (DropsWith(session, length)) return count;
     if (m_block.service == kUpgrade) {
         m_store.ReceiveImage(bytes + 9, length);
     } else {
@@ -89,6 +91,10 @@ int SimIsdnDataPhase::ReceivePacket(SimSession& session, const BYTE* bytes, int 
         m_data.resize(m_block.size);
         m_store.WriteDatabase(m_block.address, m_data);
         m_finished = true;
+        if (m_faults.dropAtClose) {
+            DropLine(session);
+            return count;
+        }
     }
     Answer(session, true, number);
     return count;
@@ -105,6 +111,8 @@ int SimIsdnDataPhase::ReceiveAnswer(SimSession& session, const BYTE* bytes, int 
         SendPacket(session, number);
     } else if (number + 1 < m_packets) {
         SendPacket(session, number + 1);
+    } else if (m_faults.dropAtClose) {
+        DropLine(session);
     } else {
         m_finished = true;
     }
@@ -123,6 +131,7 @@ void SimIsdnDataPhase::SendPacket(SimSession& session, DWORD number) {
     }
     const std::size_t at = std::size_t(sent) * kDataSize;
     const int length = int(std::min<std::size_t>(kDataSize, m_data.size() - at));
+    if (DropsWith(session, length)) return;
     std::vector<BYTE> packet = Packet(kDownload, sent, m_data.data() + at, length);
     if (badSum) packet[1034] ^= 0x5A;
     session.Write(packet);
@@ -131,4 +140,16 @@ void SimIsdnDataPhase::SendPacket(SimSession& session, DWORD number) {
 void SimIsdnDataPhase::Answer(SimSession& session, bool ack, DWORD number) {
     session.Write(std::vector<BYTE>{STX, m_block.service, ack ? kDataAck : kDataNack, 0x04, BYTE(number >> 24),
                                     BYTE(number >> 16), BYTE(number >> 8), BYTE(number), ETX});
+}
+
+bool SimIsdnDataPhase::DropsWith(SimSession& session, int length) {
+    m_moved += length;
+    if (m_faults.dropAfterData < 0 || m_moved <= m_faults.dropAfterData) return false;
+    DropLine(session);
+    return true;
+}
+
+void SimIsdnDataPhase::DropLine(SimSession& session) {
+    m_dropped = true;
+    session.Drop();
 }

@@ -45,6 +45,11 @@ std::vector<BYTE> SimIsdnPeer::DataMpb(const BYTE* data, int length) {
 
 void SimIsdnPeer::OnCallUp(IBChannelLink& link) {
     m_link = &link;
+    // The transfer service's fault of a line that drops as the greeting is due.
+    if (m_session.System().GroupStore<SimTransferStore>().DropsAt(SimTransferStep::NegoStart)) {
+        link.HangUp();
+        return;
+    }
     link.SendBlock({STX, kNegotiation, 0x10, ETX});
 }
 

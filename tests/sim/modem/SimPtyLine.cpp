@@ -17,10 +17,12 @@ namespace {
 // the line then looks again this often.
 constexpr int kClosedPollMs = 20;
 
+// Empty when the runtime folder may not be used.
 std::string FreshLinkPath() {
     static std::atomic<int> counter{0};
-    return std::string(platform::RuntimeDir().c_str()) + "/sim-line-" + std::to_string(getpid()) + "-" +
-           std::to_string(counter++);
+    const CString dir = platform::RuntimeDir();
+    if (dir.IsEmpty()) return {};
+    return std::string(dir.c_str()) + "/sim-line-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 }  // namespace
 
@@ -32,6 +34,7 @@ bool SimPtyLine::StartLine(const std::string& linkPath) {
     if (m_thread.joinable()) return false;
     m_ownLink = linkPath.empty();
     m_linkPath = m_ownLink ? FreshLinkPath() : linkPath;
+    if (m_linkPath.empty()) return false;
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wakeFd < 0 || !NewPty()) return false;
     m_stop = false;

@@ -47,6 +47,12 @@ struct SimTransferFaults {
     // The data phase: the line drops once this many data bytes have passed, either
     // way, repeats included (-1: never).
     long long dropAfterData = -1;
+    // The data phase: the line drops where the system would give the answer that closes
+    // the phase: in an upload or an upgrade once the data is stored, in place of the
+    // answer that confirms it (ZMODEM: the ZRINIT after ZEOF; ISDN: the last packet's
+    // DATA_ACK); in a download in place of ZMODEM's ZFIN, or over ISDN once the tool's
+    // DATA_ACK of the last packet came.
+    bool dropAtClose = false;
     // The data phase: every N-th data byte moved arrives altered (0: none). With N above
     // the sub-packet length every repeat gets through.
     int corruptEvery = 0;

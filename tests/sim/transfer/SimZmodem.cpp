@@ -387,6 +387,10 @@ void SimZmodemDataPhase::OnHeader(SimSession& session, const Header& header) {
                 } else {
                     if (m_block.service != 0x11) m_store.WriteDatabase(m_block.address, m_data);
                     m_succeeded = true;
+                    if (m_faults.dropAtClose) {
+                        DropLine(session);
+                        break;
+                    }
                     Write(session, HexHeader({ZRINIT, {0, 0, 0, 0x23}}));
                     m_state = State::WaitFin;
                 }
@@ -444,6 +448,8 @@ void SimZmodemDataPhase::OnSendHeader(SimSession& session, const Header& header)
                 out.insert(out.end(), sub.begin(), sub.end());
                 Write(session, out);
                 m_state = State::WaitSinitAck;
+            } else if (m_faults.dropAtClose && m_state == State::EofSent) {
+                DropLine(session);
             } else if (m_state == State::EofSent || m_state == State::FinSent) {
                 Write(session, HexHeader({ZFIN}));
                 m_state = State::FinSent;
@@ -527,9 +533,13 @@ void SimZmodemDataPhase::Write(SimSession& session, const std::vector<BYTE>& byt
 bool SimZmodemDataPhase::CountData(SimSession& session, size_t count) {
     m_moved += (long long)count;
     if (m_faults.dropAfterData < 0 || m_moved < m_faults.dropAfterData) return true;
+    DropLine(session);
+    return false;
+}
+
+void SimZmodemDataPhase::DropLine(SimSession& session) {
     m_state = State::Dropped;
     session.Drop();
-    return false;
 }
 
 BYTE SimZmodemDataPhase::Alter(BYTE b) {

@@ -134,6 +134,7 @@ private:
     void Write(SimSession& session, const std::vector<BYTE>& bytes);
     // Counts data bytes moved; drops the line when the fault says so.
     bool CountData(SimSession& session, size_t count);
+    void DropLine(SimSession& session);
     BYTE Alter(BYTE b);
     void Abort(SimSession& session);
 

@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 
 #include "transfer/ToolFixture.h"
-#include "QuickClock.h"
+#include "transfer/QuickClock.h"
 #include "TraceCapture.h"
 #include "transfer/TransferPort.h"
 #include "common/control/SessionBuffer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "QuickClock.h"
+#include "transfer/QuickClock.h"
 #include "transfer/TransferPort.h"
 #include "transfer/WizardFixture.h"
 #include "core/SimSystem.h"

@@ -154,12 +154,6 @@ int CIsdnDbSession::DbInformation() {
     if (m_blockCounter >= count) {
         if (DataSentFlag == 1) m_rangeFlags.SetRangeFlag1();
         else m_rangeFlags.ResetRangeFlag1();
-        // The whole range is in: only now does the file take the operator's name.
-        if (Download() && !m_db.CommitDownload()) {
-            LogStatus("Fail to save DB file");
-            m_link.TracePrintf("ERROR : Cannot save DB file %s\n", m_workingName.c_str());
-            return ISDN_RESULT_FILE_OPEN;
-        }
         return ISDN_RESULT_OK;
     }
 
@@ -287,6 +281,13 @@ int CIsdnDbSession::ServiceEnd() {
                                 {nullptr, ISDN_RESULT_OK},
                                 {nullptr, ISDN_RESULT_OK}};
     if (const int r = RunExchange(ControlFrame::BuildServiceEndInf(m_link.Service(), reset), exchange)) return r;
+    // The whole range is in and the session has ended well: only now does the file take the
+    // operator's name. A line lost before this is a failed session, and the file stays as it was.
+    if (Download() && !m_db.CommitDownload()) {
+        LogStatus("Fail to save DB file");
+        m_link.TracePrintf("ERROR : Cannot save DB file %s\n", m_workingName.c_str());
+        return ISDN_RESULT_FILE_OPEN;
+    }
     m_status = EXIT;
     return ISDN_RESULT_OK;
 }
