@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 namespace fuzz {
-void Pump() {
-    for (int round = 0; round < 4; ++round) {
+void Pump(int rounds) {
+    for (int round = 0; round < rounds; ++round) {
         platform::ProcessSentMessages();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
