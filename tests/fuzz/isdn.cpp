@@ -9,9 +9,9 @@
 // data pointer points at DataLength bytes.
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 #include <cstring>
 #include <deque>
+#include <unistd.h>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -86,9 +86,7 @@ bool NextMessage(fuzz::Input& in) {
     g_script.push_back(std::move(m));
     return true;
 }
-}  // namespace
 
-namespace {
 // One session and block transfer for the whole run (their rings are large), brought back
 // to where a new call starts before each input. The session's LOG file, which resets its
 // state when opened as a call does, goes nowhere.

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QWidget>
 #include <algorithm>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -16,8 +16,8 @@
 #include "groups/ReplyArray.h"
 #include "link/Link.h"
 #include "shell/CaldraApp.h"
-#include "shell/CategoryWindow.h"
 #include "shell/CategoryPages.h"
+#include "shell/CategoryWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PgmPageRegistry.h"
 #include "shell/ProgramQuit.h"
