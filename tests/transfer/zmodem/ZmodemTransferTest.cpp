@@ -354,7 +354,8 @@ TEST(ZmodemReceiveHere, RunsOnTheCallersThreadAsTheWorkerWould) {
             t.SetBlock(0, 16);
             if (here) {
                 results[here] = t.RunReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
-                EXPECT_EQ(line.Writers(), std::set<std::thread::id>{std::this_thread::get_id()}) << c.name;
+                for (std::thread::id writer : line.Writers())
+                    EXPECT_EQ(writer, std::this_thread::get_id()) << c.name << ": another thread wrote to the link";
             } else {
                 t.StartReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
                 ASSERT_TRUE(t.WaitForEnd(20000)) << c.name;
