@@ -68,6 +68,7 @@ const DataTableRecord* CDataTable::At(int index) const {
 }
 
 void CDataTable::FillStringArray(CStringArray& array) const {
+    array.vec().reserve(array.vec().size() + m_records.size());
     for (const auto& r : m_records) array.Add(r.name);
 }
 

@@ -3,6 +3,7 @@
 // goes in as bytes or words, reply values come back as double words.
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -30,7 +31,7 @@ public:
         if (size_t(i) >= m_data.size()) m_data.resize(size_t(i) + 1);
         m_data[size_t(i)] = v;
     }
-    int Add(T v) { m_data.push_back(v); return GetSize() - 1; }
+    int Add(T v) { m_data.push_back(std::move(v)); return GetSize() - 1; }
     int Append(const CTypedArray& other) {
         int first = GetSize();
         m_data.insert(m_data.end(), other.m_data.begin(), other.m_data.end());

@@ -9,10 +9,13 @@ constexpr int kBytesPerLine = 15;
 std::atomic<TraceLineSink> g_sink{nullptr};
 
 std::vector<CString> Format(CString header, const CByteArray& bytes, bool emptyLastLine) {
-    std::vector<CString> lines{std::move(header)};
+    std::vector<CString> lines;
+    lines.reserve(size_t(bytes.GetSize() / kBytesPerLine) + 2);
+    lines.push_back(std::move(header));
     CString line;
     for (int i = 0; i < bytes.GetSize(); ++i) {
-        line.AppendFormat("%02x  ", bytes[i]);
+        AppendHexByte(line, bytes[i]);
+        line += "  ";
         if ((i + 1) % kBytesPerLine == 0) {
             lines.push_back(line);
             line.Empty();
@@ -22,6 +25,12 @@ std::vector<CString> Format(CString header, const CByteArray& bytes, bool emptyL
     return lines;
 }
 }  // namespace
+
+void AppendHexByte(CString& text, BYTE b) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    text += kDigits[b >> 4];
+    text += kDigits[b & 0x0F];
+}
 
 void SetTraceLineSink(TraceLineSink sink) { g_sink = sink; }
 
@@ -37,10 +46,13 @@ std::vector<CString> FormatReplyTrace(const CString& label, const CByteArray& pa
     return Format(CString::Formatted("[PROGRAM Number %s]<<", label.c_str()), payload, true);
 }
 
+// Without a sink nobody reads the lines, so they are not made.
 void TraceRequest(const CString& label, const CByteArray& bytes) {
+    if (!g_sink.load()) return;
     for (auto& line : FormatRequestTrace(label, bytes)) SendTraceLine(line);
 }
 
 void TraceReplyLines(const CString& label, const CByteArray& payload) {
+    if (!g_sink.load()) return;
     for (auto& line : FormatReplyTrace(label, payload)) SendTraceLine(line);
 }

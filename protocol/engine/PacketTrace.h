@@ -21,5 +21,9 @@ std::vector<CString> FormatRequestTrace(const CString& label, const CByteArray& 
 // when empty.
 std::vector<CString> FormatReplyTrace(const CString& label, const CByteArray& payload);
 
+// Two lower-case hexadecimal digits, as the trace and the monitor's copy show a byte;
+// without a format call, as a long reply has many.
+void AppendHexByte(CString& text, BYTE b);
+
 void TraceRequest(const CString& label, const CByteArray& bytes);
 void TraceReplyLines(const CString& label, const CByteArray& payload);

@@ -40,7 +40,7 @@ std::unique_ptr<CReplyReceiver> CreateReplyReceiver(BYTE group, CWinApp* app, CW
 
 CString ReplyMonitorText(const CByteArray& payload) {
     CString text;
-    for (BYTE b : payload) text.AppendFormat("%02x", b);
+    for (BYTE b : payload) AppendHexByte(text, b);
     return text;
 }
 

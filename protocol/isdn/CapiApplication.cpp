@@ -34,7 +34,7 @@ constexpr DWORD kDisconnectPollMs = 5;
 // libcapi20's printout of a message without its own first line, which repeats the header.
 std::string ParameterDump(const BYTE* message) {
     _cmsg decoded;
-    std::vector<BYTE> buffer;
+    thread_local std::vector<BYTE> buffer;
     std::size_t copied = 0;
     if (!DecodeCapiMessage(message, decoded, buffer, copied)) return {};
     const char* printed = capi_cmsg2str(&decoded);
@@ -608,6 +608,11 @@ void CCapiApplication::ClearSessionSlot(int index) { SetSessionSlot(index, -1); 
 void CCapiApplication::SetTraceCallback(TraceCallback callback) {
     CSingleLock lock(m_lock);
     m_trace = std::move(callback);
+}
+
+bool CCapiApplication::HasTrace() {
+    CSingleLock lock(m_lock);
+    return bool(m_trace);
 }
 
 void CCapiApplication::SetTraceSwitches(const CapiTraceSwitches& switches) {

@@ -136,6 +136,8 @@ public:
 
     // A null callback silences the trace.
     void SetTraceCallback(TraceCallback callback);
+    // False while the trace is silenced: its texts need not be made.
+    bool HasTrace();
     void SetTraceSwitches(const CapiTraceSwitches& switches);
     CapiTraceSwitches TraceSwitches();
     void TracePrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));

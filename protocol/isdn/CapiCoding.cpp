@@ -107,7 +107,10 @@ std::string CapiMessageName(BYTE command, BYTE subcommand) {
 
 bool DecodeCapiMessage(const BYTE* message, _cmsg& decoded, std::vector<BYTE>& buffer, std::size_t& copied) {
     std::memset(&decoded, 0, sizeof decoded);
-    buffer.assign(kMaxMessageCopy + kDecodePadding, 0);
+    // A buffer of an earlier decode has zeros past the part a message is copied into,
+    // since nothing writes there; clearing that part is enough.
+    if (buffer.size() == kMaxMessageCopy + kDecodePadding) std::fill_n(buffer.begin(), kMaxMessageCopy, BYTE(0));
+    else buffer.assign(kMaxMessageCopy + kDecodePadding, 0);
     copied = 0;
     if (!message) return false;
     const std::size_t claimed = std::size_t(message[0] | message[1] << 8);

@@ -33,5 +33,6 @@ std::string CapiMessageName(BYTE command, BYTE subcommand);
 // structs without a bound, so it works on a copy in buffer, zero-padded well beyond the
 // message; the decoded struct fields point into buffer, and copied receives how many
 // bytes of the message are there. Messages CAPI 2.0 does not define leave only the
-// header in decoded, and give false.
+// header in decoded, and give false. A buffer may be handed again after a decode (and is
+// then cleared faster) as long as nobody wrote into it.
 bool DecodeCapiMessage(const BYTE* message, _cmsg& decoded, std::vector<BYTE>& buffer, std::size_t& copied);

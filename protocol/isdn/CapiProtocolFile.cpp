@@ -18,7 +18,7 @@ void CCapiProtocolFile::Write(const char* text, int kind, const BYTE* message) {
     if (text) std::fputs(text, m_file.get());
     if (kind == CAPI_TRACE_MESSAGE && message) {
         _cmsg decoded;
-        std::vector<BYTE> buffer;
+        thread_local std::vector<BYTE> buffer;
         std::size_t copied = 0;
         if (DecodeCapiMessage(message, decoded, buffer, copied)) {
             const struct {

@@ -426,6 +426,8 @@ std::string CIsdnSession::FormatBlockBytes(const BYTE* bytes, int length, bool d
 void CIsdnSession::Trace(const std::string& text) { m_capi.TracePrintf("%s", text.c_str()); }
 
 void CIsdnSession::TracePrintf(const char* format, ...) {
+    // The search for a frame traces every byte it skips; silenced, that costs nothing.
+    if (!m_capi.HasTrace()) return;
     va_list args;
     va_start(args, format);
     CString text;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <memory>
@@ -13,8 +14,11 @@ namespace {
 std::string g_workDir;
 
 void MakeWorkDir() {
-    char pattern[] = "/tmp/varo-fuzz-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
+    // In memory where the system offers it: the targets that read files write one per input.
+    char inMemory[] = "/dev/shm/varo-fuzz-XXXXXX";
+    char onDisk[] = "/tmp/varo-fuzz-XXXXXX";
+    const char* dir = ::mkdtemp(inMemory);
+    if (!dir) dir = ::mkdtemp(onDisk);
     g_workDir = dir ? dir : "/tmp";
     for (const char* sub : {"/config", "/state", "/run"}) QDir().mkpath(QString::fromStdString(g_workDir + sub));
     // Qt takes a runtime folder only when it is private.
@@ -42,23 +46,35 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 namespace fuzz {
-void Pump() {
-    for (int round = 0; round < 4; ++round) {
+void Pump(int rounds) {
+    for (int round = 0; round < rounds; ++round) {
         platform::ProcessSentMessages();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
 
+void RunPosted() {
+    for (int round = 0; round < 4; ++round) {
+        platform::ProcessSentMessages();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 const char* WorkDir() { return g_workDir.c_str(); }
 
 std::vector<std::vector<BYTE>> Split(const std::vector<BYTE>& bytes, const std::vector<BYTE>& splits) {
+    // Each piece its own allocation of its exact size, so that a read past one is caught.
+    auto lengthAt = [&](size_t s, size_t left) {
+        const size_t length = splits.empty() ? left : size_t(splits[s % splits.size()] % 64) + 1;
+        return std::min(length, left);
+    };
+    size_t count = 0;
+    for (size_t pos = 0; pos < bytes.size(); ++count) pos += lengthAt(count, bytes.size() - pos);
     std::vector<std::vector<BYTE>> pieces;
-    size_t pos = 0;
-    size_t s = 0;
-    while (pos < bytes.size()) {
-        size_t length = splits.empty() ? bytes.size() : size_t(splits[s++ % splits.size()] % 64) + 1;
-        if (length > bytes.size() - pos) length = bytes.size() - pos;
+    pieces.reserve(count);
+    for (size_t pos = 0, s = 0; pos < bytes.size(); ++s) {
+        const size_t length = lengthAt(s, bytes.size() - pos);
         pieces.emplace_back(bytes.begin() + long(pos), bytes.begin() + long(pos + length));
         pos += length;
     }

@@ -8,8 +8,12 @@
 #include "core/WinTypes.h"
 
 namespace fuzz {
-// Runs the posted and sent messages that are waiting, a few rounds, without waiting.
-void Pump();
+// Runs the posted and sent messages and the event loop's due work (sockets, timers),
+// a few rounds, without waiting.
+void Pump(int rounds = 4);
+// Runs only the posted and sent messages that are waiting, without the event loop's
+// look at sockets and timers: for targets whose code only posts.
+void RunPosted();
 
 // A private folder created once per process (the application's state lives there).
 const char* WorkDir();

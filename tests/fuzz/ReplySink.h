@@ -8,6 +8,7 @@
 #include "core/WinApp.h"
 #include "core/Wnd.h"
 #include "dialogs/TraceDlg.h"
+#include "engine/PacketTrace.h"
 #include "engine/ProtocolEngine.h"
 #include "engine/ProtocolMessages.h"
 #include "groups/ReplyArray.h"
@@ -37,18 +38,17 @@ struct SabrelFuzzHost {
 // One engine for the whole run, with every registered receiver made afresh for each
 // input, so that no input sees what an earlier one left in a receiver.
 struct SabrelFuzzEngine {
-    SabrelFuzzEngine() : engine(&host.app) {}
+    // No trace lines: a trace window filling its list would cost more than the walk it
+    // traces.
+    SabrelFuzzEngine() : engine(&host.app) { SetTraceLineSink(nullptr); }
     void FreshReceivers() {
         for (int i = 0; i < kCommandGroupCount; ++i) {
             const BYTE group = BYTE(kFirstCommandGroup + i);
             engine.SetReceiver(group, CreateReplyReceiver(group, &host.app, &host.mainWnd));
         }
     }
-    // Runs what was posted and forgets the trace lines.
-    void Settle() {
-        fuzz::Pump();
-        engine.GetTraceDlg()->OnClear();
-    }
+    // Runs what was posted.
+    void Settle() { fuzz::RunPosted(); }
     SabrelFuzzHost host;
     CProtocolEngine engine;
 };

@@ -55,14 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A receive buffer holding exactly what came, cut frame by frame.
     std::vector<BYTE> buffer(stream);
     int count = int(buffer.size());
+    static std::vector<BYTE> frame(READ_LIMIT);
     while (count > 0) {
-        std::vector<BYTE> frame(READ_LIMIT);
         const int before = count;
         const int length = CutControlFrame(buffer.data(), count, frame.data(), READ_LIMIT, tool);
         if (length < 0 || length > READ_LIMIT || count < 0 || count > before) std::abort();
         if (length == 0) break;
-        frame.resize(size_t(length));
-        ReadBlock(frame, tool, expected);
+        ReadBlock({frame.begin(), frame.begin() + length}, tool, expected);
     }
 
     // The session's receive buffer, filled in reads of any size as a link delivers.
@@ -72,12 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int taken = receive.Fill(piece.data(), int(piece.size()));
         if (taken < 0 || taken > int(piece.size()) || receive.Count() > receive.Capacity()) std::abort();
         for (;;) {
-            std::vector<BYTE> frame(READ_LIMIT);
             const int length = receive.CutFrame(frame.data(), READ_LIMIT, tool);
             if (length < 0 || length > READ_LIMIT) std::abort();
             if (length == 0) break;
-            frame.resize(size_t(length));
-            ReadBlock(frame, tool, expected);
+            ReadBlock({frame.begin(), frame.begin() + length}, tool, expected);
         }
     }
     return 0;

@@ -58,10 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<BYTE> splits = in.Take(8);
     const int fd = Connect();
     if (fd < 0) std::abort();
-    fuzz::Pump();
+    fuzz::Pump(1);
+    // One look of the event loop after each write: the listener reads what has come.
     for (const auto& piece : fuzz::Split(in.Rest(), splits)) {
         if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) break;
-        fuzz::Pump();
+        fuzz::Pump(1);
     }
     ::shutdown(fd, SHUT_WR);
     // Until the listener answers or lets go; a message still incomplete is abandoned.

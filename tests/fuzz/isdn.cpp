@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <unistd.h>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "capi/CapiDriver.h"
+#include "core/Paths.h"
 #include "isdn/CapiCoding.h"
 #include "isdn/IsdnBlockTransfer.h"
 #include "isdn/IsdnSession.h"
@@ -84,9 +86,34 @@ bool NextMessage(fuzz::Input& in) {
     g_script.push_back(std::move(m));
     return true;
 }
+
+// One session and block transfer for the whole run (their rings are large), brought back
+// to where a new call starts before each input. The session's LOG file, which resets its
+// state when opened as a call does, goes nowhere.
+struct Isdn {
+    // The trace is silenced: the protocol file that would take it is never open here, and
+    // making its text for nothing cost more than the rest.
+    Isdn() : transfer(session) {
+        session.Capi().SetTraceCallback(nullptr);
+        const CString log = platform::MapPath(CIsdnSession::kLogFileName);
+        ::unlink(log.c_str());
+        if (::symlink("/dev/null", log.c_str()) != 0) std::abort();
+    }
+    void NewCall() {
+        CCapiApplication& capi = session.Capi();
+        capi.ReleaseCAPI();
+        capi.ClearConnectionTable();
+        for (int i = 0; i < CCapiApplication::kSessionSlots; ++i) capi.SetSessionSlot(i, -1);
+        if (!session.OpenLogFile()) std::abort();
+        if (!capi.RegisterCAPI()) std::abort();
+    }
+    CIsdnSession session;
+    CIsdnBlockTransfer transfer;
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Isdn* isdn = new Isdn;
     fuzz::Input in(data, size);
     g_script.clear();
     while (NextMessage(in)) {
@@ -94,19 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each message also through the decoder alone.
     for (const auto& m : g_script) {
         _cmsg decoded;
-        std::vector<BYTE> buffer;
+        static std::vector<BYTE> buffer;
         std::size_t copied = 0;
         DecodeCapiMessage(m.message.data(), decoded, buffer, copied);
         if (copied > m.message.size()) std::abort();
     }
 
-    CIsdnSession session;
-    CIsdnBlockTransfer transfer(session);
-    if (!session.Capi().RegisterCAPI()) std::abort();
-    while (session.Capi().Handle_CAPI_Msg()) {
+    isdn->NewCall();
+    while (isdn->session.Capi().Handle_CAPI_Msg()) {
     }
-    std::vector<BYTE> buffer(CIsdnBlockTransfer::kMinReadBuffer);
-    for (int n; (n = transfer.ReadISDNBlock(buffer.data(), int(buffer.size()))) > 0;)
+    static std::vector<BYTE> buffer(CIsdnBlockTransfer::kMinReadBuffer);
+    for (int n; (n = isdn->transfer.ReadISDNBlock(buffer.data(), int(buffer.size()))) > 0;)
         if (n >= int(buffer.size()) || buffer[size_t(n)] != 0) std::abort();
     g_current = {};
     return 0;

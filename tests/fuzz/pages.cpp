@@ -3,8 +3,10 @@
 // on every model. Arrays of any values are also posted straight to the frame, and
 // another program's server address comes by WM_COPYDATA (CMainFrame::OnCopyData).
 #include <QDir>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -15,6 +17,7 @@
 #include "link/Link.h"
 #include "shell/CaldraApp.h"
 #include "shell/CategoryPages.h"
+#include "shell/CategoryWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PgmPageRegistry.h"
 #include "shell/ProgramQuit.h"
@@ -45,6 +48,8 @@ struct Caldra {
         CProtocolEngine::Get()->GetLinkManager().SetLink(kLinkLan, std::make_unique<AcceptingLink>());
         // The engine goes before the message box script it may still report to.
         std::atexit([] { CProtocolEngine::DestroyInstance(); });
+        // Nothing here is looked at: painting the windows cost more than the pages' work.
+        if (QWidget* widget = frame->GetWidget()) widget->setUpdatesEnabled(false);
     }
     platform::ScriptedMessageBoxes boxes;
     CCaldraApp* app;  // lives as long as the program
@@ -61,8 +66,14 @@ const CategoryPagesRow* CategoryOf(int pgm) {
 
 // Input: the model, the page, eight payload lengths, then the payloads; an odd page
 // byte posts the payloads as arrays of 16-bit values instead.
+//
+// A page is built once and then fed the replies of every input that picks it, as it is
+// fed all the replies of a session. A category window built on another model is closed
+// first, as the log-on to another system closes them all; the others stay, out of use.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Caldra* c = new Caldra;
+    static const char* loggedOnAs = nullptr;
+    static std::map<int, const char*> builtOn;
     const auto pages = BuiltPgmPages();
     if (pages.empty()) return 0;
     fuzz::Input in(data, size);
@@ -74,11 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!category) std::abort();
 
     CCaldraApp& app = *c->app;
-    app.LogonState().SetMpbVersion(version);
-    app.LogonState().SetLoggedOn(1);
+    if (version != loggedOnAs) {
+        app.LogonState().SetMpbVersion(version);
+        app.LogonState().SetLoggedOn(1);
+        loggedOnAs = version;
+    }
+    if (CCategoryWindow* open = c->frame->FindCategoryWindow(category->category);
+        open && builtOn[category->category] != version) {
+        open->SendMessage(WM_CLOSE, 0, 0);
+        fuzz::RunPosted();
+    }
+    builtOn[category->category] = version;
     const std::vector<BYTE> rest = in.Rest();
     if (c->frame->OpenPgmWindow(category->label, category->category, entry.pgm) == 1) {
-        fuzz::Pump();
+        fuzz::RunPosted();
         for (const auto& payload : fuzz::Split(rest, splits)) {
             if (pageChoice & 1) {
                 auto array = std::make_unique<CReplyArray>();
@@ -88,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } else if (CProtocolEngine* engine = CProtocolEngine::Get()) {
                 engine->DispatchReplies(CByteArray(payload));
             }
-            fuzz::Pump();
+            fuzz::RunPosted();
         }
     }
     // Another program's server address arriving during the session: kept for the next log-on.
@@ -100,10 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cds.lpData = address.data();
         c->frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
     }
-    c->frame->DestroyAllCategoryWindows();
     app.CloseWaitDialog();
-    app.LogonState().SetLoggedOn(0);
-    fuzz::Pump();
+    // The timers and whatever else the event loop holds, once.
+    fuzz::Pump(1);
     c->boxes.Clear();
     return 0;
 }

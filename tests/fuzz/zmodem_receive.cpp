@@ -1,4 +1,4 @@
-// A whole ZMODEM receive session, as Mertok runs it on a download, on a line that
+// A whole ZMODEM receive session, as Mertok's worker runs it on a download, on a line that
 // delivers the input in reads of any size, then times out a few times and goes.
 #include <cstdlib>
 #include <deque>
@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CZmodemTransfer transfer;
     transfer.SetBlock(offset, blockSize);
-    transfer.StartReceive(&line, path.c_str(), (choice & 8) ? TRANSPORT_LAN : TRANSPORT_SERIAL);
-    transfer.WaitForEnd();
-    if (transfer.Result() > 0) std::abort();
+    // On this thread: a worker started and joined for every input cost more than the session.
+    if (transfer.RunReceive(&line, path.c_str(), (choice & 8) ? TRANSPORT_LAN : TRANSPORT_SERIAL) > 0) std::abort();
     return 0;
 }

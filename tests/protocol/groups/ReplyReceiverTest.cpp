@@ -147,6 +147,19 @@ TEST_F(ReplyReceiverFixture, ThirtyBytePayloadTracesTwoFullLinesAndAnEmptyOne) {
     EXPECT_EQ(lines[3], "");
 }
 
+TEST(ReplyMonitorText, EveryByteIsTwoLowerCaseHexDigits) {
+    const struct {
+        Bytes payload;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{0x00}, "00"},
+        {{0x20, 0x04}, "2004"},
+        {{0x0F, 0xA0, 0xFF, 0x9B}, "0fa0ff9b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReplyMonitorText(CByteArray(c.payload)), CString(c.text)) << c.text;
+}
+
 TEST_F(ReplyReceiverFixture, ArrayForAWindowThatIsGoneIsFreed) {
     // The sanitizer's leak check sees an array that nobody frees.
     host.mainWnd.DestroyHandle();

@@ -71,6 +71,14 @@ TEST(CapiCodingTest, StructsClaimingMoreThanTheMessageAreDecodedWithinTheCopy) {
             EXPECT_LE(claimed, std::size_t(end - s)) << "a struct running past the decoder's copy";
         }
     }
+    // A buffer handed again holds nothing of the longer message before.
+    std::vector<BYTE> reused, fresh;
+    _cmsg decoded;
+    std::size_t copied = 0;
+    DecodeCapiMessage(longest.data(), decoded, reused, copied);
+    DecodeCapiMessage(connectInd.data(), decoded, reused, copied);
+    DecodeCapiMessage(connectInd.data(), decoded, fresh, copied);
+    EXPECT_TRUE(reused == fresh) << "the earlier message showed through the reused copy";
 }
 
 TEST(ConnectionTableTest, SlotsAreAllocatedFreedAndFound) {

@@ -329,3 +329,44 @@ TEST(ZmodemCancel, EndingTheTransferStopsItsWorker) {
 }
 
 }  // namespace
+
+namespace {
+TEST(ZmodemReceiveHere, RunsOnTheCallersThreadAsTheWorkerWould) {
+    const struct {
+        const char* name;
+        std::string farEnd;
+        bool lost;
+    } cases[] = {
+        {"the far end aborts", std::string(10, CAN), false},
+        {"the line is lost", "", true},
+        {"the far end says nothing", "", false},
+    };
+    for (const auto& c : cases) {
+        int results[2] = {};
+        std::vector<BYTE> written[2];
+        for (int here : {0, 1}) {
+            FakeTime time;
+            ScopedTempFile file;
+            FakeLine line;
+            line.Feed(c.farEnd);
+            line.lost = c.lost;
+            CZmodemTransfer t;
+            t.SetBlock(0, 16);
+            if (here) {
+                results[here] = t.RunReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
+                for (std::thread::id writer : line.Writers())
+                    EXPECT_EQ(writer, std::this_thread::get_id()) << c.name << ": another thread wrote to the link";
+            } else {
+                t.StartReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
+                ASSERT_TRUE(t.WaitForEnd(20000)) << c.name;
+                results[here] = t.Result();
+            }
+            EXPECT_EQ(t.DataFile(), nullptr) << c.name << ": the data file stays open";
+            written[here] = line.Written();
+        }
+        EXPECT_NE(results[1], ZMODEM_SUCCESS) << c.name;
+        EXPECT_EQ(results[1], results[0]) << c.name;
+        EXPECT_EQ(written[1], written[0]) << c.name << ": what went to the far end differs";
+    }
+}
+}  // namespace

@@ -31,6 +31,12 @@ int CRingBuffer::Resize(int size) {
 
 int CRingBuffer::Clear() {
     std::lock_guard lock(m_lock);
+    // A buffer that exists is emptied where it is: each packet received clears it.
+    if (m_buffer && m_size > 0) {
+        m_head = m_tail = m_count = 0;
+        m_state = Empty;
+        return kDone;
+    }
     return ResizeLocked(m_size > 0 ? m_size : kDefaultSize);
 }
 

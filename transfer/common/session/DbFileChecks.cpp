@@ -9,7 +9,7 @@
 namespace {
 // A download keeps the header of a file that already has one.
 bool CopyHeader(const char* from, const char* to) {
-    std::vector<BYTE> header(size_t(DbFileHeader::SIZE));
+    std::vector<BYTE> header(static_cast<size_t>(DbFileHeader::SIZE));
     FILE* in = std::fopen(from, "rb");
     if (!in) return false;
     const bool read = std::fread(header.data(), 1, header.size(), in) == header.size();

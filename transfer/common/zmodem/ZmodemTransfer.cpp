@@ -72,14 +72,34 @@ void CZmodemTransfer::UseLink(CZmodemTransport* link, TransportCode transport) {
     DropBuffered();
 }
 
-bool CZmodemTransfer::StartWorker(CZmodemTransport* link, TransportCode transport, int direction) {
+int CZmodemTransfer::RunReceive(CZmodemTransport* link, const char* receivePath, TransportCode transport) {
+    Update([](ZmodemProgress& p) { p.status = "Init ZMODEM session..."; });
+    m_transport = transport;
+    if (!link || m_worker.IsRunning()) {
+        Update([](ZmodemProgress& p) { p.status = "Error in Initializing..."; });
+        return m_result.load();
+    }
+    m_receivePath = receivePath ? receivePath : "";
     m_worker.Join();  // a worker that ended earlier
+    PrepareWorker(link, transport, kReceiving);
+    m_caller = std::this_thread::get_id();
+    RunWorker();
+    m_caller = std::thread::id();
+    return m_result.load();
+}
+
+void CZmodemTransfer::PrepareWorker(CZmodemTransport* link, TransportCode transport, int direction) {
     UseLink(link, transport);
     m_direction = direction;
     m_stop = false;
     m_progressShown = false;
     m_packetSchedule.Restart();
     m_peekFoundNothing = false;
+}
+
+bool CZmodemTransfer::StartWorker(CZmodemTransport* link, TransportCode transport, int direction) {
+    m_worker.Join();  // a worker that ended earlier
+    PrepareWorker(link, transport, direction);
     if (!m_worker.Start([this] { RunWorker(); })) {
         Update([](ZmodemProgress& p) { p.status = "Error in Initializing..."; });
         return false;
@@ -106,14 +126,14 @@ void CZmodemTransfer::RunWorker() {
 }
 
 int CZmodemTransfer::Cancel() {
-    if (m_worker.IsCurrent()) return CZmodemEngine::Cancel();
+    if (OnWorker()) return CZmodemEngine::Cancel();
     // Only the worker writes to the link: it sends the sequence when it sees the stop.
     if (m_worker.IsRunning()) m_stop = true;
     return 0;
 }
 
 void CZmodemTransfer::ShutdownTransfer() {
-    if (m_worker.IsCurrent()) return;
+    if (OnWorker()) return;
     if (m_worker.IsRunning()) m_stop = true;
     m_worker.Join();
 }

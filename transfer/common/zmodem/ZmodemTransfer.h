@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "core/Sync.h"
 #include "PacketSchedule.h"
@@ -58,6 +59,9 @@ public:
     // the status "Error in Initializing...".
     int StartReceive(CZmodemTransport* link, const char* receivePath, TransportCode transport);
     int StartSend(CZmodemTransport* link, const char* sendPath, TransportCode transport);
+    // The receive worker's whole run on the calling thread, which stands for the worker
+    // meanwhile: for a caller with no other use for its thread. The result.
+    int RunReceive(CZmodemTransport* link, const char* receivePath, TransportCode transport);
     // The link and its kind, as a start sets them (readline's tries follow the kind).
     void UseLink(CZmodemTransport* link, TransportCode transport);
     // Stops a worker that still runs (cooperatively) and waits for it.
@@ -150,7 +154,10 @@ private:
     static constexpr int kSending = 2;
 
     bool StartWorker(CZmodemTransport* link, TransportCode transport, int direction);
+    void PrepareWorker(CZmodemTransport* link, TransportCode transport, int direction);
     void RunWorker();
+    // True on the worker's thread, or on the thread of RunReceive while it runs.
+    bool OnWorker() const { return m_worker.IsCurrent() || m_caller.load() == std::this_thread::get_id(); }
     template <typename F> void Update(F change);
 
     CZmodemTransport* m_link = nullptr;
@@ -171,6 +178,7 @@ private:
     std::mutex m_writeLock;  // one writer at a time on the link
     std::atomic<bool> m_stop{false};
     CWorkerThread m_worker;
+    std::atomic<std::thread::id> m_caller{};
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_dataFile{nullptr, &std::fclose};
 
     std::atomic<int> m_result{ZMODEM_FAILED};

@@ -1,0 +1,15 @@
+// For targets that only send to other programs' windows: none of them is there. This
+// definition takes the place of the platform's, so that a copy sent to the reply monitor
+// costs no look-up of sockets, while every byte promised is still read.
+#include <cstdlib>
+
+#include "core/WindowDirectory.h"
+
+namespace platform {
+bool SendCopyData(const char* title, DWORD, const void* data, DWORD size, LRESULT*, int) {
+    if (!title || (size && !data)) std::abort();
+    volatile BYTE sum = 0;
+    for (DWORD i = 0; i < size; ++i) sum = BYTE(sum + static_cast<const BYTE*>(data)[i]);
+    return false;
+}
+}  // namespace platform
