@@ -4,13 +4,16 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +24,32 @@
 #include "core/Wnd.h"
 
 namespace {
+
+// A listening socket someone else left under a window's name.
+class Impostor {
+public:
+    explicit Impostor(const QString& path) {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = path.toLocal8Bit();
+        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()) + 1);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                      ::listen(m_fd, 4) == 0;
+    }
+    ~Impostor() { ::close(m_fd); }
+    Impostor(const Impostor&) = delete;
+    Impostor& operator=(const Impostor&) = delete;
+    bool Listening() const { return m_listening; }
+    bool Reached(int waitMs) const {
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, waitMs) > 0;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_listening = false;
+};
 
 mode_t ModeOf(const QString& path) {
     struct stat st{};
@@ -120,11 +149,11 @@ TEST_F(WindowFolderTest, AFolderOthersCanReachIsRefusedOnBothSides) {
 
         // A window someone else put there is never found nor sent to.
         if (QFileInfo(Folder()).isDir() && !QFileInfo(Folder()).isSymLink()) {
-            QLocalServer impostor;
-            ASSERT_TRUE(impostor.listen(Folder() + "/VARO OMS"));
+            Impostor impostor(Folder() + "/VARO OMS");
+            ASSERT_TRUE(impostor.Listening());
             EXPECT_FALSE(platform::FindWindowByTitle("VARO OMS"));
             EXPECT_FALSE(platform::SendCopyData("VARO OMS", 2001, "reply", 5, nullptr, 500));
-            EXPECT_FALSE(impostor.waitForNewConnection(100)) << "the reply copy went to the impostor";
+            EXPECT_FALSE(impostor.Reached(100)) << "the reply copy went to the impostor";
         }
         platform::SetWindowFolderOwnerForTesting(uid_t(-1));
     }
