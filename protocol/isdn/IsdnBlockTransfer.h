@@ -10,9 +10,9 @@
 // messages inside a read or a write never waits on another thread.
 #include <array>
 #include <string>
-#include <vector>
 
 #include "IsdnBlockReceiver.h"
+#include "ZeroedRing.h"
 #include "core/WinTypes.h"
 
 class CIsdnSession;
@@ -85,7 +85,7 @@ private:
 
     CIsdnSession& m_session;
 
-    std::vector<RingEntry> m_ring;
+    ZeroedRing<RingEntry> m_ring;
     int m_count = 0;
     int m_head = 0;
     int m_rear = 0;

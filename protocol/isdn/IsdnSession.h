@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "CapiApplication.h"
 #include "CapiProtocolFile.h"
 #include "IsdnBlockReceiver.h"
+#include "ZeroedRing.h"
 #include "core/Collections.h"
 #include "core/CString.h"
 #include "core/WinTypes.h"
@@ -159,7 +159,7 @@ private:
     bool m_open = false;
     std::string m_calledNumber;
     int m_currentConnection = -1;
-    std::vector<std::array<BYTE, kSendBufferSize>> m_sendRing;
+    ZeroedRing<std::array<BYTE, kSendBufferSize>> m_sendRing;
     int m_sendIndex = 0;
     int m_lastFrameLength = 0;
     WORD m_blockCounter = 0;
