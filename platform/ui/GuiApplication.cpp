@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -45,6 +46,10 @@ std::unique_ptr<QApplication> OpenGuiApplication(int& argc, char** argv, const c
     // the main frame is built, before its window shows.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     auto app = std::make_unique<QApplication>(argc, argv);
+    // Qt's raster engine hands a tall fill or line to the global thread pool, which starts a
+    // thread per core (each with its stack, event dispatcher and heap arena) in the middle of
+    // the first paint; for windows of this size one helper thread draws as fast.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     qInstallMessageHandler(g_previousHandler);
     g_heldNotes = nullptr;
     for (const auto& [type, text] : notes) qt_message_output(type, QMessageLogContext(), text);
