@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QWidget>
@@ -76,14 +78,51 @@ bool PumpUntil(const std::function<bool()>& ready, int timeoutMs) {
     return true;
 }
 
-// Sees the first paint of a window: on a display, the frame after the window was mapped.
+// The moments of the child's start-up, as milliseconds since the parent started it: the
+// parent hands its clock's reading over (steady_clock is the system's monotonic clock, the
+// same in both processes), so the child can tell where the wall-clock time went. Beside each
+// moment the process's CPU time and page faults so far, which a busy machine disturbs less.
+void Phase(const char* name) {
+    const char* started = std::getenv("VARO_BENCH_STARTED_NS");
+    if (!started) return;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::printf("phase %s %.1f %.1f %ld\n", name, double(now - std::atoll(started)) / 1e6, cpuMs, usage.ru_minflt);
+    std::fflush(stdout);
+}
+
+// Sees a main window painted for the first time: from the paint event of the window or of
+// any of its widgets to the first event of another kind, which comes once the window's
+// widgets are drawn and the frame is handed to the display. Watches every event from
+// before the window exists, so a paint made during the start-up counts as well.
 class FirstPaint : public QObject {
 public:
-    bool painted = false;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted = true;
-        return QObject::eventFilter(watched, event);
+    explicit FirstPaint(std::function<QWidget*()> window) : m_window(std::move(window)) {
+        QCoreApplication::instance()->installEventFilter(this);
     }
+    ~FirstPaint() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool painted = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (painted) return false;
+        QWidget* window = m_window();
+        const bool paintsWindow = window && event->type() == QEvent::Paint && watched->isWidgetType() &&
+                                  static_cast<QWidget*>(watched)->window() == window;
+        if (paintsWindow) {
+            m_painting = true;
+        } else if (m_painting) {
+            painted = true;
+            Phase("painted");
+        }
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> m_window;
+    bool m_painting = false;
 };
 
 // The three category windows a person opens first, every page shown once as by a click
@@ -112,17 +151,6 @@ bool ShowEveryPageOfThreeCategories(CCaldraApp& app, CMainFrame& frame) {
     return true;
 }
 
-// The moments of the child's start-up, as milliseconds since the parent started it: the
-// parent hands its clock's reading over (steady_clock is the system's monotonic clock, the
-// same in both processes), so the child can tell where the wall-clock time went.
-void Phase(const char* name) {
-    const char* started = std::getenv("VARO_BENCH_STARTED_NS");
-    if (!started) return;
-    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-    std::printf("phase %s %.1f\n", name, double(now - std::atoll(started)) / 1e6);
-    std::fflush(stdout);
-}
-
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -137,8 +165,7 @@ int BareWindow(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     Phase("application");
     QMainWindow window;
-    FirstPaint paint;
-    window.installEventFilter(&paint);
+    FirstPaint paint([&] { return &window; });
     window.resize(1280, 680);
     window.show();
     if (!PumpUntil([&] { return paint.painted; }, 30000)) return 1;
@@ -153,7 +180,7 @@ int Child(int argc, char** argv, bool fakeClock, bool categories, bool startupOn
     const auto qtApp = platform::OpenGuiApplication(argc, argv, "caldra");
     Phase("application");
     CCaldraApp app;
-    FirstPaint paint;
+    FirstPaint paint([&] { return app.GetMainFrame() ? app.GetMainFrame()->GetWidget() : nullptr; });
     if (!app.InitInstance()) return 1;
     Phase("initialised");
     CMainFrame* frame = app.GetMainFrame();
@@ -162,9 +189,7 @@ int Child(int argc, char** argv, bool fakeClock, bool categories, bool startupOn
     std::fflush(stdout);
     if (categories) {
         // On a display the window is mapped, exposed and then painted: the start-up a person sees.
-        frame->GetWidget()->installEventFilter(&paint);
         if (!PumpUntil([&] { return paint.painted; }, 30000)) return 1;
-        frame->GetWidget()->removeEventFilter(&paint);
         std::printf("painted\n");
         std::fflush(stdout);
     }
@@ -208,6 +233,8 @@ struct Sample {
     long rssKb = 0;
     long categoriesRssKb = 0;
     std::map<std::string, double> phases;  // milliseconds since the start, by Phase's names
+    std::map<std::string, double> cpuMs;   // the child's CPU time by then
+    std::map<std::string, long> faults;    // and its page faults
 };
 
 // Starts the child with the reading of the clock it counts its phases from.
@@ -222,10 +249,23 @@ Clock::time_point StartTimed(QProcess& child, QProcessEnvironment env, const QSt
 
 bool TakePhase(const std::string& line, Sample& out) {
     char name[32];
-    double ms = 0;
-    if (std::sscanf(line.c_str(), "phase %31s %lf", name, &ms) != 2) return false;
+    double ms = 0, cpuMs = 0;
+    long faults = 0;
+    const int fields = std::sscanf(line.c_str(), "phase %31s %lf %lf %ld", name, &ms, &cpuMs, &faults);
+    if (fields < 2) return false;
     out.phases[name] = ms;
+    if (fields == 4) {
+        out.cpuMs[name] = cpuMs;
+        out.faults[name] = faults;
+    }
     return true;
+}
+
+// The child's own moment of the painted window, which it saw as it passed; the parent's
+// reading when the child said so, later by the child's remaining work, when it has none.
+double PaintedMs(const Sample& child, double parentMs) {
+    const auto it = child.phases.find("painted");
+    return it != child.phases.end() ? it->second : parentMs;
 }
 
 enum class Way { Real, RealWithMonitor, WaitsAtOnce, Display };
@@ -274,7 +314,7 @@ bool RunChild(const char* self, const char* model, Way way, const QString& runti
                     out.startupMs = ms;
                     shown = true;
                 } else if (line == "painted") {
-                    out.paintedMs = ms;
+                    out.paintedMs = PaintedMs(out, ms);
                 } else if (std::sscanf(line.c_str(), "chain %lf rss %ld", &out.chainMs, &out.rssKb) == 2) {
                     done = !categories;
                 } else if (std::sscanf(line.c_str(), "categories rss %ld", &out.categoriesRssKb) == 1) {
@@ -307,7 +347,7 @@ bool RunBareWindow(const char* self, const QString& runtimeDir, Sample& out) {
                 const std::string line = child.readLine().trimmed().toStdString();
                 if (TakePhase(line, out)) continue;
                 if (line == "painted") {
-                    out.paintedMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                    out.paintedMs = PaintedMs(out, std::chrono::duration<double, std::milli>(Clock::now() - started).count());
                     painted = true;
                 }
             }
@@ -318,6 +358,14 @@ bool RunBareWindow(const char* self, const QString& runtimeDir, Sample& out) {
     if (child.state() != QProcess::NotRunning) child.kill();
     child.waitForFinished(2000);
     return painted;
+}
+
+// A pause before each timed start: the exit of the child before goes on in the kernel after
+// its parent saw it end (its pages freed and handed back to the host of a virtual machine),
+// and a start right behind it took up to a third longer, whichever program came second.
+void SettleBeforeStart() {
+    constexpr int kSettleMs = 300;
+    PumpUntil([] { return false; }, kSettleMs);
 }
 
 double Median(std::vector<double> v) {
@@ -410,9 +458,11 @@ int main(int argc, char** argv) {
                 Sample s;
                 if (way == Way::Display) {
                     Sample bare;
+                    SettleBeforeStart();
                     if (RunBareWindow(self.toLocal8Bit().constData(), runtimeDir.path(), bare))
                         bareSamples.push_back(bare);
                 }
+                SettleBeforeStart();
                 if (RunChild(self.toLocal8Bit().constData(), model.c_str(), way, runtimeDir.path(), s))
                     samples[{model, way}].push_back(s);
                 else
@@ -480,6 +530,28 @@ int main(int argc, char** argv) {
         };
         for (const std::string& model : models) printPhases(model, samples[{model, Way::Display}]);
         printPhases("bare Qt", bareSamples);
+
+        // The same moments in the child's own CPU time and page faults, which other programs
+        // on a busy machine change less than the wall-clock time.
+        std::printf("\nCPU ms / page faults (median): %12s %12s %12s %12s\n", "main", "QApplication", "initialised",
+                    "painted");
+        auto printCost = [](const std::string& name, const std::vector<Sample>& v) {
+            auto at = [&](const char* phase) {
+                std::vector<double> cpu, faults;
+                for (const Sample& s : v) {
+                    if (auto it = s.cpuMs.find(phase); it != s.cpuMs.end()) cpu.push_back(it->second);
+                    if (auto it = s.faults.find(phase); it != s.faults.end()) faults.push_back(double(it->second));
+                }
+                if (cpu.empty()) return std::string("-");
+                char text[32];
+                std::snprintf(text, sizeof text, "%.0f / %.0f", Median(cpu), Median(faults));
+                return std::string(text);
+            };
+            std::printf("%-30s %12s %12s %12s %12s\n", name.c_str(), at("main").c_str(), at("application").c_str(),
+                        at("initialised").c_str(), at("painted").c_str());
+        };
+        for (const std::string& model : models) printCost(model, samples[{model, Way::Display}]);
+        printCost("bare Qt", bareSamples);
     }
     if (failures) std::printf("\n%d rounds failed\n", failures);
     return failures == 0 ? 0 : 1;
