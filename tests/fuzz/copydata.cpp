@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     ::close(fd);
-    fuzz::Pump();
+    fuzz::Pump(1);
     // One connection carries one message.
     if (wnd->delivered > 1) std::abort();
     return 0;
