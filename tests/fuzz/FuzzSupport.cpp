@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     (void)argv;
     MakeWorkDir();
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's own event loop rather than glib's: glib wakes its loop with a write for every
+    // posted message, which cost the targets that post as much as the code they run.
+    setenv("QT_NO_GLIB", "1", 1);
     setenv("XDG_CONFIG_HOME", (g_workDir + "/config").c_str(), 1);
     setenv("XDG_STATE_HOME", (g_workDir + "/state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (g_workDir + "/run").c_str(), 1);

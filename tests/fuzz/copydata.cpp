@@ -1,5 +1,6 @@
 // Between programs: what another process writes to a window's WM_COPYDATA socket, read
 // by the listener and handed to the window, which reads every byte it is given.
+#include <algorithm>
 #include <cstdlib>
 #include <poll.h>
 #include <sys/socket.h>
@@ -31,7 +32,8 @@ public:
 };
 
 int Connect() {
-    const CString path = platform::WindowSocketPath(kTitle);
+    // Looked up once: the look-up checks the folder, which is not what this target reads.
+    static const CString path = platform::WindowSocketPath(kTitle);
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     sockaddr_un addr{};
@@ -43,6 +45,7 @@ int Connect() {
     }
     return fd;
 }
+
 }  // namespace
 
 // Input: eight split lengths, then the bytes the other program writes.
@@ -59,15 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int fd = Connect();
     if (fd < 0) std::abort();
     fuzz::Pump(1);
-    // One look of the event loop after each write: the listener reads what has come.
-    for (const auto& piece : fuzz::Split(in.Rest(), splits)) {
-        if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) break;
+    // One look of the event loop after each write: the listener reads what has come. The
+    // pieces go from the input where they lie: the kernel copies them anyway.
+    const std::vector<BYTE> bytes = in.Rest();
+    for (size_t pos = 0, i = 0; pos < bytes.size(); ++i) {
+        const BYTE split = splits.empty() ? 0x3F : splits[i % splits.size()];
+        const size_t length = std::min(size_t(split % 64) + 1, bytes.size() - pos);
+        if (::send(fd, bytes.data() + pos, length, MSG_NOSIGNAL) < 0) break;
+        pos += length;
         fuzz::Pump(1);
     }
     ::shutdown(fd, SHUT_WR);
     // Until the listener answers or lets go; a message still incomplete is abandoned.
-    for (int round = 0; round < 8; ++round) {
-        fuzz::Pump();
+    for (int round = 0; round < 32; ++round) {
+        fuzz::Pump(1);
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 0) > 0) {
             BYTE answer[16];
@@ -75,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     ::close(fd);
-    fuzz::Pump();
+    fuzz::Pump(1);
     // One connection carries one message.
     if (wnd->delivered > 1) std::abort();
     return 0;

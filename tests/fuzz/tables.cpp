@@ -2,9 +2,11 @@
 // item table (dataM/table.db) and Language.txt. A file that cannot serve gives its
 // message box (answered here) and the program's quit request (caught here).
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "FuzzSupport.h"
 #include "core/MessageBox.h"
@@ -12,16 +14,39 @@
 #include "shell/DataTable.h"
 #include "shell/ItemTable.h"
 #include "shell/ProgramQuit.h"
+#include "shell/TabFields.h"
 #include "text/LanguageKeys.h"
 #include "text/LanguageText.h"
 
 namespace {
 void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
-    QDir().mkpath(QString::fromStdString(path.substr(0, path.rfind('/'))));
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
+}
+
+// A value table's count line may claim up to 65,535 records whatever the file holds, and
+// every one is made, copied and searched: such inputs took nearly all of the target's
+// time and reach nothing that a count a little beyond the lines that can be records does
+// not. The count is held there unless the choice byte is 255 (the file as it stands).
+std::vector<BYTE> WithCountWithinFile(const std::vector<BYTE>& file) {
+    const auto lineEnd = std::find(file.begin(), file.end(), BYTE('\n'));
+    // Only a line with a TAB can be a record.
+    long records = 0;
+    bool tab = false;
+    for (auto b = lineEnd; b != file.end(); ++b) {
+        if (*b == '\t') tab = true;
+        if (*b == '\n') records += std::exchange(tab, false);
+    }
+    records += tab;
+    const std::string countLine(file.begin(), lineEnd);
+    const long limit = records + 16;
+    if (tabfields::LeadingInt(countLine) <= limit) return file;
+    const std::string held = std::to_string(limit);
+    std::vector<BYTE> out(held.begin(), held.end());
+    out.insert(out.end(), lineEnd, file.end());
+    return out;
 }
 
 void ReadValueTable(const std::string& path, const CString& key) {
@@ -56,18 +81,24 @@ void ReadItemTable(const CString& key) {
 void ReadLanguage(const CString& key) {
     for (int language : {kLanguageEnglish, kLanguageKorean}) {
         CLanguageText text(language);
+        text.Translate(CString("#:") + key);
         text.Translate(key);
         text.Translate(langkey::ButtonOk);
     }
 }
 }  // namespace
 
-// Input: which file, a search key (length byte, then its bytes), then the file.
+// Input: which file (for a value table also by which path, and whether its count line
+// stands as written), a search key (length byte, then its bytes), then the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::ScriptedMessageBoxes* boxes = new platform::ScriptedMessageBoxes;
     static const bool quiet = (SetQuitHandler([](QuitMode, int) {}), true);
     (void)quiet;
-    static const std::string dir = std::string(fuzz::WorkDir()) + "/beside";
+    static const std::string dir = [] {
+        const std::string beside = std::string(fuzz::WorkDir()) + "/beside";
+        QDir().mkpath(QString::fromStdString(beside + "/dataM"));
+        return beside;
+    }();
     fuzz::Input in(data, size);
     const BYTE which = in.Byte();
     const std::vector<BYTE> keyBytes = in.Take(in.Byte() % 32);
@@ -77,10 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::SetProgramDirForTesting(dir.c_str());
     switch (which % 3) {
     case 0:
-        WriteFile(dir + "/dataM/141.dat", file);
-        ReadValueTable(dir + "/dataM/141.dat", key);
-        // The same table by its name beside the program.
-        ReadValueTable(".\\dataM\\141.dat", key);
+        WriteFile(dir + "/dataM/141.dat", which == 0xFF ? file : WithCountWithinFile(file));
+        // By its full path, or by its name beside the program.
+        ReadValueTable((which / 3) & 1 ? ".\\dataM\\141.dat" : dir + "/dataM/141.dat", key);
         break;
     case 1:
         WriteFile(dir + "/dataM/table.db", file);
@@ -88,7 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     default:
         WriteFile(dir + "/Language.txt", file);
-        ReadLanguage(CString("#:") + key);
         ReadLanguage(key);
         break;
     }

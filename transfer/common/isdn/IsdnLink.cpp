@@ -86,6 +86,8 @@ void CIsdnLink::CloseFiles() {
 }
 
 void CIsdnLink::TracePrintf(const char* format, ...) {
+    // The trace goes only to the protocol file.
+    if (!IsTracing()) return;
     va_list args;
     va_start(args, format);
     CString text;
@@ -220,10 +222,10 @@ void CIsdnLink::OnDataBlockReceived(const BYTE* data, std::size_t available) {
     m_blockLength = data ? int(std::min<std::size_t>(available, kMaxBlock)) : 0;
     if (m_blockLength > 0) std::memcpy(m_block.data(), data, std::size_t(m_blockLength));
     m_block[std::size_t(m_blockLength)] = 0;
-    if (DetailedTrace())
+    if (DetailedTrace() && IsTracing())
         TracePrintf("\nData block : %s\n", EachByteText(m_block.data(), m_blockLength, "%02x").c_str());
     DecodeIsdnBlock();
-    WriteOutput((EachByteText(m_block.data(), std::min(m_blockLength, 15), "%02x ") + "\n").c_str());
+    if (HasOutput()) WriteOutput((EachByteText(m_block.data(), std::min(m_blockLength, 15), "%02x ") + "\n").c_str());
 }
 
 void CIsdnLink::DecodeIsdnBlock() {
@@ -231,7 +233,7 @@ void CIsdnLink::DecodeIsdnBlock() {
     const int length = m_blockLength;
     const ToolBlock kind = ControlFrame::ClassifyToolBlock(block, length, m_expected);
     if (kind == ToolBlock::Mismatch) return;
-    if (kind == ToolBlock::Garbage)
+    if (kind == ToolBlock::Garbage && IsTracing())
         TracePrintf("\nGarbage data block : %s\n", EachByteText(block, length, "%02x").c_str());
     WriteOutput(ControlFrame::ToolBlockText(kind));
     if (kind == ToolBlock::VersionInf) {

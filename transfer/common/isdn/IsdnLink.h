@@ -53,9 +53,12 @@ public:
     int OpenProtocolFile(const CString& path);
     bool OpenOutputFile(const CString& path);
     void CloseFiles();
+    // Dropped while no protocol file is open, before its text is made.
     void TracePrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool IsTracing() const { return m_protocolFile.IsOpen(); }
     // Text for the output file, flushed.
     void WriteOutput(const char* text);
+    bool HasOutput() const { return m_outputFile != nullptr; }
 
     // The session connection id (0 or 1) that carries the data.
     void SetConnectionIndex(int index) { m_connectionIndex = index; }

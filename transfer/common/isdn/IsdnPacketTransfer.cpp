@@ -135,6 +135,7 @@ int CIsdnPacketTransfer::SendDataAck(bool ack, DWORD number) {
     const int r = m_link.IsdnWaitReply(states.answerConf);
     if (r == ISDN_REPLY_RETRY_OVER) return ISDN_PACKET_NO_CONFIRMATION;
     if (r == ISDN_REPLY_LINE_DROPPED) return ISDN_PACKET_LINE_DROPPED;
+    if (!m_link.HasOutput()) return ISDN_PACKET_OK;
     std::string line = "ACK/NACK      > ";
     char item[8];
     for (int i = 0; i < frame.GetSize(); ++i) {
