@@ -279,6 +279,24 @@ void CMainFrame::DisposeRetiredWindows() {
     for (auto& window : retired) platform::DeleteLater(std::move(window));
 }
 
+std::map<int, std::unique_ptr<CCategoryWindow>> CMainFrame::TakeCategoryWindows() {
+    auto windows = std::move(m_openCategories);
+    m_openCategories.clear();
+    return windows;
+}
+
+void CMainFrame::PutBackCategoryWindows(std::map<int, std::unique_ptr<CCategoryWindow>> windows) {
+    for (auto& [category, window] : windows) {
+        if (!window) continue;
+        if (m_openCategories.contains(category)) {
+            window->DestroyWindow();
+            platform::DeleteLater(std::move(window));
+            continue;
+        }
+        m_openCategories[category] = std::move(window);
+    }
+}
+
 // ---- replies ----
 
 LRESULT CMainFrame::OnReplyData(WPARAM wParam, LPARAM lParam) {

@@ -63,6 +63,11 @@ public:
     void DestroyAllCategoryWindows();
     // Lets go of the windows closed while a page call was running (see CPageCall).
     void DisposeRetiredWindows();
+    // The open category windows, out of the frame's keeping (they stay its children) and
+    // put back later: a test keeps the windows built on several systems. Put back, a
+    // window of a category that has one open is destroyed.
+    std::map<int, std::unique_ptr<CCategoryWindow>> TakeCategoryWindows();
+    void PutBackCategoryWindows(std::map<int, std::unique_ptr<CCategoryWindow>> windows);
 
     // Sabrel's messages.
     LRESULT OnReplyData(WPARAM wParam, LPARAM lParam);

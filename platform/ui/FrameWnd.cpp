@@ -141,6 +141,14 @@ void CFrameWnd::RebuildMenuBar() {
             ++it;
     }
     QMenuBar* bar = mw->menuBar();
+    // The bar owns the menus and actions it made: clearing it only takes them off, so
+    // each rebuild (every activation of a child) would leave the old ones behind. Later,
+    // not now: a command of one of them may be what led here.
+    // (Qt's own, named qt_..., stay.)
+    for (QObject* child : bar->children()) {
+        const bool menu = qobject_cast<QMenu*>(child) && !child->objectName().startsWith(QLatin1String("qt_"));
+        if (menu || (qobject_cast<QAction*>(child) && child->property("varoMenu").toBool())) child->deleteLater();
+    }
     bar->clear();
     const platform::MenuTemplate* t = platform::FindMenuTemplate(EffectiveMenuId());
     if (!t) {

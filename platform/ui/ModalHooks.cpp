@@ -17,7 +17,7 @@ void ModalStarting(CUiWnd& wnd, UINT templateId) {
     if (!g_observer) return;
     HWND h = wnd.GetSafeHwnd();
     QWidget* w = wnd.GetWidget();
-    if (!w) {
+    if (!w || g_observer->AnswersBeforeTheLoop()) {
         g_observer->OnModalStarted(wnd, templateId);
         return;
     }

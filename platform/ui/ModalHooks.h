@@ -13,6 +13,9 @@ public:
     virtual ~ModalObserver() = default;
     virtual void OnModalStarted(CUiWnd& wnd, UINT templateId) = 0;
     virtual void OnModalEnded(CUiWnd& wnd, UINT templateId, int result) = 0;
+    // True: OnModalStarted runs as soon as the window is made, before its loop; a window
+    // it ends runs no loop at all.
+    virtual bool AnswersBeforeTheLoop() const { return false; }
 };
 
 void SetModalObserver(ModalObserver* observer);

@@ -17,6 +17,9 @@ struct ScriptedDialogs::State : detail::ModalObserver {
     std::vector<Record> records;
     std::vector<HWND> unexpected;
     detail::ModalObserver* previous = nullptr;
+    bool beforeTheLoop = false;
+
+    bool AnswersBeforeTheLoop() const override { return beforeTheLoop; }
 
     void OnModalStarted(CUiWnd& wnd, UINT id) override {
         DialogDriver driver(wnd);
@@ -39,6 +42,12 @@ struct ScriptedDialogs::State : detail::ModalObserver {
         ForceEnd(h);
     }
 
+    static bool Ended(HWND h) {
+        if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandle(h))) return dlg->GetModalResult() != -1;
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(h))) return sheet->GetModalResult() != -1;
+        return false;
+    }
+
     // A window that refuses Cancel is ended all the same, or the test would hang.
     static void ForceEnd(HWND h) {
         if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandle(h)); dlg && dlg->GetModalResult() == -1)
@@ -51,7 +60,7 @@ struct ScriptedDialogs::State : detail::ModalObserver {
     // something that never comes: end it and count it, rather than hang.
     void WatchStuck(HWND h) {
         auto* wnd = CWnd::FromHandle(h);
-        if (!wnd || !wnd->GetWidget()) return;
+        if (!wnd || !wnd->GetWidget() || Ended(h)) return;
         std::weak_ptr<int> alive = token;
         QTimer::singleShot(kStuckMs, wnd->GetWidget(), [this, h, alive] {
             if (alive.expired() || !IsWindow(h)) return;
@@ -84,6 +93,10 @@ ScriptedDialogs::~ScriptedDialogs() { detail::SetModalObserver(m_state->previous
 void ScriptedDialogs::Expect(UINT templateId, Filler fill) { m_state->expected.emplace_back(templateId, std::move(fill)); }
 
 void ScriptedDialogs::SetHandler(std::function<bool(DialogDriver&)> handler) { m_state->handler = std::move(handler); }
+
+void ScriptedDialogs::AnswerBeforeTheLoop() { m_state->beforeTheLoop = true; }
+
+void ScriptedDialogs::ClearRecords() { m_state->records.clear(); }
 
 std::vector<ScriptedDialogs::Record> ScriptedDialogs::Records() const { return m_state->records; }
 

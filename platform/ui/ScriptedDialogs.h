@@ -32,6 +32,12 @@ public:
     void Expect(UINT templateId, Filler fill);
     // For dialogs no expectation takes; answer true when handled.
     void SetHandler(std::function<bool(DialogDriver&)> handler);
+    // Hands each dialog over as soon as it is made, before its loop turns: one that is
+    // answered (or nothing expects) ends without running a loop. For callers that open
+    // many dialogs and only answer them, such as a fuzz target.
+    void AnswerBeforeTheLoop();
+    // Forgets the records of the dialogs that ended.
+    void ClearRecords();
 
     // Every modal window that ended, in the order they ended.
     std::vector<Record> Records() const;

@@ -2,11 +2,15 @@
 // into the reply buffer and to the current page's OnReceiveData, for every page built,
 // on every model. Arrays of any values are also posted straight to the frame, and
 // another program's server address comes by WM_COPYDATA (CMainFrame::OnCopyData).
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -15,16 +19,22 @@
 #include "engine/ProtocolMessages.h"
 #include "groups/ReplyArray.h"
 #include "link/Link.h"
+#include "link/LinkManager.h"
+#include "resources/ResourceIds.h"
 #include "shell/CaldraApp.h"
 #include "shell/CategoryPages.h"
 #include "shell/CategoryWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PgmPageRegistry.h"
 #include "shell/ProgramQuit.h"
+#include "ui/Dialog.h"
+#include "ui/DialogDriver.h"
+#include "ui/ScriptedDialogs.h"
 
 namespace {
 // An MPB version of each model.
 constexpr const char* kModelVersions[] = {"30002.2Ah", "90002.2Ah", "80002.2Ah", "92002.2Ah", "60002.2Ah", "62002.2Ah"};
+constexpr size_t kModels = std::size(kModelVersions);
 
 class AcceptingLink : public CLink {
 public:
@@ -35,25 +45,96 @@ public:
     int Setting() override { return 1; }
 };
 
+using CategoryWindows = std::map<int, std::unique_ptr<CCategoryWindow>>;
+
+class FuzzCaldraApp : public CCaldraApp {
+public:
+    // The wait window without an owner to disable: disabling the main window walks every
+    // widget of every category window kept (Qt disables each one), for nothing a page does.
+    void DropWaitOwner() { SetWaitOwner(nullptr); }
+};
+
 struct Caldra {
     Caldra() {
         // A request to end the program leaves it running for the next input.
         SetQuitHandler([](QuitMode, int) {});
         QDir::setCurrent(QString::fromUtf8(fuzz::WorkDir()));
-        app = new CCaldraApp;
+        app = new FuzzCaldraApp;
         if (!app->InitInstance()) std::abort();
         frame = app->GetMainFrame();
         if (!frame) std::abort();
-        // Requests go to a line that takes them, so that the session stays up.
-        CProtocolEngine::Get()->GetLinkManager().SetLink(kLinkLan, std::make_unique<AcceptingLink>());
+        app->DropWaitOwner();
+        // A reply that ends the session closes the category windows: here they are kept
+        // for the next input, which logs on again (building them anew costs a second).
+        // An input may end the session more than once.
+        app->GetLogonSession().SetFrame(frame, [this] {
+            CategoryWindows taken = frame->TakeCategoryWindows();
+            closed.merge(taken);
+            frame->PutBackCategoryWindows(std::move(taken));
+        });
         // The engine goes before the message box script it may still report to.
         std::atexit([] { CProtocolEngine::DestroyInstance(); });
         // Nothing here is looked at: painting the windows cost more than the pages' work.
         if (QWidget* widget = frame->GetWidget()) widget->setUpdatesEnabled(false);
+        // A dialog a reply opens is answered before its loop turns: OK or Cancel as the
+        // input chose (Cancel too when OK leaves it open: what it shows is refused); the
+        // wait of a write it starts ends unanswered. What is not answered is cancelled.
+        dialogs.AnswerBeforeTheLoop();
+        dialogs.SetHandler([this](platform::DialogDriver& dialog) {
+            if (dialog.TemplateId() == IDD_COMMUNICATING || !answerOk) return false;
+            dialog.Ok();
+            const CDialog* shown = dialog.Dialog();
+            return shown && shown->GetModalResult() != -1;
+        });
+        BuildEveryWindow();
     }
+
+    // Every page of every category on every model, each shown once (so loaded once, as
+    // on its first display): the inputs then only choose among them.
+    void BuildEveryWindow() {
+        for (size_t model = 0; model < kModels; ++model) {
+            LogOn(model);
+            for (const CategoryPagesRow& row : CategoryPages)
+                for (int pgm : row.pgms) {
+                    if (!HasPageForPgm(pgm)) continue;
+                    frame->OpenPgmWindow(row.label, row.category, pgm);
+                    fuzz::RunPosted();
+                    app->CloseWaitDialog();
+                }
+            fuzz::Pump(1);
+        }
+        app->ClearPendingReplies();
+        boxes.Clear();
+        dialogs.ClearRecords();
+    }
+
+    // The windows of the model go back into the main frame, those of the model before out.
+    void LogOn(size_t model) {
+        // Requests go to a line that takes them, so that the session stays up; the end of a
+        // session drops the LAN link.
+        CLinkManager& links = CProtocolEngine::Get()->GetLinkManager();
+        if (!links.GetLink(kLinkLan)) links.SetLink(kLinkLan, std::make_unique<AcceptingLink>());
+        if (!closed.empty()) frame->PutBackCategoryWindows(std::move(closed));
+        closed.clear();
+        if (model != current) {
+            if (current < kModels) windows[current] = frame->TakeCategoryWindows();
+            frame->PutBackCategoryWindows(std::move(windows[model]));
+            app->LogonState().SetMpbVersion(kModelVersions[model]);
+            current = model;
+        }
+        // A reply may have ended the session.
+        app->LogonState().SetLoggedOn(1);
+    }
+
     platform::ScriptedMessageBoxes boxes;
-    CCaldraApp* app;  // lives as long as the program
+    platform::ScriptedDialogs dialogs;
+    bool answerOk = false;
+    FuzzCaldraApp* app;  // lives as long as the program
     CMainFrame* frame;
+    std::array<CategoryWindows, kModels> windows;
+    // The windows of the current model a reply closed.
+    CategoryWindows closed;
+    size_t current = kModels;
 };
 
 const CategoryPagesRow* CategoryOf(int pgm) {
@@ -64,38 +145,28 @@ const CategoryPagesRow* CategoryOf(int pgm) {
 }
 }  // namespace
 
-// Input: the model, the page, eight payload lengths, then the payloads; an odd page
-// byte posts the payloads as arrays of 16-bit values instead.
+// Input: the model (and whether dialogs are answered OK), the page, eight payload
+// lengths, then the payloads; an odd page byte posts the payloads as arrays of 16-bit
+// values instead.
 //
-// A page is built once and then fed the replies of every input that picks it, as it is
-// fed all the replies of a session. A category window built on another model is closed
-// first, as the log-on to another system closes them all; the others stay, out of use.
+// Every page is built before the first input and then fed the replies of every input
+// that picks it, as it is fed all the replies of a session. Each model has its own
+// category windows, kept out of the main frame while another model is logged on.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Caldra* c = new Caldra;
-    static const char* loggedOnAs = nullptr;
-    static std::map<int, const char*> builtOn;
     const auto pages = BuiltPgmPages();
     if (pages.empty()) return 0;
     fuzz::Input in(data, size);
-    const char* version = kModelVersions[in.Byte() % std::size(kModelVersions)];
+    const BYTE modelChoice = in.Byte();
     const BYTE pageChoice = in.Byte();
     const PgmPageEntry& entry = pages[size_t(pageChoice >> 1) % pages.size()];
     const std::vector<BYTE> splits = in.Take(8);
     const CategoryPagesRow* category = CategoryOf(entry.pgm);
     if (!category) std::abort();
 
+    c->LogOn(modelChoice % kModels);
+    c->answerOk = (modelChoice / kModels) & 1;
     CCaldraApp& app = *c->app;
-    if (version != loggedOnAs) {
-        app.LogonState().SetMpbVersion(version);
-        app.LogonState().SetLoggedOn(1);
-        loggedOnAs = version;
-    }
-    if (CCategoryWindow* open = c->frame->FindCategoryWindow(category->category);
-        open && builtOn[category->category] != version) {
-        open->SendMessage(WM_CLOSE, 0, 0);
-        fuzz::RunPosted();
-    }
-    builtOn[category->category] = version;
     const std::vector<BYTE> rest = in.Rest();
     if (c->frame->OpenPgmWindow(category->label, category->category, entry.pgm) == 1) {
         fuzz::RunPosted();
@@ -123,6 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.CloseWaitDialog();
     // The timers and whatever else the event loop holds, once.
     fuzz::Pump(1);
+    // What is deleted later outside any handler (the menus of a menu bar made anew when a
+    // window is activated) waits for an event loop to return, and none runs here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     c->boxes.Clear();
+    c->dialogs.ClearRecords();
     return 0;
 }

@@ -428,6 +428,35 @@ TEST_F(CategoryWindowTest, ClosedWindowsOpenAnewAndHiddenOnesComeBack) {
     EXPECT_EQ(Page(104)->reads.size(), 1u) << "the new window's page";
 }
 
+// A test keeps the windows of one system while logged on to another: taken out, the
+// frame opens new ones; put back, they are found again, and one whose category was
+// opened meanwhile goes.
+TEST_F(CategoryWindowTest, WindowsTakenOutOfTheFrameComeBackAndADuplicateGoes) {
+    ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 104), 1);
+    ExpectReadAnswered(Page(104), 1);
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1);
+    PumpEvents();
+    CChildFrame* preProgrammed = Window(1);
+    CChildFrame* tables = Window(7);
+    const HWND tablesHandle = tables->GetSafeHwnd();
+
+    auto taken = frame->TakeCategoryWindows();
+    EXPECT_EQ(taken.size(), 2u);
+    EXPECT_EQ(Window(1), nullptr);
+    EXPECT_EQ(Window(7), nullptr);
+    ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1);
+    PumpEvents();
+    CChildFrame* newTables = Window(7);
+    ASSERT_NE(newTables, nullptr);
+    EXPECT_NE(newTables, tables);
+
+    frame->PutBackCategoryWindows(std::move(taken));
+    PumpEvents();
+    EXPECT_EQ(Window(1), preProgrammed);
+    EXPECT_EQ(Window(7), newTables) << "the window open now stays";
+    EXPECT_FALSE(IsWindow(tablesHandle)) << "the one put back beside it is destroyed";
+}
+
 // The main window's title names the category window in front, and only while one is.
 TEST_F(CategoryWindowTest, TheMainTitleLosesTheCategoryWhenNoCategoryWindowIsLeft) {
     const QString base = "VARO-Series Caldra Software";

@@ -152,6 +152,39 @@ TEST_F(DialogTest, UnexpectedModalDialogIsCancelledAndRecorded) {
     EXPECT_EQ(dialogs.UnexpectedCount(), 1);
 }
 
+TEST_F(DialogTest, DialogsAnsweredBeforeTheirLoopEndWithoutRunningOne) {
+    struct Case {
+        const char* name;
+        bool expect;  // a filler that confirms, or none: cancelled as unexpected
+        int result;
+    } cases[] = {
+        {"confirmed", true, IDOK},
+        {"unexpected", false, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.AnswerBeforeTheLoop();
+        if (c.expect)
+            dialogs.Expect(kRangeDlg, [](DialogDriver& d) {
+                d.SetText(1238, "3");
+                d.SetText(1239, "4");
+                d.Ok();
+            });
+        // Waiting in the event loop: it runs only if the dialog's loop turns.
+        bool loopTurned = false;
+        QMetaObject::invokeMethod(qApp, [&] { loopTurned = true; }, Qt::QueuedConnection);
+        int from = 0, to = 0;
+        EXPECT_EQ(AskRange(from, to), c.result == IDOK) << c.name;
+        EXPECT_FALSE(loopTurned) << c.name << ": the dialog ran a loop of its own";
+        ASSERT_EQ(dialogs.Records().size(), 1u) << c.name;
+        EXPECT_EQ(dialogs.Records()[0].result, c.result) << c.name;
+        EXPECT_EQ(dialogs.UnexpectedCount(), c.expect ? 0 : 1) << c.name;
+        EXPECT_EQ(to, c.expect ? 4 : 0) << c.name;
+        QApplication::processEvents();
+        EXPECT_TRUE(loopTurned);
+    }
+}
+
 // A window the operator cannot close: it swallows keys and ignores the close box.
 class CBusyDlg : public CDialog {
 public:

@@ -4,9 +4,10 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,31 @@ TEST_F(FrameTest, MenuCommandsFollowTheirUpdateHandlers) {
     EXPECT_FALSE(frame.IsCommandEnabled(ID_CONNECT));
     EXPECT_TRUE(frame.IsCommandEnabled(ID_DISCONNECT));
     EXPECT_EQ(frame.MainWindow()->menuBar()->actions().size(), 2);
+}
+
+TEST_F(FrameTest, SwitchingChildrenMakesTheMenusAnewWithoutKeepingTheOldOnes) {
+    CChildFrame* tables = frame.OpenCategory(7, "Tables");
+    CChildFrame* hotel = frame.OpenCategory(8, "Hotel");
+    ASSERT_NE(tables, nullptr);
+    ASSERT_NE(hotel, nullptr);
+    QMenuBar* bar = frame.MainWindow()->menuBar();
+    auto menusOfTheBar = [bar] {
+        // Deleted later: the test's own loop is where that happens.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int count = 0;
+        for (QMenu* menu : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!menu->objectName().startsWith("qt_")) ++count;
+        return count;
+    };
+    const int shown = menusOfTheBar();
+    EXPECT_EQ(shown, 2) << "the child's template has two menus";
+    for (int i = 0; i < 50; ++i) frame.MDIActivate(i % 2 ? hotel : tables);
+    EXPECT_EQ(menusOfTheBar(), shown) << "every activation made the menus anew and kept the old ones";
+    EXPECT_EQ(bar->actions().size(), 2);
+    // The menus made last still carry their commands.
+    g_log.clear();
+    frame.Command(ID_RELOAD);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"reload 8"}));
 }
 
 TEST_F(FrameTest, ToolbarSearchFieldPostsOnEnter) {
