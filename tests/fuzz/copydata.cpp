@@ -45,7 +45,6 @@ int Connect() {
     }
     return fd;
 }
-
 }  // namespace
 
 // Input: eight split lengths, then the bytes the other program writes.
