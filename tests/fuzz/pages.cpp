@@ -180,6 +180,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 engine->DispatchReplies(CByteArray(payload));
             }
             fuzz::RunPosted();
+            // No more replies after the first dialog a reply opened: building one costs some
+            // twenty milliseconds, and an input of short replies to such a page opened
+            // dozens, each the same way (the page keeps its state for the next input).
+            if (!c->dialogs.Records().empty()) break;
         }
     }
     // Another program's server address arriving during the session: kept for the next log-on.
