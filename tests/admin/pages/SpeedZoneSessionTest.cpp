@@ -384,6 +384,11 @@ TEST_P(SpeedZoneSessionTest, ARefusedPartFailsTheWrite) {
             faults.withholdAnswer = {kSpeedAccessZones};
             system.SetFaults(faults);
             dialogs.Expect(IDD_COMMUNICATING, [&](DialogDriver&) {
+                // Both parts are on the line when the wait opens, but the system reads them
+                // on its own thread: answered before it has taken them in, it would answer
+                // them again once the faults are gone.
+                ASSERT_TRUE(PumpUntil([&] { return AccessWriteOps(before).size() == 2; }, 30000))
+                    << "the system never took both parts in";
                 server.SendPayload({0x2A, 0x14, 0x04, 0x07, 0x11, 0x00, a.firstResult});
                 server.SendPayload({0x2A, 0x14, 0x04, 0x07, 0x1F, 0x00, a.lastResult});
             });

@@ -284,7 +284,9 @@ TEST_F(LanPair, ASendTheFarEndDoesNotTakeFailsAfterTenSecondsAndItsLateAnswerHar
 
 TEST_F(LanPair, APeerResetIsLoggedAndEverySendAfterItFails) {
     PeerReset();
-    ASSERT_TRUE(WaitUntil([&] { return IsTcpConnected(m_thread.get()) == 0; }));
+    // The socket reads as closed before its thread has written the close to the trace:
+    // its last line is the reset's name.
+    ASSERT_TRUE(WaitUntil([&] { return IsTcpConnected(m_thread.get()) == 0 && m_trace.Count("WSAECONNRESET") > 0; }));
     EXPECT_EQ(m_trace.Count(" "), 1);
     EXPECT_TRUE(m_trace.Has("]\nSocket Closed...\n"));
     EXPECT_EQ(m_trace.Count("WSAECONNRESET"), 1);
