@@ -143,6 +143,7 @@ void SimIsdnDataPhase::Answer(SimSession& session, bool ack, DWORD number) {
 }
 
 bool SimIsdnDataPhase::DropsWith(SimSession& session, int length) {
+    m_faults.HoldIfDue(m_moved, m_moved + length);
     m_moved += length;
     if (m_faults.dropAfterData < 0 || m_moved <= m_faults.dropAfterData) return false;
     DropLine(session);

@@ -1,10 +1,14 @@
 #pragma once
 // The steps of the transfer service, as the system meets them, and the faults it can
 // be told to make at each.
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "core/WinTypes.h"
 
@@ -56,4 +60,20 @@ struct SimTransferFaults {
     // The data phase: every N-th data byte moved arrives altered (0: none). With N above
     // the sub-packet length every repeat gets through.
     int corruptEvery = 0;
+    // The data phase: once this many data bytes have passed, either way, the system
+    // stalls, taking and sending nothing, until holdRelease is set or kLongestHoldMs have
+    // gone (-1: never): a line that slows down half-way, so that a watcher sees the
+    // transfer under way however fast the machine moves the rest.
+    long long holdAfterData = -1;
+    std::shared_ptr<std::atomic<bool>> holdRelease = std::make_shared<std::atomic<bool>>(false);
+    static constexpr int kLongestHoldMs = 30000;
+
+    // Stalls the calling thread while the hold is due: when the data moved goes from
+    // `before` to `after` across holdAfterData.
+    void HoldIfDue(long long before, long long after) const {
+        if (holdAfterData < 0 || before >= holdAfterData || after < holdAfterData) return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestHoldMs);
+        while (!*holdRelease && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 };

@@ -519,6 +519,7 @@ void SimZmodemDataPhase::SendWindow(SimSession& session, bool withHeader) {
             CountData(session, n);
             return;
         }
+        m_faults.HoldIfDue(m_moved, m_moved + (long long)n);
         m_moved += (long long)n;
         if (last) break;
     }
@@ -531,6 +532,7 @@ void SimZmodemDataPhase::Write(SimSession& session, const std::vector<BYTE>& byt
 }
 
 bool SimZmodemDataPhase::CountData(SimSession& session, size_t count) {
+    m_faults.HoldIfDue(m_moved, m_moved + (long long)count);
     m_moved += (long long)count;
     if (m_faults.dropAfterData < 0 || m_moved < m_faults.dropAfterData) return true;
     DropLine(session);

@@ -10,11 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "transfer/SimTransferFaults.h"
 #include "transfer/WizardFixture.h"
 #include "common/session/SessionDialogIds.h"
 #include "ui/DialogDriver.h"
@@ -40,6 +43,16 @@ public:
         // The step goes out of sight when the session has ended and it has refreshed a last time.
         m_widget->installEventFilter(this);
         Sample();
+    }
+
+    // Called once, at the first tick that shows the transfer under way.
+    void OnUnderWay(std::function<void()> seen) { m_underWay = std::move(seen); }
+    // The system stalls half-way through `total` bytes until this watch has seen the
+    // transfer under way: the step refreshes twice a second, and a fast machine moves a
+    // megabyte in less.
+    void HoldHalfWay(SimTransferFaults& faults, long long total) {
+        faults.holdAfterData = total / 2;
+        OnUnderWay([release = faults.holdRelease] { *release = true; });
     }
 
     const std::vector<ProgressTick>& Ticks() const { return m_ticks; }
@@ -76,15 +89,17 @@ private:
             m_ticks.back().bar == t.bar)
             return;
         m_ticks.push_back(t);
-        if (!m_picture.empty() && t.current > 0 && t.current < t.total) {
-            Picture(d, m_picture.c_str());
+        if (t.current > 0 && t.current < t.total) {
+            if (!m_picture.empty()) Picture(d, m_picture.c_str());
             m_picture.clear();
+            if (m_underWay) std::exchange(m_underWay, nullptr)();
         }
     }
 
     CDialog* m_dialog = nullptr;
     QPointer<QWidget> m_widget;
     std::string m_picture;
+    std::function<void()> m_underWay;
     std::unique_ptr<QTimer> m_timer;
     std::vector<ProgressTick> m_ticks;
     ProgressTick m_final;

@@ -332,10 +332,13 @@ TEST_F(IsdnTransferTest, TheProgressStepShowsTheBytesMoved) {
         } else {
             walk.file = c.download ? run.Path("DOWN.USR") : MakeDbFile(run, 0, database);
         }
+        const long long total = c.pellan ? (long long)(m_image.size()) : (long long)(Store().DbSize());
+        SimTransferFaults faults;
+        watch.HoldHalfWay(faults, total);
+        Store().SetFaults(faults);
         Run(run, c.pellan ? PellanTool() : MertokTool(), walk);
         EXPECT_EQ(run.BoxTexts(), c.pellan ? std::vector<CString>{} : std::vector<CString>{kMertokSuccess})
             << TraceFileOf(run, ".prt");
-        const long long total = c.pellan ? (long long)(m_image.size()) : (long long)(Store().DbSize());
         ExpectWholeTransferShown(watch, total, total);
     }
 }

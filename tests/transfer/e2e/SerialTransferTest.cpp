@@ -349,10 +349,13 @@ TEST_F(SerialTransferTest, TheProgressStepShowsTheBytesMovedOnBothLines) {
         } else {
             walk.file = c.download ? run.Path("DOWN.USR") : MakeDbFile(run, 0);
         }
+        const long long total = c.pellan ? (long long)(m_image.size()) : (long long)(Store().DbSize());
+        SimTransferFaults faults;
+        watch.HoldHalfWay(faults, total);
+        Store().SetFaults(faults);
         Run(run, c.pellan ? PellanTool() : MertokTool(), walk);
         EXPECT_EQ(run.BoxTexts(), c.pellan ? std::vector<CString>{} : std::vector<CString>{kMertokSuccess})
             << TraceOf(run.StartFolder()).c_str();
-        const long long total = c.pellan ? (long long)(m_image.size()) : (long long)(Store().DbSize());
         ExpectWholeTransferShown(watch, total, c.pellan ? total : 0);
     }
 }

@@ -344,6 +344,7 @@ std::vector<std::string> UpgradeTrace(const Bytes& image) {
 }
 
 TEST_F(LanTransfer, TheProgressStepShowsTheBytesMovedAndTheTraceHoldsTheZmodemLines) {
+    constexpr int kImageSize = 1024 * 1024 + 300;
     const WatchedTransfer cases[] = {
         {"Mertok's download", false, 1, -1, "mertok-progress-downloading.png", &DownloadTrace},
         {"Mertok's upload", false, 0, -1, nullptr, &UploadTrace},
@@ -355,14 +356,15 @@ TEST_F(LanTransfer, TheProgressStepShowsTheBytesMovedAndTheTraceHoldsTheZmodemLi
         StartWithData("VARO-M");
         SimTransferFaults faults;
         faults.dropAfterData = c.dropAfterData;
-        Store().SetFaults(faults);
         WizardRun run(c.pellan ? PellanTool() : MertokTool());
         ProgressWatch watch;
+        if (c.dropAfterData < 0) watch.HoldHalfWay(faults, c.pellan ? kImageSize : (long long)(Store().DbSize()));
+        Store().SetFaults(faults);
         const auto during = [&](platform::DialogDriver& d) { watch.Watch(d, c.picture); };
         const QString path = run.Path(c.pellan ? "MPB.BIN" : "SITE.USR");
         Bytes data;
         if (c.pellan) {
-            data = MakeImage(path, 1024 * 1024 + 300);
+            data = MakeImage(path, kImageSize);
             WalkPellan(run, 0, path, true, during);
         } else {
             if (c.direction == 0) MakeDbFile(path, 0, data);
