@@ -19,12 +19,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "CopyDataRequest.h"
 #include "PrivateFolder.h"
 #include "Wnd.h"
 
 namespace platform {
 namespace {
-constexpr DWORD kMaxCopyData = 16u << 20;  // more than any program here sends
 constexpr int kServeTimeoutMs = 5000;       // a connection that sends no whole request is dropped
 
 // A listening socket on the window's path, served on the window's thread. Plain sockets
@@ -101,10 +101,9 @@ private:
         for (;;) {
             const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
             if (n > 0) {
-                m_buffer.append(chunk, qsizetype(n));
-                // Nothing beyond one request is kept: its header bounds what may come.
-                if (m_buffer.size() >= 8 && GetLE32(m_buffer.constData() + 4) > kMaxCopyData) return End();
-                if (m_buffer.size() >= 8 && m_buffer.size() >= qsizetype(8 + GetLE32(m_buffer.constData() + 4))) break;
+                const auto status = m_request.Feed(chunk, std::size_t(n));
+                if (status == CopyDataRequest::Status::TooLarge) return End();
+                if (status == CopyDataRequest::Status::Whole) break;
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
@@ -112,10 +111,7 @@ private:
             return End();  // the peer closed before its request was whole, or the socket failed
         }
         m_notifier.setEnabled(false);
-        COPYDATASTRUCT cds;
-        cds.dwData = GetLE32(m_buffer.constData());
-        cds.cbData = GetLE32(m_buffer.constData() + 4);
-        cds.lpData = m_buffer.constData() + 8;
+        COPYDATASTRUCT cds = m_request.Data();
         QPointer<CopyDataConnection> alive(this);
         const LRESULT r = ::SendMessage(m_hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
         if (!alive) return;
@@ -130,7 +126,7 @@ private:
     HWND m_hwnd;
     QSocketNotifier m_notifier;
     QTimer m_timer;
-    QByteArray m_buffer;
+    CopyDataRequest m_request;
 };
 
 void AcceptAll(int listener, HWND hwnd) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/CopyDataRequest.h"
 #include "core/Paths.h"
 #include "core/SingleInstance.h"
 #include "core/WindowDirectory.h"
@@ -197,4 +198,77 @@ TEST(OtherPrograms, OurWindowTakesOneWholeRequestHoweverItArrives) {
     platform::WithdrawWindowTitle(&wnd);
     RawPeer gone("VARO Caldra/pieces");
     EXPECT_FALSE(gone.Connected()) << "a withdrawn title still takes connections";
+}
+
+namespace {
+using Status = platform::CopyDataRequest::Status;
+
+struct Framed {
+    Status status = Status::NeedMore;
+    DWORD dwData = 0;
+    std::string data;
+};
+
+Framed FeedPieces(const std::vector<std::string>& pieces) {
+    platform::CopyDataRequest request;
+    for (const std::string& piece : pieces) request.Feed(piece.data(), piece.size());
+    const COPYDATASTRUCT cds = request.Data();
+    Framed f;
+    f.status = request.GetStatus();
+    if (f.status == Status::Whole) {
+        f.dwData = DWORD(cds.dwData);
+        f.data.assign(static_cast<const char*>(cds.lpData), cds.cbData);
+    }
+    return f;
+}
+}  // namespace
+
+TEST(CopyDataRequest, FramesOneRequestFromWhatArrives) {
+    const std::string hello = Request(0x04030201, 5, "hello");
+    const std::string large = Request(9, platform::kMaxCopyData + 1, "x");
+    const struct {
+        const char* name;
+        std::vector<std::string> pieces;
+        Status status;
+        std::string data;
+    } cases[] = {
+        {"in one piece", {hello}, Status::Whole, "hello"},
+        {"with the next bytes in the same piece", {hello + "and more"}, Status::Whole, "hello"},
+        {"with more pieces after it", {hello, Request(1, 2, "no")}, Status::Whole, "hello"},
+        {"an empty request", {Request(0x04030201, 0, "")}, Status::Whole, ""},
+        {"nothing before the peer closed", {}, Status::NeedMore, ""},
+        {"the peer closed inside the header", {hello.substr(0, 7)}, Status::NeedMore, ""},
+        {"the peer closed a byte short", {hello.substr(0, hello.size() - 1)}, Status::NeedMore, ""},
+        {"a count past the limit", {large}, Status::TooLarge, ""},
+        {"a count past the limit, its header in pieces", {large.substr(0, 5), large.substr(5, 3), "x"},
+         Status::TooLarge, ""},
+        {"the largest count of all", {Request(9, 0xFFFFFFFFu, "")}, Status::TooLarge, ""},
+        {"the limit itself, its data still to come", {Request(9, platform::kMaxCopyData, "xyz")},
+         Status::NeedMore, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Framed f = FeedPieces(c.pieces);
+        EXPECT_EQ(f.status, c.status);
+        if (c.status == Status::Whole) {
+            EXPECT_EQ(f.dwData, 0x04030201u);
+            EXPECT_EQ(f.data, c.data);
+        }
+    }
+}
+
+TEST(CopyDataRequest, IsWholeAtItsLastByteWhereverThePiecesSplitIt) {
+    const std::string whole = Request(0x04030201, 5, "hello");
+    for (std::size_t cut = 1; cut < whole.size(); ++cut) {
+        SCOPED_TRACE("split after byte " + std::to_string(cut));
+        const Framed f = FeedPieces({whole.substr(0, cut), whole.substr(cut)});
+        EXPECT_EQ(f.status, Status::Whole);
+        EXPECT_EQ(f.dwData, 0x04030201u);
+        EXPECT_EQ(f.data, "hello");
+    }
+    platform::CopyDataRequest request;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const Status status = request.Feed(&whole[i], 1);
+        EXPECT_EQ(status, i + 1 < whole.size() ? Status::NeedMore : Status::Whole) << "after byte " << i + 1;
+    }
 }
