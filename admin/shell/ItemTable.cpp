@@ -65,8 +65,10 @@ void LoadItemTable() {
     g_categories.resize(size_t(std::clamp(tabfields::LeadingInt(lines[0]), 0, kMaxItemCategories)));
 
     // Item lines fill the slots of the last good header; with none they are skipped.
+    // The slots are taken as items come, so that a header announcing many costs nothing.
     Category* current = nullptr;
     size_t slot = 0;
+    size_t slots = 0;
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.find(";#") != std::string::npos) {
@@ -75,20 +77,21 @@ void LoadItemTable() {
             current = nullptr;
             if (number < 1 || number > GetCategoryCount()) continue;
             current = &g_categories[size_t(number - 1)];
-            current->items.assign(size_t(std::clamp(tabfields::LeadingInt(fields[2]), 0, kMaxItemsPerCategory)), Item{});
+            current->items.clear();
             slot = 0;
+            slots = size_t(std::clamp(tabfields::LeadingInt(fields[2]), 0, kMaxItemsPerCategory));
             continue;
         }
         size_t tab = line.find('\t');
-        if (tab == std::string::npos || !current || slot >= current->items.size()) continue;
-        Item& item = current->items[slot++];
+        if (tab == std::string::npos || !current || slot >= slots) continue;
+        ++slot;
+        Item item;
         item.pgm = tabfields::LeadingInt(std::string_view(line).substr(0, tab));
         CString title = CString(line.substr(tab + 1)) + CString::Formatted("(PGM %d)", item.pgm);
         item.title = tabfields::Cut(title.str(), kMaxItemTitleLength);
+        // A title cut to nothing takes its slot but leaves no blank entry behind.
+        if (!item.title.IsEmpty()) current->items.push_back(std::move(item));
     }
-    // A header that announced more items than followed leaves no blank entries behind.
-    for (auto& category : g_categories)
-        std::erase_if(category.items, [](const Item& item) { return item.title.IsEmpty(); });
 }
 
 int GetCategoryCount() { return int(g_categories.size()); }

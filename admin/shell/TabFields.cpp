@@ -1,21 +1,41 @@
 #include "TabFields.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace tabfields {
+namespace {
+// The whole file in one go, without a stream buffer of its own between the file and the
+// text: the tables are small, and are read again at every page they serve.
+bool ReadWholeFile(const CString& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    std::fclose(file);
+    return true;
+}
+}  // namespace
+
 bool ReadLines(const CString& path, std::vector<std::string>& lines) {
     lines.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path.str(), ec)) return false;
-    std::ifstream in(path.str(), std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+    std::string text;
+    if (!ReadWholeFile(path, text)) return false;
+    lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    // Lines end at LF, a CR before it dropped; a last line without one still counts.
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = end + 1;
     }
     return true;
 }
@@ -38,6 +58,7 @@ int LeadingInt(std::string_view text) {
 
 std::vector<std::string_view> Split(std::string_view line) {
     std::vector<std::string_view> fields;
+    fields.reserve(size_t(std::count(line.begin(), line.end(), '\t')) + 1);
     size_t pos = 0;
     while (pos < line.size()) {
         while (pos < line.size() && line[pos] == '\t') ++pos;

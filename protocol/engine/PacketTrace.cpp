@@ -38,6 +38,8 @@ void SendTraceLine(CString line) {
     if (TraceLineSink sink = g_sink.load()) sink(std::move(line));
 }
 
+bool HasTraceLineSink() { return g_sink.load() != nullptr; }
+
 std::vector<CString> FormatRequestTrace(const CString& label, const CByteArray& bytes) {
     return Format(CString::Formatted("[PROGRAM Number %s]==>", label.c_str()), bytes, false);
 }
@@ -48,11 +50,11 @@ std::vector<CString> FormatReplyTrace(const CString& label, const CByteArray& pa
 
 // Without a sink nobody reads the lines, so they are not made.
 void TraceRequest(const CString& label, const CByteArray& bytes) {
-    if (!g_sink.load()) return;
+    if (!HasTraceLineSink()) return;
     for (auto& line : FormatRequestTrace(label, bytes)) SendTraceLine(line);
 }
 
 void TraceReplyLines(const CString& label, const CByteArray& payload) {
-    if (!g_sink.load()) return;
+    if (!HasTraceLineSink()) return;
     for (auto& line : FormatReplyTrace(label, payload)) SendTraceLine(line);
 }

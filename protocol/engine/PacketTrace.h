@@ -14,6 +14,8 @@ void SetTraceLineSink(TraceLineSink sink);
 
 // Adds one line to the packet trace window when it exists.
 void SendTraceLine(CString line);
+// Whether trace lines go anywhere: without a sink there is no text to make.
+bool HasTraceLineSink();
 
 // "[PROGRAM Number label]==>" and the request's bytes; no trailing empty line.
 std::vector<CString> FormatRequestTrace(const CString& label, const CByteArray& bytes);

@@ -124,6 +124,7 @@ int CPrtdReceiver::Receive(WORD code, const CByteArray& payload, int pos) {
 
 void CPrtdReceiver::TraceReply(CString label, const CByteArray& payload) {
     CopyReplyToMonitor(payload);
+    if (!HasTraceLineSink()) return;
     std::vector<CString> lines = FormatReplyTrace(label, payload);
     if (lines.size() > 1) {
         lines[0] += lines[1];

@@ -40,6 +40,7 @@ std::unique_ptr<CReplyReceiver> CreateReplyReceiver(BYTE group, CWinApp* app, CW
 
 CString ReplyMonitorText(const CByteArray& payload) {
     CString text;
+    text.str().reserve(size_t(payload.GetSize()) * 2 + 1);
     for (BYTE b : payload) AppendHexByte(text, b);
     return text;
 }

@@ -163,7 +163,8 @@ DWORD CCapiApplication::PutCapiCmsgTraced(_cmsg& message) {
     CSingleLock lock(m_lock);
     if (m_switches.nameLines)
         TracePrintf("\nPut CAPI message : %s.%s\n", Decode_Command(message.Command), Decode_Sub(message.Subcommand));
-    std::fill(m_outBytes.begin(), m_outBytes.end(), 0);
+    // One call: a byte loop over the whole buffer cost more than the rest of a put.
+    std::memset(m_outBytes.data(), 0, m_outBytes.size());
     capi_cmsg2message(&message, m_outBytes.data());
     return PutCapiMessage(m_outBytes.data());
 }

@@ -109,7 +109,7 @@ bool DecodeCapiMessage(const BYTE* message, _cmsg& decoded, std::vector<BYTE>& b
     std::memset(&decoded, 0, sizeof decoded);
     // A buffer of an earlier decode has zeros past the part a message is copied into,
     // since nothing writes there; clearing that part is enough.
-    if (buffer.size() == kMaxMessageCopy + kDecodePadding) std::fill_n(buffer.begin(), kMaxMessageCopy, BYTE(0));
+    if (buffer.size() == kMaxMessageCopy + kDecodePadding) std::memset(buffer.data(), 0, kMaxMessageCopy);
     else buffer.assign(kMaxMessageCopy + kDecodePadding, 0);
     copied = 0;
     if (!message) return false;

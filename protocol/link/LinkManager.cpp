@@ -206,8 +206,9 @@ void CLinkManager::TakeBytes(const BYTE* bytes, int count) {
         ::PostMessage(MainWindow(), WM_PROTOCOL_REPLY, kConsoleAnswer, 0);
         return;
     }
+    // One lock for the whole read, not one per byte.
     CSingleLock lock(m_receiveLock);
-    for (int i = 0; i < count; ++i) ParseFrameByte(bytes[i]);
+    m_parser.Feed(bytes, count);
 }
 
 void CLinkManager::OnLineLost(CLink* from) {

@@ -1,9 +1,8 @@
 #include "LanguageText.h"
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "core/Paths.h"
@@ -27,12 +26,17 @@ CString CurrentDir() {
     return ec ? CString() : CString(dir.string());
 }
 
+// In one go, without a stream buffer of its own between the file and the text.
 bool ReadWholeFile(const CString& path, std::string& out) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path.str(), ec)) return false;
-    std::ifstream in(path.str(), std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    out.clear();
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) out.append(chunk, n);
+    std::fclose(file);
     return true;
 }
 

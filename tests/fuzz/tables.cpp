@@ -26,22 +26,25 @@ void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
     }
 }
 
-// A value table's count line may claim up to 65,535 records whatever the file holds, and
-// every one is made, copied and searched: such inputs took nearly all of the target's
-// time and reach nothing that a count a little beyond the lines that can be records does
-// not. The count is held there unless the choice byte is 255 (the file as it stands).
-std::vector<BYTE> WithCountWithinFile(const std::vector<BYTE>& file) {
+// Only a line with a TAB can be a record.
+long RecordLines(const std::vector<BYTE>& file) {
     const auto lineEnd = std::find(file.begin(), file.end(), BYTE('\n'));
-    // Only a line with a TAB can be a record.
     long records = 0;
     bool tab = false;
     for (auto b = lineEnd; b != file.end(); ++b) {
         if (*b == '\t') tab = true;
         if (*b == '\n') records += std::exchange(tab, false);
     }
-    records += tab;
+    return records + tab;
+}
+
+// A value table's count line may claim up to 65,535 records whatever the file holds, and
+// every one is made, copied and searched: such inputs took nearly all of the target's
+// time and reach nothing that a count a little beyond the lines that can be records does
+// not. The count is held there unless the choice byte is 255 (the file as it stands).
+std::vector<BYTE> WithCountWithinFile(const std::vector<BYTE>& file, long limit) {
+    const auto lineEnd = std::find(file.begin(), file.end(), BYTE('\n'));
     const std::string countLine(file.begin(), lineEnd);
-    const long limit = records + 16;
     if (tabfields::LeadingInt(countLine) <= limit) return file;
     const std::string held = std::to_string(limit);
     std::vector<BYTE> out(held.begin(), held.end());
@@ -49,17 +52,24 @@ std::vector<BYTE> WithCountWithinFile(const std::vector<BYTE>& file) {
     return out;
 }
 
-void ReadValueTable(const std::string& path, const CString& key) {
+// A table whose count stands as written (up to 65,535 records) is made whole, as the
+// program makes it. Past the limit, the walks over every record (the name list, a search
+// by name or for a value no record has) only repeat what they did for the first ones,
+// and on such tables they took more than a third of the target's time: there only the
+// first records are looked at.
+void ReadValueTable(const std::string& path, const CString& key, long limit) {
     CDataTable table(path.c_str());
     const int count = table.GetCount();
     if (count < 0 || count > CDataTable::kMaxRecords) std::abort();
-    CStringArray names;
-    table.FillStringArray(names);
-    for (int i = -1; i <= count && i < 4; ++i) {
+    const bool walkAll = count <= limit;
+    for (int i = walkAll ? -1 : 0; i <= count && i < 4; ++i) {
         table.NameOfValue(table.ValueAt(i));
         table.IsInRange(i, table.LowAt(i));
         table.HighAt(i);
     }
+    if (!walkAll) return;
+    CStringArray names;
+    table.FillStringArray(names);
     table.ValueOfName(key);
 }
 
@@ -107,11 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     platform::SetProgramDirForTesting(dir.c_str());
     switch (which % 3) {
-    case 0:
-        WriteFile(dir + "/dataM/141.dat", which == 0xFF ? file : WithCountWithinFile(file));
+    case 0: {
+        const long limit = RecordLines(file) + 16;
+        WriteFile(dir + "/dataM/141.dat", which == 0xFF ? file : WithCountWithinFile(file, limit));
         // By its full path, or by its name beside the program.
-        ReadValueTable((which / 3) & 1 ? ".\\dataM\\141.dat" : dir + "/dataM/141.dat", key);
+        ReadValueTable((which / 3) & 1 ? ".\\dataM\\141.dat" : dir + "/dataM/141.dat", key, limit);
         break;
+    }
     case 1:
         WriteFile(dir + "/dataM/table.db", file);
         ReadItemTable(key);

@@ -45,6 +45,7 @@ TEST_F(DataTableTest, RecordsAreParsedAsTheFileGivesThem) {
     const ParseCase cases[] = {
         {"two fields", "2\nDay\t3\nNight\t7\n", {"Day", "Night"}, {3, 7}},
         {"CR LF line ends", "2\r\nDay\t3\r\nNight\t7\r\n", {"Day", "Night"}, {3, 7}},
+        {"last line without its line end", "2\nDay\t3\r\nNight\t7", {"Day", "Night"}, {3, 7}},
         {"TAB runs and TABs at the ends", "2\nNight Ring\t\t\t7\n\tDay\t3\t\n", {"Night Ring", "Day"}, {7, 3}},
         {"fewer lines than the count leave empty slots", "5\nA\t1\nB\t2\nC\t3\n", {"A", "B", "C", "", ""},
          {1, 2, 3, 0, 0}},

@@ -72,6 +72,8 @@ TEST_F(ItemTableTest, MalformedLinesAreSkipped) {
         {"items before the first header", "1\n100\tEarly\n;#\t1\t1\n101\tA\n", 1, {{101}}},
         {"items beyond a header's count", "1\n;#\t1\t1\n100\tA\n101\tB\n", 1, {{100}}},
         {"fewer items than the count leave no blanks", "1\n;#\t1\t3\n100\tA\n", 1, {{100}}},
+        {"a title cut to nothing takes its slot but leaves no item",
+         "1\n;#\t1\t1\n100\t" + std::string(300, '\x80') + "\n101\tB\n", 1, {{}}},
         {"header number out of range skips its items", "2\n;#\t1\t1\n100\tA\n;#\t3\t1\n300\tC\n;#\t0\t1\n0\tZ\n", 2,
          {{100}, {}}},
         {"header without a count skips its items", "1\n;#\t1\n100\tA\n", 1, {{}}},
