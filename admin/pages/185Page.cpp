@@ -102,12 +102,20 @@ void C185Page::ShowAttributes() {
 void C185Page::ShowMap() {
     CListCtrl* map = Map();
     if (!map) return;
-    map->DeleteAllItems();
-    for (int port = 0; port < MapRows(); ++port) {
+    const int rows = MapRows();
+    // A row per port, made once for the model: each reply writes the CO numbers again and,
+    // as a list filled anew would, leaves no row chosen and shows the first.
+    if (map->GetItemCount() != rows) {
+        map->DeleteAllItems();
+        for (int port = 0; port < rows; ++port) map->InsertItem(port, FormatInt(port));
+    } else {
+        map->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        map->EnsureVisible(0);
+    }
+    for (int port = 0; port < rows; ++port) {
         // Ports the reply does not reach have no CO line.
         const int number = Unread(Reply()) > 0 ? int(Reply().ReadReplyByte()) : 0;
-        const int row = map->InsertItem(port, FormatInt(port));
-        if (row >= 0) map->SetItemText(row, kCoColumn, CoText(number));
+        map->SetItemText(port, kCoColumn, CoText(number));
     }
     m_mapRead = true;
 }

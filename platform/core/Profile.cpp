@@ -30,9 +30,12 @@ QString Key(const char* section, const char* entry) {
     e.replace('/', '\\');
     return s + "/" + e;
 }
+
+QString ConfigFolder() { return EnvDir("XDG_CONFIG_HOME", ".config") + "/varo"; }
 }  // namespace
 
-CString ConfigDir() { return Ensure(EnvDir("XDG_CONFIG_HOME", ".config") + "/varo"); }
+CString ConfigDir() { return Ensure(ConfigFolder()); }
+CString ConfigFile(const char* name) { return CString(ConfigFolder() + "/" + QString::fromUtf8(name)); }
 CString StateDir() { return Ensure(EnvDir("XDG_STATE_HOME", ".local/state") + "/varo"); }
 
 CString RuntimeDir() {
@@ -62,17 +65,26 @@ CString CProfile::GetString(const char* section, const char* entry, const char* 
 }
 
 bool CProfile::WriteInt(const char* section, const char* entry, int value) {
-    m_settings->setValue(Key(section, entry), QString::number(value));
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    return Write(Key(section, entry), QString::number(value));
 }
 
 bool CProfile::WriteString(const char* section, const char* entry, const char* value) {
-    if (!value)
-        m_settings->remove(Key(section, entry));
-    else
-        m_settings->setValue(Key(section, entry), QString::fromUtf8(value));
+    return Write(Key(section, entry), value ? std::optional(QString::fromUtf8(value)) : std::nullopt);
+}
+
+bool CProfile::Write(const QString& key, const std::optional<QString>& value) {
+    // A write rewrites the whole file under a lock: made only when the file, as it
+    // stands now, holds something else.
     m_settings->sync();
+    const QVariant stored = m_settings->value(key);
+    const bool same = value ? stored.typeId() == QMetaType::QString && stored.toString() == *value : !stored.isValid();
+    if (!same) {
+        if (value)
+            m_settings->setValue(key, *value);
+        else
+            m_settings->remove(key);
+        m_settings->sync();
+    }
     return m_settings->status() == QSettings::NoError;
 }
 
@@ -80,7 +92,7 @@ namespace {
 CProfile& Machine() {
     // Re-opened when the config folder changes, as tests do between cases.
     static std::unique_ptr<CProfile> profile;
-    CString path = ConfigDir() + "/machine.ini";
+    CString path = ConfigFile("machine.ini");
     if (!profile || profile->FilePath() != path) profile = std::make_unique<CProfile>(path);
     return *profile;
 }

@@ -1,15 +1,20 @@
 #pragma once
 // Profile and registry settings, kept as INI files under the user's config folder.
 #include <memory>
+#include <optional>
 
 #include "CString.h"
 #include "WinTypes.h"
 
 class QSettings;
+class QString;
 
 namespace platform {
 // The folder for settings: $XDG_CONFIG_HOME/varo, else ~/.config/varo.
 CString ConfigDir();
+// A file of that folder by name, the folder not made: the profile makes it when it first
+// writes there.
+CString ConfigFile(const char* name);
 // The folder for state ("C:\" files): $XDG_STATE_HOME/varo, else ~/.local/state/varo.
 CString StateDir();
 // The folder for run-time links and locks: $XDG_RUNTIME_DIR, else /tmp/varo-<uid>, used only
@@ -31,6 +36,8 @@ public:
     const CString& FilePath() const { return m_path; }
 
 private:
+    bool Write(const QString& key, const std::optional<QString>& value);
+
     CString m_path;
     std::unique_ptr<QSettings> m_settings;
 };

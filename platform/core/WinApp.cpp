@@ -19,7 +19,8 @@ void CWinApp::SetRegistryKey(const char* key) {
 
 platform::CProfile& CWinApp::Profile() {
     CString name = m_registryKey.IsEmpty() ? m_pszAppName : m_registryKey;
-    CString path = platform::ConfigDir() + "/" + name + ".ini";
+    // Looked up at every read and write: the path only, the folder is made by the first write.
+    CString path = platform::ConfigFile((name + ".ini").c_str());
     if (!m_profile || m_profile->FilePath() != path) m_profile = std::make_unique<platform::CProfile>(path);
     return *m_profile;
 }

@@ -133,6 +133,11 @@ void CFrameWnd::SetMenu(UINT nMenuId) {
 void CFrameWnd::RebuildMenuBar() {
     QMainWindow* mw = MainWindow();
     if (!mw) return;
+    // The bar is made from the menu alone, whose commands reach whichever child is active:
+    // activating another child of the same menu leaves it as it is.
+    const UINT menuId = EffectiveMenuId();
+    if (m_menuBarMenuId == menuId) return;
+    m_menuBarMenuId = menuId;
     // Toolbar actions stay; menu actions are made anew.
     for (auto it = m_actions.begin(); it != m_actions.end();) {
         if (it->second->property("varoMenu").toBool())
@@ -150,7 +155,7 @@ void CFrameWnd::RebuildMenuBar() {
         if (menu || (qobject_cast<QAction*>(child) && child->property("varoMenu").toBool())) child->deleteLater();
     }
     bar->clear();
-    const platform::MenuTemplate* t = platform::FindMenuTemplate(EffectiveMenuId());
+    const platform::MenuTemplate* t = platform::FindMenuTemplate(menuId);
     if (!t) {
         bar->hide();
         return;

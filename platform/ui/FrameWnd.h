@@ -4,6 +4,7 @@
 // to the active view first, then to the frame; update handlers enable and check them.
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "UiWnd.h"
@@ -103,6 +104,8 @@ private:
     CView* m_activeView = nullptr;
     CControlBar* m_statusBar = nullptr;
     std::multimap<UINT, QAction*> m_actions;
+    // The menu the menu bar was last made from.
+    std::optional<UINT> m_menuBarMenuId;
     DWORD m_dockStyle = 0;
 };
 

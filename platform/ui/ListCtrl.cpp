@@ -220,6 +220,18 @@ int CListCtrl::SetSelectionMark(int row) {
 
 BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask) {
     QTreeWidget* v = View(m_widget);
+    if (v && row == -1) {
+        // Every row at once: chosen or not, and none the focused one.
+        if (mask & LVIS_SELECTED) {
+            if (state & LVIS_SELECTED)
+                v->selectAll();
+            else
+                v->clearSelection();
+        }
+        if ((mask & LVIS_FOCUSED) && !(state & LVIS_FOCUSED))
+            v->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return TRUE;
+    }
     QTreeWidgetItem* it = Row(m_widget, row);
     if (!it) return FALSE;
     if (mask & LVIS_SELECTED) {

@@ -29,6 +29,7 @@ public:
     int GetSelectedCount() const;
     int GetSelectionMark() const;
     int SetSelectionMark(int row);
+    // Row -1: every row.
     BOOL SetItemState(int row, UINT state, UINT mask);
     UINT GetItemState(int row, UINT mask) const;
     BOOL EnsureVisible(int row, BOOL partialOk = FALSE);

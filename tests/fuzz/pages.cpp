@@ -145,9 +145,9 @@ const CategoryPagesRow* CategoryOf(int pgm) {
 }
 }  // namespace
 
-// Input: the model (and whether dialogs are answered OK), the page, eight payload
-// lengths, then the payloads; an odd page byte posts the payloads as arrays of 16-bit
-// values instead.
+// Input: the model (and whether dialogs are answered OK and an address arrives by
+// WM_COPYDATA), the page, eight payload lengths, then the payloads; an odd page byte posts
+// the payloads as arrays of 16-bit values instead.
 //
 // Every page is built before the first input and then fed the replies of every input
 // that picks it, as it is fed all the replies of a session. Each model has its own
@@ -166,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     c->LogOn(modelChoice % kModels);
     c->answerOk = (modelChoice / kModels) & 1;
+    const bool sendAddress = (modelChoice / (2 * kModels)) & 1;
     CCaldraApp& app = *c->app;
     const std::vector<BYTE> rest = in.Rest();
     if (c->frame->OpenPgmWindow(category->label, category->category, entry.pgm) == 1) {
@@ -186,8 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!c->dialogs.Records().empty()) break;
         }
     }
-    // Another program's server address arriving during the session: kept for the next log-on.
-    if (!rest.empty()) {
+    // Another program's server address arriving during the session, kept for the next
+    // log-on, when the input asks for it: each one that differs is a write of the profile.
+    if (sendAddress && !rest.empty()) {
         const std::vector<BYTE> address(rest.begin(), rest.begin() + long(std::min<size_t>(rest.size(), 64)));
         COPYDATASTRUCT cds;
         cds.dwData = 1;

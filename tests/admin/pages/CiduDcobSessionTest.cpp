@@ -176,9 +176,14 @@ TEST_P(CiduSession, ReadsEditsAndWritesTheAttributesAndTheMapInThreeParts) {
     ASSERT_EQ(int(held.size()), Ports());
     EXPECT_EQ(std::vector<WORD>(held.begin(), held.begin() + 5), (std::vector<WORD>{10, 11, 12, 7, 0}));
     Store().Set({kCiduMap, 0, 0}, {0, 3});
+    ASSERT_TRUE(d.SelectListRow(k185Map, 0));
     Reload([&] { return d.ListRowCount(k185Map) == Ports() && Co(*page, 0) == "3"; });
     EXPECT_EQ(Co(*page, 1), kCiduNotAssigned) << "read afresh";
+    EXPECT_EQ(Co(*page, Ports() - 1), kCiduNotAssigned);
+    EXPECT_EQ(d.ListCell(k185Map, Ports() - 1, 0), CString(std::to_string(Ports() - 1).c_str()));
     EXPECT_EQ(d.Text(k185SerialPort), "COM2");
+    Press(*page, -1, k185SetCoRange);
+    EXPECT_EQ(boxes.LastText(), kCiduSelectFirstPort) << "the port chosen before the read is chosen no more";
 }
 
 TEST_P(CiduSession, PortsFromSixtyFourAreShownButNotChanged) {

@@ -1,5 +1,9 @@
 // Text, arrays, profile, paths and scripted message boxes.
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/CString.h"
@@ -57,6 +61,45 @@ TEST(Profile, ValuesPersistAcrossObjects) {
     EXPECT_FALSE(platform::MachineRegistry::Exists(key, "LanguageSelect"));
     platform::MachineRegistry::SetInt(key, "LanguageSelect", 2);
     EXPECT_EQ(platform::MachineRegistry::GetInt(key, "LanguageSelect", 1), 2u);
+}
+
+// A write rewrites the file only when what the file holds differs, and reads the file as
+// another writer left it first; a profile in a folder not made yet makes it.
+TEST(Profile, WritesOnlyWhatChangesAndMakesItsFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    const CString path = platform::ConfigFile("caldra.ini");
+    EXPECT_EQ(path, CString(home.path() + "/config/varo/caldra.ini"));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/config")) << "naming the file makes nothing";
+
+    CWinApp app("caldra");
+    ASSERT_TRUE(app.WriteProfileString("Server", "History 0", "10.0.0.1"));
+    ASSERT_TRUE(app.WriteProfileInt("ConnectType", "SavedConnectionType", 2));
+    ASSERT_TRUE(QFileInfo::exists(path.toQString()));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    auto stamp = [&] {
+        QFile file(path.toQString());
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
+    };
+    auto rewritten = [&] { return QFileInfo(path.toQString()).lastModified() != old; };
+    ASSERT_TRUE(stamp());
+    EXPECT_TRUE(app.WriteProfileString("Server", "History 0", "10.0.0.1"));
+    EXPECT_TRUE(app.WriteProfileInt("ConnectType", "SavedConnectionType", 2));
+    EXPECT_TRUE(app.WriteProfileString("Server", "History 3", nullptr));
+    EXPECT_FALSE(rewritten()) << "the same values were written again";
+
+    // Another writer changes the value: writing the first value again is a change.
+    platform::CProfile other(path);
+    ASSERT_TRUE(other.WriteString("Server", "History 0", "10.0.0.2"));
+    EXPECT_TRUE(app.WriteProfileString("Server", "History 0", "10.0.0.1"));
+    EXPECT_EQ(platform::CProfile(path).GetString("Server", "History 0"), "10.0.0.1");
+    ASSERT_TRUE(stamp());
+    EXPECT_TRUE(app.WriteProfileString("Server", "History 0", nullptr));
+    EXPECT_TRUE(rewritten()) << "a value removed";
+    EXPECT_EQ(platform::CProfile(path).GetString("Server", "History 0", "none"), "none");
+    qputenv("XDG_CONFIG_HOME", previous);
 }
 
 TEST(Paths, WindowsPathsMapToProgramAndStateFolders) {

@@ -227,6 +227,40 @@ TEST_F(FrameTest, SwitchingChildrenMakesTheMenusAnewWithoutKeepingTheOldOnes) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"reload 8"}));
 }
 
+// The bar is made from the menu: children of one menu keep it (their commands go to the
+// active one), and the frame's own menu comes back when no child is left.
+TEST_F(FrameTest, TheMenuBarIsMadeAnewOnlyWhenTheMenuChanges) {
+    QMenuBar* bar = frame.MainWindow()->menuBar();
+    auto fileMenu = [bar] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<QAction*> top = bar->actions();
+        return top.isEmpty() ? nullptr : top.front()->menu();
+    };
+    QMenu* mainFile = fileMenu();
+    ASSERT_NE(mainFile, nullptr);
+    EXPECT_EQ(mainFile->actions().size(), 4) << "the frame's own File menu";
+
+    CChildFrame* tables = frame.OpenCategory(7, "Tables");
+    ASSERT_NE(tables, nullptr);
+    QMenu* childFile = fileMenu();
+    ASSERT_NE(childFile, nullptr);
+    EXPECT_EQ(childFile->actions().size(), 1) << "the child's File menu";
+    CChildFrame* hotel = frame.OpenCategory(8, "Hotel");
+    ASSERT_NE(hotel, nullptr);
+    frame.MDIActivate(tables);
+    EXPECT_EQ(fileMenu(), childFile) << "another child of the same menu keeps the bar";
+    g_log.clear();
+    frame.Command(ID_RELOAD);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"reload 7"})) << "the command reaches the child now active";
+
+    DialogDriver(*tables).CloseBox();
+    DialogDriver(*hotel).CloseBox();
+    QApplication::processEvents();
+    QMenu* again = fileMenu();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->actions().size(), 4) << "no child left: the frame's own menu again";
+}
+
 TEST_F(FrameTest, ToolbarSearchFieldPostsOnEnter) {
     EXPECT_EQ(frame.m_statusBar.GetPaneText(1), "CAP");
     frame.SetMessageText("Connected");
