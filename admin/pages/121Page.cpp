@@ -15,7 +15,7 @@
 namespace {
 constexpr const char* kPresetTypes[] = {"Not Assigned", "Station", "Hunt"};
 constexpr const char* kDestinationTypes[] = {"Station", "Hunt Group"};
-constexpr int kTypeNone = 0, kTypeStation = 1, kTypeGroup = 2;
+constexpr int kTypeNone = 0, kTypeStation = 1;  // 2: a hunt group
 
 void FillCombo(CDialog& parent, int id, std::span<const char* const> entries) {
     auto* combo = dynamic_cast<CComboBox*>(parent.GetDlgItem(id));

@@ -39,7 +39,6 @@ constexpr int kHighestVmib = 70;
 constexpr std::array<std::pair<int, int>, 3> kPeriods{{{IDC_DAY_DISA, IDC_DAY_ANNC},
                                                        {IDC_NIGHT_DISA, IDC_NIGHT_ANNC},
                                                        {IDC_WEEKEND_DISA, IDC_WEEKEND_ANNC}}};
-constexpr size_t kNormalCoBytes = 9;
 constexpr const char* kSignals[] = {"Immediate Start", "Wink Start", "Delayed Dial Start"};
 constexpr const char* kTieTypes[] = {"RD", "LD", "EM-C", "EM-D", "EM-I"};
 constexpr int kFirstTieCode = 2;

@@ -87,8 +87,6 @@ void RecordHelpRequest(const HelpRequest& r) { g_last = r; }
 namespace {
 // Closed by HELP_QUIT, its Close button or the end of the message loop.
 CHelpViewer* g_viewer = nullptr;
-constexpr int kTopicList = 1001;
-constexpr int kTopicText = 1002;
 }  // namespace
 
 CHelpViewer* CHelpViewer::Current() { return g_viewer; }

@@ -44,8 +44,8 @@ void RegisterTemplate() {
 bool IsKind(int kind) { return kind >= 0 && kind < kLinkKindCount; }
 }  // namespace
 
-CConnectTypeDlg::CConnectTypeDlg(CWinApp* app, CLinkChoice* links, CWnd* parent)
-    : CDialog(IDD_SABREL_CONNECT_TYPE, parent), m_pApp(app), m_pLinks(links) {
+CConnectTypeDlg::CConnectTypeDlg(CWinApp* /*app*/, CLinkChoice* links, CWnd* parent)
+    : CDialog(IDD_SABREL_CONNECT_TYPE, parent), m_pLinks(links) {
     RegisterTemplate();
     for (int id : {IDC_CONNECT_LAN, IDC_CONNECT_COM, IDC_CONNECT_ISDN, IDC_CONNECT_MODEM})
         MapClicked(UINT(id), [this] { OnKindClicked(); });

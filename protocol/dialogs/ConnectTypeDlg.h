@@ -31,6 +31,5 @@ private:
     void OnSetting();
     void StoreKind();
 
-    CWinApp* m_pApp;
     CLinkChoice* m_pLinks;
 };
