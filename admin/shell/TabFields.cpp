@@ -3,30 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdio>
-#include <filesystem>
+
+#include "core/Paths.h"
 
 namespace tabfields {
-namespace {
-// The whole file in one go, without a stream buffer of its own between the file and the
-// text: the tables are small, and are read again at every page they serve.
-bool ReadWholeFile(const CString& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
-    std::fclose(file);
-    return true;
-}
-}  // namespace
-
 bool ReadLines(const CString& path, std::vector<std::string>& lines) {
     lines.clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path.str(), ec)) return false;
+    // The tables are small and read again at every page they serve: in one go.
     std::string text;
-    if (!ReadWholeFile(path, text)) return false;
+    if (!platform::ReadWholeFile(path, text)) return false;
     lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
     // Lines end at LF, a CR before it dropped; a last line without one still counts.
     for (size_t start = 0; start < text.size();) {

@@ -4,8 +4,6 @@
 
 namespace platform {
 namespace {
-constexpr std::size_t kHeader = 8;
-
 DWORD GetLE32(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
 }  // namespace
 
@@ -29,7 +27,7 @@ CopyDataRequest::Status CopyDataRequest::Feed(const void* bytes, std::size_t siz
 }
 
 COPYDATASTRUCT CopyDataRequest::Data() const {
-    COPYDATASTRUCT cds;
+    COPYDATASTRUCT cds{};
     if (m_status != Status::Whole) return cds;
     cds.dwData = GetLE32(m_bytes.data());
     cds.cbData = DWORD(m_bytes.size() - kHeader);

@@ -14,6 +14,7 @@ constexpr DWORD kMaxCopyData = 16u << 20;  // more than any program here sends
 class CopyDataRequest {
 public:
     enum class Status { NeedMore, TooLarge, Whole };
+    static constexpr std::size_t kHeader = 8;
 
     // Takes what the request still lacks from these bytes; anything past a whole request
     // is not kept. Once the request is whole or too large, further bytes change nothing.
@@ -24,7 +25,7 @@ public:
 
 private:
     std::vector<BYTE> m_bytes;  // the header, then as much of the data as has come
-    std::size_t m_needed = 8;   // the whole request's length, once its header says it
+    std::size_t m_needed = kHeader;  // the whole request's length, once its header says it
     Status m_status = Status::NeedMore;
 };
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 
 #include "Profile.h"
 
@@ -31,5 +33,18 @@ CString MapPath(const char* windowsPath) {
     if (p.Left(2) == "./") return ProgramDir() + "/" + p.Mid(2);
     if (p.GetLength() && p[0] == '/') return p;
     return ProgramDir() + "/" + p;
+}
+bool ReadWholeFile(const CString& path, std::string& text) {
+    text.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path.str(), ec)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
 }
 }  // namespace platform

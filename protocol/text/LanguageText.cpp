@@ -1,7 +1,6 @@
 #include "LanguageText.h"
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -26,19 +25,6 @@ CString CurrentDir() {
     return ec ? CString() : CString(dir.string());
 }
 
-// In one go, without a stream buffer of its own between the file and the text.
-bool ReadWholeFile(const CString& path, std::string& out) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path.str(), ec)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    out.clear();
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) out.append(chunk, n);
-    std::fclose(file);
-    return true;
-}
 
 bool IsKeyEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
@@ -52,7 +38,7 @@ CLanguageText::CLanguageText(int language) {
         if (dir.IsEmpty()) continue;
         CString path = dir + "/" + kFileName;
         if (m_path.IsEmpty()) m_path = path;
-        if (ReadWholeFile(path, m_file)) {
+        if (platform::ReadWholeFile(path, m_file)) {
             m_path = path;
             opened = true;
             break;
