@@ -5,8 +5,6 @@
 
 int main(int argc, char** argv) {
     const auto qtApp = platform::OpenGuiApplication(argc, argv, "caldra");
-    // Sabrel's trace files go beside the program, as they do when it starts from its shortcut.
-    platform::EnterProgramDir();
     CCaldraApp theApp;
     if (!theApp.InitInstance()) return theApp.ExitInstance();
     platform::RunMessageLoop();

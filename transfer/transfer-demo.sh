@@ -1,9 +1,10 @@
 # Sourced by run-mertok.sh and run-pellan.sh: starts a transfer tool beside a simulated
 # VARO system, with a demo profile of the tool's own that points at it and sample files
-# beside it. Every path is kept under the folder of the programs:
-#   demo-config/varo/  the tool's profile (XDG_CONFIG_HOME while the tool runs)
-#   demo-transfer/     the sample files, the simulated serial line and the tool's trace
-#                      files (the tool is started there)
+# beside it. The demo is each user's own, in varo/demo/ of the user's state folder
+# ($XDG_STATE_HOME, default ~/.local/state):
+#   config/varo/  the tool's profile (XDG_CONFIG_HOME while the tool runs)
+#   transfer/     the sample files, the simulated serial line and the tool's trace
+#                 files (the tool is started there)
 # Settings from the environment, read by transfer_demo:
 #   VARO_SIM_MODEL     VARO-S, VARO-M (default) or VARO-L (the tools' VARO-MX)
 #   VARO_SIM_PASSWORD  the administration password the simulated system accepts (default 1234)
@@ -49,8 +50,9 @@ transfer_demo() {
     *) echo "run-$name: unknown link $link (lan or serial)" >&2; return 1 ;;
   esac
 
-  local demo="$here/demo-transfer"
-  mkdir -p "$demo"
+  local root="${XDG_STATE_HOME:-${HOME:-/tmp}/.local/state}/varo/demo"
+  local demo="$root/transfer"
+  mkdir -p "$demo" || return 1
   local -a sim_args=(--model "$model" --password "${VARO_SIM_PASSWORD:-1234}")
   [ -n "${VARO_SIM_MPB:-}" ] && sim_args+=(--mpb-version "$VARO_SIM_MPB")
 
@@ -90,7 +92,7 @@ transfer_demo() {
   fi
   echo "run-$name: the password is ${VARO_SIM_PASSWORD:-1234}; the sample file is $file"
 
-  export XDG_CONFIG_HOME="$here/demo-config"
+  export XDG_CONFIG_HOME="$root/config"
   mkdir -p "$XDG_CONFIG_HOME/varo"
   # The profile as the tool's wizard leaves it (keys with a space are stored with %20).
   cat >"$XDG_CONFIG_HOME/varo/$profile.ini" <<EOF

@@ -1,14 +1,11 @@
 #include "GuiApplication.h"
 
-#include <QDir>
 #include <QString>
 #include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
-
-#include "core/Paths.h"
 
 namespace platform {
 namespace {
@@ -55,6 +52,4 @@ std::unique_ptr<QApplication> OpenGuiApplication(int& argc, char** argv, const c
     for (const auto& [type, text] : notes) qt_message_output(type, QMessageLogContext(), text);
     return app;
 }
-
-void EnterProgramDir() { QDir::setCurrent(ProgramDir().toQString()); }
 }  // namespace platform

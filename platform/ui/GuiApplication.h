@@ -8,8 +8,4 @@ namespace platform {
 // Makes the program's QApplication. A display that cannot be opened ends the process
 // with one line on stderr naming the program and exit code 1, where Qt would abort.
 std::unique_ptr<QApplication> OpenGuiApplication(int& argc, char** argv, const char* program);
-
-// Makes the program's folder the current one, so that the ".\X" files it writes next
-// to itself land there whatever folder it was started from.
-void EnterProgramDir();
 }  // namespace platform

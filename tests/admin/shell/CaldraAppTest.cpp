@@ -2,7 +2,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -107,6 +109,42 @@ TEST(CaldraProgram, WithADisplayThatCannotBeOpenedItSaysSoAndFails) {
         EXPECT_TRUE(err.contains("caldra: cannot open the display")) << err.toStdString();
         EXPECT_TRUE(err.contains("QT_QPA_PLATFORM=offscreen")) << err.toStdString();
     }
+}
+
+// The trace files of the Debug Window's Close and of the program's end are written into
+// the current folder: Caldra must stay in the folder it was started from, as an installed
+// program's own folder is no place to write.
+TEST(CaldraProgram, RunsInTheFolderItWasStartedFrom) {
+    const QString program = QCoreApplication::applicationDirPath() + "/caldra";
+    ASSERT_TRUE(QFileInfo::exists(program)) << "caldra was not built beside the tests";
+    QTemporaryDir home, started;
+    ASSERT_TRUE(home.isValid() && started.isValid());
+    // A runtime folder of its own, so that no Caldra of this process counts as running.
+    const QString runtime = home.filePath("run");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_STATE_HOME", home.filePath("state"));
+    QProcess caldra;
+    caldra.setProcessEnvironment(env);
+    caldra.setWorkingDirectory(started.path());
+    caldra.start(program, {});
+    ASSERT_TRUE(caldra.waitForStarted());
+    // The main window is published once the program has made it, after its start-up.
+    const QString mainWindow = runtime + "/varo-windows/VARO-Series Caldra Software";
+    for (int i = 0; i < 600 && !QFileInfo::exists(mainWindow) && caldra.state() == QProcess::Running; ++i)
+        QTest::qWait(50);
+    const bool up = QFileInfo::exists(mainWindow);
+    const QString current = QFileInfo(QString("/proc/%1/cwd").arg(caldra.processId())).canonicalFilePath();
+    caldra.kill();
+    caldra.waitForFinished();
+    ASSERT_TRUE(up) << "Caldra did not show its main window\n" << caldra.readAllStandardError().toStdString();
+    EXPECT_EQ(current.toStdString(), QFileInfo(started.path()).canonicalFilePath().toStdString())
+        << "Caldra left the folder it was started from, where its trace files belong";
 }
 
 TEST_F(CaldraAppFixture, TheItemWindowShowsEveryLabelWholeWithItsPgmNumber) {

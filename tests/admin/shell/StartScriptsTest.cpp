@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -75,16 +76,31 @@ TEST(StartScripts, WithoutADisplayEachSaysSoInOneSentenceAndFails) {
 }
 
 // run-caldra.sh beside stand-ins for the two programs: the simulated system records its
-// arguments (the model, the password and the MPB version asked for), Caldra only ends.
-TEST(StartScripts, TheDemoHandsThePasswordAndTheModelToTheSimulatedSystem) {
-    QTemporaryDir dir;
+// arguments (the model, the password and the MPB version asked for), Caldra says where
+// it runs and ends.
+void PlaceDemoStandIns(const QTemporaryDir& dir) {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QFile::copy(BinDir() + "/run-caldra.sh", dir.filePath("run-caldra.sh")));
-    const QString argsFile = dir.filePath("sim-args");
     ASSERT_TRUE(WriteExecutable(dir.filePath("varo-sim"),
-                                "#!/bin/sh\necho \"$@\" > '" + argsFile.toUtf8() +
+                                "#!/bin/sh\necho \"$@\" > '" + dir.filePath("sim-args").toUtf8() +
                                     "'\necho 'varo-sim: VARO-S listening on 127.0.0.1:5999'\nexec sleep 30\n"));
-    ASSERT_TRUE(WriteExecutable(dir.filePath("caldra"), "#!/bin/sh\necho \"caldra port $VARO_LAN_PORT\"\n"));
+    ASSERT_TRUE(WriteExecutable(dir.filePath("caldra"), "#!/bin/sh\necho \"caldra port $VARO_LAN_PORT\"\n"
+                                                        "echo \"caldra in $PWD\"\n"
+                                                        "echo \"caldra config $XDG_CONFIG_HOME\"\n"));
+}
+
+QProcessEnvironment DemoEnvironment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const char* name : {"VARO_SIM_PASSWORD", "VARO_SIM_MODEL", "VARO_SIM_PORT", "VARO_SIM_MPB", "VARO_NO_SIM"})
+        env.remove(name);
+    return env;
+}
+
+TEST(StartScripts, TheDemoHandsThePasswordAndTheModelToTheSimulatedSystem) {
+    QTemporaryDir dir;
+    PlaceDemoStandIns(dir);
+    const QString argsFile = dir.filePath("sim-args");
 
     struct Case {
         const char* password;  // null: not set
@@ -94,14 +110,12 @@ TEST(StartScripts, TheDemoHandsThePasswordAndTheModelToTheSimulatedSystem) {
     };
     for (const Case& c : {Case{"4321", "VARO-S", "--model VARO-S --password 4321 --port 0"},
                           Case{nullptr, nullptr, "--model VARO-M --password 1234 --port 0"},
+                          Case{nullptr, "VARO-M-Hotel", "--model VARO-M-Hotel --password 1234 --port 0"},
                           Case{nullptr, nullptr, "--model VARO-M --password 1234 --port 0 --mpb-version 2.2Fb",
                                "2.2Fb"}}) {
         SCOPED_TRACE(c.expectedArgs);
         QFile::remove(argsFile);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        for (const char* name : {"VARO_SIM_PASSWORD", "VARO_SIM_MODEL", "VARO_SIM_PORT", "VARO_SIM_MPB", "VARO_NO_SIM"})
-            env.remove(name);
+        QProcessEnvironment env = DemoEnvironment();
         if (c.password) env.insert("VARO_SIM_PASSWORD", c.password);
         if (c.mpb) env.insert("VARO_SIM_MPB", c.mpb);
         if (c.model) env.insert("VARO_SIM_MODEL", c.model);
@@ -112,6 +126,38 @@ TEST(StartScripts, TheDemoHandsThePasswordAndTheModelToTheSimulatedSystem) {
         ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << "the simulated system was not started";
         EXPECT_EQ(QString::fromUtf8(args.readAll()).trimmed(), c.expectedArgs);
     }
+}
+
+// Each user's demo is the user's own: its profile and Caldra's trace files (Caldra runs
+// there) under the user's state folder, nothing beside the programs.
+TEST(StartScripts, TheDemoIsKeptInTheUsersStateFolder) {
+    QTemporaryDir dir, state;
+    PlaceDemoStandIns(dir);
+    ASSERT_TRUE(state.isValid());
+    QProcessEnvironment env = DemoEnvironment();
+    env.insert("XDG_STATE_HOME", state.path());
+    const QString demo = state.path() + "/varo/demo";
+    const ScriptRun run = RunScript(dir.filePath("run-caldra.sh"), {}, env, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("caldra in " + demo + "/caldra\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("caldra config " + demo + "/config\n")) << run.out.toStdString();
+    QFile profile(demo + "/config/varo/Caldra for VARO Series.ini");
+    ASSERT_TRUE(profile.open(QIODevice::ReadOnly)) << "no demo profile in the state folder";
+    EXPECT_TRUE(profile.readAll().contains("History%200=127.0.0.1"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("demo-config"))) << "the demo was kept beside the programs";
+}
+
+// A model the simulated system does not know is named, and nothing is started.
+TEST(StartScripts, TheDemoNamesAModelItDoesNotKnow) {
+    QTemporaryDir dir;
+    PlaceDemoStandIns(dir);
+    QProcessEnvironment env = DemoEnvironment();
+    env.insert("VARO_SIM_MODEL", "VARO-X");
+    const ScriptRun run = RunScript(dir.filePath("run-caldra.sh"), {}, env, dir.path());
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err.trimmed(), "run-caldra: unknown model VARO-X (VARO-S, VARO-M or VARO-L, each also with -Hotel)");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("sim-args"))) << "the simulated system was started";
+    EXPECT_FALSE(run.out.contains("caldra port")) << "Caldra was started";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ struct LauncherCase {
     std::vector<std::pair<const char*, const char*>> env;
     const char* box;         // the box that ends the transfer, or null: none
     const char* traceLines;  // "|"-separated lines the tool's trace must hold
-    const char* sample;      // the sample file the launcher made, in demo-transfer/
+    const char* sample;      // the sample file the launcher made, in the user's demo
 };
 
 TEST(Launchers, EachCompletesOneTransferAgainstItsSimulatedSystem) {
@@ -70,6 +71,9 @@ TEST(Launchers, EachCompletesOneTransferAgainstItsSimulatedSystem) {
                                  "VARO_TRANSFER_PORT", "DISPLAY", "WAYLAND_DISPLAY"})
             env.remove(name);
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        QTemporaryDir state;
+        ASSERT_TRUE(state.isValid());
+        env.insert("XDG_STATE_HOME", state.path());
         for (const auto& [name, value] : c.env) env.insert(name, value);
         QProcess launcher;
         launcher.setProcessEnvironment(env);
@@ -93,8 +97,12 @@ TEST(Launchers, EachCompletesOneTransferAgainstItsSimulatedSystem) {
         for (const QString& line : out.split('\n'))
             if (line.startsWith("box: ")) boxes << line.mid(5);
         EXPECT_EQ(boxes, c.box ? QStringList{c.box} : QStringList{}) << out.toStdString();
-        const QString demo = dir.filePath("demo-transfer");
+        // Each user's demo is kept in the user's state folder, nothing beside the programs.
+        const QString demo = state.filePath("varo/demo/transfer");
         EXPECT_TRUE(QFile::exists(QDir(demo).filePath(c.sample))) << c.sample;
+        EXPECT_FALSE(QDir(state.filePath("varo/demo/config/varo")).entryList({"*.ini"}).isEmpty()) << "no demo profile";
+        for (const char* beside : {"demo-transfer", "demo-config"})
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(beside))) << beside << " beside the programs";
         const QString trace = TraceIn(demo);
         for (const QString& line : QString(c.traceLines).split('|'))
             EXPECT_TRUE(trace.contains(line)) << line.toStdString() << "\n" << trace.toStdString();
@@ -109,8 +117,11 @@ TEST(Launchers, WithoutADisplayEachSaysSoInOneSentenceAndStartsNothing) {
         for (const char* name : {script, "transfer-demo.sh"})
             ASSERT_TRUE(QFile::copy(BinDir() + "/" + name, dir.filePath(name))) << name;
         ASSERT_TRUE(QFile::link(BinDir() + "/varo-sim", dir.filePath("varo-sim")));
+        QTemporaryDir state;
+        ASSERT_TRUE(state.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VARO_NO_SIM"}) env.remove(name);
+        env.insert("XDG_STATE_HOME", state.path());
         QProcess launcher;
         launcher.setProcessEnvironment(env);
         launcher.start("/bin/bash", {dir.filePath(script)});
@@ -120,7 +131,7 @@ TEST(Launchers, WithoutADisplayEachSaysSoInOneSentenceAndStartsNothing) {
         EXPECT_EQ(err.trimmed().split('\n').size(), 1) << err.toStdString();
         EXPECT_TRUE(err.contains("graphical desktop session")) << err.toStdString();
         EXPECT_TRUE(err.contains("QT_QPA_PLATFORM=offscreen")) << err.toStdString();
-        EXPECT_FALSE(QDir(dir.filePath("demo-transfer")).exists()) << "nothing is made before the display is known";
+        EXPECT_FALSE(QDir(state.filePath("varo/demo")).exists()) << "nothing is made before the display is known";
     }
 }
 

@@ -110,7 +110,11 @@ TEST_F(LanFailure, AnImageWithoutTheMagicIsRefusedBeforeAnyConnection) {
                   std::vector<CString>{"This isn't VARO System Binary File. You should select the proper binary file"});
         const std::string trace = TraceOf(run, "ZAvaviva_trace_");
         EXPECT_EQ(trace.find("IP : "), std::string::npos) << "no connection was tried";
-        EXPECT_NE(trace.find("Connecting to system...Fail"), std::string::npos);
+        // The trace tells what the operator was told, before the step's failure.
+        const size_t refusal =
+            trace.find("]This isn't VARO System Binary File. You should select the proper binary file\n");
+        ASSERT_NE(refusal, std::string::npos) << trace;
+        EXPECT_NE(trace.find("Connecting to system...Fail", refusal), std::string::npos) << trace;
         EXPECT_TRUE(Store().Frames().empty());
     }
     EXPECT_EQ(m_server->ConnectionCount(), 0);

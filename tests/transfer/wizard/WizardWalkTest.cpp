@@ -240,7 +240,10 @@ TEST(WizardWalk, PellanWalksASerialUpgradeAndGoesRoundAgain) {
         EXPECT_EQ(ReadHistory(*h)[0], "") << "a serial link touched the " << h->section;
     const CString trace = TraceText(run.StartFolder(), "ZAvaviva_trace_");
     EXPECT_NE(trace.Find(".Connecting to system.(COM3)"), -1);
-    EXPECT_NE(trace.Find("Connecting to system...Fail"), -1);
+    // The trace tells what the operator was told, before the step's failure.
+    const int refusal = trace.Find("This isn't VARO System Binary File. You should select the proper binary file");
+    EXPECT_NE(refusal, -1) << trace.c_str();
+    EXPECT_GT(trace.Find("Connecting to system...Fail"), refusal);
 }
 
 TEST(WizardWalk, AnUploadWithResetWarnsOfTheResetAndQuitEndsTheProgram) {

@@ -21,7 +21,8 @@ public:
     int RunOnGuiThread(const std::function<int()>& dialog) const { return m_gui(dialog); }
     // A refusal the operator has to read (OK only) before the session goes on to its end.
     void ShowRefusal(const char* text) const;
-    // The same for a refusal that says all there is to say about the session's end.
+    // The same for a refusal that says all there is to say about the session's end; it
+    // is also logged, so the trace tells what the operator was told.
     void ShowRefusalAsEnd(const char* text) const;
 
 private:
