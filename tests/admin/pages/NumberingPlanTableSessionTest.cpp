@@ -132,7 +132,11 @@ TEST_P(NumberingPlanPageTest, NumberAndAddressBinsWrittenAndReadBack) {
     EXPECT_EQ(d.IsEnabled(kPlanAddresses[3]), typed);
     EXPECT_EQ(d.SetText(kPlanAddresses[1], "10.9.9.9"), typed);
     EXPECT_EQ(Address(*page, kPlanAddresses[0]), (Bytes{10, 1, 1, 1}));
-    EXPECT_EQ(Address(*page, kPlanAddresses[1]), (Bytes{10, 2, 2, 2}));
+    const Bytes second = typed ? Bytes{10, 9, 9, 9} : fourAddresses ? Bytes{10, 2, 2, 2} : Bytes{0, 0, 0, 0};
+    EXPECT_EQ(Address(*page, kPlanAddresses[1]), second);
+    if (typed) {
+        ASSERT_TRUE(d.SetText(kPlanAddresses[1], "10.2.2.2"));
+    }
     EXPECT_EQ(Address(*page, kPlanAddresses[3]), fourAddresses ? (Bytes{10, 4, 4, 4}) : (Bytes{0, 0, 0, 0}));
     // Another usage changes the address part only where the usage is its selector.
     ASSERT_TRUE(d.ChooseComboItem(kPlanSystemUsage, "NET"));

@@ -261,7 +261,9 @@ TEST_F(DialogTest, AnAddressControlTellsANumberAbove255OrAMissingOneInsteadOfCla
         EXPECT_EQ(address->IsValidAddress() != 0, c.valid) << c.typed;
         DWORD read = 0;
         address->GetAddress(read);
-        if (c.valid) EXPECT_EQ(read, c.read) << c.typed;
+        if (c.valid) {
+            EXPECT_EQ(read, c.read) << c.typed;
+        }
     }
 }
 
