@@ -39,11 +39,9 @@ void AppendZeros(CByteArray& bytes, int n) {
     for (int i = 0; i < n; ++i) bytes.Add(0);
 }
 
-void AddAddress(const CIPAddressCtrl* control, CByteArray& bytes) {
-    BYTE f[4] = {};
-    if (control) control->GetAddress(f[0], f[1], f[2], f[3]);
-    for (BYTE field : f) bytes.Add(field);
-}
+// IP address 1 to 4 from 2.2Ba; below it the record is written with IP address 1 alone,
+// though from 2.2Ah the reply shows four.
+int WrittenAddresses(bool hasNetCoType) { return hasNetCoType ? 4 : 1; }
 }  // namespace
 
 C324Page::C324Page() : CPropertyBasePage(IDD_PGM324) {
@@ -95,9 +93,10 @@ bool C324Page::AddressesSelected() const {
 }
 
 void C324Page::EnableAddressPart(bool addresses) {
-    const int shown = Logon().IsMpbVersionAtLeast("2.2Ah") ? 4 : 1;
+    // Only what a write sends is offered for editing; the other addresses are shown.
+    const int editable = WrittenAddresses(HasNetCoType());
     for (int i = 0; i < 4; ++i)
-        if (CWnd* address = GetDlgItem(kPlanAddresses[i])) address->EnableWindow(addresses && i < shown);
+        if (CWnd* address = GetDlgItem(kPlanAddresses[i])) address->EnableWindow(addresses && i < editable);
     if (CWnd* number = GetDlgItem(kPlanCallingNumber)) number->EnableWindow(!addresses);
 }
 
@@ -204,7 +203,7 @@ int C324Page::ApplyData() {
     }
     CByteArray data;
     data.Add(BYTE(usage->GetCurSel()));
-    AddAddress(GetControl<CIPAddressCtrl>(kPlanDestination), data);
+    if (!AppendAddress(data, GetControl<CIPAddressCtrl>(kPlanDestination), "Destination MPB IP")) return FALSE;
 
     CString code;
     GetDlgItemText(kPlanCode, code);
@@ -220,9 +219,10 @@ int C324Page::ApplyData() {
     if (HasNetCoType()) data.Add(BYTE(ListValue(kPlanNetCoType, m_typeRead)));
 
     if (AddressesSelected()) {
-        // Every address the record has from 2.2Ah, the first alone below.
-        const int count = Logon().IsMpbVersionAtLeast("2.2Ah") ? 4 : 1;
-        for (int i = 0; i < count; ++i) AddAddress(GetControl<CIPAddressCtrl>(kPlanAddresses[i]), data);
+        for (int i = 0; i < WrittenAddresses(HasNetCoType()); ++i) {
+            const CString field = CString::Formatted("IP address %d", i + 1);
+            if (!AppendAddress(data, GetControl<CIPAddressCtrl>(kPlanAddresses[i]), field)) return FALSE;
+        }
     } else {
         CString number;
         GetDlgItemText(kPlanCallingNumber, number);

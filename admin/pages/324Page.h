@@ -2,8 +2,9 @@
 // PGM 324, the network numbering plan table: 72 bins on an office system. The page reads
 // nothing when shown; "Select Bin Number" reads the bin chosen into the page's fields,
 // Apply writes it and "Delete" clears it. A bin's record grows with the MPB version
-// (digit repeat from 2.1Aa, four addresses from 2.2Ah, the net CO type from 2.2Ba), and
-// its address part is a calling number or IP addresses, as its selector says.
+// (digit repeat from 2.1Aa, four addresses read from 2.2Ah and written from 2.2Ba, the
+// net CO type from 2.2Ba), and its address part is a calling number or IP addresses, as
+// its selector says.
 #include <optional>
 
 #include "shell/PropertyBasePage.h"

@@ -16,6 +16,8 @@ constexpr const char* kNotVoib = "This board is not VOIB.\n Select VOIB...";
 constexpr int kLastGain = 62;
 // The codec and the gain travel as their position + 1, the TOS choices as positions.
 constexpr int kCodec = 0, kGain = 1;
+// The labels of kVoipAddresses, in its order.
+constexpr const char* kAddressFields[] = {"IP Address", "Gateway Address", "Subnet Mask", "DNS Address"};
 
 int OlderBoardCount(int category) {
     switch (category) {
@@ -134,11 +136,8 @@ int C340Page::ApplyData() {
     }
     if (!IsVoib(position) || !CheckFilled() || !UpdateData(TRUE)) return FALSE;
     CByteArray parts[4];
-    for (int i = 0; i < 4; ++i) {
-        BYTE f[4] = {};
-        if (auto* address = GetControl<CIPAddressCtrl>(kVoipAddresses[i])) address->GetAddress(f[0], f[1], f[2], f[3]);
-        for (BYTE field : f) parts[i].Add(field);
-    }
+    for (int i = 0; i < 4; ++i)
+        if (!AppendAddress(parts[i], GetControl<CIPAddressCtrl>(kVoipAddresses[i]), kAddressFields[i])) return FALSE;
     CString text;
     GetDlgItemText(kVoipPassword, text);
     CByteArray password;

@@ -14,6 +14,7 @@
 #include "SetStatusDlg.h"
 #include "core/MessageBox.h"
 #include "resources/ResourceIds.h"
+#include "ui/IPAddressCtrl.h"
 #include "ui/ListBox.h"
 #include "ui/ListCtrl.h"
 
@@ -208,4 +209,17 @@ void RemoveSelectedEntry(CListBox& list) {
 void ListNumbersToBytes(CByteArray& bytes, const CListBox& list) {
     bytes.RemoveAll();
     for (int row = 0; row < list.GetCount(); ++row) bytes.Add(BYTE(ToInt(list.GetText(row))));
+}
+
+bool AppendAddress(CByteArray& bytes, const CIPAddressCtrl* control, const char* field) {
+    BYTE f[4] = {};
+    if (control) {
+        if (!control->IsValidAddress()) {
+            AfxMessageBox(CString::Formatted("%s must be four numbers, each 0 to 255.", field));
+            return false;
+        }
+        control->GetAddress(f[0], f[1], f[2], f[3]);
+    }
+    for (BYTE b : f) bytes.Add(b);
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "core/Collections.h"
 
 class CDataTable;
+class CIPAddressCtrl;
 class CLogonState;
 class CListBox;
 class CListCtrl;
@@ -53,3 +54,7 @@ int FindNumberRow(const CListBox& list, int number);
 // Deletes the selected entry; without a selection nothing happens.
 void RemoveSelectedEntry(CListBox& list);
 void ListNumbersToBytes(CByteArray& bytes, const CListBox& list);
+
+// Appends the four bytes of an address control; false, with a message naming field,
+// when it holds no address (a number above 255, or fewer than four numbers).
+bool AppendAddress(CByteArray& bytes, const CIPAddressCtrl* control, const char* field);

@@ -6,6 +6,21 @@ using platform::detail::IpAddressEdit;
 
 namespace {
 IpAddressEdit* Ip(QWidget* w) { return qobject_cast<IpAddressEdit*>(w); }
+
+bool IsOctet(const QString& text) {
+    if (text.isEmpty() || text.size() > 3) return false;
+    for (QChar c : text)
+        if (c < '0' || c > '9') return false;
+    return text.toInt() <= 255;
+}
+}  // namespace
+
+bool IsDottedAddress(const CString& text) {
+    const QStringList parts = QString::fromUtf8(text.c_str()).split('.');
+    if (parts.size() != 4) return false;
+    for (const QString& part : parts)
+        if (!IsOctet(part)) return false;
+    return true;
 }
 
 void CIPAddressCtrl::SetAddress(BYTE f0, BYTE f1, BYTE f2, BYTE f3) {
@@ -40,4 +55,15 @@ void CIPAddressCtrl::ClearAddress() {
 BOOL CIPAddressCtrl::IsBlank() const {
     BYTE a, b, c, d;
     return GetAddress(a, b, c, d) == 0;
+}
+
+BOOL CIPAddressCtrl::IsValidAddress() const {
+    IpAddressEdit* e = Ip(m_widget);
+    if (!e) return TRUE;
+    int blank = 0, octets = 0;
+    for (QLineEdit* field : e->fields) {
+        if (field->text().isEmpty()) ++blank;
+        else if (IsOctet(field->text())) ++octets;
+    }
+    return blank == 4 || octets == 4;
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/MessageBox.h"
 #include "core/WinApp.h"
 #include "dialogs/SabrelDialogIds.h"
 #include "engine/SabrelText.h"
@@ -11,6 +12,7 @@
 #include "text/LanguageKeys.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogTemplate.h"
+#include "ui/IPAddressCtrl.h"
 
 namespace {
 void RegisterTemplate() {
@@ -38,6 +40,15 @@ CLanSettingDlg::CLanSettingDlg(CWinApp* app, CWnd* parent)
     RegisterTemplate();
 }
 
+bool CLanSettingDlg::IsAddressOrName(const CString& address) {
+    // Digits and dots alone are meant as an address; anything else is a name to resolve.
+    CString text = address;
+    text.Trim();
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] != '.' && (text[i] < '0' || text[i] > '9')) return true;
+    return text.IsEmpty() || IsDottedAddress(text);
+}
+
 std::vector<CString> CLanSettingDlg::UpdateHistory(std::vector<CString> history, const CString& address) {
     return LinkProfile::UpdateHistory(std::move(history), address);
 }
@@ -63,6 +74,10 @@ void CLanSettingDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CLanSettingDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
+    if (!IsAddressOrName(m_address)) {
+        AfxMessageBox("IP Address must be four numbers, each 0 to 255, or a host name.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_LAN_ADDRESS));
     std::vector<CString> history;
     for (int i = 0; i < combo->GetCount(); ++i) history.push_back(combo->GetLBText(i));

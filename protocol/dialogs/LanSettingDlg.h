@@ -26,6 +26,9 @@ public:
     // The history after the operator entered address: the address is taken out where
     // it stands exactly as entered and put on top; nothing is dropped.
     static std::vector<CString> UpdateHistory(std::vector<CString> history, const CString& address);
+    // Whether the entered text can name the system: a name, or four numbers of 0 to 255.
+    // Empty passes here; connecting then says no address is set.
+    static bool IsAddressOrName(const CString& address);
 
     CString m_address;
     int m_port;

@@ -128,8 +128,15 @@ TEST_P(NumberingPlanPageTest, NumberAndAddressBinsWrittenAndReadBack) {
     EXPECT_EQ(d.Text(kPlanSystemUsage), "PSTN");
     EXPECT_FALSE(d.IsEnabled(kPlanCallingNumber));
     EXPECT_TRUE(d.IsEnabled(kPlanAddresses[0]));
-    EXPECT_EQ(d.IsEnabled(kPlanAddresses[3]), fourAddresses);
+    // Only the addresses a write sends can be edited: four from 2.2Ba, else the first.
+    EXPECT_EQ(d.IsEnabled(kPlanAddresses[3]), typed);
+    EXPECT_EQ(d.SetText(kPlanAddresses[1], "10.9.9.9"), typed);
     EXPECT_EQ(Address(*page, kPlanAddresses[0]), (Bytes{10, 1, 1, 1}));
+    const Bytes second = typed ? Bytes{10, 9, 9, 9} : fourAddresses ? Bytes{10, 2, 2, 2} : Bytes{0, 0, 0, 0};
+    EXPECT_EQ(Address(*page, kPlanAddresses[1]), second);
+    if (typed) {
+        ASSERT_TRUE(d.SetText(kPlanAddresses[1], "10.2.2.2"));
+    }
     EXPECT_EQ(Address(*page, kPlanAddresses[3]), fourAddresses ? (Bytes{10, 4, 4, 4}) : (Bytes{0, 0, 0, 0}));
     // Another usage changes the address part only where the usage is its selector.
     ASSERT_TRUE(d.ChooseComboItem(kPlanSystemUsage, "NET"));
@@ -137,14 +144,29 @@ TEST_P(NumberingPlanPageTest, NumberAndAddressBinsWrittenAndReadBack) {
     ASSERT_TRUE(d.ChooseComboItem(kPlanSystemUsage, "PSTN"));
     EXPECT_FALSE(d.IsEnabled(kPlanCallingNumber));
 
+    // An address the system cannot take is refused, naming its field, and stays as typed.
+    const struct { int id; const char* typed; const char* shown; const char* message; } refusals[] = {
+        {kPlanDestination, "10.0.0.300", "10.0.0.300", "Destination MPB IP must be four numbers, each 0 to 255."},
+        // The control's text shows a blank field as 0; the field itself stays blank.
+        {kPlanAddresses[0], "10.1..1", "10.1.0.1", "IP address 1 must be four numbers, each 0 to 255."},
+    };
+    for (const auto& r : refusals) {
+        const CString before = d.Text(r.id);
+        ASSERT_TRUE(d.SetText(r.id, r.typed));
+        ApplyRefused(r.message);
+        EXPECT_EQ(d.Text(r.id), r.shown);
+        ASSERT_TRUE(d.SetText(r.id, before));
+    }
+
     PressApply(kCategory);
     EXPECT_EQ(boxes.LastText(), kSuccess);
+    // From 2.2Ba the four addresses; below it the first alone, even where four are read.
     expected = Fixed(255, 0xFFFF, 1, {10, 0, 0, 9}, {4}, 1, 1);
-    expected.insert(expected.end(), addresses.begin(), addresses.begin() + (fourAddresses ? 16 : 4));
-    EXPECT_EQ(LastWrite().data, expected) << "every address the record has, 255 and 65535 as read";
+    expected.insert(expected.end(), addresses.begin(), addresses.begin() + (typed ? 16 : 4));
+    EXPECT_EQ(LastWrite().data, expected) << "the addresses a write has, 255 and 65535 as read";
     ASSERT_TRUE(d.SetText(kPlanCode, ""));
     ASSERT_TRUE(ReadBin(*page, 5, [&] { return d.Text(kPlanCode) == "4"; }));
-    EXPECT_EQ(Address(*page, kPlanAddresses[fourAddresses ? 3 : 0]), fourAddresses ? (Bytes{10, 4, 4, 4}) : (Bytes{10, 1, 1, 1}));
+    EXPECT_EQ(Address(*page, kPlanAddresses[typed ? 3 : 0]), typed ? (Bytes{10, 4, 4, 4}) : (Bytes{10, 1, 1, 1}));
     ASSERT_TRUE(d.SavePng(platform::ArtefactsDir() + ("/caldra-pgm-324-" + std::string(c.model) + "-" + c.version + ".png").c_str()));
 
     // Delete: no group, dial bin 0, 33 zeros, and from 2.2Ba the type shown before it.

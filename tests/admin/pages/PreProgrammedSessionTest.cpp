@@ -57,9 +57,10 @@ TEST_P(PreProgrammedSessionTest, RackSlotIsReadAssignedAndReloaded) {
     EXPECT_EQ(d.Text(IDC_LOGICAL_PORT), "9");
     EXPECT_TRUE(d.IsEnabled(IDC_LOGICAL_PORT));
 
-    // Slot 4 becomes a DCOB on logical port 7.
+    // Slot 4, the VOIB of the default rack, becomes a DCOB on logical port 7.
     ASSERT_TRUE(d.SelectListRow(IDC_SLOT_LIST, 3));
-    EXPECT_EQ(d.Text(IDC_BOARD_TYPE), "None");
+    EXPECT_EQ(d.Text(IDC_BOARD_TYPE), "VOIB");
+    EXPECT_FALSE(d.IsEnabled(IDC_LOGICAL_PORT)) << "a VOIB has no logical port";
     ASSERT_TRUE(d.ChooseComboItem(IDC_BOARD_TYPE, "DCOB"));
     EXPECT_TRUE(d.IsEnabled(IDC_LOGICAL_PORT)) << "a DCOB has a logical port";
     ASSERT_TRUE(d.SetText(IDC_LOGICAL_PORT, "7"));

@@ -111,6 +111,21 @@ TEST_P(VoibSettingTest, ABoardReadWrittenAndReadBackOnlyOnAVoib) {
         EXPECT_EQ(d.Text(kVoipSettings[4]), "HIGH");
     }
 
+    // An address the system cannot take is refused, naming its field, and stays as typed.
+    const struct { int field; const char* typed; const char* message; } refusals[] = {
+        {0, "192.168.0.999", "IP Address must be four numbers, each 0 to 255."},
+        {2, "256.255.255.0", "Subnet Mask must be four numbers, each 0 to 255."},
+        {3, "10.0.0.", "DNS Address must be four numbers, each 0 to 255."},
+    };
+    for (const auto& r : refusals) {
+        const CString before = d.Text(kVoipAddresses[r.field]);
+        ASSERT_TRUE(d.SetText(kVoipAddresses[r.field], r.typed));
+        const CString shown = d.Text(kVoipAddresses[r.field]);
+        Refused([&] { PressApply(kCategory, false); }, r.message);
+        EXPECT_EQ(d.Text(kVoipAddresses[r.field]), shown);
+        ASSERT_TRUE(d.SetText(kVoipAddresses[r.field], before));
+    }
+
     page->GetControl<CIPAddressCtrl>(kVoipAddresses[0])->SetAddress(172, 16, 5, 5);
     ASSERT_TRUE(d.SetText(kVoipPassword, "trace12345"));
     PressApply(kCategory);
@@ -142,4 +157,23 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == '-' || ch == '.') ch = '_';
         return name;
     });
+// The system as the demo starts it (a VARO-M, nothing stored) has a VOIB to try the page on.
+class VoibOnTheDemoSystemTest : public PageSessionFixture {
+protected:
+    VoibOnTheDemoSystemTest() : PageSessionFixture("VARO-M") {}
+};
+
+TEST_F(VoibOnTheDemoSystemTest, SlotFourHoldsAVoibThatIsRead) {
+    ASSERT_EQ(frame->OpenPgmWindow("VoIP", kCategory, 340), 1);
+    PumpEvents();
+    auto* page = dynamic_cast<C340Page*>(Sheet(kCategory)->FindPgmPage(340));
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    boxes.Clear();
+    ASSERT_TRUE(d.ChooseComboItem(kVoipBoardList, "4"));
+    ASSERT_TRUE(d.Click(kVoipGetBoard));
+    ASSERT_TRUE(PumpUntil([&] { return d.Text(kVoipPassword) == "voib" && !app->IsWaitDialogOpen(); }, 30000));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().c_str();
+    EXPECT_EQ(d.Text(kVoipAddresses[0]), "192.168.0.104");
+}
 }  // namespace

@@ -28,6 +28,7 @@ constexpr UINT kBusyDlg = 9103;
 constexpr UINT kFormDlg = 9104;
 constexpr UINT kListsDlg = 9105;
 constexpr UINT kDateDlg = 9106;
+constexpr UINT kAddressDlg = 9107;
 
 void RegisterTestTemplates() {
     RegisterDialogTemplate({kRangeDlg, "Enter Range", 0, 0,
@@ -46,6 +47,7 @@ void RegisterTestTemplates() {
     RegisterDialogTemplate({kListsDlg, "Lists", 0, 0,
                             {DropList(1, CBS_SORT), ListBox(2, LBS_SORT), DropList(3), ListBox(4)}});
     RegisterDialogTemplate({kDateDlg, "Date", 0, 0, {Label("Date"), DateTime(1204)}});
+    RegisterDialogTemplate({kAddressDlg, "Address", 0, 0, {Label("IP Address"), IPAddress(1022)}});
 }
 
 // The code under test: asks for a range in a modal dialog of its own.
@@ -241,6 +243,28 @@ TEST_F(DialogTest, ControlsByIdReadAndWriteAsTheSystemsCodeDoes) {
     dlg.GetDlgItem(1123)->ShowWindow(SW_HIDE);
     EXPECT_FALSE(d.IsVisible(1123));
     EXPECT_EQ(dlg.GetDlgItem(4711), nullptr);
+}
+
+TEST_F(DialogTest, AnAddressControlTellsANumberAbove255OrAMissingOneInsteadOfClampingIt) {
+    CDialog dlg(kAddressDlg);
+    ASSERT_TRUE(dlg.Create(kAddressDlg));
+    auto* address = dynamic_cast<CIPAddressCtrl*>(dlg.GetDlgItem(1022));
+    ASSERT_NE(address, nullptr);
+    DialogDriver d(dlg);
+    const struct { const char* typed; bool valid; DWORD read; } cases[] = {
+        {"10.0.0.1", true, 0x0A000001},  {"255.255.255.255", true, 0xFFFFFFFF}, {"", true, 0},
+        {"10.0.0.300", false, 0},        {"999.1.1.1", false, 0},                {"10.0..1", false, 0},
+        {"1.2.3", false, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(d.SetText(1022, c.typed));
+        EXPECT_EQ(address->IsValidAddress() != 0, c.valid) << c.typed;
+        DWORD read = 0;
+        address->GetAddress(read);
+        if (c.valid) {
+            EXPECT_EQ(read, c.read) << c.typed;
+        }
+    }
 }
 
 TEST_F(DialogTest, ADatePickerOffersOnlyTheDatesOfItsRange) {

@@ -110,3 +110,27 @@ TEST_F(LanSettingFixture, CancelWritesNothingAndIsNoFailure) {
     }
     EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().c_str();
 }
+
+TEST(LanSettingAddressTest, NumbersMustBeAnAddressAnythingElseIsAName) {
+    const struct { const char* entered; bool taken; } cases[] = {
+        {"192.168.0.10", true}, {"0.0.0.0", true},       {"255.255.255.255", true}, {"pbx.example", true},
+        {"localhost", true},    {"10.0.0.1a", true},     {"999.1.1", false},        {"10.0.0.256", false},
+        {"10.0.0", false},      {"10.0.0.1.5", false},   {"10..0.1", false},        {" 10.0.0.300 ", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CLanSettingDlg::IsAddressOrName(c.entered), c.taken) << c.entered;
+}
+
+TEST_F(LanSettingFixture, AnAddressThatIsNotFourNumbersOfAtMost255IsRefusedAndKept) {
+    StoreHistory({"10.0.0.1"});
+    for (const char* entered : {"999.1.1", "10.0.0.300"}) {
+        boxes.Clear();
+        OpenSettings([entered, this](DialogDriver& d) {
+            d.SetText(CLanSettingDlg::IDC_LAN_ADDRESS, entered);
+            d.Ok();
+            EXPECT_EQ(boxes.LastText(), "IP Address must be four numbers, each 0 to 255, or a host name.");
+            EXPECT_EQ(d.Text(CLanSettingDlg::IDC_LAN_ADDRESS), entered) << "the dialog stays with what was typed";
+            d.Cancel();
+        });
+        EXPECT_EQ(History(2), (std::vector<CString>{"10.0.0.1", ""})) << entered << " went into the history";
+    }
+}

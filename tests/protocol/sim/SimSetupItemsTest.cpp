@@ -31,6 +31,7 @@ TEST_P(SimSetupPerModel, ReadsAnswerOneRecordPerRackSlotAndPerStationPort) {
         EXPECT_EQ(slotReplies[i][2], i + 1) << "slot number in the item place";
         EXPECT_EQ(slotReplies[i][3], 0x00);
     }
+    EXPECT_EQ(slotReplies[3], (Bytes{0x21, 0x04, 4, 0x00, 96, 0})) << "every model starts with a VOIB in slot 4";
 
     auto ports = s.Ask({0x21, 0x0B, 0x02, 0x00, 0x00});
     ASSERT_EQ(ports.size(), GetParam().ports);

@@ -25,9 +25,9 @@ bool RangeBound(WORD high, WORD low, int& number) {
 bool InRack(const SimModel& model, int slot) { return slot >= 1 && slot <= model.rackSlots; }
 
 // What the system holds before anything was written: a small rack (a board with a
-// logical port, a DCOB and an STIB, in both groups), plan type 1, station groups 620 to
-// 699, a name and four addresses.
-const Bytes kDefaultRack[] = {{112, 0}, {115, 1}, {114, 0}};
+// logical port, a DCOB and an STIB, in both groups, and a VOIB, so that PGM 340 has a
+// board to set), plan type 1, station groups 620 to 699, a name and four addresses.
+const Bytes kDefaultRack[] = {{112, 0}, {115, 1}, {114, 0}, {96, 0}};
 constexpr BYTE kFirstPlanType = 1;
 Bytes StationGroupsOf(BYTE planType) {
     // The station groups move with the plan: 9700 to 9799 on type 4, else 620 to 699.
