@@ -3,6 +3,7 @@
 #include "PreProgrammedIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/GatewaySetup.h"
+#include "shell/PageHelpers.h"
 #include "ui/DataExchange.h"
 #include "ui/IPAddressCtrl.h"
 
@@ -11,6 +12,7 @@ constexpr int kNameItem = 1;
 constexpr int kLastItem = 5;
 // Items 2 to 5: server, CLI, gateway, subnet mask.
 int AddressControl(int item) { return IDC_SERVER_IP + item - 2; }
+const char* const kAddressFields[] = {"Server IP Address", "CLI IP Address", "Gateway Address", "Subnet Mask"};
 }  // namespace
 
 C108Page::C108Page() : CPropertyBasePage(IDD_PGM108) {}
@@ -51,9 +53,8 @@ int C108Page::ApplyData() {
     for (int i = 0; i < m_ipName.GetLength(); ++i) name.Add(BYTE(m_ipName[i]));
     CByteArray addresses[4];
     for (int item = 2; item <= kLastItem; ++item) {
-        BYTE f[4] = {};
-        if (auto* address = GetControl<CIPAddressCtrl>(AddressControl(item))) address->GetAddress(f[0], f[1], f[2], f[3]);
-        for (BYTE field : f) addresses[item - 2].Add(field);
+        if (!AppendAddress(addresses[item - 2], GetControl<CIPAddressCtrl>(AddressControl(item)), kAddressFields[item - 2]))
+            return FALSE;
     }
     return Services().SetupGateway().RequestPPINetworkSet(kOperationWrite, name, addresses[0], addresses[1], addresses[2], addresses[3]) == -1
                ? FALSE

@@ -106,14 +106,10 @@ int C321Page::Send(int op, const std::vector<int>& values) {
     CByteArray bytes;
     if (op != kOperationWrite || values.size() <= kDuration)
         return Services().NetworkGateway().RequestNetworkSuppAttri(0, op, 0, 0, 0, bytes);
-    auto addAddress = [&](int id) {
-        BYTE f[4] = {};
-        if (auto* control = GetControl<CIPAddressCtrl>(id)) control->GetAddress(f[0], f[1], f[2], f[3]);
-        for (BYTE field : f) bytes.Add(field);
-    };
-    addAddress(kBlfManagerIp);
+    // An address the system cannot take is refused before anything is sent.
+    if (!AppendAddress(bytes, GetControl<CIPAddressCtrl>(kBlfManagerIp), "BLF Manager IP")) return -1;
     bytes.Add(BYTE(values[kDuration]));
-    addAddress(kMulticastIp);
+    if (!AppendAddress(bytes, GetControl<CIPAddressCtrl>(kMulticastIp), "Multicast IP address")) return -1;
     bytes.Add(HIBYTE(WORD(m_recallTimer)));
     bytes.Add(LOBYTE(WORD(m_recallTimer)));
     return Services().NetworkGateway().RequestNetworkSuppAttri(0, op, values[kMode], values[kTcpPort],

@@ -133,6 +133,14 @@ TEST_F(LocationSessionTest, IpSettingIsReadAsFiveItemsWrittenAsFiveAndReloaded) 
     EXPECT_EQ(WritesOf(kNetwork), 0u) << "an IP name longer than 16 characters was sent";
 
     ASSERT_TRUE(d.SetText(IDC_IP_NAME, "VARO-HQ"));
+    // An octet above 255 is refused, naming the address, and stays as typed.
+    ASSERT_TRUE(d.SetText(IDC_GATEWAY_IP, "10.1.2.300"));
+    const CString typed = d.Text(IDC_GATEWAY_IP);
+    PressApply(1, false);
+    EXPECT_EQ(boxes.LastText(), "Gateway Address must be four numbers, each 0 to 255.");
+    EXPECT_EQ(WritesOf(kNetwork), 0u) << "an address above 255 was sent";
+    EXPECT_EQ(d.Text(IDC_GATEWAY_IP), typed);
+
     ASSERT_TRUE(d.SetText(IDC_GATEWAY_IP, "10.1.2.254"));
     PressApply(1);
     EXPECT_EQ(boxes.LastText(), kSuccess);

@@ -130,6 +130,21 @@ TEST_P(SupplementaryAttributesTest, PortsAddressesAndTimerRoundTrip) {
     }
     ASSERT_TRUE(d.SetText(kRecallTimer, "300"));
     ASSERT_TRUE(d.SetText(1381, "9999"));
+    // An address the system cannot take is refused, naming it, and nothing is written.
+    const struct { int id; const char* typed; const char* message; } refusals[] = {
+        {kBlfManagerIp, "172.16.0.999", "BLF Manager IP must be four numbers, each 0 to 255."},
+        {kMulticastIp, "224.0.0.", "Multicast IP address must be four numbers, each 0 to 255."},
+    };
+    for (const auto& r : refusals) {
+        const CString before = d.Text(r.id);
+        ASSERT_TRUE(d.SetText(r.id, r.typed));
+        const CString typed = d.Text(r.id);
+        PressApply(kCategory, false);
+        EXPECT_EQ(boxes.LastText(), r.message);
+        EXPECT_EQ(WritesOf(kSupplementaryAttributes), 0u) << r.typed;
+        EXPECT_EQ(d.Text(r.id), typed);
+        ASSERT_TRUE(d.SetText(r.id, before));
+    }
     page->GetControl<CIPAddressCtrl>(kBlfManagerIp)->SetAddress(172, 16, 0, 254);
     PressApply(kCategory);
     EXPECT_EQ(boxes.LastText(), kSuccess);
