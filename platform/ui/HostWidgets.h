@@ -10,6 +10,7 @@
 
 #include "ControlFactory.h"
 #include "UiWnd.h"
+#include "WindowPlacement.h"
 
 namespace platform::detail {
 
@@ -33,7 +34,7 @@ void EndHost(QWidget* host, bool modal, int result);
 
 class DialogHost : public QDialog {
 public:
-    DialogHost(CUiWnd* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
+    DialogHost(CUiWnd* owner, QWidget* parent) : QDialog(parent), m_owner(owner) { platform::KeepOnScreen(this); }
     void reject() override { Command(IDCANCEL); }
     void accept() override { Command(IDOK); }
     void Detach() { m_owner = nullptr; }
@@ -56,7 +57,7 @@ private:
 
 class FrameHost : public QMainWindow {
 public:
-    FrameHost(CUiWnd* owner, QWidget* parent) : QMainWindow(parent), m_owner(owner) {}
+    FrameHost(CUiWnd* owner, QWidget* parent) : QMainWindow(parent), m_owner(owner) { platform::KeepOnScreen(this); }
     void Detach() { m_owner = nullptr; }
 
 protected:

@@ -80,6 +80,7 @@ void CMDIChildWnd::FitToContent() {
 void CMDIChildWnd::InitialUpdateFrame(BOOL bMakeVisible) {
     CFrameWnd::InitialUpdateFrame(FALSE);
     FitToContent();
+    if (CMDIFrameWnd* f = GetMDIFrame()) f->PlaceNewChild(this);
     if (bMakeVisible) ActivateFrame();
 }
 
