@@ -4,12 +4,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyle>
 
 #include "CmdUI.h"
 #include "HostWidgets.h"
 #include "MDIChildWnd.h"
-#include "WindowPlacement.h"
 
 using namespace platform::detail;
 
@@ -87,13 +85,6 @@ void CMDIFrameWnd::MDIActivate(CWnd* child) {
     // Activation is reported by the area when the window system grants it; make sure the
     // frame hears of it even when the frame is not the active window.
     if (MDIGetActive() != child) OnSubWindowActivated(sub);
-}
-
-void CMDIFrameWnd::PlaceNewChild(CMDIChildWnd* child) {
-    auto* sub = child ? qobject_cast<QMdiSubWindow*>(child->GetWidget()) : nullptr;
-    if (!sub || !m_area) return;
-    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
-    sub->move(platform::NextCascadePosition(m_cascadeStep, sub->size(), m_area->viewport()->size(), step));
 }
 
 void CMDIFrameWnd::MDICascade() {

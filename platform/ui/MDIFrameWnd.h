@@ -34,9 +34,6 @@ private:
     void OnSubWindowActivated(QWidget* sub);
     // A hidden child in front hands its place to the shown child activated last, or to none.
     void OnChildHidden(CMDIChildWnd* child);
-    // A new child goes to the next place of the cascade inside the workspace.
-    void PlaceNewChild(CMDIChildWnd* child);
     QMdiArea* m_area = nullptr;
-    int m_cascadeStep = 0;
     HWND m_activeChild = nullptr;
 };
