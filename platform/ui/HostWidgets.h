@@ -74,8 +74,13 @@ public:
         m_owner = nullptr;
         m_onHidden = nullptr;
     }
-    // Runs when the window itself is hidden (not when its frame is).
+    // Runs when the window itself is hidden (not when its frame is), and when it goes.
     void OnHidden(std::function<void()> onHidden) { m_onHidden = std::move(onHidden); }
+    // The window is about to go: what follows it is told now, not once the area hears of it.
+    void Going() {
+        if (m_onHidden && !isHidden()) m_onHidden();
+        Detach();
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override { RouteClose(m_owner, e); }

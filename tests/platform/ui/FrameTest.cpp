@@ -208,6 +208,24 @@ TEST_F(FrameTest, ChildrenCascadeInsideTheWorkspace) {
     EXPECT_TRUE(startedOver) << "the cascade never started over";
 }
 
+// The main title names the child in front, or none: closing that child hands the title on
+// at once, whichever way it is closed.
+TEST_F(FrameTest, ClosingTheChildInFrontHandsTheTitleOnAtOnce) {
+    const CString base = "VARO-Series Caldra Software";
+    CChildFrame* preProgrammed = frame.OpenCategory(1, "Pre-Programmed");
+    CChildFrame* station = frame.OpenCategory(2, "Station Base Program");
+    ASSERT_TRUE(preProgrammed && station);
+    frame.MDIActivate(preProgrammed);
+    DialogDriver(*preProgrammed).CloseBox();
+    EXPECT_EQ(frame.GetWindowText(), base + " - Station Base Program");
+    EXPECT_EQ(frame.MDIGetActive(), station);
+    station->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame.GetWindowText(), base);
+    EXPECT_EQ(frame.MDIGetActive(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.GetWindowText(), base) << "and keeps it";
+}
+
 TEST_F(FrameTest, ClosingAChildThroughItsCloseBoxDestroysIt) {
     CChildFrame* tables = frame.OpenCategory(7, "Tables");
     ASSERT_NE(tables, nullptr);
