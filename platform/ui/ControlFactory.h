@@ -40,6 +40,9 @@ UINT VirtualKeyOf(int qtKey);
 inline constexpr const char* kFitsCaption = "varoFitsCaption";
 void FitCaptionWidth(QWidget* window, const QString& caption);
 
+// The text a tab bar is given for a tab's caption, which shows an "&" as itself.
+QString TabText(const char* caption);
+
 UINT ButtonCheck(const QWidget* w);
 void SetButtonCheck(QWidget* w, UINT check);
 

@@ -345,7 +345,7 @@ void CFrameWnd::OnClose() { DestroyWindow(); }
 
 BOOL CFrameWnd::DestroyWindow() {
     if (auto* host = dynamic_cast<FrameHost*>(GetWidget())) host->Detach();
-    if (auto* host = dynamic_cast<MdiChildHost*>(GetWidget())) host->Detach();
+    if (auto* host = dynamic_cast<MdiChildHost*>(GetWidget())) host->Going();
     bool wasMain = AfxGetApp() && AfxGetApp()->m_pMainWnd == this;
     for (auto& v : m_views) v->DestroyWindow();
     m_actions.clear();

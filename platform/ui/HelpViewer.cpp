@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "WindowPlacement.h"
 #include "core/Paths.h"
 
 namespace platform {
@@ -111,6 +112,7 @@ void CHelpViewer::Open(CWnd* owner, const char* file, const char* keyword) {
         QWidget* ownerWidget = owner && owner->GetWidget() ? owner->GetWidget()->window() : nullptr;
         auto* w = new QWidget(ownerWidget, Qt::Window);
         w->resize(640, 440);
+        platform::KeepOnScreen(w);
         auto* lay = new QVBoxLayout(w);
         auto* row = new QHBoxLayout;
         auto* list = new QListWidget(w);

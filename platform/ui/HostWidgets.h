@@ -10,6 +10,7 @@
 
 #include "ControlFactory.h"
 #include "UiWnd.h"
+#include "WindowPlacement.h"
 
 namespace platform::detail {
 
@@ -33,7 +34,7 @@ void EndHost(QWidget* host, bool modal, int result);
 
 class DialogHost : public QDialog {
 public:
-    DialogHost(CUiWnd* owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
+    DialogHost(CUiWnd* owner, QWidget* parent) : QDialog(parent), m_owner(owner) { platform::KeepOnScreen(this); }
     void reject() override { Command(IDCANCEL); }
     void accept() override { Command(IDOK); }
     void Detach() { m_owner = nullptr; }
@@ -56,7 +57,7 @@ private:
 
 class FrameHost : public QMainWindow {
 public:
-    FrameHost(CUiWnd* owner, QWidget* parent) : QMainWindow(parent), m_owner(owner) {}
+    FrameHost(CUiWnd* owner, QWidget* parent) : QMainWindow(parent), m_owner(owner) { platform::KeepOnScreen(this); }
     void Detach() { m_owner = nullptr; }
 
 protected:
@@ -73,8 +74,13 @@ public:
         m_owner = nullptr;
         m_onHidden = nullptr;
     }
-    // Runs when the window itself is hidden (not when its frame is).
+    // Runs when the window itself is hidden (not when its frame is), and when it goes.
     void OnHidden(std::function<void()> onHidden) { m_onHidden = std::move(onHidden); }
+    // The window is about to go: what follows it is told now, not once the area hears of it.
+    void Going() {
+        if (m_onHidden && !isHidden()) m_onHidden();
+        Detach();
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override { RouteClose(m_owner, e); }

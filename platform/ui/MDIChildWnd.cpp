@@ -5,11 +5,13 @@
 #include <QPixmap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include "HostWidgets.h"
 #include "MDIFrameWnd.h"
 #include "MenuTemplate.h"
 #include "ResourceStrings.h"
+#include "WindowPlacement.h"
 
 using namespace platform::detail;
 
@@ -77,9 +79,26 @@ void CMDIChildWnd::FitToContent() {
     if (!(m_style & WS_THICKFRAME)) sub->setFixedSize(sub->sizeHint().expandedTo(sub->size()));
 }
 
+namespace {
+// A new child goes to the next place of the cascade inside the workspace.
+void PlaceInCascade(CMDIChildWnd& child) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(child.GetWidget());
+    CMDIFrameWnd* frame = child.GetMDIFrame();
+    QMdiArea* area = frame ? frame->MdiArea() : nullptr;
+    if (!sub || !area) return;
+    // The workspace keeps how far its cascade has gone.
+    const char* const kCascadeStep = "varoCascadeStep";
+    int step = area->property(kCascadeStep).toInt();
+    const int stepPixels = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    sub->move(platform::NextCascadePosition(step, sub->size(), area->viewport()->size(), stepPixels));
+    area->setProperty(kCascadeStep, step);
+}
+}  // namespace
+
 void CMDIChildWnd::InitialUpdateFrame(BOOL bMakeVisible) {
     CFrameWnd::InitialUpdateFrame(FALSE);
     FitToContent();
+    PlaceInCascade(*this);
     if (bMakeVisible) ActivateFrame();
 }
 

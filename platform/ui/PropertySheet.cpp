@@ -37,7 +37,7 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
         page->AttachWidget(host, true);
         page->CreateHandle();
     }
-    m_tabs->addTab(host, page->GetCaption().toQString());
+    m_tabs->addTab(host, TabText(page->GetCaption().c_str()));
 }
 
 void CPropertySheet::RemovePage(int index) {

@@ -3,15 +3,24 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
+#include "ControlFactory.h"
+
 namespace {
 QTabBar* Bar(QWidget* w) { return qobject_cast<QTabBar*>(w); }
+CString CaptionOf(const QString& shown) { return CString(QString(shown).replace(QLatin1String("&&"), QLatin1String("&"))); }
+}  // namespace
+
+QString platform::detail::TabText(const char* caption) {
+    // The tab bar takes a single "&" as the mark of a key; captions come from data and
+    // page titles, where "&" means itself.
+    return QString::fromUtf8(caption ? caption : "").replace('&', QLatin1String("&&"));
 }
 
 int CTabCtrl::InsertItem(int index, const char* text) {
     QTabBar* b = Bar(m_widget);
     if (!b) return -1;
     QSignalBlocker block(b);
-    return b->insertTab(index, QString::fromUtf8(text ? text : ""));
+    return b->insertTab(index, platform::detail::TabText(text));
 }
 
 BOOL CTabCtrl::DeleteItem(int index) {
@@ -45,12 +54,12 @@ int CTabCtrl::SetCurSel(int index) {
 
 CString CTabCtrl::GetItemText(int index) const {
     QTabBar* b = Bar(m_widget);
-    return b ? CString(b->tabText(index)) : CString();
+    return b ? CaptionOf(b->tabText(index)) : CString();
 }
 
 BOOL CTabCtrl::SetItemText(int index, const char* text) {
     QTabBar* b = Bar(m_widget);
     if (!b || index < 0 || index >= b->count()) return FALSE;
-    b->setTabText(index, QString::fromUtf8(text ? text : ""));
+    b->setTabText(index, platform::detail::TabText(text));
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include "CmdUI.h"
 #include "ControlFactory.h"
 #include "HostWidgets.h"
+#include "WindowPlacement.h"
 #include "core/WinApp.h"
 
 namespace platform::detail {
@@ -286,6 +287,7 @@ int CUiWnd::GetCheckedRadioButton(int firstId, int lastId) const {
 void CUiWnd::MoveWindow(int x, int y, int cx, int cy, BOOL) {
     if (!m_widget) return;
     m_widget->setGeometry(x, y, cx, cy);
+    if (m_widget->isWindow() && m_widget->isVisible()) platform::FitOnScreen(m_widget);
 }
 
 void CUiWnd::GetWindowRect(RECT* r) const {
@@ -312,8 +314,12 @@ void CUiWnd::CenterWindow(CWnd* alternateOwner) {
     else if (QScreen* s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();
     if (area.isEmpty()) return;
-    QSize size = m_widget->isVisible() ? m_widget->frameSize() : m_widget->sizeHint();
+    // A window not shown yet has the size it was given, or else the one it asks for.
+    QSize size = m_widget->isVisible() ? m_widget->frameSize()
+                 : m_widget->testAttribute(Qt::WA_Resized) ? m_widget->size()
+                                                           : m_widget->sizeHint();
     m_widget->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    if (m_widget->isWindow() && m_widget->isVisible()) platform::FitOnScreen(m_widget);
 }
 
 void CUiWnd::Invalidate(BOOL) {

@@ -1,9 +1,11 @@
 // Caldra's start-up and the way the main frame hands Sabrel's replies to the pages.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -42,6 +44,26 @@ TEST_F(CaldraAppFixture, StartUpShowsTheMainWindowAndASecondStartEndsQuietly) {
     EXPECT_EQ(AfxGetMainWnd(), frame) << "the first one is untouched";
     EXPECT_EQ(boxes.Count(), 0) << "the second start ends without a message";
     second.ExitInstance();
+}
+
+// On a screen smaller than the main window's first size would like, the main window is
+// centred and wholly on it, and so is the password dialog.
+TEST_F(CaldraAppFixture, TheWindowsOfTheStartLieWhollyOnTheScreen) {
+    PumpEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(screen.width(), 1280) << "the test wants a screen narrower than the main window's first size";
+    const QRect main = frame->GetWidget()->frameGeometry();
+    EXPECT_LE((main.center() - screen.center()).manhattanLength(), 2)
+        << "the main window is centred at " << main.center().x() << "," << main.center().y();
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        ++shown;
+        EXPECT_TRUE(screen.contains(w->frameGeometry()))
+            << "\"" << w->windowTitle().toStdString() << "\" at " << w->frameGeometry().x() << ","
+            << w->frameGeometry().y() << " " << w->width() << "x" << w->height();
+    }
+    EXPECT_GE(shown, 2) << "the main window and the password dialog";
 }
 
 TEST_F(CaldraAppFixture, PictureOfTheMainWindowAfterStartUp) {

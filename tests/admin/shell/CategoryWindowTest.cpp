@@ -676,6 +676,16 @@ TEST_F(CategoryWindowTest, AnUnknownCategoryEndsTheProgramWithItsMessage) {
     SetQuitHandler(nullptr);
 }
 
+// The window lies wholly inside the workspace, which needs no scroll bars.
+void ExpectInWorkspace(QMdiArea& area, QWidget* child) {
+    const QRect inArea(child->mapTo(area.viewport(), QPoint(0, 0)), child->size());
+    EXPECT_TRUE(area.viewport()->rect().contains(inArea))
+        << "a " << child->width() << " x " << child->height() << " window at (" << inArea.x() << ", " << inArea.y()
+        << ") in a " << area.viewport()->width() << " x " << area.viewport()->height() << " area";
+    EXPECT_FALSE(area.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area.verticalScrollBar()->isVisible());
+}
+
 // The program's own pages, as the operator sees them in the main window at its first size.
 class FirstSizeTest : public CaldraSessionFixture {
 protected:
@@ -690,7 +700,10 @@ TEST_F(FirstSizeTest, EveryCategoryWindowFitsBesideTheItemWindowWithApplyAndClos
     QWidget* main = frame->GetWidget();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const MainFrameSize started = FirstMainFrameSize(screen.width(), screen.height());
-    EXPECT_EQ(main->size(), QSize(started.width, started.height)) << "the first size is not the one the screen allows";
+    // Where the screen is narrower than that, the window's borders are kept on it too.
+    const QSize borders = main->frameGeometry().size() - main->size();
+    EXPECT_EQ(main->size(), QSize(started.width, started.height).boundedTo(screen.size() - borders))
+        << "the first size is not the one the screen allows";
     const struct {
         QSize screen;
         QSize first;
@@ -718,14 +731,7 @@ TEST_F(FirstSizeTest, EveryCategoryWindowFitsBesideTheItemWindowWithApplyAndClos
         PumpEvents();
         CChildFrame* window = dynamic_cast<CChildFrame*>(frame->FindCategoryWindow(row.category));
         ASSERT_NE(window, nullptr);
-        QWidget* child = window->GetWidget();
-        const QRect inArea(child->mapTo(area->viewport(), QPoint(0, 0)), child->size());
-        EXPECT_TRUE(area->viewport()->rect().contains(inArea))
-            << "a " << child->width() << " x " << child->height() << " window at (" << inArea.x() << ", "
-            << inArea.y() << ") in a " << area->viewport()->width() << " x " << area->viewport()->height()
-            << " area";
-        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
-        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+        ExpectInWorkspace(*area, window->GetWidget());
         for (int button : {ID_APPLY_NOW, IDCANCEL}) {
             QWidget* w = window->GetSheet()->GetDlgItem(button)->GetWidget();
             ASSERT_TRUE(w->isVisible());
@@ -739,6 +745,28 @@ TEST_F(FirstSizeTest, EveryCategoryWindowFitsBesideTheItemWindowWithApplyAndClos
         }
         window->SendMessage(WM_CLOSE);
         PumpEvents();
+    }
+}
+
+// Opened one after another and left open, as by searching "pgm 190", "pgm 340" and
+// "pgm 220" with the System window open, every category window lies wholly inside the
+// workspace.
+TEST_F(FirstSizeTest, CategoryWindowsOpenedOneAfterAnotherLieWhollyInTheWorkspace) {
+    QWidget* main = frame->GetWidget();
+    const MainFrameSize first = FirstMainFrameSize(1366, 728);
+    main->resize(first.width, first.height);
+    PumpEvents();
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    const struct {
+        const char* label;
+        int category, pgm;
+    } opened[] = {{"System Base Program", 4, -1}, {"Station Group", 5, 190}, {"VoIP", 10, 340}, {"Tables", 7, 220}};
+    for (const auto& o : opened) {
+        SCOPED_TRACE(o.label);
+        ASSERT_EQ(frame->OpenPgmWindow(o.label, o.category, o.pgm), 1);
+        PumpEvents();
+        ExpectInWorkspace(*area, frame->FindCategoryWindow(o.category)->GetWidget());
     }
 }
 

@@ -5,11 +5,13 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QLineEdit>
+#include <QScreen>
 #include <type_traits>
 
 #include "core/MessageBox.h"
@@ -29,6 +31,7 @@ constexpr UINT kFormDlg = 9104;
 constexpr UINT kListsDlg = 9105;
 constexpr UINT kDateDlg = 9106;
 constexpr UINT kAddressDlg = 9107;
+constexpr UINT kHugeDlg = 9108;
 
 void RegisterTestTemplates() {
     RegisterDialogTemplate({kRangeDlg, "Enter Range", 0, 0,
@@ -48,6 +51,10 @@ void RegisterTestTemplates() {
                             {DropList(1, CBS_SORT), ListBox(2, LBS_SORT), DropList(3), ListBox(4)}});
     RegisterDialogTemplate({kDateDlg, "Date", 0, 0, {Label("Date"), DateTime(1204)}});
     RegisterDialogTemplate({kAddressDlg, "Address", 0, 0, {Label("IP Address"), IPAddress(1022)}});
+    // Placed layout larger than any screen the tests run on.
+    RegisterDialogTemplate({kHugeDlg, "Select group member", 900, 700,
+                            {List(1118).At(7, 7, 886, 660), DefButton(IDOK, "OK").At(780, 676, 54, 14),
+                             Button(IDCANCEL, "Cancel").At(840, 676, 54, 14)}});
 }
 
 // The code under test: asks for a range in a modal dialog of its own.
@@ -203,6 +210,47 @@ public:
         if ((nID & 0xFFF0) != SC_CLOSE) CDialog::OnSysCommand(nID, lParam);
     }
 };
+
+// Whatever place or size a program asks for, a window lies wholly on the screen's free
+// area; where it fits, it keeps its size.
+TEST_F(DialogTest, EveryWindowLiesWhollyOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    auto onScreen = [&](CWnd& wnd) {
+        const QRect frame = wnd.GetWidget()->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height() << " on a screen of " << screen.width() << "x"
+                                            << screen.height();
+    };
+
+    // Moved past the bottom right corner, and centred on an owner that hangs off the left.
+    CDialog owner(kRangeDlg);
+    ASSERT_TRUE(owner.Create(kRangeDlg, nullptr));
+    owner.ShowWindow(SW_SHOW);
+    QApplication::processEvents();
+    const QSize size = owner.GetWidget()->size();
+    owner.MoveWindow(screen.right() - 40, screen.bottom() - 30, size.width(), size.height());
+    onScreen(owner);
+    EXPECT_EQ(owner.GetWidget()->size(), size) << "a window that fits keeps its size";
+    owner.GetWidget()->move(screen.left() - size.width() / 2, screen.top() + 10);
+
+    ScriptedDialogs dialogs;
+    dialogs.Expect(kChoiceDlg, [&](DialogDriver& d) {
+        onScreen(d.Window());
+        d.Cancel();
+    });
+    CDialog child(kChoiceDlg, &owner);
+    child.DoModal();
+
+    // Bigger than the screen: shrunk to it.
+    dialogs.Expect(kHugeDlg, [&](DialogDriver& d) {
+        onScreen(d.Window());
+        d.Cancel();
+    });
+    CDialog huge(kHugeDlg, &owner);
+    huge.DoModal();
+    EXPECT_TRUE(dialogs.Pending().empty());
+    owner.DestroyWindow();
+}
 
 TEST_F(DialogTest, ModelessDialogCanRefuseEscapeAndTheCloseBox) {
     CBusyDlg dlg;

@@ -32,6 +32,7 @@ constexpr UINT kMainRes = 9301;
 constexpr UINT kChildRes = 9302;
 constexpr UINT kFormDlg = 9303;
 constexpr UINT kTreeDlg = 9304;
+constexpr UINT kSheetDlg = 9305;
 constexpr UINT ID_CONNECT = 32771;
 constexpr UINT ID_DISCONNECT = 32772;
 constexpr UINT ID_RELOAD = 32777;
@@ -53,6 +54,7 @@ void RegisterFrameResources() {
     using namespace platform::dlg;
     RegisterDialogTemplate({kFormDlg, "", 0, 0, {Label("Category window"), Edit(1001)}, DS_CHILD_PAGE});
     RegisterDialogTemplate({kTreeDlg, "", 0, 0, {Tree(1006).Size(120, 160)}, DS_CHILD_PAGE});
+    RegisterDialogTemplate({kSheetDlg, "", 0, 0, {List(1118).Size(200, 150)}, DS_CHILD_PAGE});
 }
 
 std::vector<std::string> g_log;
@@ -119,11 +121,11 @@ public:
         return 0;
     }
     // As a program opens a document window: document, frame and view from the template.
-    CChildFrame* OpenCategory(int category, const char* title) {
+    CChildFrame* OpenCategory(int category, const char* title, UINT form = kFormDlg) {
         CMultiDocTemplate tmpl(
             kChildRes, [] { return std::make_unique<CDocument>(); },
             [category] { return std::make_unique<CChildFrame>(category); },
-            [] { return std::make_unique<CFormView>(kFormDlg); });
+            [form] { return std::make_unique<CFormView>(form); });
         std::unique_ptr<CMDIChildWnd> child = tmpl.CreateNewFrame(tmpl.CreateNewDocument(), this);
         if (!child) return nullptr;
         child->SetTitle(title);
@@ -181,6 +183,47 @@ TEST_F(FrameTest, MdiChildOpensAndIsActivated) {
     ASSERT_NE(sub, nullptr);
     EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint) << "a fixed child has no maximise box";
     EXPECT_EQ(sub->minimumSize(), sub->maximumSize()) << "nor can it be resized";
+}
+
+// Children open in a cascade that starts over at the corner when the next would not fit:
+// each wholly inside the workspace, none on top of the one before.
+TEST_F(FrameTest, ChildrenCascadeInsideTheWorkspace) {
+    QMdiArea* area = frame.MdiArea();
+    QPoint previous(-1, -1);
+    bool startedOver = false;
+    for (int category = 1; category <= 8; ++category) {
+        SCOPED_TRACE(category);
+        CChildFrame* child = frame.OpenCategory(category, "Category", kSheetDlg);
+        ASSERT_NE(child, nullptr);
+        QApplication::processEvents();
+        QWidget* w = child->GetWidget();
+        const QRect inArea(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inArea))
+            << inArea.x() << "," << inArea.y() << " " << inArea.width() << "x" << inArea.height() << " in a "
+            << area->viewport()->width() << "x" << area->viewport()->height() << " workspace";
+        EXPECT_NE(inArea.topLeft(), previous) << "on top of the one before";
+        startedOver = startedOver || (previous.x() > 0 && inArea.topLeft() == QPoint(0, 0));
+        previous = inArea.topLeft();
+    }
+    EXPECT_TRUE(startedOver) << "the cascade never started over";
+}
+
+// The main title names the child in front, or none: closing that child hands the title on
+// at once, whichever way it is closed.
+TEST_F(FrameTest, ClosingTheChildInFrontHandsTheTitleOnAtOnce) {
+    const CString base = "VARO-Series Caldra Software";
+    CChildFrame* preProgrammed = frame.OpenCategory(1, "Pre-Programmed");
+    CChildFrame* station = frame.OpenCategory(2, "Station Base Program");
+    ASSERT_TRUE(preProgrammed && station);
+    frame.MDIActivate(preProgrammed);
+    DialogDriver(*preProgrammed).CloseBox();
+    EXPECT_EQ(frame.GetWindowText(), base + " - Station Base Program");
+    EXPECT_EQ(frame.MDIGetActive(), station);
+    station->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame.GetWindowText(), base);
+    EXPECT_EQ(frame.MDIGetActive(), nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.GetWindowText(), base) << "and keeps it";
 }
 
 TEST_F(FrameTest, ClosingAChildThroughItsCloseBoxDestroysIt) {

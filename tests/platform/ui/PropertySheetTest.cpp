@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTabBar>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ constexpr UINT WM_PAGE_READY = WM_USER + 0x200;
 constexpr UINT kAttrPage = 9201;
 constexpr UINT kGroupPage = 9202;
 constexpr UINT kOnOffDlg = 9203;
+constexpr UINT kAmpersandPage = 9204;
+constexpr UINT kTabsDlg = 9205;
 
 void RegisterPageTemplates() {
     RegisterDialogTemplate({kAttrPage, "Station Attribute l", 0, 0,
@@ -31,6 +34,9 @@ void RegisterPageTemplates() {
     RegisterDialogTemplate({kGroupPage, "Station Group", 0, 0,
                             {Label("Group :"), DropList(1463), Check(1069, "Enabled")},
                             DS_CHILD_PAGE});
+    RegisterDialogTemplate({kAmpersandPage, "Centralized Attendant & VPN CO Group Assignment", 0, 0,
+                            {Label("Group :"), DropList(1463)}, DS_CHILD_PAGE});
+    RegisterDialogTemplate({kTabsDlg, "Tabs", 0, 0, {Tab(1300)}});
     RegisterDialogTemplate({kOnOffDlg, "Set On/Off", 0, 0,
                             Controls({{Group("Status"), Radio(1010, "On"), Radio(1011, "Off"), End()}, OkCancel()})});
 }
@@ -120,6 +126,48 @@ protected:
         g_log.clear();
     }
 };
+
+// What a tab bar draws for its text: "&&" is one "&", a single "&" only marks a key.
+std::string DrawnText(const QString& text) {
+    QString drawn;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && ++i >= text.size()) break;
+        drawn += text[i];
+    }
+    return drawn.toStdString();
+}
+
+TEST_F(PropertySheetTest, ATabShowsItsCaptionAsWrittenAmpersandsIncluded) {
+    const char* caption = "Centralized Attendant & VPN CO Group Assignment";
+    CPropertyPage page(kAmpersandPage);
+    CPropertySheet sheet("Network");
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create());
+    auto* bar = qobject_cast<QTabBar*>(sheet.GetTabControl()->GetWidget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(DrawnText(bar->tabText(0)), caption) << "the page's tab";
+    EXPECT_EQ(sheet.GetTabControl()->GetItemText(0), caption);
+
+    // Tabs a program adds and renames itself.
+    CDialog dlg(kTabsDlg);
+    ASSERT_TRUE(dlg.Create(kTabsDlg));
+    auto* tabs = static_cast<CTabCtrl*>(dlg.GetDlgItem(1300));
+    ASSERT_NE(tabs, nullptr);
+    bar = qobject_cast<QTabBar*>(tabs->GetWidget());
+    ASSERT_NE(bar, nullptr);
+    for (const char* text : {"Fish & Chips", "R&&D", "&"}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(tabs->InsertItem(0, text), 0);
+        EXPECT_EQ(DrawnText(bar->tabText(0)), text);
+        EXPECT_EQ(tabs->GetItemText(0), text);
+        const CString renamed = CString::Formatted("%s again", text);
+        ASSERT_TRUE(tabs->SetItemText(0, renamed));
+        EXPECT_EQ(DrawnText(bar->tabText(0)), renamed.c_str());
+        EXPECT_EQ(tabs->GetItemText(0), renamed);
+        ASSERT_TRUE(tabs->DeleteItem(0));
+    }
+    dlg.DestroyWindow();
+}
 
 TEST_F(PropertySheetTest, PagesActivateInOrderAndAnnounceTheirFirstActivationOnly) {
     CCategorySheet sheet;

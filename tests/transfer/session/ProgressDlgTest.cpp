@@ -4,7 +4,9 @@
 // on the user-interface thread.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -221,6 +223,58 @@ TEST_F(ProgressDlgTest, ASessionsDialogIsShownOnTheUserInterfaceThreadWhileTheSe
     run.Expect(kAgain, [](DialogDriver& d) { d.Cancel(); });
     EXPECT_EQ(run.Run(), 0);
     EXPECT_EQ(g_answer, IDOK);
+}
+
+// Every window shown now lies wholly on the screen's free area.
+void ExpectWindowsOnScreen(const char* step) {
+    QCoreApplication::processEvents();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame))
+            << step << ": \"" << w->windowTitle().toStdString() << "\" at " << frame.x() << "," << frame.y() << " "
+            << frame.width() << "x" << frame.height() << " on a screen of " << screen.width() << "x"
+            << screen.height();
+    }
+}
+
+// On a screen smaller than the operator's, each step of both tools' wizard, the progress
+// window and its monitor lie wholly on the screen, where the progress and monitor windows
+// would have their right edge beyond it.
+TEST_F(ProgressDlgTest, EveryStepOfTheWizardLiesWhollyOnASmallScreen) {
+    ASSERT_LT(QGuiApplication::primaryScreen()->availableGeometry().width(), 1280);
+    for (const TransferTool* tool : {&MertokTool(), &PellanTool()}) {
+        SCOPED_TRACE(tool->name);
+        WizardRun run(*tool);
+        const QString file = tool->hasDirection ? run.Path("SITE.USR") : Image(run, QByteArray(600, 'x'));
+        if (tool->hasDirection) {
+            QFile db(file);
+            ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+            db.write(QByteArray(1024, 'D'));
+        }
+        run.Expect(kSystem, [](DialogDriver& d) {
+            ExpectWindowsOnScreen("system selection");
+            d.Ok();
+        });
+        run.Expect(kLink, [](DialogDriver& d) {
+            ExpectWindowsOnScreen("connection type");
+            d.Click(1027);
+            d.Ok();
+        });
+        run.Expect(kUser, [file](DialogDriver& d) {
+            ExpectWindowsOnScreen("user information");
+            d.SetText(1002, file.toLocal8Bit().constData());
+            d.SetText(d.Has(1073) ? 1073 : 1274, "10.0.0.9");
+            d.Ok();
+        });
+        run.Expect(kProgress, [&](DialogDriver& d) {
+            ASSERT_TRUE(Progress(d).Monitor().GetSafeHwnd());
+            ExpectWindowsOnScreen("progress and monitor");
+            d.Click(1020);
+        });
+        EXPECT_EQ(run.Run(), 0);
+    }
 }
 
 TEST_F(ProgressDlgTest, TheMonitorClosesItselfAndOpensAgainWithTheBannerWhileIdle) {
