@@ -18,7 +18,8 @@ inline constexpr EntryField k172Fields[] = {
 };
 inline constexpr EntryTable k172Table = {.list = 1172, .heading = "Flex Btn", .count = 4, .first = 1,
     .key = EntryKey::Item, .readEach = true, .dialog = IDD_PBX_ACCESS_CODE, .set = 1123, .setText = "Add Access Code",
-    .remove = 1124, .removeText = "Remove Access Code", .cleared = 0, .clearedCount = 2, .headingWidth = 110};
+    .remove = 1124, .removeText = "Remove Access Code", .cleared = 0, .clearedCount = 2, .headingWidth = 110,
+    .emptyDialog = true};  // "Add Access Code" opens on an empty code, not the row's
 
 inline constexpr const char* kAccessCodeLength = "You must enter 1 or 2 digit";
 inline constexpr const char* kAccessCodeRemoved = "Successfully remove access code!";

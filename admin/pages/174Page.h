@@ -2,7 +2,11 @@
 // PGM 174, RS-232C Port Setting: the system's five serial ports, named by 174.dat, read
 // with one request that goes as a frame per port and is answered port by port: baud rate
 // (a record of 174_1.dat), CTS/RTS, P-Break and lines per page. "Setting" writes the
-// selected port from the port dialog at once; Apply does nothing.
+// selected port from the port dialog at once; Apply does nothing. A baud 174_1.dat
+// lacks shows an empty cell, and the dialog left without a baud writes back the port's
+// baud as read.
+#include <array>
+
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 #include "shell/DataTable.h"
@@ -30,6 +34,8 @@ inline constexpr EntryTable k174Table = {.list = 1172, .heading = "COM Port", .c
 
 // The fastest baud value each port takes (174_1.dat values its bauds by their order).
 inline constexpr int k174Fastest38400 = 7, k174Fastest19200 = 6;
+// What the family writes for a baud left without a choice.
+inline constexpr BYTE k174NoBaud = 0xFF;
 inline constexpr const char* kMaxSpeed38400 = "Max Speed is 38400 BAUD. Check Limits!!";
 inline constexpr const char* kMaxSpeed19200 = "Max Speed is 19200 BAUD. Check Limits!!";
 
@@ -37,8 +43,21 @@ class C174Page : public CEntryTablePage {
 public:
     C174Page() : CEntryTablePage(IDD_PGM174, k174Table, k174Fields) {}
 
+    // Keeps the baud value the reply brings for its port, then shows the port.
+    int OnReceiveData() override {
+        const CDWordArray& elements = Reply().GetElements();
+        const int at = Reply().GetReplyPos();
+        // Port, a byte not used, the baud value.
+        if (elements.GetSize() - at > 2) {
+            const int row = int(elements[at]) - k174Table.first;
+            if (row >= 0 && row < k174Table.count) m_baudRead[size_t(row)] = BYTE(elements[at + 2]);
+        }
+        return CEntryTablePage::OnReceiveData();
+    }
+
 protected:
-    // A read asks for every port at once, a write carries the port's four bytes.
+    // A read asks for every port at once, a write carries the port's four bytes: the baud
+    // left without a choice (the family's 0xFF) is the one the port's last read brought.
     int Send(int op, int entry, const CByteArray& data) override {
         CGatewaySystem& gateway = Services().SystemGateway();
         if (op == kOperationRead) {
@@ -46,15 +65,18 @@ protected:
             for (int port = k174Table.first; port < k174Table.first + k174Table.count; ++port) ports.Add(BYTE(port));
             return gateway.RequestSYSRS232Set(op, ports, {}, {}, {}, {});
         }
-        if (data.GetSize() < 4) return -1;
-        return gateway.RequestSYSRS232Set(op, {BYTE(entry)}, {data[0]}, {data[1]}, {data[2]}, {data[3]});
+        const int row = entry - k174Table.first;
+        if (data.GetSize() < 4 || row < 0 || row >= k174Table.count) return -1;
+        const BYTE baud = data[0] == k174NoBaud ? m_baudRead[size_t(row)] : data[0];
+        return gateway.RequestSYSRS232Set(op, {BYTE(entry)}, {baud}, {data[1]}, {data[2]}, {data[3]});
     }
     // Lines per page are checked while the dialog is open.
     void CheckEntryDialog(CDataExchange* pDX, const std::vector<CString>& texts) override {
         pDX->PrepareEditCtrl(k174Lpp);
         DDV_MinMaxInt(pDX, ToInt(texts[3]), k174LeastLpp, k174MostLpp);
     }
-    // Ports 1, 4 and 5 run up to 38400 baud, port 3 up to 19200, port 2 at any speed.
+    // Ports 1, 4 and 5 run up to 38400 baud, port 3 up to 19200, port 2 at any speed: a
+    // baud chosen in the dialog is checked; none chosen goes back as read, unchecked.
     bool CheckEntry(int entry, const std::vector<CString>& texts) override {
         const CDataTable* bauds = ValueTable(k174Fields[0]);
         const int baud = bauds ? bauds->ValueAt(bauds->IndexOfName(texts[0].c_str())) : -1;
@@ -68,4 +90,8 @@ protected:
         }
         return true;
     }
+
+private:
+    // Per port, the baud value its last read brought; 0 before any, as the port arrays start.
+    std::array<BYTE, size_t(k174Table.count)> m_baudRead{};
 };

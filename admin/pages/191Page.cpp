@@ -1,5 +1,7 @@
 #include "191Page.h"
 
+#include <algorithm>
+
 #include "190Page.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
@@ -240,11 +242,15 @@ void C191Page::SetUcdPriorities() {
     if (dlg.DoModal() != IDOK) return;
     // Pairs of station and priority in slot order; a priority left without a choice is 0.
     CWordArray pairs;
-    for (int i = 0; i < m_priorities.count && i < entry->memberCount; ++i) {
+    const int members = std::min(m_priorities.count, entry->memberCount);
+    for (int i = 0; i < members; ++i) {
         const int priority = m_priorities.pairs[size_t(i)].priority;
-        entry->members[size_t(i)].priority = priority;
         pairs.Add(WORD(entry->members[size_t(i)].station));
         pairs.Add(WORD(priority < 0 ? 0 : priority));
     }
-    Services().StationGroupGateway().RequestSTNGUCDGroupAttriPriority(kOperationWrite, m_priorityIndex, pairs);
+    // A write not sent (too many members for one request, told by the gateway) or not
+    // taken leaves the entry with the priorities the system has.
+    if (Services().StationGroupGateway().RequestSTNGUCDGroupAttriPriority(kOperationWrite, m_priorityIndex, pairs) != 0)
+        return;
+    for (int i = 0; i < members; ++i) entry->members[size_t(i)].priority = m_priorities.pairs[size_t(i)].priority;
 }

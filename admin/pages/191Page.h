@@ -5,7 +5,8 @@
 // Setting" reads the attribute item of the selected group's type, whose reply opens that
 // type's dialog (StationGroupAttrDlg.h); its OK writes the item. The UCD dialog's
 // "Setting" reads the members' priorities into the Button View dialog, whose OK writes
-// them. Apply writes nothing.
+// them: as many as one request carries (kUcdPrioritiesPerWrite), and the group keeps
+// the priorities the system has until the system has taken new ones. Apply writes nothing.
 #include <memory>
 #include <vector>
 

@@ -13,9 +13,12 @@
 // In the order of the entry's record; the digits come last.
 inline constexpr EntryField k202Fields[] = {
     {1222, "CO Line No.", nullptr, EntryCoding::Word, nullptr, 0, 0, 85, nullptr, "CO Line Number"},
-    {1187, "Index of Flexible DID Table", nullptr, EntryCoding::Word, nullptr, 0, 0, 170},
+    // An index of 0 to 999: the edit takes at most 3 characters.
+    {.id = 1187, .label = "Index of Flexible DID Table", .key = nullptr, .coding = EntryCoding::Word, .width = 170,
+     .limit = 3},
     {1223, "Sub Number", nullptr, EntryCoding::Choice, "0|1|2|3|4|5|6|7|8|9", 0, 0, 85},
-    {1540, "Same MSN", nullptr, EntryCoding::Choice, "OFF|ON", 0, 0, 75, "2.2Ah", "Block Same MSN INC"},
+    // The "block same MSN" flag: 0 off, any other value on.
+    {1540, "Same MSN", nullptr, EntryCoding::OffOn, "OFF|ON", 0, 0, 75, "2.2Ah", "Block Same MSN INC"},
     {1186, "MSN Number", nullptr, EntryCoding::Digits, nullptr, 0, 20, 175},
 };
 inline constexpr EntryTable k202Table = {.list = 1220, .heading = "Index", .count = 250, .first = 0,

@@ -22,10 +22,3 @@ void C450Page::Initialise(const InitButton& button) {
     AfxMessageBox(kResetDoneMessage);
     Services().ForceLogOff();
 }
-
-int C450Page::OnReceiveData() {
-    const CDWordArray& reply = Reply().GetElements();
-    // Without this, a refused initialisation would look done.
-    if (reply.GetSize() >= 2 && reply[1] != 0) AfxMessageBox(kInitFailedMessage);
-    return TRUE;
-}

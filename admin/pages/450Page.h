@@ -1,8 +1,8 @@
 #pragma once
 // PGM 450, database initialisation: a command page. It reads nothing and Apply writes
 // nothing; each button returns one part of the system's database to its initial state,
-// or resets the system, after a question. The system's result is shown only when it
-// is a failure.
+// or resets the system, after a question. The system's 16-bit result has no meaning
+// the program could tell the operator, so it is not shown: it stays in the packet trace.
 #include "shell/PropertyBasePage.h"
 
 inline constexpr UINT IDD_PGM450 = 225;
@@ -59,15 +59,14 @@ inline constexpr int kSystemResetCode = 15;
 
 inline constexpr const char* kResetDoneMessage = "VARO System Reset Successfully.";
 inline constexpr const char* kFrom2_2AhMessage = "This feature is available from MPB 2.2Ah!\n";
-inline constexpr const char* kInitFailedMessage = "Can't update VARO System successfully";
 
 class C450Page : public CPropertyBasePage {
 public:
     C450Page();
 
     int RequestData() override { return TRUE; }
-    // The system's answer: [code, result]; a result other than 0 is a failure.
-    int OnReceiveData() override;
+    // The system's answer, [code, result], has been counted off by the main frame, which
+    // closed the wait window; the page shows nothing of it (the base does nothing).
 
 private:
     void Initialise(const InitButton& button);

@@ -28,7 +28,8 @@ std::vector<std::string> WordsOf(const char* words) {
 }
 
 bool IsListCoding(EntryCoding coding) {
-    return coding == EntryCoding::Choice || coding == EntryCoding::Flag || coding == EntryCoding::TableValue;
+    return coding == EntryCoding::Choice || coding == EntryCoding::Flag || coding == EntryCoding::OffOn ||
+           coding == EntryCoding::TableValue;
 }
 
 int PositionIn(const std::vector<std::string>& words, const CString& text) {
@@ -65,8 +66,9 @@ protected:
             if (field.coding == EntryCoding::Length) continue;
             if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(field.id))) {
                 for (const std::string& word : m_part.words[i]) list->AddString(word.c_str());
-            } else if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(field.id)); edit && field.coding == EntryCoding::Digits) {
-                edit->LimitText(field.high);
+            } else if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(field.id))) {
+                if (field.coding == EntryCoding::Digits) edit->LimitText(field.high);
+                else if (field.limit > 0) edit->LimitText(field.limit);
             }
             // A station number not shown is none yet.
             if (field.coding == EntryCoding::Station && m_texts[i].IsEmpty()) m_texts[i] = "0";
@@ -136,7 +138,8 @@ const CDataTable* CEntryTablePage::ValueTable(const EntryField& field) const {
 }
 
 std::vector<std::string> CEntryTablePage::ListWords(const EntryField& field) const {
-    if (field.coding == EntryCoding::Choice || field.coding == EntryCoding::Flag) return WordsOf(field.words);
+    if (field.coding == EntryCoding::Choice || field.coding == EntryCoding::Flag || field.coding == EntryCoding::OffOn)
+        return WordsOf(field.words);
     std::vector<std::string> names;
     if (const CDataTable* table = field.coding == EntryCoding::TableValue ? ValueTable(field) : nullptr) {
         CStringArray all;
@@ -260,9 +263,12 @@ CString CEntryTablePage::ReadField(const EntryField& field) {
         case EntryCoding::Number: return FormatInt(value);
         case EntryCoding::Word: return value == kNotAssignedWord ? CString() : FormatInt(value);
         case EntryCoding::Choice:
-        case EntryCoding::Flag: {
+        case EntryCoding::Flag:
+        case EntryCoding::OffOn: {
             const std::vector<std::string> words = WordsOf(field.words);
-            const int word = field.coding == EntryCoding::Flag ? (value == 0 ? 1 : 0) : value;
+            const int word = field.coding == EntryCoding::Flag    ? (value == 0 ? 1 : 0)
+                             : field.coding == EntryCoding::OffOn ? (value == 0 ? 0 : 1)
+                                                                  : value;
             return word >= 0 && size_t(word) < words.size() ? CString(words[size_t(word)].c_str()) : CString();
         }
         case EntryCoding::TableValue: {
@@ -295,6 +301,7 @@ bool CEntryTablePage::CheckFields(const std::vector<CString>& texts) {
                 break;
             case EntryCoding::Choice:
             case EntryCoding::Flag:
+            case EntryCoding::OffOn:
             case EntryCoding::TableValue:
             case EntryCoding::Station:
             case EntryCoding::Length: break;
@@ -326,7 +333,8 @@ CByteArray CEntryTablePage::EntryBytes(const std::vector<CString>& texts) const 
                 ++values;
                 break;
             }
-            case EntryCoding::Choice: {
+            case EntryCoding::Choice:
+            case EntryCoding::OffOn: {
                 const int position = PositionOf(field, text);
                 bytes.Add(position < 0 ? kNoChoice : BYTE(position));
                 ++values;

@@ -27,6 +27,8 @@ enum class EntryCoding {
              // as the position, nothing chosen as 0xFF; a drop-down list
     Flag,    // two words "ON|OFF": 0 shows the second, any other value the first; written as
              // 1 for the first, 0 for the second, nothing chosen as 0xFF; a drop-down list
+    OffOn,   // two words "OFF|ON", in the list's order: 0 shows the first, any other value the
+             // second; written as the position (0 off, 1 on), nothing chosen as 0xFF; a drop-down list
     TableValue,  // a value table's record (table): the element shows the name of the record
                  // holding it, a value without one nothing; written as the chosen record's
                  // value, nothing chosen as 0xFF; a drop-down list of the table's names
@@ -66,6 +68,7 @@ struct EntryField {
     const char* prompt = nullptr; // the dialog's label where it differs from the column's heading
     LengthRule length = {};       // Length: the rule of its byte
     const char* table = nullptr;  // TableValue: the value table's name ("168_1"), from the model's folder
+    int limit = 0;                // Number, Word: the edit's most characters (0: any); Digits take high
 };
 
 // Where a reply carries the number of its entry.

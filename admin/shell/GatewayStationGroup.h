@@ -3,6 +3,14 @@
 // (a write also answered with success), -1 otherwise. Every method sends item 0.
 #include "GatewayCommon.h"
 
+// The most members whose priorities one write (0x250F) carries: a frame holds 63 bytes,
+// of which code, length, item, operation and group index take 7, and each member 3.
+inline constexpr int kUcdPrioritiesPerWrite = 18;
+// Told when a UCD group has more members than that: the members, then that most.
+inline constexpr const char* kUcdPrioritiesTooMany =
+    "The priorities of %d members cannot be written in one request (%d members at most).\n"
+    "Nothing was sent to VARO System; its priorities are unchanged.";
+
 class CGatewayStationGroup : public virtual CGatewayCommon {
 public:
     // The state of every group: one reply, no wait.
@@ -27,12 +35,10 @@ public:
             return m_protocol.SendSTNGUCDGroupAttributeReq(0, BYTE(op), BYTE(groupIndex), words);
         });
     }
-    // The UCD members' priorities: (station, priority) pairs.
-    int RequestSTNGUCDGroupAttriPriority(int op, int groupIndex, CWordArray words) {
-        return SendCommon(op, [&] {
-            return m_protocol.SendSTNGUCDGroupAttriPriorityReq(0, BYTE(op), BYTE(groupIndex), words);
-        });
-    }
+    // The UCD members' priorities: (station, priority) pairs. A write of more members than
+    // one request carries (kUcdPrioritiesPerWrite) tells the operator so, sends nothing and
+    // returns -1.
+    int RequestSTNGUCDGroupAttriPriority(int op, int groupIndex, CWordArray words);
     int RequestSTNGRingGroupAttribute(int op, int groupIndex, CWordArray words) {
         return SendCommon(op, [&] {
             return m_protocol.SendSTNGRingGroupAttributeReq(0, BYTE(op), BYTE(groupIndex), words);

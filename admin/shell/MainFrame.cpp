@@ -306,8 +306,8 @@ LRESULT CMainFrame::OnReplyData(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     std::unique_ptr<CReplyArray> reply(reinterpret_cast<CReplyArray*>(lParam));
-    // The initialisation reply is the one with a result in wParam and an array: its
-    // page shows the result. A refusal comes without an array.
+    // The initialisation reply is the one with a result in wParam and an array: it goes
+    // to its page like any reply. A refusal comes without an array.
     const bool refusal = wParam != 0 && !reply;
     ReplyBuffer& buffer = m_parts.reply;
     if (reply)

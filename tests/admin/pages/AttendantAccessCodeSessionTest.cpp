@@ -190,6 +190,15 @@ TEST_P(AttendantAccessCodeSession, Pgm172WritesEachCodeFromItsButtonsAndApplySen
     EXPECT_EQ(d.ListCell(kAccessCodeList, 0, 1), "9");
     EXPECT_EQ(d.ListCell(kAccessCodeList, 2, 1), "");
 
+    // "Add Access Code" opens on an empty preset, not the row's code.
+    ASSERT_TRUE(d.SelectListRow(kAccessCodeList, 0));
+    Press(*page, kAddCode, IDD_PBX_ACCESS_CODE, [](DialogDriver& dlg) {
+        EXPECT_EQ(dlg.Text(kCodeEdit), "");
+        dlg.Cancel();
+    });
+    EXPECT_EQ(WritesOf(kAccessCode), 0u);
+    EXPECT_EQ(d.ListCell(kAccessCodeList, 0, 1), "9");
+
     struct Entry {
         int row;
         const char* typed;

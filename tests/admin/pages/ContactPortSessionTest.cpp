@@ -253,6 +253,64 @@ TEST_P(ContactPortSession, Pgm174ShowsThePortsAndWritesOneFromItsDialogWithinIts
     EXPECT_EQ(Row(d, kPorts, 2, 5), (std::vector<CString>{"COM 3", "19200", "ON", "OFF", "66"}));
 }
 
+// A baud 174_1.dat lacks shows an empty cell; the port dialog left without a baud writes
+// back the value read, never 0xFF, and a baud chosen is checked against the port's limit.
+TEST_P(ContactPortSession, Pgm174ABaudTheTableLacksIsWrittenBackAsRead) {
+    Store(kPort, 1, {12, 1, 0, 61});
+    Store(kPort, 2, {10, 0, 1, 62});
+    Store(kPort, 3, {20, 1, 1, 63});
+    auto* page = OpenPage<C174Page>("System Base Program", kCategory, 174, [](C174Page& p) {
+        return DialogDriver(p).ListCell(kPorts, 4, 4) != "";
+    });
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    struct Case {
+        int row;
+        const char* baud;  // chosen in the dialog; nullptr: none
+        const char* ctsRts;
+        Bytes written;  // empty: refused with message
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, nullptr, "OFF", {12, 0, 0, 61}, kSuccess},  // port 1's limit is for a baud chosen
+        {1, nullptr, "ON", {10, 1, 1, 62}, kSuccess},
+        {2, nullptr, "OFF", {20, 0, 1, 63}, kSuccess},
+        {2, "38400", "OFF", {}, kMaxSpeed19200},
+        {0, "9600", "ON", {5, 1, 0, 61}, kSuccess},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.row) + " " + (c.baud ? c.baud : "no baud"));
+        const size_t writes = WritesOf(kPort);
+        ASSERT_TRUE(d.SelectListRow(kPorts, c.row));
+        Press(*page, kSetting, IDD_COM_PORT_SETTING, [&](DialogDriver& dlg) {
+            if (c.baud) {
+                dlg.ChooseComboItem(k174Baud, c.baud);
+            } else {
+                EXPECT_EQ(dlg.Text(k174Baud), "") << "no record of 174_1.dat holds the baud read";
+            }
+            dlg.ChooseComboItem(k174CtsRts, c.ctsRts);
+            dlg.Ok();
+        }, !c.written.empty());
+        EXPECT_EQ(boxes.LastText(), c.message);
+        if (c.written.empty()) {
+            EXPECT_EQ(WritesOf(kPort), writes);
+            continue;
+        }
+        EXPECT_EQ(LastWrite(kPort).item, c.row + 1);
+        EXPECT_EQ(LastWrite(kPort).data, c.written);
+        EXPECT_EQ(d.ListCell(kPorts, c.row, 1), c.baud ? c.baud : "");
+        EXPECT_EQ(d.ListCell(kPorts, c.row, 2), c.ctsRts);
+    }
+    for (const SimRequest& r : Sent(kPort)) {
+        if (r.op == kSimWrite) { EXPECT_NE(r.data.at(0), 0xFF) << "port " << int(r.item) << " without its baud"; }
+    }
+    // The system keeps the bauds it had where none was chosen.
+    Reload([&] { return Sent(kPort).size() == 5u + 5u + WritesOf(kPort); });
+    EXPECT_EQ(Row(d, kPorts, 1, 5), (std::vector<CString>{"COM 2", "", "ON", "ON", "62"}));
+    EXPECT_EQ(Row(d, kPorts, 2, 5), (std::vector<CString>{"COM 3", "", "OFF", "ON", "63"}));
+    EXPECT_EQ(Row(d, kPorts, 0, 5), (std::vector<CString>{"COM 1", "9600", "ON", "OFF", "61"}));
+}
+
 TEST_P(ContactPortSession, Pgm175WritesTheTwelvePortsBackWhole) {
     // TRAFFIC on a port 175.dat lacks, Caldra on COM 3.
     Store(kPortSelect, 0, {1, 2, 9, 255, 1, 3, 4, 5, 3, 255, 2, 255});

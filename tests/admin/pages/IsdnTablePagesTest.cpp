@@ -33,6 +33,7 @@ class CProbe202 : public C202Page {
 public:
     std::vector<Sent> sent;
     int result = 0;
+    bool Check(const std::vector<CString>& texts) { return CheckEntry(0, texts); }
 
 protected:
     int SendValues(int op, int entry, CWordArray& values) override {
@@ -138,8 +139,8 @@ TEST_F(IsdnTablePagesTest, MsnEntriesAreCheckedAndWrittenAsTheirRecord) {
          Digits({0xFFFF, 12, 0xFFFF, 0}, twenty)},
         {"a 21st digit cannot be typed", "30002.2Ah", {"", "", nullptr, nullptr, twentyOne.c_str()}, nullptr,
          Digits({0xFFFF, 0xFFFF, 0xFFFF, 0}, twenty)},
-        {"DID index past the table", "30002.2Ah", {"", "1000", nullptr, nullptr, "1"},
-         "Enter the valid DID Table index(0~999).", {}},
+        {"a fourth DID index digit cannot be typed", "30002.2Ah", {"", "1000", nullptr, nullptr, "1"}, nullptr,
+         Digits({0xFFFF, 100, 0xFFFF, 0}, "1")},
         {"a star", "30002.2Ah", {"", "", nullptr, nullptr, "1*"}, "'*' is not valid digit", {}},
         {"a hash", "30002.2Ah", {"", "", nullptr, nullptr, "#"}, "'#' is not valid digit", {}},
         {"a letter the checker passes", "30002.2Ah", {"", "", nullptr, nullptr, "12D"}, "Enter the valid number!!",
@@ -163,6 +164,59 @@ TEST_F(IsdnTablePagesTest, MsnEntriesAreCheckedAndWrittenAsTheirRecord) {
         }
         sheet->DestroyWindow();
     }
+}
+
+// "ON" when the block-same-MSN flag is non-zero, else "OFF"; the dialog
+// preselects what the row shows and writes its position.
+TEST_F(IsdnTablePagesTest, MsnSameMsnFlagShowsOnForAnyNonZeroValue) {
+    struct Case {
+        DWORD flag;
+        const char* shown;
+        int written;
+    };
+    const Case cases[] = {{0, "OFF", 0}, {1, "ON", 1}, {2, "ON", 1}, {0x80, "ON", 1}, {0xFF, "ON", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        auto sheet = Open<CProbe202>("30002.2Ah");
+        CProbe202& page = sheet->page;
+        Reply(page, {7, 0, 3, 12, 1, c.flag, 4, 5});
+        EXPECT_EQ(Row(page, 0), (std::vector<CString>{"7", "3", "12", "1", c.shown, "45"}));
+        CString preset;
+        dialogs.Expect(IDD_MSN_ENTRY, [&](DialogDriver& dlg) {
+            preset = dlg.Text(1540);
+            dlg.Ok();
+        });
+        DialogDriver d(page);
+        ASSERT_TRUE(d.SelectListRow(kList, 0));
+        ASSERT_TRUE(d.Click(kSetMsn));
+        PumpEvents();
+        EXPECT_EQ(preset, c.shown);
+        EXPECT_EQ(page.sent, (std::vector<Sent>{{int(kOperationWrite), 7, {3, 12, 1, c.written, 4, 5}}}));
+        EXPECT_EQ(Row(page, 0), (std::vector<CString>{"7", "3", "12", "1", c.shown, "45"}));
+        sheet->DestroyWindow();
+    }
+}
+
+// The DID index edit takes at most 3 characters (0 to 999); the page's own check still
+// refuses a number past 999 that reached it another way.
+TEST_F(IsdnTablePagesTest, MsnDidIndexTakesThreeCharacters) {
+    auto sheet = Open<CProbe202>("30002.2Ah");
+    CProbe202& page = sheet->page;
+    Reply(page, {7, 0, 0xFFFF, 0xFFFF, 0xFF, 0});
+    dialogs.Expect(IDD_MSN_ENTRY, [&](DialogDriver& dlg) {
+        EXPECT_TRUE(dlg.SetText(1187, "9999"));
+        EXPECT_EQ(dlg.Text(1187), "999");
+        dlg.Ok();
+    });
+    DialogDriver d(page);
+    ASSERT_TRUE(d.SelectListRow(kList, 0));
+    ASSERT_TRUE(d.Click(kSetMsn));
+    PumpEvents();
+    EXPECT_EQ(page.sent, (std::vector<Sent>{{int(kOperationWrite), 7, {0xFFFF, 999, 0xFFFF, 0}}}));
+    boxes.Clear();
+    EXPECT_FALSE(page.Check({"", "1000", "", "", ""}));
+    EXPECT_EQ(boxes.LastText(), "Enter the valid DID Table index(0~999).");
+    sheet->DestroyWindow();
 }
 
 TEST_F(IsdnTablePagesTest, MsnRowsAreKeyedByEntryAndShowWhatWasWritten) {

@@ -137,7 +137,7 @@ TEST_P(MaintenanceSessionTest, YesSendsEachButtonsCodeTheWaitWindowOnlyWhereMark
     EXPECT_EQ(system.RequestCount(), before);
 }
 
-TEST_P(MaintenanceSessionTest, SystemFeatureInitialisationPutsPgm160BackAndAFailureIsShown) {
+TEST_P(MaintenanceSessionTest, SystemFeatureInitialisationPutsPgm160BackAndNoResultIsShown) {
     auto* attributes = OpenPage<C160Page>("System Base Program", 4, 160,
                                            [](C160Page& p) { return DialogDriver(p).Text(1163) != ""; });
     ASSERT_NE(attributes, nullptr);
@@ -148,12 +148,15 @@ TEST_P(MaintenanceSessionTest, SystemFeatureInitialisationPutsPgm160BackAndAFail
 
     auto* page = OpenInit();
     ASSERT_NE(page, nullptr);
-    // The system refuses first: the operator is told.
+    // The system answers a result other than 0 first: it has no meaning to tell, and
+    // the operator is told nothing of it (it stays in the packet trace).
     SimFaults refuse;
     refuse.refuseWrite = {kInitialise};
     system.SetFaults(refuse);
     Press(*page, 1129);
-    EXPECT_EQ(Texts(), (std::vector<CString>{"Do you really want to initialize System DB?", kInitFailedMessage}));
+    EXPECT_EQ(Texts(), (std::vector<CString>{"Do you really want to initialize System DB?"}));
+    EXPECT_FALSE(app->IsWaitDialogOpen()) << "the answer closes the wait window";
+    EXPECT_EQ(app->GetPendingReplies(), 0);
     system.SetFaults(SimFaults{});
     Press(*page, 1129);
     EXPECT_EQ(Texts(), (std::vector<CString>{"Do you really want to initialize System DB?"}));
@@ -166,16 +169,27 @@ TEST_P(MaintenanceSessionTest, SystemFeatureInitialisationPutsPgm160BackAndAFail
     EXPECT_EQ(d.Text(1166), "3");
 }
 
-TEST_P(MaintenanceSessionTest, AResultThatLooksLikeTheConsolesAnswerReachesThePage) {
+// Whatever 16-bit result the system answers, the page is handed it and shows nothing;
+// 48 is also the wParam of the console's answer, which comes without an array.
+TEST_P(MaintenanceSessionTest, NoResultOfTheInitialisationIsShown) {
     auto* page = OpenInit();
     ASSERT_NE(page, nullptr);
-    boxes.Clear();
-    server.SendPayload({0x2F, 0x02, 0x04, 0x00, 0x30});
-    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() == 1; }));
-    Drain();
-    EXPECT_EQ(boxes.LastText(), kInitFailedMessage);
-    EXPECT_EQ(app->LogonState().IsLoggedOn(), 1);
-    EXPECT_EQ(app->GetPendingReplies(), 0);
+    for (WORD result : {WORD(0x0000), WORD(0x0001), WORD(0x0030), WORD(0x00FF), WORD(0xFFFF)}) {
+        SCOPED_TRACE(result);
+        boxes.Clear();
+        app->GetReplyBuffer().Empty();
+        page->SetReceived(0);
+        server.SendPayload({0x2F, 0x02, 0x04, BYTE(result >> 8), BYTE(result)});
+        ASSERT_TRUE(PumpUntil([&] { return page->m_received == 1; }));
+        Drain();
+        const CDWordArray& elements = app->GetReplyBuffer().GetElements();
+        ASSERT_EQ(elements.GetSize(), 2);
+        EXPECT_EQ(elements[0], 4u);
+        EXPECT_EQ(elements[1], DWORD(result)) << "the page was handed the result";
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_EQ(app->LogonState().IsLoggedOn(), 1);
+        EXPECT_EQ(app->GetPendingReplies(), 0);
+    }
 }
 
 TEST_P(MaintenanceSessionTest, ResetShowsItsMessageLogsOffAndTheOperatorLogsOnAgain) {
@@ -197,6 +211,23 @@ TEST_P(MaintenanceSessionTest, ResetShowsItsMessageLogsOffAndTheOperatorLogsOnAg
     LogOn();
     EXPECT_EQ(app->LogonState().IsLoggedOn(), 1);
     EXPECT_EQ(Watchdog(), kReplyWatchdogMs);
+}
+
+// The reset's own path whatever the system answers: its message, then the log-off.
+TEST_P(MaintenanceSessionTest, AResetAnsweredWithAnotherResultStillShowsItsMessageAndLogsOff) {
+    auto* page = OpenInit();
+    ASSERT_NE(page, nullptr);
+    SimFaults refuse;
+    refuse.refuseWrite = {kInitialise};
+    system.SetFaults(refuse);
+    Press(*page, 1139);
+    ASSERT_TRUE(PumpUntil([&] { return !app->LogonState().IsLoggedOn(); }));
+    Drain();
+    EXPECT_EQ(InitCodesSent(), (std::vector<BYTE>{15}));
+    EXPECT_EQ(Texts(), (std::vector<CString>{"Do you really want to reset the VARO System?", kResetDoneMessage}));
+    EXPECT_FALSE(app->IsWaitDialogOpen());
+    EXPECT_EQ(app->GetPendingReplies(), 0);
+    EXPECT_EQ(frame->FindCategoryWindow(kInitCategoryNumber), nullptr);
 }
 
 // ---- PGM 451 ----

@@ -3,14 +3,17 @@
 // Type Setting" reads the selected group's attributes into its type's dialog, whose
 // checks refuse what the system cannot take and whose OK writes the item; the UCD
 // dialog's "Setting" edits the members' priorities in the Button View dialog.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
+#include "core/SimNumbering.h"
 #include "core/SimStngHandler.h"
 #include "pages/190Page.h"
 #include "pages/191Page.h"
+#include "shell/GatewayStationGroup.h"
 #include "shell/LogonSession.h"
 
 namespace {
@@ -397,6 +400,84 @@ TEST_P(StationGroupAttributeSessionTest, UcdPrioritiesAreShownSetWrittenAndReadB
     EXPECT_EQ(entry->members[0].priority, 0) << "station 100 kept the priority of a refused reply";
     EXPECT_EQ(entry->members[1].priority, 5);
     EXPECT_EQ(WritesOf(kUcdPriority), 1u);
+}
+
+// One write (0x250F) carries the priorities of 18 members at most: a UCD group of more
+// (they hold up to 32 or 64) is told so, nothing is sent and the group keeps the
+// priorities the system has.
+TEST_P(StationGroupAttributeSessionTest, UcdPrioritiesOfMoreMembersThanOneRequestCarriesAreNotSent) {
+    std::vector<WORD> stations;
+    for (WORD number : SimStationNumbers(system))
+        if (number != 0) stations.push_back(number);
+    struct Case {
+        int members;
+        bool written;
+    };
+    const Case cases[] = {{18, true}, {19, false}, {32, false}};
+    C191Page* page = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.members) + " members");
+        ASSERT_GE(stations.size(), size_t(c.members));
+        Bytes general{3, 0};
+        for (int i = 0; i < c.members; ++i) general.insert(general.end(), {BYTE(stations[i] >> 8), BYTE(stations[i])});
+        SetGeneral(system, 3, general);
+        // The system's answer holds as many members' priorities as a frame does: 18.
+        Bytes triples;
+        for (int i = 0; i < std::min(c.members, kUcdPrioritiesPerWrite); ++i)
+            triples.insert(triples.end(), {BYTE(stations[i] >> 8), BYTE(stations[i]), 0});
+        system.GroupStore<SimItemStore>().Set({kUcdPriority, 0, 3}, triples);
+        const auto members = [&] {
+            const StationGroupEntry* entry = page ? page->Model().AtPlace(kUcdRow) : nullptr;
+            return entry ? entry->memberCount : 0;
+        };
+        if (!page) {
+            page = Open();
+            ASSERT_NE(page, nullptr);
+        } else {
+            Reload([&] { return members() == c.members; });
+        }
+        ASSERT_EQ(members(), c.members);
+        const size_t sent = Sent(kUcdPriority).size();
+        // The last member's priority set to 5 in the Button View dialog, whose OK writes.
+        const auto setLast = [&](const char* preselected, bool writes) {
+            GroupTypeSetting(
+                *page, kUcdRow, IDD_UCD_ATTR,
+                [&](DialogDriver& d) {
+                    dialogs.Expect(IDD_BUTTON_VIEW, [&](DialogDriver& view) {
+                        EXPECT_EQ(view.ListRowCount(IDC_BUTTON_LIST), c.members);
+                        view.SelectListRow(IDC_BUTTON_LIST, c.members - 1);
+                        view.Click(IDC_SET_PRIORITY);
+                        view.Ok();
+                    });
+                    dialogs.Expect(IDD_SET_STATUS, Pick(5, preselected));
+                    if (writes) dialogs.Expect(IDD_COMMUNICATING, nullptr);
+                    ASSERT_TRUE(d.Click(kUcdPrioritySetting));
+                    ASSERT_TRUE(
+                        PumpUntil([&] { return dialogs.Pending().empty() && !app->IsWaitDialogOpen(); }, 30000));
+                    PumpEvents();
+                    d.Cancel();
+                },
+                false);
+        };
+        setLast("0", c.written);
+        const StationGroupEntry* entry = page->Model().AtPlace(kUcdRow);
+        ASSERT_NE(entry, nullptr);
+        if (c.written) {
+            EXPECT_EQ(boxes.LastText(), kSuccess);
+            const Bytes written = LastWritten(kUcdPriority, 3);
+            ASSERT_EQ(written.size(), 3u * size_t(c.members)) << "one frame's worth";
+            EXPECT_EQ(written.back(), 5);
+            EXPECT_EQ(entry->members[size_t(c.members - 1)].priority, 5);
+            continue;
+        }
+        EXPECT_EQ(boxes.LastText(), CString::Formatted(kUcdPrioritiesTooMany, c.members, kUcdPrioritiesPerWrite));
+        EXPECT_EQ(boxes.Count(), 1) << "no further message: nothing was sent to fail";
+        EXPECT_EQ(Sent(kUcdPriority).size(), sent + 1) << "only the read reached the system";
+        EXPECT_EQ(entry->members[size_t(c.members - 1)].priority, 0) << "the priority the system has";
+        // The next Setting offers the priority the system has, not the one refused.
+        setLast("0", false);
+        EXPECT_EQ(Sent(kUcdPriority).size(), sent + 2);
+    }
 }
 
 TEST_P(StationGroupAttributeSessionTest, AReplyWhileTheDialogIsOpenChangesNothing) {
