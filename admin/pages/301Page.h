@@ -10,8 +10,9 @@ inline constexpr UINT IDD_PGM302 = 304;  // Hotel Service Station
 inline constexpr UINT IDD_PGM303 = 106;  // Class of Room Rate
 
 inline constexpr int kHotelRangeSetting = 1122;
-inline constexpr RangeHeader k301RangeHeader{RangeKind::Station, kHotelRangeSetting, 1257, 1258};
-inline constexpr RangeHeader k303RangeHeader{RangeKind::Station, kHotelRangeSetting, 1127, 1128};
+// The reply echoes the range as the system reports station numbers; Apply writes it plain.
+inline constexpr RangeHeader k301RangeHeader{RangeKind::Station, kHotelRangeSetting, 1257, 1258, true};
+inline constexpr RangeHeader k303RangeHeader{RangeKind::Station, kHotelRangeSetting, 1127, 1128, true};
 
 inline constexpr FormRow k301Rows[] = {
     {1394, "Name Display", nullptr, FieldCoding::Flag, "ON|OFF"},

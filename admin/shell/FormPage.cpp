@@ -267,8 +267,8 @@ int CRangeFormPage::RequestData() {
 int CRangeFormPage::OnReceiveData() {
     Reply().SkipReplyHeader();
     if (Reply().GetReplyLength() < 2) return TRUE;
-    m_from = int(Reply().ReadReplyByte());
-    m_to = int(Reply().ReadReplyByte());
+    m_from = m_header.packedEcho ? Reply().ReadReplyBcd() : int(Reply().ReadReplyByte());
+    m_to = m_header.packedEcho ? Reply().ReadReplyBcd() : int(Reply().ReadReplyByte());
     SetDlgItemInt(m_header.from, UINT(m_from));
     SetDlgItemInt(m_header.to, UINT(m_to));
     ShowRows();

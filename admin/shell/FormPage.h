@@ -100,6 +100,8 @@ private:
 struct RangeHeader {
     RangeKind kind;
     int setting, from, to;  // the control ids of the page's range group
+    // The reply echoes the range as packed decimal station numbers; false: plain numbers.
+    bool packedEcho = false;
 };
 
 class CRangeFormPage : public CFormPage {

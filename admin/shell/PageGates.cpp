@@ -28,13 +28,15 @@ constexpr Gate kActivationGates[] = {
     {323, 323, Rule::AtLeast, "2.2Aa", "This feature is not used from MPB 2.2Aa!!!"},
 };
 
+// Apply refused before the page is asked.
 constexpr Gate kApplyGates[] = {
     {300, 308, Rule::HotelOnly, nullptr, "This menu is only for HOTEL system !!!"},
     {320, 325, Rule::OfficeOnly, nullptr, "This menu is only for NETWORKING system !!!"},
 };
 
-// Why Apply is refused on the pages that the version kept from loading.
-constexpr Gate kApplyVersionGates[] = {
+// Shown after Apply on the versions that kept the page from loading; the page's own
+// ApplyData has refused first with its own words. PGM 230 has none: its page says it all.
+constexpr Gate kApplyNotices[] = {
     {145, 145, Rule::Below, "2.0Ba", "This feature is available from 2.0Ba and only read operation is supported!!!"},
     {412, 412, Rule::Below, "2.0As", "This feature is available from 2.0As!!!"},
     {323, 323, Rule::AtLeast, "2.2Aa", "This feature is not used from MPB 2.2Aa!!!"},
@@ -64,9 +66,10 @@ const char* PageActivationRefusal(int pgm, int systemCategory, const CString& mp
 }
 
 const char* PageApplyRefusal(int pgm, int systemCategory, const CString& mpbVersion) {
-    if (const char* refusal = FirstRefusal(kApplyGates, pgm, systemCategory, mpbVersion)) return refusal;
-    const char* refused = PageActivationRefusal(pgm, systemCategory, mpbVersion);
-    if (!refused) return nullptr;
-    const char* versionRefusal = FirstRefusal(kApplyVersionGates, pgm, systemCategory, mpbVersion);
-    return versionRefusal ? versionRefusal : refused;
+    return FirstRefusal(kApplyGates, pgm, systemCategory, mpbVersion);
+}
+
+const char* PageApplyNotice(int pgm, int systemCategory, const CString& mpbVersion) {
+    if (PageApplyRefusal(pgm, systemCategory, mpbVersion)) return nullptr;
+    return FirstRefusal(kApplyNotices, pgm, systemCategory, mpbVersion);
 }

@@ -7,6 +7,9 @@
 // The message that refuses loading the page, or null when it may be loaded.
 const char* PageActivationRefusal(int pgm, int systemCategory, const CString& mpbVersion);
 
-// The message that refuses Apply on the page, or null when it may be written. A page
-// that may not be loaded may not be written either.
+// The message that refuses Apply before the page is asked, or null when its ApplyData runs.
 const char* PageApplyRefusal(int pgm, int systemCategory, const CString& mpbVersion);
+
+// The message shown once the page's ApplyData has run, on the versions that keep the
+// page from loading; null for none, and when Apply is refused before the page runs.
+const char* PageApplyNotice(int pgm, int systemCategory, const CString& mpbVersion);

@@ -125,12 +125,16 @@ void CPropertyBaseSheet::OnApply() {
     if (!entry) return;
     ProgrammingPage& page = *entry->programming;
     const CLogonState& logon = m_services.Logon();
-    if (const char* refusal = PageApplyRefusal(page.GetPgmNumber(), logon.GetSystemCategory(), logon.GetMpbVersion())) {
+    const int pgm = page.GetPgmNumber();
+    if (const char* refusal = PageApplyRefusal(pgm, logon.GetSystemCategory(), logon.GetMpbVersion())) {
         AfxMessageBox(refusal);
         return;
     }
+    // Taken before the page runs, which may end the session.
+    const char* notice = PageApplyNotice(pgm, logon.GetSystemCategory(), logon.GetMpbVersion());
     MakeCurrent(page);
     page.ApplyData();
+    if (notice) AfxMessageBox(notice);
 }
 
 void CPropertyBaseSheet::ReloadActivePage() {

@@ -66,6 +66,32 @@ protected:
         EXPECT_EQ(boxes.LastText(), "Enter the station range!!");
         return ReadRange(*page, IDD_RANGE, "Enter Station Range", kFrom, kTo) ? page : nullptr;
     }
+    // Reads 201 to 210 with "Setting" and writes the values shown back to it with Apply.
+    // The system answers the range in packed decimal (201 as 02 01); the page shows the
+    // numbers and sends them as themselves (201 as 00 C9), in the read and the write alike.
+    template <class Page>
+    void ReadAndWriteBack201To210(int pgm, WORD code, const RangeHeader& header) {
+        SCOPED_TRACE(pgm);
+        auto* page = Open<Page>(pgm);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(ReadRange(*page, IDD_RANGE, "Enter Station Range", 201, 210)) << "the range read was not shown";
+        EXPECT_EQ(Sent(code).back().data, Range(201, 210)) << "the read's range";
+        const CDWordArray& reply = app->GetReplyBuffer().GetElements();
+        ASSERT_GE(reply.GetSize(), 4);
+        EXPECT_EQ(reply[2], 0x0201u) << "the range as the system answered it";
+        EXPECT_EQ(reply[3], 0x0210u);
+        DialogDriver d(*page);
+        EXPECT_EQ(d.Text(header.from), "201");
+        EXPECT_EQ(d.Text(header.to), "210");
+
+        PressApply(kCategory);
+        EXPECT_EQ(boxes.LastText(), kSuccess);
+        const Bytes written = Last(code, kSimWrite).second;
+        ASSERT_GT(written.size(), 4u);
+        EXPECT_EQ(Bytes(written.begin(), written.begin() + 4), Range(201, 210)) << "the write's range";
+        const Bytes values(written.begin() + 4, written.end());
+        for (WORD station : {WORD(201), WORD(210)}) EXPECT_EQ(Store().Get({code, 0, station}), values) << station;
+    }
     void Png(CUiWnd& page, const char* pgm) {
         DialogDriver(page).SavePng(platform::ArtefactsDir() + QString("/caldra-pgm-%1-%2.png").arg(pgm, GetParam()));
     }
@@ -288,6 +314,12 @@ TEST_P(HotelRoomPages, ClassOfRoomRateNotAssignedIs255AndAClassNoEntryStandsForI
         PressApply(kCategory);
         EXPECT_EQ(Last(kRoomRateClasses, kSimWrite).second, Range(kFrom, kTo, {odd}));
     }
+}
+
+TEST_P(HotelRoomPages, TheRangeComesBackInPackedDecimalAndGoesOutAsTheNumbers) {
+    ReadAndWriteBack201To210<C301Page>(301, kRoomAttributes, k301RangeHeader);
+    ReadAndWriteBack201To210<C302Page>(302, kServiceStations, k301RangeHeader);
+    ReadAndWriteBack201To210<C303Page>(303, kRoomRateClasses, k303RangeHeader);
 }
 
 INSTANTIATE_TEST_SUITE_P(HotelModels, HotelAttributesPage,

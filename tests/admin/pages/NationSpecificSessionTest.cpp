@@ -331,7 +331,9 @@ TEST_P(OtherGainSession, BelowTwoZeroAsTheSheetAndThePageRefuseIt) {
     PumpEvents();
     EXPECT_EQ(boxes.LastText(), "This feature is avaiable from 2.0As!!");
     PressApply(kCategory, false);
-    EXPECT_EQ(boxes.LastText(), "This feature is available from 2.0As!!!");
+    EXPECT_EQ(BoxTexts(), (std::vector<CString>{"This feature is available from 2.0As!!",
+                                                "This feature is available from 2.0As!!!"}))
+        << "the page's own refusal first, the sheet's after it";
     EXPECT_TRUE(Sent(SimNsHandler::kOtherGain).empty());
     EXPECT_FALSE(app->IsWaitDialogOpen());
 }

@@ -266,7 +266,9 @@ TEST_P(AttendantAssignmentFromTest, RefusedBySheetAndPageWithNothingSent) {
     Reload([] { return true; });
     EXPECT_EQ(boxes.LastText(), "This feature is not used from MPB 2.2Aa.");
     PressApply(kCategory, false);
-    EXPECT_EQ(boxes.LastText(), "This feature is not used from MPB 2.2Aa!!!");
+    EXPECT_EQ(BoxTexts(), (std::vector<CString>{"This feature is not used from MPB 2.2Aa.",
+                                                "This feature is not used from MPB 2.2Aa!!!"}))
+        << "the page's own refusal first, the sheet's after it";
     EXPECT_TRUE(Sent(kAttendantAssignment).empty());
 }
 

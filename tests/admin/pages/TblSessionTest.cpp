@@ -381,7 +381,7 @@ TEST_P(TblSessionTest, DidDigitConversionBelow2_2AaOrRefusedFromIt) {
         Reload([] { return true; });
         EXPECT_EQ(boxes.LastText(), kCheckPgm146);
         PressApply(kCategory, false);
-        EXPECT_EQ(boxes.LastText(), refusal) << "the sheet refuses Apply of a page it did not load";
+        EXPECT_EQ(BoxTexts(), std::vector<CString>{kCheckPgm146}) << "the sheet has no Apply gate: the page speaks";
         EXPECT_TRUE(Sent(kDidDigits).empty());
         return;
     }

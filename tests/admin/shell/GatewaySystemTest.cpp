@@ -107,14 +107,23 @@ TEST_F(GatewayFrames, AFrameThatCannotBeSentTakesBackItsReplyAndThoseAfterIt) {
     }
     app->ClearPendingReplies();
 }
-// A contact that cannot be sent leaves no reply expected for the watchdog to wait on.
-TEST_F(GatewayFrames, AContactThatCannotBeSentClearsTheCount) {
-    FakeLink* link = LinkRefusingFrame(1);
-    app->AddPendingReplies(1);
-    EXPECT_EQ(app->RequestSYSExtCtrlContact(0, 3, 0, 0), -1);
-    EXPECT_EQ(app->GetPendingReplies(), 0);
-    EXPECT_EQ(link->writes.size(), 1u);
-    Drain();
+// A contact or an access code that cannot be sent leaves no reply expected for the
+// watchdog to wait on.
+TEST_F(GatewayFrames, AContactOrAccessCodeThatCannotBeSentClearsTheCount) {
+    CByteArray code{1, 2};
+    const std::pair<const char*, std::function<int()>> requests[] = {
+        {"contact", [&] { return app->RequestSYSExtCtrlContact(0, 3, 0, 0); }},
+        {"access code", [&] { return app->RequestSYSPBXAccessCode(0, 2, code); }},
+    };
+    for (const auto& [name, request] : requests) {
+        SCOPED_TRACE(name);
+        FakeLink* link = LinkRefusingFrame(1);
+        app->AddPendingReplies(1);
+        EXPECT_EQ(request(), -1);
+        EXPECT_EQ(app->GetPendingReplies(), 0);
+        EXPECT_EQ(link->writes.size(), 1u);
+        Drain();
+    }
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "SimSessionFixture.h"
 #include "core/SimHtlHandler.h"
 #include "core/SimItemStore.h"
+#include "core/SimNumbering.h"
 #include "core/SimRecord.h"
 
 namespace {
@@ -23,6 +24,10 @@ struct HotelSession : SimLinkSession {
         Bytes bytes{BYTE(from >> 8), BYTE(from), BYTE(to >> 8), BYTE(to)};
         bytes.insert(bytes.end(), then.begin(), then.end());
         return bytes;
+    }
+    // The range as the system answers it: station numbers in packed decimal.
+    static Bytes Echoed(WORD from, WORD to, const Bytes& then = {}) {
+        return Range(SimPackDecimal(from), SimPackDecimal(to), then);
     }
     // The one answer to a read: its status and its data.
     std::pair<BYTE, Bytes> Read(BYTE code, BYTE item, const Bytes& data = {}) {
@@ -74,13 +79,14 @@ TEST_P(SimHotelItems, PerRoomItemsAreSetOnEveryStationOfTheRangeAndReadFromItsFi
         SCOPED_TRACE(int(r.code));
         const auto neighbour = s.Read(r.code, 0, HotelSession::Range(104, 104));
         EXPECT_EQ(s.Write(r.code, 0, HotelSession::Range(101, 103, r.written)),
-                  (std::pair<WORD, Bytes>{kSimResultOk, HotelSession::Range(101, 103)}));
+                  (std::pair<WORD, Bytes>{kSimResultOk, HotelSession::Echoed(101, 103)}));
         for (WORD station = 101; station <= 103; ++station)
             EXPECT_EQ(s.system.GroupStore<SimItemStore>().Get({WORD(0x2B00 | r.code), 0, station}), r.written);
-        EXPECT_EQ(s.Read(r.code, 0, HotelSession::Range(102, 110)).second, HotelSession::Range(102, 110, r.written));
+        EXPECT_EQ(s.Read(r.code, 0, HotelSession::Range(102, 110)).second, HotelSession::Echoed(102, 110, r.written))
+            << "the range is answered in packed decimal (110 as 01 10)";
         EXPECT_EQ(s.Read(r.code, 0, HotelSession::Range(104, 104)), neighbour) << "a station outside the range";
         EXPECT_EQ(s.Write(r.code, 0, HotelSession::Range(101, 103, r.refused)).first, kSimResultRefused);
-        EXPECT_EQ(s.Read(r.code, 0, HotelSession::Range(101, 101)).second, HotelSession::Range(101, 101, r.written));
+        EXPECT_EQ(s.Read(r.code, 0, HotelSession::Range(101, 101)).second, HotelSession::Echoed(101, 101, r.written));
         EXPECT_EQ(s.Read(r.code, 0, HotelSession::Range(5000, 5010)).first, 0x02) << "a range without a station";
     }
 }

@@ -56,12 +56,12 @@ size_t OneValue(const SimModel&, std::string_view, BYTE) { return 1; }
 size_t TwoValues(const SimModel&, std::string_view, BYTE) { return 2; }
 
 // A per-room row: the first and last station after the operation, the values after
-// them; a read answers the range and the first station's values, a write sets every
-// station of the range. The system reads its records by their layout, not by the
-// length byte, which counts the data for every operation.
+// them; a read answers the range (in packed decimal) and the first station's values, a
+// write sets every station of the range. The system reads its records by their layout,
+// not by the length byte, which counts the data for every operation.
 constexpr SimStoredItem RoomRow(WORD code) {
     return {.requestCode = code, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = 0, .defaults = RoomDefault,
-            .keys = SimKeys::Stations, .has = OnHotel};
+            .keys = SimKeys::Stations, .packedRange = true, .has = OnHotel};
 }
 constexpr SimStoredItem Exactly(SimStoredItem row, size_t (*count)(const SimModel&, std::string_view, BYTE)) {
     row.bytesAt = count;

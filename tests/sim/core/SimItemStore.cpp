@@ -127,7 +127,15 @@ std::optional<Entries> EntriesOf(SimSystem& system, const SimStoredItem& row, co
         if (!row.hasKey || row.hasKey(system.Model(), key)) entries.keys.push_back(key);
         break;
     }
-    case SimKeys::Stations: entries.keys = SimStationsIn(system, WORD(k[0] << 8 | k[1]), WORD(k[2] << 8 | k[3])); break;
+    case SimKeys::Stations: {
+        const WORD from = WORD(k[0] << 8 | k[1]), to = WORD(k[2] << 8 | k[3]);
+        entries.keys = SimStationsIn(system, from, to);
+        if (row.packedRange) {
+            const WORD first = SimPackDecimal(from), last = SimPackDecimal(to);
+            entries.keyBytes = {BYTE(first >> 8), BYTE(first), BYTE(last >> 8), BYTE(last)};
+        }
+        break;
+    }
     case SimKeys::CoLines: {
         const int last = std::min(k[2] << 8 | k[3], SimCoLinesOf(system.Model()));
         for (int line = std::max(k[0] << 8 | k[1], 1); line <= last; ++line) entries.keys.push_back(WORD(line));

@@ -82,6 +82,9 @@ struct SimStoredItem {
     size_t (*bytesAt)(const SimModel& model, std::string_view version, BYTE item) = nullptr;
     SimWrites writes = SimWrites::UpTo;
     SimKeys keys = SimKeys::Leading;
+    // SimKeys::Stations: the range is answered in packed decimal, as the system reports
+    // station numbers; false: as the request sent it.
+    bool packedRange = false;
     size_t minBytes = 0;
     // AtLeast: the most bytes a write may carry past bytesAt, kept as the entry's tail (a
     // CO line's name) and answered after the version's bytes.

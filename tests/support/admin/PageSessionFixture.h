@@ -65,6 +65,12 @@ protected:
         PumpEvents();
         EXPECT_TRUE(dialogs.Pending().empty()) << "Apply wrote nothing";
     }
+    // Every message shown since boxes were last cleared, in order.
+    std::vector<CString> BoxTexts() const {
+        std::vector<CString> texts;
+        for (const auto& r : boxes.Records()) texts.push_back(r.text);
+        return texts;
+    }
     void Reload(const std::function<bool()>& done) {
         frame->Command(ID_RELOAD);
         ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && done(); }, 30000)) << "Reload never finished";
