@@ -5,6 +5,7 @@
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 #include "shell/GatewayTables.h"
+#include "shell/Validators.h"
 
 namespace {
 constexpr int kLastHour = 23;
@@ -106,7 +107,19 @@ void CWeekTimeDlg::OnOK() {
     UpdateData(TRUE);
     const int day = lcr::Selected(*this, IDC_WEEK_DAY);
     if (day >= 0) m_weekday = day + 1;
-    for (size_t i = 0; i < kStartTimeLists.size(); ++i)
-        m_times[i] = {GetDlgItemText(kStartTimeLists[i].hour), GetDlgItemText(kStartTimeLists[i].minute)};
+    // The lists take any two characters typed, and 25:00 would travel as it stands.
+    const auto inRange = [](const CString& text, int last, const CString& field) {
+        return text.IsEmpty() || CheckRange(ToInt(text), 0, last, field.c_str());
+    };
+    std::array<StartTimeTexts, 3> times;
+    for (size_t i = 0; i < kStartTimeLists.size(); ++i) {
+        const StartTimeLists& lists = kStartTimeLists[i];
+        times[i] = {GetDlgItemText(lists.hour), GetDlgItemText(lists.minute)};
+        const CString group(lists.group);
+        if (!inRange(times[i].hour, kLastHour, group + " Hour") ||
+            !inRange(times[i].minute, kLastMinute, group + " Minute"))
+            return;
+    }
+    m_times = times;
     EndDialog(IDOK);
 }

@@ -4,9 +4,10 @@
 
 #include "core/MessageBox.h"
 
-int CheckRange(int value, int low, int high) {
+int CheckRange(int value, int low, int high, const char* field) {
     if (value >= low && value <= high) return 1;
-    AfxMessageBox(CString::Formatted("Exceed Limitation! (Range : %d ~ %d)", low, high));
+    const CString limit = CString::Formatted("Exceed Limitation! (Range : %d ~ %d)", low, high);
+    AfxMessageBox(field ? CString::Formatted("%s: %s", field, limit.c_str()) : limit);
     return 0;
 }
 

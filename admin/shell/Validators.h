@@ -5,7 +5,8 @@
 #include "core/CString.h"
 #include "core/Collections.h"
 
-int CheckRange(int value, int low, int high);
+// field, when given, leads the message: for a dialog of several numbers alike.
+int CheckRange(int value, int low, int high, const char* field = nullptr);
 int CheckMaxLength(const CString& text, int max);
 // refused: the page's refused dial characters; a character found in any entry is refused.
 int CheckDigits(const CString& text, const CStringArray& refused);

@@ -33,9 +33,12 @@ public:
     }
     int Add(T v) { m_data.push_back(std::move(v)); return GetSize() - 1; }
     int Append(const CTypedArray& other) {
-        int first = GetSize();
-        m_data.insert(m_data.end(), other.m_data.begin(), other.m_data.end());
-        return first;
+        const size_t first = m_data.size(), count = other.m_data.size();
+        // Grown, then copied: GCC 12 at -O2 takes an insert onto a few bytes for an overflow.
+        // The count is taken first, so an array may append itself.
+        m_data.resize(first + count);
+        std::copy_n(other.m_data.begin(), count, m_data.begin() + std::ptrdiff_t(first));
+        return int(first);
     }
     void Copy(const CTypedArray& other) { m_data = other.m_data; }
     void InsertAt(int i, T v, int count = 1) {

@@ -163,6 +163,43 @@ TEST_P(TimeVoiceTieTablesTest, WeekTimeIsSelectedReadIntoItsDialogAndWrittenOnOk
     EXPECT_EQ(Store().Get({kWeekTimes, 15, 7}), Times(0xFFFF, 0xFFFF, 2305));
 }
 
+TEST_P(TimeVoiceTieTablesTest, WeekTimeOutOfTheClockKeepsTheDialogOpenAndWritesNothing) {
+    struct Case {
+        std::array<const char*, 6> typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"25", "0", "18", "0", "", ""}, "Day Start Time Hour: Exceed Limitation! (Range : 0 ~ 23)"},
+        {{"9", "60", "18", "0", "", ""}, "Day Start Time Minute: Exceed Limitation! (Range : 0 ~ 59)"},
+        {{"9", "0", "24", "0", "", ""}, "Night Start Time Hour: Exceed Limitation! (Range : 0 ~ 23)"},
+        {{"9", "0", "18", "0", "7", "99"}, "Weekend Start Time Minute: Exceed Limitation! (Range : 0 ~ 59)"},
+        // Refused even where the missing half would make it no time at all.
+        {{"9", "0", "", "75", "", ""}, "Night Start Time Minute: Exceed Limitation! (Range : 0 ~ 59)"},
+        {{"-1", "0", "18", "0", "", ""}, "Day Start Time Hour: Exceed Limitation! (Range : 0 ~ 23)"},
+    };
+    auto* page = Open<C233Page>(233);
+    ASSERT_NE(page, nullptr);
+    Select(*page, {{IDC_WEEK_TABLE, 0}, {IDC_WEEK_DAY, 1}}, IDD_WEEK_TIME, [&](DialogDriver& dlg) {
+        for (const Case& c : cases) {
+            boxes.Clear();
+            TypeTimes(dlg, c.typed);
+            dlg.Ok();
+            EXPECT_EQ(boxes.LastText(), CString(c.message)) << c.typed[0] << ":" << c.typed[1];
+            EXPECT_TRUE(dlg.Dialog()->IsWindowVisible()) << c.message << ": the dialog stays open";
+            EXPECT_EQ(TimeTexts(dlg), (std::array<CString, 6>{c.typed[0], c.typed[1], c.typed[2], c.typed[3],
+                                                               c.typed[4], c.typed[5]}))
+                << "the entries as typed";
+        }
+        EXPECT_EQ(WritesOf(kWeekTimes), 0u) << "a refused OK writes nothing";
+        // The last minute of the day is a time.
+        TypeTimes(dlg, {"23", "59", "0", "0", "", ""});
+        dlg.Ok();
+    }, true);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(WritesOf(kWeekTimes), 1u) << "only the OK that passed wrote";
+    EXPECT_EQ(Store().Get({kWeekTimes, 0, 2}), Times(2359, 0, 0xFFFF));
+}
+
 TEST_P(TimeVoiceTieTablesTest, WeekTimeOfAWeekdayTheListLacksIsWrittenBackWithItsCode) {
     auto* page = Open<C233Page>(233);
     ASSERT_NE(page, nullptr);

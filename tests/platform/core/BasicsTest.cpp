@@ -38,9 +38,11 @@ TEST(Arrays, GrowAndBounds) {
     EXPECT_THROW(a.GetAt(5), std::out_of_range);
     CDWordArray d{1, 2};
     CDWordArray e;
-    e.Append(d);
-    e.Append(d);
-    EXPECT_EQ(e.GetSize(), 4);
+    EXPECT_EQ(e.Append(d), 0);
+    EXPECT_EQ(e.Append(d), 2) << "the index of the first appended";
+    EXPECT_EQ(e, (CDWordArray{1, 2, 1, 2}));
+    EXPECT_EQ(e.Append(e), 4);
+    EXPECT_EQ(e, (CDWordArray{1, 2, 1, 2, 1, 2, 1, 2})) << "an array appended to itself";
 }
 
 TEST(Profile, ValuesPersistAcrossObjects) {

@@ -38,6 +38,8 @@ void SimIsdnPeer::TransferCall::Write(const BYTE* bytes, int count) {
 
 std::vector<BYTE> SimIsdnPeer::DataMpb(const BYTE* data, int length) {
     std::vector<BYTE> frame = {STX, kAdministration, kDataMpb, BYTE(length >> 8), BYTE(length)};
+    // Reserved whole: GCC 12 at -O2 takes the insert onto five bytes for an overflow.
+    frame.reserve(frame.size() + size_t(length) + 1);
     frame.insert(frame.end(), data, data + length);
     frame.push_back(ETX);
     return frame;
@@ -70,6 +72,7 @@ void SimIsdnPeer::OnBlock(IBChannelLink& link, const std::vector<BYTE>& block) {
     } else if (IsHandshake(block, kVersionReq)) {
         const std::string version = m_session.System().Model().version;
         std::vector<BYTE> answer = {STX, kNegotiation, kVersionInf, BYTE(version.size())};
+        answer.reserve(answer.size() + version.size() + 1);
         answer.insert(answer.end(), version.begin(), version.end());
         answer.push_back(ETX);
         link.SendBlock(answer);

@@ -245,7 +245,7 @@ void WriteSplitPart(SimRequestContext& ctx, const SimRequest& request, const Sim
     }
     const WORD result = valid ? SimStnHandler::kResultOk : SimStnHandler::kResultBadValue;
     Bytes data = range;
-    data.insert(data.end(), {BYTE(result >> 8), BYTE(result)});
+    AddWord(data, result);
     SimAnswer(ctx, WORD(kGroupAccess + 1), SimForm::Counted).Refuse(request.item, request.op, data);
 }
 

@@ -97,7 +97,7 @@ BOOL CDefaultsWarningDlg::OnInitDialog() {
     // The tool's name after the dash of its caption suffix.
     std::string caption = Tool().captionSuffix;
     if (caption.rfind(" - ", 0) == 0) caption.erase(0, 3);
-    if (Tool().id == ControlFrame::Tool::Mertok) caption.insert(0, " ");
+    if (Tool().id == ControlFrame::Tool::Mertok) caption = " " + caption;
     SetWindowText(caption.c_str());
     return TRUE;
 }
