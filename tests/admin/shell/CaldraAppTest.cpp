@@ -1,9 +1,9 @@
 // Caldra's start-up and the way the main frame hands Sabrel's replies to the pages.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
