@@ -6,7 +6,8 @@
 #   transfer/     the sample files, the simulated serial line and the tool's trace
 #                 files (the tool is started there)
 # Settings from the environment, read by transfer_demo:
-#   VARO_SIM_MODEL     VARO-S, VARO-M (default) or VARO-L (the tools' VARO-MX)
+#   VARO_SIM_MODEL     VARO-S, VARO-M (default) or VARO-L (the tools' VARO-MX), each also
+#                      with -Hotel
 #   VARO_SIM_PASSWORD  the administration password the simulated system accepts (default 1234)
 #   VARO_SIM_MPB       the MPB software version it runs, such as 2.2Fb (default: the model's)
 #   VARO_SIM_LINK      lan (default): the LAN link to a free transfer port of the simulated
@@ -39,10 +40,10 @@ transfer_demo() {
   local type connection
   local -a type_of=($types)
   case "$model" in
-    VARO-M*) type="${type_of[0]}" ;;
-    VARO-S*) type="${type_of[1]}" ;;
-    VARO-L*) type="${type_of[2]}" ;;
-    *) echo "run-$name: unknown model $model (VARO-S, VARO-M or VARO-L)" >&2; return 1 ;;
+    VARO-M | VARO-M-Hotel) type="${type_of[0]}" ;;
+    VARO-S | VARO-S-Hotel) type="${type_of[1]}" ;;
+    VARO-L | VARO-L-Hotel) type="${type_of[2]}" ;;
+    *) echo "run-$name: unknown model $model (VARO-S, VARO-M or VARO-L, each also with -Hotel; the tool's VARO-MX is VARO-L)" >&2; return 1 ;;
   esac
   case "$link" in
     lan) connection=1 ;;

@@ -137,6 +137,7 @@ TEST_P(NumberingPlanPageTest, NumberAndAddressBinsWrittenAndReadBack) {
     if (typed) {
         ASSERT_TRUE(d.SetText(kPlanAddresses[1], "10.2.2.2"));
     }
+    EXPECT_EQ(Address(*page, kPlanAddresses[2]), fourAddresses ? (Bytes{10, 3, 3, 3}) : (Bytes{0, 0, 0, 0}));
     EXPECT_EQ(Address(*page, kPlanAddresses[3]), fourAddresses ? (Bytes{10, 4, 4, 4}) : (Bytes{0, 0, 0, 0}));
     // Another usage changes the address part only where the usage is its selector.
     ASSERT_TRUE(d.ChooseComboItem(kPlanSystemUsage, "NET"));
@@ -166,7 +167,12 @@ TEST_P(NumberingPlanPageTest, NumberAndAddressBinsWrittenAndReadBack) {
     EXPECT_EQ(LastWrite().data, expected) << "the addresses a write has, 255 and 65535 as read";
     ASSERT_TRUE(d.SetText(kPlanCode, ""));
     ASSERT_TRUE(ReadBin(*page, 5, [&] { return d.Text(kPlanCode) == "4"; }));
-    EXPECT_EQ(Address(*page, kPlanAddresses[typed ? 3 : 0]), typed ? (Bytes{10, 4, 4, 4}) : (Bytes{10, 1, 1, 1}));
+    // From 2.2Ah the write of the first address alone leaves the other three.
+    for (size_t i = 0; i < 4; ++i) {
+        const Bytes shown = fourAddresses || i == 0 ? Bytes(addresses.begin() + long(4 * i), addresses.begin() + long(4 * i + 4))
+                                                    : Bytes{0, 0, 0, 0};
+        EXPECT_EQ(Address(*page, kPlanAddresses[i]), shown) << "IP address " << i + 1;
+    }
     ASSERT_TRUE(d.SavePng(platform::ArtefactsDir() + ("/caldra-pgm-324-" + std::string(c.model) + "-" + c.version + ".png").c_str()));
 
     // Delete: no group, dial bin 0, 33 zeros, and from 2.2Ba the type shown before it.

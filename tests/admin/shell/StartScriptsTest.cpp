@@ -1,5 +1,7 @@
 // The scripts a newcomer starts Caldra with: without a display they say so in one
-// sentence, and the demo hands its password and model to the simulated system.
+// sentence, and the demo hands its password and model to the simulated system; each
+// launcher (the transfer tools' too) names a model it does not know. And the test tool
+// a newcomer hands Caldra an address with from a shell.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -147,17 +149,56 @@ TEST(StartScripts, TheDemoIsKeptInTheUsersStateFolder) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("demo-config"))) << "the demo was kept beside the programs";
 }
 
-// A model the simulated system does not know is named, and nothing is started.
-TEST(StartScripts, TheDemoNamesAModelItDoesNotKnow) {
-    QTemporaryDir dir;
-    PlaceDemoStandIns(dir);
-    QProcessEnvironment env = DemoEnvironment();
-    env.insert("VARO_SIM_MODEL", "VARO-X");
-    const ScriptRun run = RunScript(dir.filePath("run-caldra.sh"), {}, env, dir.path());
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_EQ(run.err.trimmed(), "run-caldra: unknown model VARO-X (VARO-S, VARO-M or VARO-L, each also with -Hotel)");
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("sim-args"))) << "the simulated system was started";
-    EXPECT_FALSE(run.out.contains("caldra port")) << "Caldra was started";
+// A model the simulated system does not know is named with those it knows, and nothing
+// is started: neither the simulated system (nor the transfer tools' sample files) nor the
+// program. VARO-MX is the transfer tools' own name for the VARO-L.
+TEST(StartScripts, EachLauncherNamesAModelItDoesNotKnowAndStartsNothing) {
+    const struct {
+        const char* script;
+        const char* model;
+        const char* message;
+    } cases[] = {
+        {"run-caldra.sh", "VARO-X", "run-caldra: unknown model VARO-X (VARO-S, VARO-M or VARO-L, each also with -Hotel)"},
+        {"run-mertok.sh", "VARO-MX",
+         "run-mertok: unknown model VARO-MX (VARO-S, VARO-M or VARO-L, each also with -Hotel; the tool's VARO-MX is "
+         "VARO-L)"},
+        {"run-pellan.sh", "VARO-S-Hotelx",
+         "run-pellan: unknown model VARO-S-Hotelx (VARO-S, VARO-M or VARO-L, each also with -Hotel; the tool's "
+         "VARO-MX is VARO-L)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        QTemporaryDir dir, state;
+        PlaceDemoStandIns(dir);
+        ASSERT_TRUE(state.isValid());
+        ASSERT_TRUE(QFile::copy(BinDir() + "/transfer-demo.sh", dir.filePath("transfer-demo.sh")));
+        if (!QFile::exists(dir.filePath(c.script))) {
+            ASSERT_TRUE(QFile::copy(BinDir() + "/" + c.script, dir.filePath(c.script)));
+        }
+        for (const char* tool : {"mertok", "pellan"})
+            ASSERT_TRUE(WriteExecutable(dir.filePath(tool), QByteArray("#!/bin/sh\necho '") + tool + " started'\n"));
+        QProcessEnvironment env = DemoEnvironment();
+        env.insert("VARO_SIM_MODEL", c.model);
+        env.insert("XDG_STATE_HOME", state.path());
+        const ScriptRun run = RunScript(dir.filePath(c.script), {}, env, dir.path());
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.exitCode, -1) << "the script did not end by itself";
+        EXPECT_EQ(run.err.trimmed(), c.message);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("sim-args"))) << "the simulated system was started";
+        EXPECT_TRUE(run.out.isEmpty()) << "a program was started: " << run.out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(state.filePath("varo"))) << "the demo was made";
+    }
+}
+
+// The test tool that plays another program says when no window answered its
+// WM_COPYDATA, and so does its exit status.
+TEST(StartScripts, TheTestPeerFailsWhenNoWindowAnswers) {
+    QProcess peer;
+    peer.start(BinDir() + "/varo-test-peer", {"send-copydata", "no window has this title", "0", "192.0.2.10"});
+    ASSERT_TRUE(peer.waitForFinished(10000));
+    EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(peer.exitCode(), 0);
+    EXPECT_EQ(peer.readAllStandardOutput().trimmed(), "failed");
 }
 
 }  // namespace

@@ -116,6 +116,39 @@ INSTANTIATE_TEST_SUITE_P(Versions, SimNetworkTails,
                                            TailCase{"2.2Ba", 0x2C, 0x09, 0, 26, 16}, TailCase{"2.0Ab", 0x2D, 0x01, 5, 16, 10},
                                            TailCase{"2.0Ba", 0x2D, 0x01, 54, 21, 10}));
 
+// From 2.2Ah to below 2.2Ba a bin answers four addresses while a write with the system
+// usage PSTN carries the first alone, which leaves the other three; a calling number,
+// and any write on other versions, replaces the part whole.
+TEST(SimNetworkPlan, AWriteOfTheFirstAddressLeavesTheOthersOnItsVersions) {
+    const Bytes four{10, 1, 1, 1, 10, 2, 2, 2, 10, 3, 3, 3, 10, 4, 4, 4};
+    const struct {
+        const char* version;
+        BYTE usage;
+        Bytes held, written, answered;  // the address part
+    } cases[] = {
+        {"2.2Ah", 1, four, {10, 9, 9, 9}, {10, 9, 9, 9, 10, 2, 2, 2, 10, 3, 3, 3, 10, 4, 4, 4}},
+        {"2.2Ah", 1, {}, {10, 9, 9, 9}, {10, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"2.2Ah", 0, {1, 2, 3, 4, 5}, {5, 10, 5}, {5, 10, 5}},
+        {"2.2Ag", 1, four, {10, 9, 9, 9}, {10, 9, 9, 9}},
+        {"2.2Ba", 1, four, {10, 9, 9, 9}, {10, 9, 9, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + (c.usage ? " PSTN" : " NET"));
+        NetworkSession s("VARO-M", c.version);
+        const size_t fixed = SimNetworkHandler::NumberingPlanBytes(s.system);
+        Bytes held{255, 0xFF, 0xFF, c.usage};
+        held.resize(26, 0);
+        held.insert(held.end(), c.held.begin(), c.held.end());
+        s.system.GroupStore<SimItemStore>().Set({SimNetworkHandler::kNumberingPlan, 5, 0}, held);
+        Bytes written(held.begin(), held.begin() + long(fixed));
+        written.insert(written.end(), c.written.begin(), c.written.end());
+        ASSERT_EQ(s.Answer(0x09, kSimWrite, written, 5).second, (Bytes{0x00, 0x00}));
+        Bytes answered(held.begin(), held.begin() + long(fixed));
+        answered.insert(answered.end(), c.answered.begin(), c.answered.end());
+        EXPECT_EQ(s.Answer(0x09, kSimRead, {}, 5).second, answered);
+    }
+}
+
 TEST(SimNetworkPlan, BinsStartEmptyButTheFirst) {
     NetworkSession s("VARO-S", "2.2Ba");
     Bytes empty(26, 0);

@@ -46,8 +46,9 @@ bool Fits(const SimStoredItem& row, const Bytes& value, std::optional<size_t> co
 }
 
 // What an entry holds after a write that fits.
-Bytes Written(const SimModel& model, const SimStoredItem& row, BYTE item, Bytes stored, const Bytes& value,
-              std::optional<size_t> count) {
+Bytes Written(const SimModel& model, std::string_view version, const SimStoredItem& row, BYTE item, Bytes stored,
+              const Bytes& value, std::optional<size_t> count) {
+    const Bytes before = stored;
     if (row.writes == SimWrites::UpTo) {
         stored = value;
     } else {
@@ -60,6 +61,7 @@ Bytes Written(const SimModel& model, const SimStoredItem& row, BYTE item, Bytes 
         }
     }
     if (row.kept) row.kept(stored);
+    if (row.keptOver) row.keptOver(version, before, stored);
     return stored;
 }
 
@@ -196,7 +198,8 @@ void Handle(SimRequestContext& ctx, std::span<const SimStoredItem> rows) {
         if (valid)
             for (WORD key : entries->keys) {
                 const SimItemKey at{row->requestCode, item, key};
-                store.Set(at, Written(model, *row, item, store.Get(at), value, count));
+                store.Set(at, Written(model, SimMpbVersion(ctx.system.VersionText()), *row, item, store.Get(at), value,
+                                      count));
             }
         answer.Result(item, valid ? kSimResultOk : kSimResultRefused, entries->keyBytes);
     } else if (row->splitWrite && (request->op == kSplitFirst || request->op == kSplitLast)) {

@@ -103,6 +103,9 @@ struct SimStoredItem {
     bool (*accepts)(const SimModel& model, BYTE item, const std::vector<BYTE>& value) = nullptr;
     // How a written entry is kept (an MSN table written as 254 is kept empty).
     void (*kept)(std::vector<BYTE>& stored) = nullptr;
+    // How a written entry keeps part of what it held before, at the MPB version (a tail
+    // a shorter write only begins). Null: what the write carried alone.
+    void (*keptOver)(std::string_view version, const std::vector<BYTE>& before, std::vector<BYTE>& stored) = nullptr;
     // A read answer longer than a frame comes in parts of this many values, each after
     // the range: status 1, the last 0x0F. 0: never in parts.
     size_t valuesPerPart = 0;

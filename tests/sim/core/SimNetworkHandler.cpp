@@ -1,5 +1,7 @@
 #include "SimNetworkHandler.h"
 
+#include <algorithm>
+
 #include "core/SimVersion.h"
 
 namespace SimNetworkHandler {
@@ -55,6 +57,20 @@ size_t NumberingPlanAt(const SimModel&, std::string_view version, BYTE) {
 }
 // A calling number of up to 16 digits or four addresses.
 constexpr size_t kAddressPart = 16;
+constexpr size_t kPlanUsage = 3, kPlanFixedBytes = 26;
+
+// From 2.2Ah to below 2.2Ba a bin holds four addresses, while a write of one whose system
+// usage is PSTN carries the first alone: the other three stay as they were, and the
+// part is answered whole.
+void KeepAddresses(std::string_view version, const Bytes& before, Bytes& stored) {
+    if (!SimVersionAtLeast(version, "2.2Ah") || SimVersionAtLeast(version, "2.2Ba") || stored.at(kPlanUsage) == 0)
+        return;
+    Bytes part = before.size() > kPlanFixedBytes ? Bytes(before.begin() + kPlanFixedBytes, before.end()) : Bytes{};
+    part.resize(kAddressPart, 0);
+    std::copy(stored.begin() + kPlanFixedBytes, stored.end(), part.begin());
+    stored.resize(kPlanFixedBytes);
+    stored.insert(stored.end(), part.begin(), part.end());
+}
 
 // A routing table entry: the 16-bit value the reply leads with (written as sub and the
 // first byte of word1), then the bytes; kept as written.
@@ -79,7 +95,7 @@ constexpr SimStoredItem kItems[] = {
     // read answers them; the address part after the version's bytes is the bin's tail.
     {.requestCode = kNumberingPlan, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = kNumberingPlanBins - 1,
      .defaults = NumberingPlanDefault, .bytesAt = NumberingPlanAt, .writes = SimWrites::AtLeast,
-     .tailBytes = kAddressPart, .has = OfficeSystem},
+     .tailBytes = kAddressPart, .has = OfficeSystem, .keptOver = KeepAddresses},
     {.requestCode = kRoutingTable, .form = SimForm::LaidOut, .firstItem = 0, .lastItem = kRoutingEntries - 1,
      .maxBytes = 3 + kAddressPart, .writes = SimWrites::UpTo, .minBytes = 3, .has = OfficeSystem},
 };

@@ -2,7 +2,8 @@
 //   copydata-window TITLE ANSWER  publish a window TITLE, print each WM_COPYDATA it gets
 //                                 as "<dwData> <text>", answer ANSWER; quit after one
 //   named-event NAME              print "created" or "exists" for the named event
-//   send-copydata TITLE DWDATA TEXT  send one WM_COPYDATA, print the answer or "failed"
+//   send-copydata TITLE DWDATA TEXT  send one WM_COPYDATA, print the answer, or "failed"
+//                                    and exit with 1 when no window answered
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
@@ -51,10 +52,11 @@ int main(int argc, char** argv) {
     }
     if (argc >= 5 && std::strcmp(argv[1], "send-copydata") == 0) {
         LRESULT r = 0;
-        if (platform::SendCopyData(argv[2], DWORD(std::atoi(argv[3])), argv[4], DWORD(std::strlen(argv[4])), &r))
-            std::printf("%ld\n", long(r));
-        else
+        if (!platform::SendCopyData(argv[2], DWORD(std::atoi(argv[3])), argv[4], DWORD(std::strlen(argv[4])), &r)) {
             std::printf("failed\n");
+            return 1;
+        }
+        std::printf("%ld\n", long(r));
         return 0;
     }
     std::fprintf(stderr, "usage: varo-test-peer copydata-window|named-event|send-copydata ...\n");
