@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "capi/SimIsdnPeer.h"
 #include "common/app/TransferProfile.h"
 #include "common/files/DbFile.h"
+#include "common/session/DbFileChecks.h"
 #include "common/session/SessionState.h"
 #include "core/SimSystem.h"
 #include "core/Sync.h"
@@ -520,6 +522,48 @@ TEST_F(IsdnTransferTest, AnUploadOfARangeWithoutBlocksFailsAndNeverResetsTheSyst
     EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokFailure});
     EXPECT_TRUE(Store().ServiceEnds().empty()) << "the service was ended, with a reset, though nothing was sent";
     EXPECT_TRUE(SystemDatabase() == before);
+}
+
+// An upload of another system's database, and a download into what is no regular file:
+// refused before the system is told of any block.
+TEST_F(IsdnTransferTest, MertokRefusesAFileOfAnotherSystemOrNoFileAtAllBeforeAnyBlock) {
+    struct Case {
+        const char* what;
+        bool download;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a VARO-M database to a VARO-S", false,
+         "Selected DB file holds the database of a VARO-M system. Select a VARO-S file again"},
+        {"a download into a link to a device", true, NOT_A_REGULAR_DB_FILE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSystem(kModels[1]);
+        const Bytes before = SystemDatabase();
+        WizardRun run(MertokTool());
+        Walk walk;
+        walk.model = &kModels[1];
+        walk.download = c.download;
+        if (c.download) {
+            walk.file = run.Path("DOWN.USR");
+            ASSERT_TRUE(QFile::link("/dev/null", walk.file));
+        } else {
+            Bytes database;
+            walk.file = MakeDbFile(run, 0, database);
+        }
+        Run(run, MertokTool(), walk);
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{c.refusal, kMertokFailure})) << TraceFileOf(run, ".prt");
+        const auto sent = [this](BYTE command) {
+            const auto frames = Store().Frames();
+            return std::any_of(frames.begin(), frames.end(),
+                               [command](const Bytes& f) { return f.size() > 2 && f[1] == 0x10 && f[2] == command; });
+        };
+        EXPECT_TRUE(sent(0x14)) << "the version was never asked for";
+        EXPECT_FALSE(sent(0x21)) << "a block was announced";
+        EXPECT_TRUE(SystemDatabase() == before);
+        EXPECT_EQ(QFileInfo(walk.file).symLinkTarget(), c.download ? QString("/dev/null") : QString());
+    }
 }
 
 TEST_F(IsdnTransferTest, PellanRefusesAnImageThatIsNoImageBeforeAnyCall) {

@@ -533,6 +533,18 @@ TEST_F(SerialTransferTest, AConsoleThatNeverAnswersEndsTheLogOn) {
     EXPECT_NE(trace.Find("Accessing system...Fail"), -1);
 }
 
+// A database file's header made to place its database at address with size, the file as long as that.
+void PlaceDatabase(Bytes& file, DWORD address, DWORD size) {
+    for (int i = 0; i < 4; ++i) {
+        file[36 + i] = BYTE(address >> (24 - 8 * i));
+        file[40 + i] = BYTE(size >> (24 - 8 * i));
+    }
+    file.resize(DbFileHeader::SIZE + size);
+}
+constexpr const char* kVaroMFile = "Selected DB file holds the database of a VARO-M system. Select a VARO-S file again";
+constexpr const char* kUnknownFile = "Selected DB file holds the database of an unknown system (DB Address = "
+                                     "0x1000000, DB Size = 0x100000). Select a VARO-S file again";
+
 // An upload the checks refuse: nothing of the database goes out.
 TEST_F(SerialTransferTest, AnUploadTheChecksRefuseSendsNoData) {
     struct Case {
@@ -549,6 +561,10 @@ TEST_F(SerialTransferTest, AnUploadTheChecksRefuseSendsNoData) {
          "Selected DB file is shorter than its database !!", nullptr},
         {"a KM40T file to a KM41T system", "MP91002.2Ah", [](Bytes&) {}, "Selected DB file has valid header...",
          "You're not allowed to upload KM40T file to KM41T system"},
+        // Its first part would go as this system's database.
+        {"a VARO-M database", "", [](Bytes& f) { PlaceDatabase(f, 0x10000000, 0x170000); }, kVaroMFile, kVaroMFile},
+        {"a database placed where no system has one", "", [](Bytes& f) { PlaceDatabase(f, 0x01000000, 0x100000); },
+         kUnknownFile, kUnknownFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

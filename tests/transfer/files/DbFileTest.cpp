@@ -1,11 +1,15 @@
 // The *.USR database file: header bytes per model, magic and Flag1 handling, placement,
-// the upload length check and downloads through a temporary file.
+// the upload length check and downloads through a temporary file, also behind a link.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,7 +74,12 @@ TEST_F(DbFileTest, TheHeaderOfEachModelHoldsItsFieldsAtTheirOffsets) {
         std::copy(c.address.begin(), c.address.end(), expected.begin() + 36);
         std::copy(c.size.begin(), c.size.end(), expected.begin() + 40);
         EXPECT_EQ(Read(path), expected) << "System Type " << c.systemType;
+        DWORD readAddress = 0, readSize = 0;
+        ASSERT_TRUE(db.ReadPlacement(readAddress, readSize));
+        EXPECT_EQ(CDbFile::SystemTypeOfPlacement(readAddress, readSize), c.systemType);
     }
+    // A base of one model with the size of another is no model's.
+    EXPECT_EQ(CDbFile::SystemTypeOfPlacement(0x01000000, 0x170000), -1);
 }
 
 TEST_F(DbFileTest, TextsAreCutTo16CharactersAndAnExistingFileIsTruncated) {
@@ -232,6 +241,95 @@ TEST_F(DbFileTest, ADownloadReplacesTheOperatorsFileOnlyWhenTheImageIsWhole) {
     CString version;
     ASSERT_TRUE(db.ReadVersionText(version));
     EXPECT_STREQ(version, "MP9000 NEW");
+}
+
+TEST_F(DbFileTest, ADownloadKeepsTheHeaderOfItsFileWithTheSystemItsDataComeFrom) {
+    const std::string path = PathOf("site.usr");
+    // The file was last used for a VARO-S; some of its ranges were done, and its other bytes are its own.
+    CDbFile old(path.c_str(), 2);
+    ASSERT_EQ(old.MakeHeader("WQMUD-B.0Bd", "MP9100 2.2Ah-long-text", 0x01000000, 0x90000), 1);
+    ASSERT_TRUE(old.SetFlag1Bits(0x40));
+    WriteAt(path, 45, {0x5A});
+    WriteAt(path, 100, {1, 2, 3});
+    WriteAt(path, 176, Bytes(0x90000, 0x11));
+    Bytes expected = Read(path);
+    expected.resize(176);
+
+    CDbFile db(path.c_str(), 0);
+    ASSERT_TRUE(db.BeginDownload());
+    ASSERT_EQ(db.KeepHeader("MP3000 2.2Ah", 0x10000000, 0x170000), 1);
+    const std::string version = "MP3000 2.2Ah";
+    std::fill(expected.begin() + 16, expected.begin() + 32, 0);
+    std::copy(version.begin(), version.end(), expected.begin() + 16);
+    const Bytes address = {0x10, 0x00, 0x00, 0x00}, size = {0x00, 0x17, 0x00, 0x00};
+    std::copy(address.begin(), address.end(), expected.begin() + 36);
+    std::copy(size.begin(), size.end(), expected.begin() + 40);
+    EXPECT_EQ(Read(db.GetWorkingFileName().str()), expected);
+    db.AbandonDownload();
+
+    // Only a header is kept: a file without one is left for a new header.
+    WriteAt(path, 32, {0x00});
+    CDbFile noHeader(path.c_str(), 0);
+    ASSERT_TRUE(noHeader.BeginDownload());
+    EXPECT_EQ(noHeader.KeepHeader("MP3000 2.2Ah", 0x10000000, 0x170000), 0);
+    EXPECT_EQ(noHeader.GetError(), 4);
+}
+
+TEST_F(DbFileTest, ADownloadThroughALinkGoesIntoTheFileTheLinkNames) {
+    namespace fs = std::filesystem;
+    const std::string folder = PathOf("data");
+    ASSERT_TRUE(fs::create_directory(folder));
+    const std::string target = folder + "/site.usr";
+    Write(target, Bytes(300, 0x5A));
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const std::string link = PathOf("link.usr");
+    fs::create_symlink("data/site.usr", link);
+    const std::string dangling = PathOf("new.usr");
+    fs::create_symlink("data/new.usr", dangling);
+    // Every entry of a folder, links and special files included.
+    const auto entries = [](const std::string& in) {
+        return std::distance(fs::directory_iterator(in), fs::directory_iterator());
+    };
+
+    for (const std::string& name : {link, dangling}) {
+        SCOPED_TRACE(name);
+        CDbFile db(name.c_str(), 2);
+        EXPECT_EQ(db.CheckDownloadTarget(), 1);
+        ASSERT_TRUE(db.BeginDownload());
+        EXPECT_EQ(fs::path(db.GetWorkingFileName().str()).parent_path(), fs::path(folder))
+            << "the working file is not beside the file it replaces";
+        ASSERT_EQ(db.MakeHeader("WQMUD-1.0Ah", "MP9000", 0x01000000, 0x90000), 1);
+        WriteAt(db.GetWorkingFileName().str(), 176, Bytes(0x90000, 0xAB));
+        ASSERT_EQ(db.CommitDownload(), 1);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(name))) << "the link was replaced";
+        EXPECT_EQ(Read(name).size(), 176u + 0x90000) << "the file the link names did not get the download";
+    }
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640))
+        << "the replaced file's permissions were not kept";
+    EXPECT_EQ(entries(m_dir.path().toStdString()), 3) << "the links' folder holds more than the links";
+    EXPECT_EQ(entries(folder), 2);
+
+    // What is no regular file is never replaced, behind a link or not.
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string loop = PathOf("loop.usr");
+    fs::create_symlink("loop.usr", loop);
+    for (const std::string& name : {std::string("/dev/null"), fifo, folder}) {
+        const std::string viaLink = name + ".link";
+        fs::create_symlink(name, PathOf(fs::path(viaLink).filename().c_str()));
+    }
+    const std::string refused[] = {"/dev/null", fifo, folder, PathOf("null.link"), PathOf("fifo.link"),
+                                   PathOf("data.link"), loop};
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        CDbFile db(name.c_str(), 2);
+        EXPECT_EQ(db.CheckDownloadTarget(), 0);
+        EXPECT_EQ(db.BeginDownload(), 0);
+        EXPECT_FALSE(db.IsDownloading());
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(entries(m_dir.path().toStdString()), 8) << "a working file was made for a refused download";
+    EXPECT_EQ(entries(folder), 2);
 }
 
 }  // namespace

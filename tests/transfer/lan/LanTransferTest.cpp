@@ -1,17 +1,22 @@
 // Both tools move their data over the LAN through the wizard against varo-sim's transfer
-// port: Mertok's download and upload of each model's database, Pellan's upgrade after
-// one checksum mismatch, and a connection lost in the middle of the data.
+// port: Mertok's download and upload of each model's database (into a file behind a link,
+// from a file of another system), Pellan's upgrade after one checksum mismatch, and a
+// connection lost in the middle of the data.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "LanWizard.h"
 #include "transfer/ProgressWatch.h"
 #include "common/files/DbFile.h"
+#include "common/session/DbFileChecks.h"
 #include "common/session/SessionState.h"
 #include "transfer/SimZmodem.h"
 
@@ -38,10 +43,12 @@ protected:
 
     // A database file as a download from this system would make it, holding other bytes.
     void MakeDbFile(const QString& path, int systemType, Bytes& database) {
+        MakeDbFileOf(path, systemType, m_system->Model().TransferVersionText().c_str(), database);
+    }
+    // The same from a system of a System Type that told the version text version.
+    void MakeDbFileOf(const QString& path, int systemType, const char* version, Bytes& database) {
         CDbFile db(path.toLocal8Bit().constData(), systemType);
-        ASSERT_EQ(db.MakeHeader("WQMUD-1.0Ah", m_system->Model().TransferVersionText().c_str(), db.GetDbBase(),
-                                db.GetDbSize()),
-                  1);
+        ASSERT_EQ(db.MakeHeader("WQMUD-1.0Ah", version, db.GetDbBase(), db.GetDbSize()), 1);
         database.resize(db.GetDbSize());
         for (size_t i = 0; i < database.size(); ++i) database[i] = BYTE((i * 7) ^ (i >> 9) ^ 0x5C);
         Bytes file = ReadFileBytes(path);
@@ -108,30 +115,167 @@ TEST_F(LanTransfer, ADownloadStartsWhenTheSystemsOpeningComesInTheSameReadAsStar
     EXPECT_EQ(trace.find("18 04 31 32 33 34"), std::string::npos) << "the password in clear";
 }
 
-TEST_F(LanTransfer, ADownloadIntoAFileWithAValidHeaderKeepsThatHeader) {
-    StartWithData("VARO-S");
-    WizardRun run(MertokTool());
-    const QString file = run.Path("SITE.USR");
-    Bytes old;
-    MakeDbFile(file, 2, old);
-    const Bytes before = ReadFileBytes(file);
-    // The header names another system than the one the data come from.
-    Bytes header(before.begin(), before.begin() + DbFileHeader::SIZE);
-    header[16 + 6] = 'X';
-    Bytes withOtherHeader = header;
-    withOtherHeader.insert(withOtherHeader.end(), before.begin() + DbFileHeader::SIZE, before.end());
-    WriteFileBytes(file, withOtherHeader);
-    WalkMertok(run, 2, 1, file);
-    EXPECT_EQ(run.Run(), 0);
+// Each placement of the database, as the header holds it.
+struct Placement {
+    Bytes address;
+    Bytes size;
+};
+const Placement kPlacements[] = {
+    {{0x10, 0x00, 0x00, 0x00}, {0x00, 0x17, 0x00, 0x00}},  // VARO-M
+    {{0x10, 0x00, 0x00, 0x00}, {0x00, 0x28, 0x00, 0x00}},  // VARO-MX
+    {{0x01, 0x00, 0x00, 0x00}, {0x00, 0x09, 0x00, 0x00}},  // VARO-S
+};
 
-    EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess});
-    const Bytes after = ReadFileBytes(file);
-    ASSERT_EQ(after.size(), DbFileHeader::SIZE + Store().DbSize());
-    Bytes keptHeader(after.begin(), after.begin() + DbFileHeader::SIZE);
-    keptHeader[DbFileHeader::FLAG1.offset] = header[DbFileHeader::FLAG1.offset];
-    EXPECT_TRUE(keptHeader == header) << "the header stays, but for the range's done bits";
-    EXPECT_TRUE(Bytes(after.begin() + DbFileHeader::SIZE, after.end()) == SystemDatabase());
-    EXPECT_NE(TraceOf(run, "VIdErir_trace_").find("]Success to make DB header file\n"), std::string::npos);
+TEST_F(LanTransfer, ADownloadIntoAFileWithAValidHeaderKeepsItNamingTheSystemTheDataCameFrom) {
+    struct Case {
+        const char* what;
+        const char* model;
+        int systemType;
+        int fileType;
+        const char* fileVersion;
+    };
+    const Case cases[] = {
+        {"a VARO-M into a file of a VARO-S", "VARO-M", 0, 2, "MP9000 OLD 2.2Ah!"},
+        {"a VARO-S into a file of a VARO-M", "VARO-S", 2, 0, "MP3000 OLD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithData(c.model);
+        WizardRun run(MertokTool());
+        const QString file = run.Path("SITE.USR");
+        Bytes old;
+        MakeDbFileOf(file, c.fileType, c.fileVersion, old);
+        Bytes before = ReadFileBytes(file);
+        // Bits no range uses, Flag2 and the reserved bytes are the file's own.
+        before[DbFileHeader::FLAG1.offset] = 0x11;
+        before[DbFileHeader::FLAG2.offset] = 0x5A;
+        before[100] = 0x77;
+        WriteFileBytes(file, before);
+        WalkMertok(run, c.systemType, 1, file);
+        EXPECT_EQ(run.Run(), 0);
+
+        EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess});
+        const Bytes after = ReadFileBytes(file);
+        ASSERT_EQ(after.size(), DbFileHeader::SIZE + Store().DbSize());
+        Bytes expected(before.begin(), before.begin() + DbFileHeader::SIZE);
+        const std::string version = m_system->Model().TransferVersionText().substr(0, 16);
+        std::fill(expected.begin() + 16, expected.begin() + 32, 0);
+        std::copy(version.begin(), version.end(), expected.begin() + 16);
+        const Placement& placement = kPlacements[c.systemType];
+        std::copy(placement.address.begin(), placement.address.end(), expected.begin() + 36);
+        std::copy(placement.size.begin(), placement.size.end(), expected.begin() + 40);
+        expected[DbFileHeader::FLAG1.offset] = 0xF1;
+        EXPECT_TRUE(Bytes(after.begin(), after.begin() + DbFileHeader::SIZE) == expected)
+            << "the header does not name the system the data came from, or lost what it kept";
+        EXPECT_TRUE(Bytes(after.begin() + DbFileHeader::SIZE, after.end()) == SystemDatabase());
+        EXPECT_NE(TraceOf(run, "VIdErir_trace_").find("]Success to make DB header file\n"), std::string::npos);
+    }
+}
+
+// True when the system was told of a database block: the data would have followed.
+bool DatabaseAnnounced(const std::vector<Bytes>& frames) {
+    for (const Bytes& frame : frames)
+        if (frame.size() > 2 && frame[1] == 0x10 && frame[2] == 0x21) return true;
+    return false;
+}
+
+TEST_F(LanTransfer, AnUploadOfAnotherSystemsDatabaseIsRefusedBeforeAnyDataGoOut) {
+    struct Case {
+        const char* what;
+        const char* model;
+        int systemType;
+        int fileType;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a VARO-M file to a VARO-S", "VARO-S", 2, 0,
+         "Selected DB file holds the database of a VARO-M system. Select a VARO-S file again"},
+        {"a VARO-S file padded to a VARO-M's length", "VARO-M", 0, 2,
+         "Selected DB file holds the database of a VARO-S system. Select a VARO-M file again"},
+        {"a VARO-M file padded to a VARO-MX's length", "VARO-L", 1, 0,
+         "Selected DB file holds the database of a VARO-M system. Select a VARO-M Exp file again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithData(c.model);
+        const Bytes before = SystemDatabase();
+        WizardRun run(MertokTool());
+        const QString file = run.Path("SITE.USR");
+        Bytes database;
+        MakeDbFile(file, c.fileType, database);
+        Bytes bytes = ReadFileBytes(file);
+        if (bytes.size() < DbFileHeader::SIZE + Store().DbSize()) bytes.resize(DbFileHeader::SIZE + Store().DbSize());
+        WriteFileBytes(file, bytes);
+        WalkMertok(run, c.systemType, 0, file, true);
+        EXPECT_EQ(run.Run(), 0);
+
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{c.refusal, kMertokFailure}));
+        const std::string trace = TraceOf(run, "VIdErir_trace_");
+        EXPECT_NE(trace.find(std::string("]") + c.refusal + "\n"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("]Negotiating...Fail\n"), std::string::npos);
+        EXPECT_FALSE(DatabaseAnnounced(Store().Frames())) << "a block was announced";
+        EXPECT_TRUE(SystemDatabase() == before) << "the system's database was changed";
+        EXPECT_TRUE(ReadFileBytes(file) == bytes);
+    }
+}
+
+TEST_F(LanTransfer, ADownloadThroughALinkFillsTheFileTheLinkNames) {
+    namespace fs = std::filesystem;
+    // A link to a file in another folder, and one to a file that does not exist yet.
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "an existing file" : "a file still to be made");
+        StartWithData("VARO-S");
+        WizardRun run(MertokTool());
+        const std::string folder = run.Path("data").toStdString(), target = folder + "/SITE.USR";
+        ASSERT_TRUE(fs::create_directory(folder));
+        if (exists) {
+            WriteFileBytes(QString::fromStdString(target), Bytes(300, 0x5A));
+            ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        }
+        const QString link = run.Path("LINK.USR");
+        fs::create_symlink("data/SITE.USR", link.toStdString());
+        WalkMertok(run, 2, 1, link);
+        EXPECT_EQ(run.Run(), 0);
+
+        EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess});
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link.toStdString()))) << "the link was replaced";
+        const Bytes bytes = ReadFileBytes(QString::fromStdString(target));
+        ASSERT_EQ(bytes.size(), DbFileHeader::SIZE + Store().DbSize()) << "the named file did not get the download";
+        EXPECT_TRUE(Bytes(bytes.begin() + DbFileHeader::SIZE, bytes.end()) == SystemDatabase());
+        if (exists) { EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640)); }
+        EXPECT_EQ(FilesIn(QString::fromStdString(folder)), QStringList{"SITE.USR"}) << "a working file was left";
+    }
+
+    // A device, a FIFO or a folder behind the link is refused before any data are asked for.
+    for (const char* kind : {"device", "FIFO", "folder"}) {
+        SCOPED_TRACE(kind);
+        StartWithData("VARO-S");
+        WizardRun run(MertokTool());
+        std::string named = "/dev/null";
+        if (std::string(kind) == "FIFO") {
+            named = run.Path("FIFO").toStdString();
+            ASSERT_EQ(::mkfifo(named.c_str(), 0600), 0);
+        } else if (std::string(kind) == "folder") {
+            named = run.Path("FOLDER").toStdString();
+            ASSERT_TRUE(fs::create_directory(named));
+        }
+        const QString link = run.Path("SITE.USR");
+        fs::create_symlink(named, link.toStdString());
+        WalkMertok(run, 2, 1, link);
+        EXPECT_EQ(run.Run(), 0);
+
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{NOT_A_REGULAR_DB_FILE, kMertokFailure}));
+        EXPECT_NE(TraceOf(run, "VIdErir_trace_").find(std::string("]") + NOT_A_REGULAR_DB_FILE + "\n"),
+                  std::string::npos);
+        EXPECT_FALSE(DatabaseAnnounced(Store().Frames())) << "a block was announced";
+        EXPECT_EQ(fs::read_symlink(link.toStdString()), fs::path(named)) << "the link was changed";
+        EXPECT_EQ(fs::status(named).type(), std::string(kind) == "device"   ? fs::file_type::character
+                                            : std::string(kind) == "FIFO" ? fs::file_type::fifo
+                                                                          : fs::file_type::directory);
+        for (const auto& entry : fs::directory_iterator(run.Path("").toStdString()))
+            EXPECT_NE(entry.path().filename().string()[0], '.') << "a working file was made for a refused download";
+        if (std::string(kind) == "folder") { EXPECT_TRUE(fs::is_empty(named)); }
+    }
 }
 
 TEST_F(LanTransfer, MertokUploadLeavesTheSystemsDatabaseEqualToTheFile) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/WinApp.h"
@@ -63,7 +64,36 @@ void PutDword(BYTE* out, DWORD value) {
 DWORD GetDword(const BYTE* in) { return DWORD(in[0]) << 24 | DWORD(in[1]) << 16 | DWORD(in[2]) << 8 | in[3]; }
 
 void PutText(BYTE* header, const DbFileHeader::Field& field, const char* text) {
+    std::memset(header + field.offset, 0, size_t(field.size));
     if (text) std::memcpy(header + field.offset, text, strnlen(text, size_t(field.size)));
+}
+
+// The fields that say which system a header's database came from.
+void PutSystem(BYTE* header, const char* versionText, DWORD address, DWORD size) {
+    PutText(header, DbFileHeader::VERSION_TEXT, versionText);
+    PutDword(header + DbFileHeader::DB_ADDRESS.offset, address);
+    PutDword(header + DbFileHeader::DB_SIZE.offset, size);
+}
+
+// The file a path names once its symbolic links are followed; the last link may name a
+// file that does not exist yet. Empty when the links go round in a loop.
+std::string FollowLinks(std::string path) {
+    namespace fs = std::filesystem;
+    constexpr int kMostLinks = 40;
+    for (int hops = 0; hops < kMostLinks; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) return {};
+        path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+    }
+    return {};
+}
+
+// What a download may replace: nothing yet, or a regular file.
+bool UsableDownloadTarget(const std::string& target) {
+    struct stat st;
+    return !target.empty() && (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode));
 }
 
 // Read without changing it: umask() itself would race with other threads creating files.
@@ -109,17 +139,31 @@ int CDbFile::MakeHeader(const char* creatorText, const char* versionText, DWORD 
     m_error = DB_ERROR_NONE;
     BYTE header[SIZE] = {};
     PutText(header, CREATOR_TEXT, creatorText);
-    PutText(header, VERSION_TEXT, versionText);
     std::memcpy(header + MAGIC.offset, MAGIC_BYTES, sizeof MAGIC_BYTES);
-    PutDword(header + DB_ADDRESS.offset, address);
-    PutDword(header + DB_SIZE.offset, size);
+    PutSystem(header, versionText, address, size);
+    return WriteHeader(header);
+}
 
+int CDbFile::KeepHeader(const char* versionText, DWORD address, DWORD size) {
+    using namespace DbFileHeader;
+    BYTE header[SIZE];
+    if (!ReadBytes(m_fileName, Field{0, SIZE}, header)) return 0;
+    if (std::memcmp(header + MAGIC.offset, MAGIC_BYTES, sizeof MAGIC_BYTES) != 0) {
+        m_error = DB_ERROR_MAGIC;
+        return 0;
+    }
+    PutSystem(header, versionText, address, size);
+    return WriteHeader(header);
+}
+
+int CDbFile::WriteHeader(const BYTE* header) {
+    m_error = DB_ERROR_NONE;
     FileDescriptor file(GetWorkingFileName(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (!file.IsOpen()) {
         m_error = DB_ERROR_OPEN;
         return 0;
     }
-    if (!file.WriteAt(0, header, SIZE)) {
+    if (!file.WriteAt(0, header, DbFileHeader::SIZE)) {
         m_error = DB_ERROR_POSITION;
         return 0;
     }
@@ -127,8 +171,12 @@ int CDbFile::MakeHeader(const char* creatorText, const char* versionText, DWORD 
 }
 
 int CDbFile::ReadHeaderBytes(const DbFileHeader::Field& field, BYTE* out) {
+    return ReadBytes(GetWorkingFileName(), field, out);
+}
+
+int CDbFile::ReadBytes(const char* path, const DbFileHeader::Field& field, BYTE* out) {
     m_error = DB_ERROR_NONE;
-    FileDescriptor file(GetWorkingFileName(), O_RDONLY);
+    FileDescriptor file(path, O_RDONLY);
     if (!file.IsOpen()) {
         m_error = DB_ERROR_OPEN;
         return 0;
@@ -160,6 +208,14 @@ int CDbFile::ReadVersionText(CString& text) {
     char bytes[DbFileHeader::VERSION_TEXT.size];
     if (!ReadHeaderBytes(DbFileHeader::VERSION_TEXT, reinterpret_cast<BYTE*>(bytes))) return 0;
     text = CString(bytes, int(strnlen(bytes, sizeof bytes)));
+    return 1;
+}
+
+int CDbFile::ReadPlacement(DWORD& address, DWORD& size) {
+    BYTE bytes[8];
+    if (!ReadHeaderBytes(DbFileHeader::Field{DbFileHeader::DB_ADDRESS.offset, 8}, bytes)) return 0;
+    address = GetDword(bytes);
+    size = GetDword(bytes + 4);
     return 1;
 }
 
@@ -216,6 +272,12 @@ BYTE CDbFile::RangeFlag1Bits(int range) {
     return range >= 0 && range < kRangeCount ? kRangeFlag1Bits[range] : 0;
 }
 
+int CDbFile::SystemTypeOfPlacement(DWORD address, DWORD size) {
+    for (const Placement& placement : kPlacements)
+        if (placement.base == address && placement.size == size) return placement.systemType;
+    return -1;
+}
+
 int CDbFile::CheckUploadLength() {
     m_error = DB_ERROR_NONE;
     FileDescriptor file(GetWorkingFileName(), O_RDONLY);
@@ -230,11 +292,13 @@ int CDbFile::CheckUploadLength() {
     return 1;
 }
 
+int CDbFile::CheckDownloadTarget() const { return UsableDownloadTarget(FollowLinks(m_fileName.str())) ? 1 : 0; }
+
 int CDbFile::BeginDownload() {
     if (m_downloading) AbandonDownload();
     m_error = DB_ERROR_NONE;
-    const std::string& target = m_fileName.str();
-    if (target.empty()) {
+    const std::string target = FollowLinks(m_fileName.str());
+    if (!UsableDownloadTarget(target)) {
         m_error = DB_ERROR_OPEN;
         return 0;
     }
@@ -252,6 +316,7 @@ int CDbFile::BeginDownload() {
     }
     ::close(fd);
     m_workingName = CString(name.data());
+    m_targetName = target;
     m_downloading = true;
     return 1;
 }
@@ -271,22 +336,24 @@ int CDbFile::CommitDownload() {
             return 0;
         }
     }
-    // The received file takes the place of the operator's with the permissions a new file gets.
+    // The received file takes the place of the operator's with its permissions, or with
+    // those a new file gets.
     struct stat st;
     mode_t mode;
-    if (::stat(m_fileName, &st) == 0) {
+    if (::stat(m_targetName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
     } else {
         mode = 0666 & ~CurrentUmask();
     }
     ::chmod(m_workingName, mode);
-    if (std::rename(m_workingName, m_fileName) != 0) {
+    if (std::rename(m_workingName, m_targetName.c_str()) != 0) {
         m_error = DB_ERROR_OPEN;
         AbandonDownload();
         return 0;
     }
     m_downloading = false;
     m_workingName.Empty();
+    m_targetName.clear();
     return 1;
 }
 
@@ -295,4 +362,5 @@ void CDbFile::AbandonDownload() {
     std::remove(m_workingName);
     m_downloading = false;
     m_workingName.Empty();
+    m_targetName.clear();
 }

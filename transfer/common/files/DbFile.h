@@ -6,6 +6,10 @@
 // temporary file beside it, every write of the download goes there (header, blocks by
 // GetWorkingFileName, Flag1), and CommitDownload renames it over the operator's file once
 // the whole image is in; otherwise the temporary file is removed and the original stays.
+// A file name that is a symbolic link stands for the file the link names: the download
+// goes there, and the link stays.
+#include <string>
+
 #include "DbFileHeader.h"
 #include "core/CString.h"
 #include "core/WinTypes.h"
@@ -38,6 +42,10 @@ public:
     // Builds the header (texts cut to 16 characters, NUL-padded), creates or truncates
     // the file and writes it. 1 written, 0 failed (error 1).
     int MakeHeader(const char* creatorText, const char* versionText, DWORD address, DWORD size);
+    // A download into a file that has a header keeps it, with the system the data come
+    // from written in: the operator's header with this version text, address and size
+    // becomes the working file's. 1 written, 0 failed (error 1 to 4).
+    int KeepHeader(const char* versionText, DWORD address, DWORD size);
     // 1 when bytes 32 to 35 are DE AD C0 DE; errors 1 to 4.
     int CheckMagic();
     int ReadFlag1(BYTE& flag1);
@@ -45,6 +53,8 @@ public:
     int ClearFlag1Bits(BYTE bits);
     // The version text of the system the file came from (16 characters at offset 16).
     int ReadVersionText(CString& text);
+    // Where the header says the database lies in the MPB, and its size.
+    int ReadPlacement(DWORD& address, DWORD& size);
     int GetError() const { return m_error; }
 
     // Placement of the database by System Type and range. 1 found, 0 not.
@@ -57,12 +67,17 @@ public:
     DWORD FileOffsetOf(DWORD address) const { return DWORD(DbFileHeader::SIZE) + address - m_dbBase; }
     // Flag1 bits of a range (0xE0 whole, 0x40 LCR, 0x20 SPD), 0 for an unknown range.
     static BYTE RangeFlag1Bits(int range);
+    // The System Type whose database lies at address with size, -1 none.
+    static int SystemTypeOfPlacement(DWORD address, DWORD size);
 
     // An upload sends the header's database as a whole: refuses (error 3) a file shorter
     // than the header and the database size of the System Type; 1 long enough.
     int CheckUploadLength();
 
-    // Starts a download into a new temporary file beside the operator's file; 1 started.
+    // A download may go into a file that does not exist yet or is a regular file; a
+    // device, a FIFO or a folder (also behind a link) is refused. 1 usable.
+    int CheckDownloadTarget() const;
+    // Starts a download into a new temporary file beside the file it replaces; 1 started.
     int BeginDownload();
     // Renames the temporary file over the operator's file when it holds a valid header and
     // the whole image; 1 committed. On failure the download is abandoned.
@@ -73,10 +88,14 @@ public:
 
 private:
     int ReadHeaderBytes(const DbFileHeader::Field& field, BYTE* out);
+    int ReadBytes(const char* path, const DbFileHeader::Field& field, BYTE* out);
+    int WriteHeader(const BYTE* header);
     int ChangeFlag1(BYTE orBits, BYTE andBits);
 
     CString m_fileName;
     CString m_workingName;
+    // The file a download replaces: the file name with its links followed.
+    std::string m_targetName;
     bool m_downloading = false;
     int m_systemType = 0;
     bool m_placementKnown = false;

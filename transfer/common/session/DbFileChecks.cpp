@@ -1,39 +1,52 @@
 #include "DbFileChecks.h"
 
-#include <cstdio>
-#include <vector>
-
 #include "SessionLog.h"
 #include "common/app/TransferProfile.h"
+#include "common/app/TransferTool.h"
+#include "common/wizard/WizardRules.h"
 
 namespace {
-// A download keeps the header of a file that already has one.
-bool CopyHeader(const char* from, const char* to) {
-    std::vector<BYTE> header(static_cast<size_t>(DbFileHeader::SIZE));
-    FILE* in = std::fopen(from, "rb");
-    if (!in) return false;
-    const bool read = std::fread(header.data(), 1, header.size(), in) == header.size();
-    std::fclose(in);
-    if (!read) return false;
-    FILE* out = std::fopen(to, "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(header.data(), 1, header.size(), out) == header.size();
-    return std::fclose(out) == 0 && written;
-}
-
 // The download goes into a working file beside the operator's, which takes its name only
-// once the whole database is in.
-bool PrepareDownloadFile(CDbFile& db, const CString& systemVersion, const DbFileChecks& checks) {
+// once the whole database is in. A header it keeps is made to name the system the data
+// come from, so that an upload can tell where they belong.
+bool PrepareDownloadFile(const CSessionContext& context, CDbFile& db, const CString& systemVersion,
+                         const DbFileChecks& checks) {
+    if (!DownloadTargetUsable(context, db)) return false;
     const bool hasHeader = checks.keepHeader && db.CheckMagic() == 1;
     bool made = db.BeginDownload() == 1;
     if (made) {
-        made = hasHeader ? CopyHeader(db.GetFileName(), db.GetWorkingFileName())
+        made = hasHeader ? db.KeepHeader(systemVersion, db.GetDbBase(), db.GetDbSize()) == 1
                          : db.MakeHeader(checks.creator, systemVersion, db.GetDbBase(), db.GetDbSize()) == 1;
     }
     LogStatus(made ? "Success to make DB header file" : "Fail to make DB header file");
     return made;
 }
+
+const char* ModelTextOfSystemType(int systemType) {
+    return ModelText(ModelOfSystemType(CurrentTool(), systemType));
+}
 }  // namespace
+
+bool DownloadTargetUsable(const CSessionContext& context, const CDbFile& db) {
+    if (db.CheckDownloadTarget()) return true;
+    LogStatus(NOT_A_REGULAR_DB_FILE);
+    context.ShowRefusal(NOT_A_REGULAR_DB_FILE);
+    return false;
+}
+
+CString ForeignDatabaseRefusal(CDbFile& db) {
+    DWORD address = 0, size = 0;
+    if (!db.ReadPlacement(address, size) || (address == db.GetDbBase() && size == db.GetDbSize())) return CString();
+    const char* chosen = ModelTextOfSystemType(TransferProfile::Get(TransferProfile::SystemType));
+    const int fileType = CDbFile::SystemTypeOfPlacement(address, size);
+    if (fileType < 0) {
+        return CString::Formatted("Selected DB file holds the database of an unknown system (DB Address = 0x%X, "
+                                  "DB Size = 0x%X). Select a %s file again",
+                                  unsigned(address), unsigned(size), chosen);
+    }
+    return CString::Formatted("Selected DB file holds the database of a %s system. Select a %s file again",
+                              ModelTextOfSystemType(fileType), chosen);
+}
 
 bool CheckDbFile(const CSessionContext& context, CDbFile& db, bool download, const CString& systemVersion,
                  const DbFileChecks& checks) {
@@ -44,13 +57,19 @@ bool CheckDbFile(const CSessionContext& context, CDbFile& db, bool download, con
         return false;
     }
     ModelChecks::StoreVersionType(systemVersion);
-    if (download) return PrepareDownloadFile(db, systemVersion, checks);
+    if (download) return PrepareDownloadFile(context, db, systemVersion, checks);
 
     if (!db.CheckMagic()) {
         LogStatus("Selected DB file doesn't have valid header !!");
         return false;
     }
     LogStatus("Selected DB file has valid header...");
+    // Another system's database would be cut or padded to this one's size.
+    if (const CString refusal = ForeignDatabaseRefusal(db); !refusal.IsEmpty()) {
+        LogStatus(refusal);
+        context.ShowRefusal(refusal);
+        return false;
+    }
     // A file shorter than its database would send a short block: refused before any data go out.
     if (!db.CheckUploadLength()) {
         LogStatus("Selected DB file is shorter than its database !!");

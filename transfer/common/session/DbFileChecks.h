@@ -1,8 +1,8 @@
 #pragma once
 // Mertok's checks once the system has told its version, on a serial, modem or LAN link:
 // the system's model, its Version Type, and then the DB file. A download's working file
-// gets its header; an upload's file must carry a valid header, hold its whole database
-// and come from a system of the same kind. A refusal is shown to the operator.
+// gets its header; an upload's file must carry a valid header, hold the chosen system's
+// whole database and come from a system of the same kind. A refusal is shown to the operator.
 #include "ModelChecks.h"
 #include "SessionContext.h"
 #include "common/files/DbFile.h"
@@ -17,3 +17,14 @@ struct DbFileChecks {
 // True when the transfer may go on.
 bool CheckDbFile(const CSessionContext& context, CDbFile& db, bool download, const CString& systemVersion,
                  const DbFileChecks& checks);
+
+// A download replaces a regular file or makes a new one; anything else is refused, logged
+// and shown. True when the download may go on.
+inline constexpr char NOT_A_REGULAR_DB_FILE[] =
+    "Selected DB file is not a regular file (a device, a FIFO or a folder). Select another file";
+bool DownloadTargetUsable(const CSessionContext& context, const CDbFile& db);
+
+// An upload's file whose header places its database elsewhere, or makes it of another size,
+// than the chosen System Type holds another system's database: the refusal naming that
+// system, or empty when the file is the chosen system's (or its header cannot be read).
+CString ForeignDatabaseRefusal(CDbFile& db);

@@ -5,6 +5,7 @@
 
 #include "common/app/TransferProfile.h"
 #include "common/serial/RingBuffer.h"
+#include "common/session/DbFileChecks.h"
 #include "common/session/ModelChecks.h"
 #include "common/session/SessionLog.h"
 #include "common/session/SessionState.h"
@@ -102,6 +103,10 @@ int CIsdnDbSession::Negotiating() {
         if (const int refused = CheckUploadFile()) return refused;
     } else {
         LogStatus("\r\n Make DB file header");
+        if (!DownloadTargetUsable(m_context, m_db)) {
+            m_link.TracePrintf("ERROR : DB file is not a regular file\n");
+            return ISDN_RESULT_REFUSED;
+        }
         // The database comes into a working file beside the operator's, under a header made
         // from the system it comes from; the operator's file is replaced only once it is whole.
         if (!m_db.BeginDownload() || !m_db.MakeHeader(DbFileHeader::CREATOR_NETWORK, m_systemVersion,
@@ -121,6 +126,14 @@ int CIsdnDbSession::Negotiating() {
 int CIsdnDbSession::CheckUploadFile() {
     if (!m_db.CheckMagic()) {
         m_link.TracePrintf("ERROR : Invalid DB file header\n");
+        return ISDN_RESULT_REFUSED;
+    }
+    // Another system's database would be cut or padded to this one's size.
+    if (const CString refusal = ForeignDatabaseRefusal(m_db); !refusal.IsEmpty()) {
+        LogStatus(refusal);
+        m_link.TracePrintf("ERROR : DB file of another system\n");
+        ShowRefusal(refusal);
+        m_status = EXIT;
         return ISDN_RESULT_REFUSED;
     }
     // A file shorter than its database would send a short block: refused before any data go out.
