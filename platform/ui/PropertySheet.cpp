@@ -233,10 +233,14 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD) {
 }
 
 BOOL CPropertySheet::DestroyWindow() {
+    // Each page that goes takes its tab and moves the current one: no page is left or
+    // shown for that, so none is checked (a box each) or made on the way out.
+    m_programmatic = true;
     for (CPropertyPage* p : m_pages) {
         p->m_initialized = false;
         p->DestroyWindow();
     }
+    m_programmatic = false;
     if (auto* host = dynamic_cast<DialogHost*>(GetWidget())) host->Detach();
     m_tabs = nullptr;
     m_active = -1;

@@ -72,6 +72,10 @@ public:
         if (receive) receive();
         return TRUE;
     }
+    void DoDataExchange(CDataExchange* pDX) override {
+        CPropertyBasePage::DoDataExchange(pDX);
+        if (numberField) DDX_Text(pDX, 1000, number);
+    }
 
     static CallRecord Current() { return {GetApp()->Route().GetCategory(), GetApp()->Route().GetPgm()}; }
 
@@ -81,6 +85,9 @@ public:
     std::vector<CallRecord> reads;
     std::vector<CallRecord> applies;
     int replies = 0;
+    // The field must hold a number whenever the page is left, as on most pages.
+    bool numberField = false;
+    int number = 0;
 };
 
 // A real read of the numbering plan type: one reply from the system.
@@ -634,6 +641,37 @@ TEST_F(CategoryWindowTest, TheSessionEndingWhileAWriteWaitsDestroysTheWindowsSaf
     PumpEvents();
     EXPECT_EQ(frame->GetChildren().size(), 0u);
     EXPECT_TRUE(StandInPage::Live().empty());
+}
+
+// The line lost while a write of PGM 180 waits, the System window open on PGM 160 and 180
+// and no page's field a number: the window goes with its pages as they are, and quietly.
+TEST_F(CategoryWindowTest, TheSessionEndingChecksNoPageOfTheWindowsItDestroys) {
+    ASSERT_EQ(frame->OpenPgmWindow("System Base Program", 4, 160), 1);
+    PumpEvents();
+    ASSERT_EQ(frame->OpenPgmWindow("System Base Program", 4, 180), 1);
+    PumpEvents();
+    for (auto& [pgm, page] : StandInPage::Live()) page->numberField = true;
+    QTimer endWait;
+    Page(180)->apply = [&] {
+        frame->PostMessage(WM_PROTOCOL_LINE_LOST, 0, 0);
+        // The wait ends once the session has gone.
+        QObject::connect(&endWait, &QTimer::timeout, [&] {
+            if (frame->FindCategoryWindow(4)) return;
+            endWait.stop();
+            app->CloseWaitDialog();
+        });
+        endWait.start(1);
+        app->AddPendingReplies(1);
+        dialogs.Expect(IDD_COMMUNICATING, nullptr);
+        app->WaitForReplies();
+    };
+    boxes.Clear();
+    ASSERT_TRUE(platform::DialogDriver(*Sheet(4)).Click(ID_APPLY_NOW));
+    PumpEvents();
+    ASSERT_EQ(frame->GetChildren().size(), 0u);
+    const auto records = boxes.Records();
+    EXPECT_EQ(std::ranges::count(records, CString("Please enter an integer."), &platform::MessageBoxRecord::text), 0)
+        << "the pages of a window going away were checked";
 }
 
 TEST_F(CategoryWindowTest, HelpOpensTheTopicOfTheActivePage) {

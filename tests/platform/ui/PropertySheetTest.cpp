@@ -24,6 +24,7 @@ constexpr UINT kGroupPage = 9202;
 constexpr UINT kOnOffDlg = 9203;
 constexpr UINT kAmpersandPage = 9204;
 constexpr UINT kTabsDlg = 9205;
+constexpr UINT kNumberPage = 9206;
 
 void RegisterPageTemplates() {
     RegisterDialogTemplate({kAttrPage, "Station Attribute l", 0, 0,
@@ -36,6 +37,7 @@ void RegisterPageTemplates() {
                             DS_CHILD_PAGE});
     RegisterDialogTemplate({kAmpersandPage, "Centralized Attendant & VPN CO Group Assignment", 0, 0,
                             {Label("Group :"), DropList(1463)}, DS_CHILD_PAGE});
+    RegisterDialogTemplate({kNumberPage, "Timer", 0, 0, {Label("Seconds"), Edit(1300)}, DS_CHILD_PAGE});
     RegisterDialogTemplate({kTabsDlg, "Tabs", 0, 0, {Tab(1300)}});
     RegisterDialogTemplate({kOnOffDlg, "Set On/Off", 0, 0,
                             Controls({{Group("Status"), Radio(1010, "On"), Radio(1011, "Off"), End()}, OkCancel()})});
@@ -117,6 +119,28 @@ public:
         });
     }
     std::vector<std::unique_ptr<CAttrPage>> m_pages;
+};
+
+// A page whose field must hold an integer whenever the page is left.
+class CNumberPage : public CPropertyPage {
+public:
+    CNumberPage() : CPropertyPage(kNumberPage) {}
+    BOOL OnInitDialog() override {
+        CPropertyPage::OnInitDialog();
+        ++inits;
+        return TRUE;
+    }
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 1300, m_value); }
+    int m_value = 0;
+    int inits = 0;
+};
+
+class CNumberSheet : public CPropertySheet {
+public:
+    CNumberSheet() : CPropertySheet("System Base Program") {
+        for (auto& page : m_pages) AddPage(&page);
+    }
+    CNumberPage m_pages[5];
 };
 
 class PropertySheetTest : public ::testing::Test {
@@ -254,6 +278,43 @@ TEST_F(PropertySheetTest, ModalSheetIsDrivenFromInsideItsLoop) {
     EXPECT_EQ(sheet.m_pages[0]->applied, 1) << "OK applies every page that was shown";
     EXPECT_EQ(sheet.m_pages[1]->applied, 1);
     EXPECT_EQ(sheet.m_pages[2]->applied, 0) << "a page never shown is not applied";
+}
+
+// Leaving a page checks its fields; a sheet going away leaves its pages unchecked, however
+// its tabs go: destroyed, or with the window that holds it.
+TEST_F(PropertySheetTest, ASheetGoingAwayChecksNoPageAndShowsNoBox) {
+    for (bool withParent : {false, true}) {
+        SCOPED_TRACE(withParent ? "with the window that holds it" : "destroyed");
+        ScriptedMessageBoxes boxes;
+        CNumberSheet sheet;
+        CDialog holder(kTabsDlg);
+        if (withParent) {
+            ASSERT_TRUE(holder.Create(kTabsDlg));
+            ASSERT_TRUE(sheet.Create(&holder, WS_CHILD | WS_VISIBLE));
+        } else {
+            ASSERT_TRUE(sheet.Create());
+        }
+        DialogDriver tabs(sheet);
+        ASSERT_TRUE(DialogDriver(sheet.m_pages[0]).SetText(1300, ""));
+        EXPECT_FALSE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 2));
+        EXPECT_EQ(boxes.LastText(), "Please enter an integer.");
+        EXPECT_EQ(sheet.GetActiveIndex(), 0) << "a page with a field not a number was left";
+        ASSERT_TRUE(DialogDriver(sheet.m_pages[0]).SetText(1300, "7"));
+        ASSERT_TRUE(tabs.SelectTab(AFX_IDC_TAB_CONTROL, 2));
+        ASSERT_EQ(sheet.GetActiveIndex(), 2);
+        EXPECT_EQ(sheet.m_pages[0].m_value, 7);
+        ASSERT_TRUE(DialogDriver(sheet.m_pages[2]).SetText(1300, "ab"));
+        ASSERT_TRUE(DialogDriver(sheet.m_pages[0]).SetText(1300, ""));
+        boxes.Clear();
+
+        if (withParent)
+            holder.DestroyWindow();
+        else
+            sheet.DestroyWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Count(), 0) << "first: " << boxes.LastText().c_str();
+        for (int i : {1, 3, 4}) EXPECT_EQ(sheet.m_pages[i].inits, 0) << "page " << i << " was made as its sheet went";
+    }
 }
 
 }  // namespace
