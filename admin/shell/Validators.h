@@ -7,6 +7,11 @@
 
 // field, when given, leads the message: for a dialog of several numbers alike.
 int CheckRange(int value, int low, int high, const char* field = nullptr);
+// CheckRange of a typed text: one that is no whole number (WholeNumber) gets the same message.
+int CheckTypedRange(const CString& text, int low, int high, const char* field = nullptr);
+// CheckRange of a typed number the record holds in 16 bits (0 to 65535), which past them
+// would be written wrapped (99999 as 34463).
+int CheckWordRange(int value);
 int CheckMaxLength(const CString& text, int max);
 // refused: the page's refused dial characters; a character found in any entry is refused.
 int CheckDigits(const CString& text, const CStringArray& refused);
