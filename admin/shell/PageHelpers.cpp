@@ -1,7 +1,6 @@
 #include "PageHelpers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <optional>
 #include <span>
@@ -137,15 +136,6 @@ int ToInt(const CString& text) {
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
         value = std::min(value * 10 + (s[i] - '0'), (long long)INT_MAX + 1);
     return int(std::clamp(negative ? -value : value, (long long)INT_MIN, (long long)INT_MAX));
-}
-
-std::optional<int> WholeNumber(const CString& text) {
-    const std::string_view s(text.c_str());
-    if (s.empty()) return 0;
-    int value = 0;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return value;
 }
 
 bool ChooseRange(CWnd* parent, const CLogonState& logon, RangeKind kind, int& from, int& to) {

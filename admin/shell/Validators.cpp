@@ -1,9 +1,18 @@
 #include "Validators.h"
 
+#include <charconv>
 #include <string_view>
 
-#include "PageHelpers.h"
 #include "core/MessageBox.h"
+
+std::optional<int> WholeNumber(const CString& text) {
+    const std::string_view s(text.c_str());
+    if (s.empty()) return 0;
+    int value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
 
 namespace {
 int RefuseRange(int low, int high, const char* field) {

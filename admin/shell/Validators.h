@@ -2,8 +2,15 @@
 // The operator-input checks every page shares, and the conversions between
 // typed numbers and what travels on the wire. A check shows its own message
 // and returns 1 for valid input, 0 otherwise; callers only react to the 0.
+#include <optional>
+
 #include "core/CString.h"
 #include "core/Collections.h"
+
+// A typed number: a minus sign at most, then decimal digits and nothing else; an empty
+// text is 0, as ToInt reads it. None for any other text ("1a", "ab", " "), which ToInt
+// would read as another number, and for a number beyond an int.
+std::optional<int> WholeNumber(const CString& text);
 
 // field, when given, leads the message: for a dialog of several numbers alike.
 int CheckRange(int value, int low, int high, const char* field = nullptr);
