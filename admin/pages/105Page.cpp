@@ -91,7 +91,8 @@ void C105Page::ChangeStation() {
     CStationNumberDlg dlg(Logon(), this);
     dlg.m_label = "Station Number";
     dlg.m_caption = "Enter Station Number";
-    if (dlg.DoModal() != IDOK) return;
+    // The number is written in 16 bits.
+    if (dlg.DoModal() != IDOK || !CheckWordRange(dlg.m_value)) return;
     for (int r = 0; r < list->GetItemCount(); ++r) {
         if (ToInt(list->GetItemText(r, kStationColumn)) == dlg.m_value) {
             AfxMessageBox("Station number is already used");

@@ -125,17 +125,20 @@ void CDestinationDlg::OnOK() {
         return;
     }
     int type = kTypeStation, sent = 0, entered = 0;
+    // A text that is no number ("101a") is refused as a number the system lacks is.
     if (m_typeIndex == 0) {
-        entered = sent = ToInt(m_text);
-        if (!Logon().Stations().ContainsStation(entered)) {
+        const std::optional<int> station = WholeNumber(m_text);
+        if (!station || !Logon().Stations().ContainsStation(*station)) {
             AfxMessageBox("Enter valid station value");
             return;
         }
+        entered = sent = *station;
     } else {
         CString digits = m_text;
         if (digits.GetLength() > 0 && (digits[0] == '*' || digits[0] == '#')) digits = digits.Mid(1);
-        const int number = ToInt(digits);
-        if (!Logon().IsValidStationGroup(number)) {
+        const std::optional<int> group = WholeNumber(digits);
+        const int number = group.value_or(0);
+        if (!group || !Logon().IsValidStationGroup(number)) {
             AfxMessageBox("Enter the valid station group number!!!");
             return;
         }

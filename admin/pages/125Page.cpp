@@ -1,7 +1,5 @@
 #include "125Page.h"
 
-#include <cstdlib>
-
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 #include "StationIds.h"
@@ -29,25 +27,27 @@ int C125Page::ApplyData() {
     }
     const auto* types = GetControl<CComboBox>(kCopyDssType);
     const int type = types ? types->GetCurSel() : -1;
-    const int station = std::atoi(GetDlgItemText(kCopyDssStation).c_str());
-    if (!Logon().Stations().Contains(station)) {
+    // A text that is no number ("101a") is refused as a number out of range is.
+    const std::optional<int> station = WholeNumber(GetDlgItemText(kCopyDssStation));
+    if (!station || !Logon().Stations().Contains(*station)) {
         AfxMessageBox(kEnterValidStation);
         return FALSE;
     }
-    const int destination = std::atoi(GetDlgItemText(kCopyDssDestination).c_str());
+    const std::optional<int> typed = WholeNumber(GetDlgItemText(kCopyDssDestination));
+    const int destination = typed.value_or(0);
     if (type < 0) {
         AfxMessageBox(kSelectDestinationTypeFirst);
         return FALSE;
     }
     if (type == kToStation) {
-        if (!Logon().Stations().Contains(destination)) {
+        if (!typed || !Logon().Stations().Contains(destination)) {
             AfxMessageBox(kEnterValidStation);
             return FALSE;
         }
-    } else if (destination < 1 || destination > HighestIcmGroup(Logon().GetSystemCategory())) {
+    } else if (!typed || destination < 1 || destination > HighestIcmGroup(Logon().GetSystemCategory())) {
         AfxMessageBox(kEnterValidIcmGroup);
         return FALSE;
     }
-    Services().StationGateway().RequestSTNCopyDSSButton(0, kOperationWrite, WORD(station), type, WORD(destination));
+    Services().StationGateway().RequestSTNCopyDSSButton(0, kOperationWrite, WORD(*station), type, WORD(destination));
     return TRUE;
 }

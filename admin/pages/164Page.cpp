@@ -132,6 +132,9 @@ void C164Page::AddAttendant() {
     dlg.m_label = "Attendant Station Number";
     dlg.m_caption = "Enter Attendant Station Number";
     if (dlg.DoModal() != IDOK) return;
+    // Below the markers an entry is written as a 16-bit number; from them a number no
+    // station has goes as its characters.
+    if (!Logon().IsMpbVersionAtLeast(kMarkersFrom) && !CheckWordRange(dlg.m_value)) return;
     for (int row = 0; row < list->GetCount(); ++row) {
         if (ToInt(list->GetText(row)) == dlg.m_value) {
             AfxMessageBox(kAttendantExists);

@@ -61,7 +61,8 @@ protected:
             AfxMessageBox(kSelectContactType);
             pDX->PrepareCtrl(k168ContactType);
             pDX->Fail();
-        } else if (type == 0 && !Logon().Stations().ContainsStation(ToInt(texts[1]))) {
+        } else if (const std::optional<int> station = WholeNumber(texts[1]);
+                   type == 0 && (!station || !Logon().Stations().ContainsStation(*station))) {
             AfxMessageBox("Enter valid station value");
             pDX->PrepareEditCtrl(k168Station);
             pDX->Fail();

@@ -70,10 +70,11 @@ protected:
         const BYTE baud = data[0] == k174NoBaud ? m_baudRead[size_t(row)] : data[0];
         return gateway.RequestSYSRS232Set(op, {BYTE(entry)}, {baud}, {data[1]}, {data[2]}, {data[3]});
     }
-    // Lines per page are checked while the dialog is open.
+    // Lines per page are checked while the dialog is open; a text that is no number ("1a")
+    // is refused as one out of range is.
     void CheckEntryDialog(CDataExchange* pDX, const std::vector<CString>& texts) override {
         pDX->PrepareEditCtrl(k174Lpp);
-        DDV_MinMaxInt(pDX, ToInt(texts[3]), k174LeastLpp, k174MostLpp);
+        DDV_MinMaxInt(pDX, WholeNumber(texts[3]).value_or(k174LeastLpp - 1), k174LeastLpp, k174MostLpp);
     }
     // Ports 1, 4 and 5 run up to 38400 baud, port 3 up to 19200, port 2 at any speed: a
     // baud chosen in the dialog is checked; none chosen goes back as read, unchecked.

@@ -140,12 +140,13 @@ int C200Page::ApplyData() {
                 break;
             case IsdnAttribute::Station: {
                 const CStationNumberTable& stations = Logon().Stations();
-                const int number = ToInt(GetDlgItemText(field.id));
-                if (!stations.ContainsStation(number)) {
+                // A text that is no number ("101a") is refused as a station the system lacks is.
+                const std::optional<int> number = WholeNumber(GetDlgItemText(field.id));
+                if (!number || !stations.ContainsStation(*number)) {
                     AfxMessageBox("Enter valid station value");
                     return FALSE;
                 }
-                const int index = stations.IndexOf(number);
+                const int index = stations.IndexOf(*number);
                 record.push_back(index >> 8 & 0xFF);
                 record.push_back(index & 0xFF);
                 break;

@@ -28,16 +28,16 @@ int MaxCoLine(int systemCategory) {
 bool C202Page::CheckEntry(int, const std::vector<CString>& texts) {
     const CString& coLine = texts[kCoLine];
     if (!coLine.IsEmpty()) {
-        const int number = ToInt(coLine);
-        if (number < 1 || number > MaxCoLine(Logon().GetSystemCategory())) {
+        const std::optional<int> number = WholeNumber(coLine);
+        if (!number || *number < 1 || *number > MaxCoLine(Logon().GetSystemCategory())) {
             AfxMessageBox("Enter the valid CO number.");
             return false;
         }
     }
     const CString& didIndex = texts[kDidIndex];
     if (!didIndex.IsEmpty()) {
-        const int index = ToInt(didIndex);
-        if (index < 0 || index > kMaxDidIndex) {
+        const std::optional<int> index = WholeNumber(didIndex);
+        if (!index || *index < 0 || *index > kMaxDidIndex) {
             AfxMessageBox("Enter the valid DID Table index(0~999).");
             return false;
         }

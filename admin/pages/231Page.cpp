@@ -275,17 +275,19 @@ std::optional<C231Page::Destination> C231Page::CollectDestination(size_t destina
 
     const CLogonState& logon = Logon();
     const int raw = logon.GetSystemCategoryCode();
-    const int value = ToInt(text);
+    // A text that is no number ("1a") is refused with the kind's own message.
+    const std::optional<int> typed = WholeNumber(text);
+    const int value = typed.value_or(0);
     int wire = value;
     switch (CheckOf(out.kind)) {
         case DestinationCheck::Station:
-            if (!logon.Stations().ContainsStation(value)) {
+            if (!typed || !logon.Stations().ContainsStation(value)) {
                 AfxMessageBox(CString::Formatted("Enter valid station value in %s Destination", d.name));
                 return std::nullopt;
             }
             break;
         case DestinationCheck::StationGroup:
-            if (!logon.IsValidStationGroup(value)) {
+            if (!typed || !logon.IsValidStationGroup(value)) {
                 AfxMessageBox(CString::Formatted("Enter valid Station Group value in %s Destination", d.name));
                 return std::nullopt;
             }
@@ -293,16 +295,16 @@ std::optional<C231Page::Destination> C231Page::CollectDestination(size_t destina
             break;
         case DestinationCheck::Range: {
             const FlexDidKind& entry = *KindEntry(out.kind);
-            if (!CheckRange(value, entry.low, entry.high)) return std::nullopt;
+            if (!CheckTypedRange(text, entry.low, entry.high)) return std::nullopt;
             break;
         }
         case DestinationCheck::SpeedBin: {
             const DestinationRange bins = SystemSpeedBins(raw);
-            if (!CheckRange(value, bins.low, bins.high)) return std::nullopt;
+            if (!CheckTypedRange(text, bins.low, bins.high)) return std::nullopt;
             break;
         }
         case DestinationCheck::PageZone:
-            if (!CheckRange(value, 1, InternalPageZones(raw))) return std::nullopt;
+            if (!CheckTypedRange(text, 1, InternalPageZones(raw))) return std::nullopt;
             break;
         case DestinationCheck::None: break;
     }

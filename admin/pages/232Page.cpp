@@ -57,6 +57,10 @@ BOOL CSpeedZoneDlg::OnInitDialog() {
         zone->SetReadOnly(TRUE);
         if (m_logon.IsMpbVersionAtLeast(kAccessListFrom)) zone->SetWindowText(FormatInt(m_zoneNumber));
     }
+    // From 2.2Bh the record has no place for the station range: shown, not typed into.
+    if (m_logon.IsMpbVersionAtLeast(kStationRangeBelow))
+        for (int id : {IDC_ZONE_FIRST_STATION, IDC_ZONE_LAST_STATION})
+            if (CWnd* station = GetDlgItem(id)) station->EnableWindow(FALSE);
     return TRUE;
 }
 
@@ -109,6 +113,9 @@ bool CSpeedZoneDlg::CheckZone() {
         AfxMessageBox(kZoneStationRangeMessage);
         return false;
     }
+    // Unchecked by the range above: the record holds each in 16 bits.
+    for (int value : {z.firstBin, z.lastBin, z.firstStation, z.lastStation})
+        if (!CheckWordRange(value)) return false;
     return true;
 }
 

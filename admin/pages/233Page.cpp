@@ -107,9 +107,9 @@ void CWeekTimeDlg::OnOK() {
     UpdateData(TRUE);
     const int day = lcr::Selected(*this, IDC_WEEK_DAY);
     if (day >= 0) m_weekday = day + 1;
-    // The lists take any two characters typed, and 25:00 would travel as it stands.
+    // The lists take any two characters typed: 25:00 would travel as it stands, 8:ab as 8:00.
     const auto inRange = [](const CString& text, int last, const CString& field) {
-        return text.IsEmpty() || CheckRange(ToInt(text), 0, last, field.c_str());
+        return text.IsEmpty() || CheckTypedRange(text, 0, last, field.c_str());
     };
     std::array<StartTimeTexts, 3> times;
     for (size_t i = 0; i < kStartTimeLists.size(); ++i) {

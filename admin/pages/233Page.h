@@ -70,7 +70,7 @@ private:
 // One weekday's start times. The weekday list only shows the record's day: in m_weekday
 // the reply's code, out after IDOK the code to write (the one read when the list holds
 // no entry for it). m_times in and out as the hour and minute lists show them. OK stays
-// open on an hour above 23 or a minute above 59, naming the list.
+// open on an hour above 23, a minute above 59 or a text that is no number, naming the list.
 class CWeekTimeDlg : public CDialog {
 public:
     explicit CWeekTimeDlg(CWnd* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "HotelPage.h"
 #include "shell/GatewayHotel.h"
+#include "ui/ComboBox.h"
 
 namespace {
 constexpr const char* kNoRange = "Enter the station range!!";
@@ -30,11 +31,29 @@ int C301Page::SendRange(int operation, int from, int to, const std::vector<int>&
 
 // PGM 302.
 
+C302Page::C302Page() : CHotelRoomPage(IDD_PGM302, k302Rows, k301RangeHeader) {
+    MapNotification(kServiceStationType, CBN_SELCHANGE, [this] { EnableName(); });
+}
+
+BOOL C302Page::OnInitDialog() {
+    CHotelRoomPage::OnInitDialog();
+    EnableName();
+    return TRUE;
+}
+
+// A NORMAL station's write carries no name: one typed there would be lost unseen.
+void C302Page::EnableName() {
+    const auto* type = GetControl<CComboBox>(kServiceStationType);
+    if (CWnd* name = GetDlgItem(kServiceStationName))
+        name->EnableWindow(type && type->GetCurSel() == 0 ? TRUE : FALSE);
+}
+
 int C302Page::OnReceiveData() {
     CHotelRoomPage::OnReceiveData();
     // The name follows the type, up to its first 0 or the record's end; a reply ending
     // before the type leaves the name as it was.
     if (Reply().GetReplyLength() >= 3) SetDlgItemText(kServiceStationName, Reply().ReadReplyString());
+    EnableName();
     return TRUE;
 }
 

@@ -18,8 +18,9 @@ inline constexpr FormRow k301Rows[] = {
     {1394, "Name Display", nullptr, FieldCoding::Flag, "ON|OFF"},
     {1395, "Bath Alarm Ring", nullptr, FieldCoding::Flag, "ON|OFF"},
 };
+inline constexpr int kServiceStationType = 1396;
 inline constexpr FormRow k302Rows[] = {
-    {1396, "Station's Type", nullptr, FieldCoding::Flag, "SERVICE|NORMAL"},
+    {kServiceStationType, "Station's Type", nullptr, FieldCoding::Flag, "SERVICE|NORMAL"},
 };
 // The name edit takes any length; Apply refuses one past twelve characters.
 inline constexpr int kServiceStationName = 1397;
@@ -50,18 +51,22 @@ protected:
     int SendRange(int operation, int from, int to, const std::vector<int>& values) override;
 };
 
-// The type, then for SERVICE the name's characters, for NORMAL twelve zeros.
+// The type, then for SERVICE the name's characters, for NORMAL twelve zeros: the name is
+// editable only while SERVICE is chosen.
 class C302Page : public CHotelRoomPage {
 public:
-    C302Page() : CHotelRoomPage(IDD_PGM302, k302Rows, k301RangeHeader) {}
+    C302Page();
 
     int OnReceiveData() override;
     int ApplyData() override;
 
 protected:
+    BOOL OnInitDialog() override;
     int SendRange(int operation, int from, int to, const std::vector<int>& values) override;
 
 private:
+    void EnableName();
+
     CByteArray m_write;  // what the next write sends after the range
 };
 

@@ -291,7 +291,7 @@ bool CEntryTablePage::CheckFields(const std::vector<CString>& texts) {
             case EntryCoding::Number:
             case EntryCoding::Word: {
                 const bool notAssigned = field.coding == EntryCoding::Word && text.IsEmpty();
-                if (!notAssigned && field.low != field.high && !CheckRange(ToInt(text), field.low, field.high))
+                if (!notAssigned && field.low != field.high && !CheckTypedRange(text, field.low, field.high))
                     return false;
                 break;
             }

@@ -20,6 +20,7 @@ class CWnd;
 CString FormatInt(int v);
 // The decimal value of the leading digits (an optional sign first); 0 without any.
 int ToInt(const CString& text);
+// A typed number is read with WholeNumber (Validators.h), which refuses what ToInt misreads.
 
 // The range dialog of a station range (CRangeDlg in station mode, "Enter Station
 // Range") or of a CO line range (CCoLineRangeDlg); false when not left with OK.

@@ -1,15 +1,38 @@
 #include "Validators.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "core/MessageBox.h"
 
-int CheckRange(int value, int low, int high, const char* field) {
-    if (value >= low && value <= high) return 1;
+std::optional<int> WholeNumber(const CString& text) {
+    const std::string_view s(text.c_str());
+    if (s.empty()) return 0;
+    int value = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+namespace {
+int RefuseRange(int low, int high, const char* field) {
     const CString limit = CString::Formatted("Exceed Limitation! (Range : %d ~ %d)", low, high);
     AfxMessageBox(field ? CString::Formatted("%s: %s", field, limit.c_str()) : limit);
     return 0;
 }
+}  // namespace
+
+int CheckRange(int value, int low, int high, const char* field) {
+    if (value >= low && value <= high) return 1;
+    return RefuseRange(low, high, field);
+}
+
+int CheckTypedRange(const CString& text, int low, int high, const char* field) {
+    if (const std::optional<int> value = WholeNumber(text)) return CheckRange(*value, low, high, field);
+    return RefuseRange(low, high, field);
+}
+
+int CheckWordRange(int value) { return CheckRange(value, 0, 0xFFFF); }
 
 int CheckMaxLength(const CString& text, int max) {
     // Counted in bytes: the system's fields hold bytes.

@@ -142,6 +142,12 @@ TEST_P(AttendantAccessCodeSession, Pgm164RefusesAFifthAttendantARepeatAndAnUnkno
     Press(*page, k164Add, IDD_STATION_NUMBER, Type(IDC_STATION_NUMBER, "8000"));
     EXPECT_EQ(boxes.LastText(), kAttendantExists);
     EXPECT_EQ(Rows(d, k164Attendants), (std::vector<CString>{"205", "8000", "206"}));
+    // Below 2.2Ba an entry is written in 16 bits: a number past them is refused, never wrapped.
+    if (!Markers()) {
+        Press(*page, k164Add, IDD_STATION_NUMBER, Type(IDC_STATION_NUMBER, "70000"));
+        EXPECT_EQ(boxes.LastText(), "Exceed Limitation! (Range : 0 ~ 65535)");
+        EXPECT_EQ(Rows(d, k164Attendants), (std::vector<CString>{"205", "8000", "206"}));
+    }
 
     // Change takes a station of the numbering plan only: the dialog stays open.
     Press(*page, k164Change, IDD_STATION_NUMBER, [](DialogDriver& dlg) {

@@ -103,14 +103,19 @@ TEST_P(ContactPortSession, Pgm168ListsTheContactsAndWritesEachFromItsDialog) {
     EXPECT_EQ(LastWrite(kContact).data, (Bytes{1, 0x00, 0xCD})) << "kind 1, the station in binary";
     EXPECT_EQ(Row(d, kContacts, 2, 3), (std::vector<CString>{"Contact 3", "Station", "205"}));
 
-    // A station the numbering plan lacks keeps the dialog open.
+    // A station the numbering plan lacks keeps the dialog open, and so does a text that is
+    // no number, though its leading digits are a station.
     ASSERT_TRUE(d.SelectListRow(kContacts, 3));
     Press(*page, kAddContact, IDD_EXT_CONTACT, [this](DialogDriver& dlg) {
         dlg.ChooseComboItem(k168ContactType, "Station");
-        dlg.SetText(k168Station, "8000");
-        dlg.Ok();
-        EXPECT_EQ(boxes.LastText(), "Enter valid station value");
-        EXPECT_EQ(dlg.Dialog()->GetModalResult(), -1) << "the dialog closed";
+        for (const char* station : {"8000", "205a", "ab", "-"}) {
+            boxes.Clear();
+            dlg.SetText(k168Station, station);
+            dlg.Ok();
+            EXPECT_EQ(boxes.LastText(), "Enter valid station value") << station;
+            EXPECT_EQ(dlg.Dialog()->GetModalResult(), -1) << station << ": the dialog closed";
+            EXPECT_EQ(dlg.Text(k168Station), station) << "the text as typed";
+        }
         dlg.Cancel();
     }, false);
     EXPECT_EQ(WritesOf(kContact), 1u) << "a refused dialog wrote";
@@ -207,16 +212,18 @@ TEST_P(ContactPortSession, Pgm174ShowsThePortsAndWritesOneFromItsDialogWithinIts
         }
     }
 
-    // Lines per page 1 to 199, checked while the dialog is open.
+    // Lines per page 1 to 199, checked while the dialog is open; a text that is no number
+    // gets the same message, never its leading digits written.
     ASSERT_TRUE(d.SelectListRow(kPorts, 3));
     const size_t writes = WritesOf(kPort);
     Press(*page, kSetting, IDD_COM_PORT_SETTING, [this](DialogDriver& dlg) {
-        for (const char* lpp : {"0", "200"}) {
+        for (const char* lpp : {"0", "200", "1a", "60x", "ab", ""}) {
             boxes.Clear();
             dlg.SetText(k174Lpp, lpp);
             dlg.Ok();
             EXPECT_EQ(boxes.LastText(), kLppRange) << lpp;
-            EXPECT_EQ(dlg.Dialog()->GetModalResult(), -1) << "the dialog closed";
+            EXPECT_EQ(dlg.Dialog()->GetModalResult(), -1) << lpp << ": the dialog closed";
+            EXPECT_EQ(dlg.Text(k174Lpp), lpp) << "the text as typed";
         }
         dlg.Cancel();
     }, false);

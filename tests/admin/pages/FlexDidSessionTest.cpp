@@ -347,6 +347,14 @@ TEST_P(FlexDidSessionTest, EachKindIsCheckedBeforeAnythingIsSent) {
         {kDay, "INT PAGE", std::to_string(zones + 1), RangeMessage(1, zones)},
         {kNight, "EXT PAGE", "4", RangeMessage(1, 3)},
         {kWeekend, "ALL PAGE", "0", RangeMessage(1, 3)},
+        // Texts that are no number get the kind's message, never their leading digits or 0.
+        {kDay, "STATION", "201a", "Enter valid station value in Day Destination"},
+        {kNight, "HUNT", std::to_string(app->LogonState().GetFirstStationGroup()) + "x",
+         "Enter valid Station Group value in Night Destination"},
+        {kWeekend, "VMIB", "ab", RangeMessage(0, 70)},
+        {kReroute, "VMIB#", "1a", RangeMessage(0, 70)},
+        {kDay, "SPD", std::to_string(speed.low) + "x", RangeMessage(speed.low, speed.high)},
+        {kNight, "EXT PAGE", "1 ", RangeMessage(1, 3)},
     };
     if (Halves()) {
         refusals.push_back({kReroute, "Net Number", "12A", kInvalidNetDigits});

@@ -242,6 +242,7 @@ TEST_P(HotelRoomPages, ServiceStationNamesAreSentAsTypedAndNormalAsTwelveZeros) 
     DialogDriver d(*page);
     EXPECT_EQ(d.Text(1396), "SERVICE");
     EXPECT_EQ(d.Text(kServiceStationName), "BAR");
+    EXPECT_TRUE(d.IsEnabled(kServiceStationName));
     Png(*page, "302");
 
     struct Case {
@@ -265,7 +266,9 @@ TEST_P(HotelRoomPages, ServiceStationNamesAreSentAsTypedAndNormalAsTwelveZeros) 
         SCOPED_TRACE(c.name);
         const size_t writes = WritesOf(kServiceStations);
         d.ChooseComboIndex(1396, c.type);
-        ASSERT_TRUE(d.SetText(kServiceStationName, c.name));
+        // A NORMAL station's write carries no name: it is not typed then.
+        EXPECT_EQ(d.IsEnabled(kServiceStationName), c.type == 0);
+        EXPECT_EQ(d.SetText(kServiceStationName, c.name), c.type == 0);
         if (c.sent.empty()) {
             boxes.Clear();
             EXPECT_EQ(page->ApplyData(), FALSE);
@@ -280,6 +283,7 @@ TEST_P(HotelRoomPages, ServiceStationNamesAreSentAsTypedAndNormalAsTwelveZeros) 
         Reload([&] { return !d.Text(1396).IsEmpty(); });
         EXPECT_EQ(d.Text(1396), c.type == 0 ? "SERVICE" : "NORMAL");
         EXPECT_EQ(d.Text(kServiceStationName), c.type == 0 ? CString(c.name) : CString());
+        EXPECT_EQ(d.IsEnabled(kServiceStationName), c.type == 0) << "as read back";
     }
 }
 

@@ -113,9 +113,15 @@ TEST_P(IsdnAttributeSessionTest, PcApplicationStationWrittenAsItsIndex) {
     const int index = std::min(300, stations.GetCapacity());
     const int number = stations.GetEntry(index);
     ASSERT_NE(number, CStationNumberTable::kNoStation);
-    ASSERT_TRUE(d.SetText(kPcApplicationStation, "9999"));
-    PressApply(kCategory, false);
-    EXPECT_EQ(boxes.LastText(), "Enter valid station value");
+    // A station the system lacks, and texts that are no number though their leading digits
+    // are the station, are refused and nothing is written.
+    const size_t writes = WritesOf(SimIsdnHandler::kAttributes);
+    for (const std::string& text : {std::string("9999"), std::to_string(number) + "a", std::string("ab")}) {
+        ASSERT_TRUE(d.SetText(kPcApplicationStation, text.c_str()));
+        PressApply(kCategory, false);
+        EXPECT_EQ(boxes.LastText(), "Enter valid station value") << text;
+    }
+    EXPECT_EQ(WritesOf(SimIsdnHandler::kAttributes), writes) << "a refused station was written";
     ASSERT_TRUE(d.SetText(kPcApplicationStation, std::to_string(number).c_str()));
     PressApply(kCategory);
     EXPECT_EQ(boxes.LastText(), kSuccess);

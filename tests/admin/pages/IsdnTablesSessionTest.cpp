@@ -134,6 +134,12 @@ TEST_P(IsdnTablesSessionTest, MsnEntrySetCheckedAndReadBack) {
         {"a CO line past the model's", past.c_str(), "", "1", "Enter the valid CO number."},
         {"a star", "", "", "1*", "'*' is not valid digit"},
         {"a letter", "", "", "5D", "Enter the valid number!!"},
+        // Texts that are no number, never written as their leading digits or as 0.
+        {"a CO line with a letter after it", "1a", "", "1", "Enter the valid CO number."},
+        {"a DID index of letters", "", "ab", "1", "Enter the valid DID Table index(0~999)."},
+        {"a DID index with a letter after it", "", "1a", "1", "Enter the valid DID Table index(0~999)."},
+        {"a DID index of a blank", "", " ", "1", "Enter the valid DID Table index(0~999)."},
+        {"a DID index of a sign alone", "", "-", "1", "Enter the valid DID Table index(0~999)."},
         {"no CO line, 21 digits typed", "", "0", "123456789012345678901", nullptr},
     };
     const size_t writesBefore = WritesOf(SimIsdnHandler::kMsnTable);

@@ -112,6 +112,15 @@ TEST_P(NumberingPlanSessionTest, StationNumbersFollowThePlanTypeAndAreChangedOne
     }, false);
     EXPECT_EQ(boxes.LastText(), "Station number is already used");
     EXPECT_EQ(WritesOf(0x210B), writes);
+    // A number past the record's 16 bits is refused, never written wrapped.
+    for (const char* number : {"99999", "65536"}) {
+        PressWithDialog(*page, IDC_CHANGE_STATION, IDD_STATION_NUMBER, [number](DialogDriver& n) {
+            n.SetText(IDC_STATION_NUMBER, number);
+            n.Ok();
+        }, false);
+        EXPECT_EQ(boxes.LastText(), "Exceed Limitation! (Range : 0 ~ 65535)") << number;
+    }
+    EXPECT_EQ(WritesOf(0x210B), writes);
     // Port 3 loses its number, no question asked.
     boxes.Clear();
     dialogs.Expect(IDD_COMMUNICATING, nullptr);

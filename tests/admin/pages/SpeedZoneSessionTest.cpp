@@ -53,6 +53,7 @@ protected:
     Layout ZoneLayout() const { return GetParam().layout; }
     bool HasAccessList() const { return ZoneLayout() == Layout::TollFifth || ZoneLayout() == Layout::WithAuth; }
     bool HasAuth() const { return ZoneLayout() == Layout::WithAuth; }
+    bool HasStationRange() const { return ZoneLayout() == Layout::StationRange; }
     int Low() const { return GetParam().low; }
     int High() const { return GetParam().high; }
     SimItemStore& Store() { return system.GroupStore<SimItemStore>(); }
@@ -80,11 +81,13 @@ protected:
         }, 30000)) << "zone " << zone << ": the read or its dialog never ended";
         PumpEvents();
     }
+    // The stations are typed only where the dialog takes them (below 2.2Bh).
     static void SetZone(DialogDriver& dlg, int firstBin, int lastBin, int firstStation, int lastStation) {
-        dlg.SetText(IDC_ZONE_FIRST_BIN, std::to_string(firstBin).c_str());
-        dlg.SetText(IDC_ZONE_LAST_BIN, std::to_string(lastBin).c_str());
-        dlg.SetText(IDC_ZONE_FIRST_STATION, std::to_string(firstStation).c_str());
-        dlg.SetText(IDC_ZONE_LAST_STATION, std::to_string(lastStation).c_str());
+        EXPECT_TRUE(dlg.SetText(IDC_ZONE_FIRST_BIN, std::to_string(firstBin).c_str()));
+        EXPECT_TRUE(dlg.SetText(IDC_ZONE_LAST_BIN, std::to_string(lastBin).c_str()));
+        if (!dlg.IsEnabled(IDC_ZONE_FIRST_STATION)) return;
+        EXPECT_TRUE(dlg.SetText(IDC_ZONE_FIRST_STATION, std::to_string(firstStation).c_str()));
+        EXPECT_TRUE(dlg.SetText(IDC_ZONE_LAST_STATION, std::to_string(lastStation).c_str()));
     }
     // The access list as the system keeps it: binary stations.
     void StoreAccessList(BYTE zone, const std::vector<int>& stations) {
@@ -143,6 +146,10 @@ TEST_P(SpeedZoneSessionTest, ZoneIsSelectedChangedWrittenAndReadBack) {
         EXPECT_EQ(dlg.Text(IDC_ZONE_FIRST_BIN), std::to_string(Low()).c_str());
         EXPECT_EQ(dlg.Text(IDC_ZONE_LAST_BIN), std::to_string(Low() + 99).c_str());
         EXPECT_EQ(dlg.Text(IDC_ZONE_FIRST_STATION), "0");
+        // From 2.2Bh the record has no station range: shown, not editable.
+        for (int id : {IDC_ZONE_FIRST_STATION, IDC_ZONE_LAST_STATION}) {
+            EXPECT_EQ(dlg.IsEnabled(id), HasStationRange()) << id;
+        }
         EXPECT_TRUE(dlg.IsChecked(IDC_ZONE_TOLL_ON));
         EXPECT_FALSE(dlg.IsChecked(IDC_ZONE_TOLL_OFF));
         EXPECT_EQ(dlg.IsEnabled(IDC_ZONE_AUTH), HasAuth());
@@ -220,9 +227,17 @@ TEST_P(SpeedZoneSessionTest, DialogChecksKeepItOpenInTheirOrder) {
         {Low() + 1, Low(), 0, 0, kSpeedBinRangeMessage},
         {0, 0, 105, 101, kZoneStationRangeMessage},
         {5, 1, 0, 101, kSpeedBinRangeMessage},
+        // Past the record's 16 bits, unchecked by the range above: refused, never wrapped.
+        {2200, 99999, 0, 0, Exceed(0, 0xFFFF)},
+        {0, 65536, 0, 0, Exceed(0, 0xFFFF)},
+        {200, 66000, 0, 0, Exceed(0, 0xFFFF)},
+        {-1, 2300, 0, 0, Exceed(0, 0xFFFF)},
+        {0, 0, 0, 70000, Exceed(0, 0xFFFF)},
     };
     SelectZone(*page, 5, [&](DialogDriver& dlg) {
         for (const Check& c : checks) {
+            // From 2.2Bh the stations stay 0: the checks of typed stations have nothing to check.
+            if (!HasStationRange() && (c.firstStation != 0 || c.lastStation != 0)) continue;
             boxes.Clear();
             SetZone(dlg, c.firstBin, c.lastBin, c.firstStation, c.lastStation);
             dlg.Ok();
@@ -230,11 +245,11 @@ TEST_P(SpeedZoneSessionTest, DialogChecksKeepItOpenInTheirOrder) {
                 << c.firstBin << " " << c.lastBin << " " << c.firstStation << " " << c.lastStation;
             EXPECT_TRUE(dlg.Dialog()->IsWindowVisible()) << c.firstBin << " " << c.lastBin;
         }
-        if (std::string(GetParam().model) == "VARO-M") {
+        if (std::string(GetParam().model) == "VARO-S" && HasStationRange()) {
             boxes.Clear();
-            SetZone(dlg, 2200, 5000, 101, 102);
+            SetZone(dlg, 2200, 3500, 101, 102);
             dlg.Ok();
-            EXPECT_EQ(boxes.LastText(), "Exceed Limitation! (Range : 2200 ~ 4999)");
+            EXPECT_EQ(boxes.LastText(), "Exceed Limitation! (Range : 2200 ~ 3499)");
         }
         if (HasAuth()) {
             // "Not Used" is refused at once and again at OK.

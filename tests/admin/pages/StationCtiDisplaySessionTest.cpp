@@ -282,6 +282,11 @@ TEST_P(StationCopyRulesTest, RefusalsSendNothingAndTheFirstVersionCopies) {
         {"100", "To Station", "9999", kEnterValidStation},
         {"100", nullptr, "101", kSelectDestinationTypeFirst},
         {"100", "To ICM Group", small ? "6" : "16", kEnterValidIcmGroup},
+        // Texts that are no number, though their leading digits are a station or a group.
+        {"100a", "To Station", "101", kEnterValidStation},
+        {"100", "To Station", "101a", kEnterValidStation},
+        {"100", "To ICM Group", "1x", kEnterValidIcmGroup},
+        {"100", "To ICM Group", "ab", kEnterValidIcmGroup},
     };
     DialogDriver d(*page);
     for (const Case& c : cases) {

@@ -198,6 +198,11 @@ TEST_P(PresetForwardTest, DestinationsTheDialogRefusesSendNothing) {
         {0, "", "Enter valid station value"},
         {1, "#700", "Enter the valid station group number!!!"},
         {1, "619", "Enter the valid station group number!!!"},
+        // Texts that are no number, though their leading digits are a station or a group.
+        {0, "102a", "Enter valid station value"},
+        {0, "1O2", "Enter valid station value"},
+        {1, "620x", "Enter the valid station group number!!!"},
+        {1, "620 ", "Enter the valid station group number!!!"},
         // Without a type the write would name no destination.
         {-1, "102", kSelectDestinationType},
     };

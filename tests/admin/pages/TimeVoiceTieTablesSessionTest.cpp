@@ -163,7 +163,7 @@ TEST_P(TimeVoiceTieTablesTest, WeekTimeIsSelectedReadIntoItsDialogAndWrittenOnOk
     EXPECT_EQ(Store().Get({kWeekTimes, 15, 7}), Times(0xFFFF, 0xFFFF, 2305));
 }
 
-TEST_P(TimeVoiceTieTablesTest, WeekTimeOutOfTheClockKeepsTheDialogOpenAndWritesNothing) {
+TEST_P(TimeVoiceTieTablesTest, WeekTimeOutOfTheClockOrNoNumberKeepsTheDialogOpenAndWritesNothing) {
     struct Case {
         std::array<const char*, 6> typed;
         const char* message;
@@ -176,6 +176,12 @@ TEST_P(TimeVoiceTieTablesTest, WeekTimeOutOfTheClockKeepsTheDialogOpenAndWritesN
         // Refused even where the missing half would make it no time at all.
         {{"9", "0", "", "75", "", ""}, "Night Start Time Minute: Exceed Limitation! (Range : 0 ~ 59)"},
         {{"-1", "0", "18", "0", "", ""}, "Day Start Time Hour: Exceed Limitation! (Range : 0 ~ 23)"},
+        // Letters, alone or after a digit: never their leading digits, never 0.
+        {{"8", "ab", "18", "0", "", ""}, "Day Start Time Minute: Exceed Limitation! (Range : 0 ~ 59)"},
+        {{"ab", "59", "18", "0", "", ""}, "Day Start Time Hour: Exceed Limitation! (Range : 0 ~ 23)"},
+        {{"9", "0", "1a", "0", "", ""}, "Night Start Time Hour: Exceed Limitation! (Range : 0 ~ 23)"},
+        {{"9", "0", "18", "0", "7", "3x"}, "Weekend Start Time Minute: Exceed Limitation! (Range : 0 ~ 59)"},
+        {{"9", "0", "18", " ", "", ""}, "Night Start Time Minute: Exceed Limitation! (Range : 0 ~ 59)"},
     };
     auto* page = Open<C233Page>(233);
     ASSERT_NE(page, nullptr);
