@@ -196,12 +196,15 @@ TEST_F(IsdnBlockTransferTest, ANewSessionStartsWithNothingQueuedOrHalfAssembled)
 
 TEST(IsdnBlockTransferTextTest, SentAndReadFramesAsTheProtocolFileShowsThem) {
     const Bytes frame = {0x02, 0x14, 0x10, 0x00, 0x03, 'A', '1', 0x0D, 0x03};
-    EXPECT_EQ(CIsdnBlockTransfer::FormatSentBytes(frame.data(), int(frame.size())),
-              "02 14 10 00 03 < A 1>0d 03 ");
-    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(frame.data(), int(frame.size())),
-              "02 14 10 00 03 < A 1 > 0d 03\n");
+    const RecordedBytes recorded = RecordedAsTheyAre(frame.data(), int(frame.size()));
+    EXPECT_EQ(CIsdnBlockTransfer::FormatSentBytes(recorded), "02 14 10 00 03 < A 1>0d 03 ");
+    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(recorded), "02 14 10 00 03 < A 1 > 0d 03\n");
     const Bytes endsInLetter = {0x02, 'x'};
-    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(endsInLetter.data(), 2), "02 < x\n");
+    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(RecordedAsTheyAre(endsInLetter.data(), 2)), "02 < x\n");
+    // A secret letter is shown as another byte.
+    const RecordedBytes secret = {BYTE(0x02), std::nullopt, BYTE('b')};
+    EXPECT_EQ(CIsdnBlockTransfer::FormatSentBytes(secret), "02 ** < b");
+    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(secret), "02 ** < b\n");
 }
 
 // Writing needs a line: the simulated network with a far end that answers the handshake.
