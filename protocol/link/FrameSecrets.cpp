@@ -1,6 +1,8 @@
 #include "FrameSecrets.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -10,6 +12,9 @@
 #include "link/LinkFrameParser.h"
 
 namespace {
+// The command groups that have a rule: the offsets of a reply are looked at one by one,
+// and most are passed over here without the lock.
+std::array<std::atomic<bool>, 256> g_groupsWithRules{};
 std::mutex g_rulesMutex;
 std::map<std::pair<RecordKind, WORD>, SecretRule>& Rules() {
     static std::map<std::pair<RecordKind, WORD>, SecretRule> rules;
@@ -17,6 +22,7 @@ std::map<std::pair<RecordKind, WORD>, SecretRule>& Rules() {
 }
 
 SecretRule FindRule(RecordKind kind, WORD code) {
+    if (!g_groupsWithRules[HIBYTE(code)]) return nullptr;
     std::lock_guard lock(g_rulesMutex);
     const auto it = Rules().find({kind, code});
     return it == Rules().end() ? nullptr : it->second;
@@ -44,6 +50,7 @@ RecordedBytes MaskedPayload(RecordKind kind, const BYTE* payload, int length) {
 bool RegisterSecretBytes(RecordKind kind, WORD code, SecretRule rule) {
     std::lock_guard lock(g_rulesMutex);
     Rules()[{kind, code}] = rule;
+    g_groupsWithRules[HIBYTE(code)] = true;
     return true;
 }
 

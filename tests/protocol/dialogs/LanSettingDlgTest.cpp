@@ -168,9 +168,9 @@ TEST_F(LanSettingFixture, TheLinkConnectsToTheAddressTheDialogChecked) {
         EXPECT_EQ(History(1), (std::vector<CString>{typed})) << "the history keeps what was typed";
         EXPECT_EQ(host.protocol.Open(), 1) << typed << ": " << boxes.LastText().c_str();
         pollfd p{listener, POLLIN, 0};
-        EXPECT_EQ(::poll(&p, 1, 2000), 1) << typed << " reached another address than 127.0.0.10";
-        const int accepted = ::accept(listener, nullptr, nullptr);
-        if (accepted >= 0) ::close(accepted);
+        const bool reached = ::poll(&p, 1, 2000) == 1;
+        EXPECT_TRUE(reached) << typed << " reached another address than 127.0.0.10";
+        if (reached) ::close(::accept(listener, nullptr, nullptr));
         host.protocol.Close();
     }
     unsetenv("VARO_LAN_PORT");
