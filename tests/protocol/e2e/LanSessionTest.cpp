@@ -73,6 +73,14 @@ struct LanSessionFixture : ::testing::Test {
         EXPECT_EQ(host.protocol.GetConnected(), 1);
         ASSERT_TRUE(PumpUntil([&] { return SimPastConsole(); })) << "the system never took the login word";
     }
+    // The log-on with the keys 1 to 4, then the version read.
+    void LogOnAndReadVersion() {
+        CByteArray keys{1, 2, 3, 4};
+        host.protocol.LogOnReq(keys);
+        ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2004));
+        host.protocol.SendSysiMpbverLReq();
+        ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, 0));
+    }
     std::vector<CString> TraceLines() {
         EXPECT_TRUE(DrainPosted([&] { return server.Idle(); }));
         return host.Engine().GetTraceDlg()->GetLines();
@@ -273,11 +281,7 @@ TEST_F(LanSessionFixture, MonitorInAnotherProgramReceivesEachReplyAsHexText) {
 
 TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {
     ConnectAndPassConsole();
-    CByteArray keys{1, 2, 3, 4};
-    host.protocol.LogOnReq(keys);
-    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2004));
-    host.protocol.SendSysiMpbverLReq();
-    ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, 0));
+    LogOnAndReadVersion();
     host.protocol.SetTrace(1);
     CTraceDlg& dlg = *host.Engine().GetTraceDlg();
     platform::DialogDriver driver(dlg);
@@ -314,11 +318,7 @@ TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {
 // on PGM 340 go to the system as they are, and show as "**" in the trace window and its file.
 TEST_F(LanSessionFixture, PasswordsWrittenAndReadShowAsStarsInTheTraceAndItsFile) {
     ConnectAndPassConsole();
-    CByteArray keys{1, 2, 3, 4};
-    host.protocol.LogOnReq(keys);
-    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2004));
-    host.protocol.SendSysiMpbverLReq();
-    ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, 0));
+    LogOnAndReadVersion();
     SendPasswordItems(host);
     ASSERT_FALSE(HasFatalFailure());
 
