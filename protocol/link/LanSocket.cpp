@@ -3,8 +3,8 @@
 #include <QSocketNotifier>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <netdb.h>

@@ -33,7 +33,8 @@ inline void SendPasswordItems(ProtocolTestHost& host) {
 // The log-on's keys 1 to 4, the password written (dial codes) and read (characters), the
 // trace password, each byte as separator-joined hex ("05  06" with "  ").
 inline std::vector<std::string> PasswordBytesAsHex(const std::string& separator) {
-    const std::vector<std::vector<int>> secrets = {{1, 2, 3, 4}, {5, 6, 7, 8}, {'5', '6', '7', '8'}, {'s', '3', 'c', 'r'}};
+    const std::vector<std::vector<int>> secrets = {
+        {1, 2, 3, 4}, {5, 6, 7, 8}, {'5', '6', '7', '8'}, {'s', '3', 'c', 'r'}};
     std::vector<std::string> texts;
     for (const auto& secret : secrets) {
         std::string text;
