@@ -12,7 +12,6 @@
 #include "text/LanguageKeys.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogTemplate.h"
-#include "ui/IPAddressCtrl.h"
 
 namespace {
 void RegisterTemplate() {
@@ -42,11 +41,7 @@ CLanSettingDlg::CLanSettingDlg(CWinApp* app, CWnd* parent)
 
 bool CLanSettingDlg::IsAddressOrName(const CString& address) {
     // Digits and dots alone are meant as an address; anything else is a name to resolve.
-    CString text = address;
-    text.Trim();
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] != '.' && (text[i] < '0' || text[i] > '9')) return true;
-    return text.IsEmpty() || IsDottedAddress(text);
+    return CLanSocket::CheckedAddress(address).has_value();
 }
 
 std::vector<CString> CLanSettingDlg::UpdateHistory(std::vector<CString> history, const CString& address) {

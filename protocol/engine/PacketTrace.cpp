@@ -2,19 +2,22 @@
 
 #include <atomic>
 
+#include "link/FrameSecrets.h"
+
 namespace {
 constexpr int kBytesPerLine = 15;
 
 // Read by every thread that traces; written when an engine is made.
 std::atomic<TraceLineSink> g_sink{nullptr};
 
-std::vector<CString> Format(CString header, const CByteArray& bytes, bool emptyLastLine) {
+std::vector<CString> Format(CString header, const RecordedBytes& bytes, bool emptyLastLine) {
     std::vector<CString> lines;
-    lines.reserve(size_t(bytes.GetSize() / kBytesPerLine) + 2);
+    lines.reserve(bytes.size() / kBytesPerLine + 2);
     lines.push_back(std::move(header));
     CString line;
-    for (int i = 0; i < bytes.GetSize(); ++i) {
-        AppendHexByte(line, bytes[i]);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i]) AppendHexByte(line, *bytes[i]);
+        else line += "**";
         line += "  ";
         if ((i + 1) % kBytesPerLine == 0) {
             lines.push_back(line);
@@ -41,11 +44,13 @@ void SendTraceLine(CString line) {
 bool HasTraceLineSink() { return g_sink.load() != nullptr; }
 
 std::vector<CString> FormatRequestTrace(const CString& label, const CByteArray& bytes) {
-    return Format(CString::Formatted("[PROGRAM Number %s]==>", label.c_str()), bytes, false);
+    return Format(CString::Formatted("[PROGRAM Number %s]==>", label.c_str()),
+                  RecordedRequest(bytes.GetData(), bytes.GetSize()), false);
 }
 
 std::vector<CString> FormatReplyTrace(const CString& label, const CByteArray& payload) {
-    return Format(CString::Formatted("[PROGRAM Number %s]<<", label.c_str()), payload, true);
+    return Format(CString::Formatted("[PROGRAM Number %s]<<", label.c_str()),
+                  RecordedReplies(payload.GetData(), payload.GetSize()), true);
 }
 
 // Without a sink nobody reads the lines, so they are not made.

@@ -17,6 +17,7 @@ void SendTraceLine(CString line);
 // Whether trace lines go anywhere: without a sink there is no text to make.
 bool HasTraceLineSink();
 
+// The bytes of an access secret show as "**" (link/FrameSecrets.h).
 // "[PROGRAM Number label]==>" and the request's bytes; no trailing empty line.
 std::vector<CString> FormatRequestTrace(const CString& label, const CByteArray& bytes);
 // "[PROGRAM Number label]<<" and the whole payload; the last line is written even

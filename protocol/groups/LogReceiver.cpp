@@ -1,9 +1,6 @@
 #include "LogReceiver.h"
 
-#include <algorithm>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "engine/MpbVersion.h"
 #include "engine/PacketTrace.h"
@@ -11,7 +8,7 @@
 #include "engine/ProtocolMessages.h"
 #include "engine/RequestLayout.h"
 #include "groups/LogRequests.h"
-#include "link/LinkFrame.h"
+#include "link/FrameSecrets.h"
 
 namespace {
 constexpr BYTE kGroup = 0x20;
@@ -57,21 +54,11 @@ const bool registered = RegisterReplyReceiver(
         return std::make_unique<CLogReceiver>(app, mainWnd);
     });
 
-// Replaces the hexadecimal text of the bytes first to end (exclusive) in the lines of a
-// request's trace: the header line, then the bytes in order, separated by blanks.
-void MaskTracedBytes(std::vector<CString>& lines, int first, int end) {
-    int index = 0;
-    for (size_t n = 1; n < lines.size(); ++n) {
-        std::string text = lines[n].str();
-        for (size_t pos = text.find_first_not_of(' '); pos != std::string::npos;
-             pos = text.find_first_not_of(' ', pos), ++index) {
-            const size_t stop = std::min(text.find(' ', pos), text.size());
-            if (index >= first && index < end) text.replace(pos, stop - pos, std::string(stop - pos, '*'));
-            pos = stop;
-        }
-        lines[n] = CString(text);
-    }
-}
+// The password's keys, after the code and their count, are never recorded: each shows
+// as "**" in the trace window and the trace files.
+const bool keysSecret = RegisterSecretBytes(RecordKind::Request, kLogOnReq.code, [](const BYTE* record, int available) {
+    return available < 3 ? SecretSpan{} : SecretSpan{3, 3 + record[2]};
+});
 
 int SendCode(CRequestEncoder& buffer, const LogRequest& request) {
     buffer.AppendWord(request.code);
@@ -84,15 +71,8 @@ int SendCode(CRequestEncoder& buffer, const LogRequest& request) {
 int CLogBuilders::LogOnReq(const CByteArray& keys) {
     AppendWord(kLogOnReq.code);
     Add(BYTE(keys.GetSize()));
-    const int firstKey = GetSize();
     AppendBytes(keys);
-    // Too long for a frame, it is refused with a trace line that shows no byte.
-    if (GetSize() > LinkFrame::kMaxPayload) return SendRequest(kLogOnReq.label);
-    // The password's keys never reach the trace window or the trace files: each shows as "**".
-    std::vector<CString> lines = FormatRequestTrace(kLogOnReq.label, *this);
-    MaskTracedBytes(lines, firstKey, GetSize());
-    for (CString& line : lines) SendTraceLine(std::move(line));
-    return SendPayloadOrReportLost(*this);
+    return SendRequest(kLogOnReq.label);
 }
 
 int CLogBuilders::LogOffReq() { return SendCode(*this, kLogOffReq); }

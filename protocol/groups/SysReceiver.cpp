@@ -8,6 +8,7 @@
 #include "engine/ProtocolMessages.h"
 #include "engine/RequestLayout.h"
 #include "groups/SysRequests.h"
+#include "link/FrameSecrets.h"
 
 namespace {
 constexpr BYTE kGroup = 0x24;
@@ -227,6 +228,18 @@ const bool registered = RegisterReplyReceiver(
         return std::make_unique<CSysReceiver>(app, mainWnd);
     });
 
+// The administration password is never recorded: the data of its write and of the read's
+// reply (a write answer's result is no secret).
+constexpr WORD kAdminPassword = 0x2405, kAdminPasswordReply = 0x2406;
+const bool passwordWritten =
+    RegisterSecretBytes(RecordKind::Request, kAdminPassword, [](const BYTE* record, int available) {
+        return available < 3 ? SecretSpan{} : SecretSpan{5, 3 + record[2]};
+    });
+const bool passwordRead =
+    RegisterSecretBytes(RecordKind::Reply, kAdminPasswordReply, [](const BYTE* record, int available) {
+        return available < 5 || record[4] != kStatusData ? SecretSpan{} : SecretSpan{5, 3 + record[2]};
+    });
+
 }  // namespace
 
 // Builders.
@@ -238,7 +251,7 @@ int CSysBuilders::SendSYSAttribute2Req(BYTE item, BYTE op, const CByteArray& dat
     return SendRecord(kSysRequests, 0x2403, item, op, data);
 }
 int CSysBuilders::SendSYSAdminPasswordReq(BYTE item, BYTE op, const CByteArray& data) {
-    return SendRecord(kSysRequests, 0x2405, item, op, data);
+    return SendRecord(kSysRequests, kAdminPassword, item, op, data);
 }
 int CSysBuilders::SendSYSAlarmAttributeReq(BYTE item, BYTE op, const CByteArray& data) {
     return SendRecord(kSysRequests, 0x2407, item, op, data);

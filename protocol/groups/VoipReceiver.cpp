@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "engine/MpbVersion.h"
 #include "engine/RequestLayout.h"
 #include "groups/VoipRequests.h"
+#include "link/FrameSecrets.h"
 
 namespace {
 constexpr BYTE kGroup = 0x2D;
@@ -26,6 +28,18 @@ const bool registered = RegisterReplyReceiver(
     kGroup, [](CWinApp* app, CWnd* mainWnd) -> std::unique_ptr<CReplyReceiver> {
         return std::make_unique<CVoipReceiver>(app, mainWnd);
     });
+
+// The board's trace password is never recorded: the rest of a write, and of a read's
+// reply, after the four addresses and, from 2.0Ba, the five settings. A read and a write
+// answer end before it.
+SecretSpan TracePassword(const BYTE* record, int available) {
+    if (available < 3) return {};
+    constexpr int kAddresses = 16, kSettings = 5;
+    const int first = 5 + kAddresses + (IsMpbVersionAtLeast("2.0Ba") ? kSettings : 0);
+    return {first, 3 + record[2]};
+}
+const bool passwordWritten = RegisterSecretBytes(RecordKind::Request, 0x2D01, TracePassword);
+const bool passwordRead = RegisterSecretBytes(RecordKind::Reply, 0x2D02, TracePassword);
 
 }  // namespace
 

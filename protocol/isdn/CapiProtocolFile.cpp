@@ -1,13 +1,26 @@
 #include "CapiProtocolFile.h"
 
 #include <capi20.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "CapiApplication.h"
 #include "CapiCoding.h"
 
-bool CCapiProtocolFile::Open(const CString& path) {
-    m_file.reset(std::fopen(path, "w"));
+FILE* OpenOwnerOnlyFile(const char* path) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    // An existing file keeps its mode through the truncation.
+    (void)::fchmod(fd, 0600);
+    FILE* file = ::fdopen(fd, "w");
+    if (!file) ::close(fd);
+    return file;
+}
+
+bool CCapiProtocolFile::Open(const CString& path, bool ownerOnly) {
+    m_file.reset(ownerOnly ? OpenOwnerOnlyFile(path) : std::fopen(path, "w"));
     return IsOpen();
 }
 

@@ -9,10 +9,17 @@
 #include "core/CString.h"
 #include "core/WinTypes.h"
 
+// Empties or creates a text file for writing that only its owner may read or write, a
+// file left by an earlier run included; null when it cannot be written.
+FILE* OpenOwnerOnlyFile(const char* path);
+
 class CCapiProtocolFile {
 public:
-    // Empties or creates the file; false when it cannot be written.
-    bool Open(const CString& path);
+    static constexpr bool kOwnerOnly = true;
+
+    // Empties or creates the file (with OpenOwnerOnlyFile where ownerOnly); false when it
+    // cannot be written.
+    bool Open(const CString& path, bool ownerOnly = false);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "IsdnSession.h"
 #include "ControlFrame.h"
@@ -30,18 +31,17 @@ struct MarkedStyle {
     const char* lastOther;
 };
 
-std::string FormatMarked(const BYTE* bytes, int length, const MarkedStyle& style) {
+std::string FormatMarked(RecordedSpan bytes, const MarkedStyle& style) {
     std::string text;
-    char item[8];
-    for (int i = 0; i < length; ++i) {
-        const bool letter = IsLetterOrDigit(bytes[i]);
-        const bool last = i + 1 == length;
-        std::snprintf(item, sizeof item, last ? (letter ? style.lastLetter : style.lastOther)
-                                              : (letter ? style.letter : style.other),
-                      bytes[i]);
-        text += item;
+    // A secret byte is shown as another byte, never as the letter or digit it may be.
+    auto letterAt = [&](size_t i) { return bytes[i] && IsLetterOrDigit(*bytes[i]); };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const bool letter = letterAt(i);
+        const bool last = i + 1 == bytes.size();
+        text += RecordedByteText(bytes[i], last ? (letter ? style.lastLetter : style.lastOther)
+                                                : (letter ? style.letter : style.other));
         if (last) break;
-        const bool nextLetter = IsLetterOrDigit(bytes[i + 1]);
+        const bool nextLetter = letterAt(i + 1);
         if (letter && !nextLetter) text += style.letterThenOther;
         if (!letter && nextLetter) text += style.otherThenLetter;
     }
@@ -77,14 +77,14 @@ void CIsdnBlockTransfer::Queue(int length, ByteAt byteAt) {
     m_session.SignalEvent(ISDN_WAIT_DATA_MPB);
 }
 
-std::string CIsdnBlockTransfer::FormatSentBytes(const BYTE* bytes, int length) {
+std::string CIsdnBlockTransfer::FormatSentBytes(RecordedSpan bytes) {
     static constexpr MarkedStyle kSent = {" %c", "%02x ", ">", "<", " %c", "%02x "};
-    return FormatMarked(bytes, length, kSent);
+    return FormatMarked(bytes, kSent);
 }
 
-std::string CIsdnBlockTransfer::FormatReadBytes(const BYTE* bytes, int length) {
+std::string CIsdnBlockTransfer::FormatReadBytes(RecordedSpan bytes) {
     static constexpr MarkedStyle kRead = {"%c ", "%02x ", "> ", "< ", "%c\n", "%02x\n"};
-    return FormatMarked(bytes, length, kRead);
+    return FormatMarked(bytes, kRead);
 }
 
 int CIsdnBlockTransfer::WriteISDNBlock(const BYTE* data, int length) {
@@ -111,7 +111,7 @@ int CIsdnBlockTransfer::WriteISDNBlock(const BYTE* data, int length) {
     if (wait == ISDN_WAIT_LINE_LOST) return ISDN_BLOCK_LOST_WAITING;
     if (wait == ISDN_WAIT_RETRIES_EXHAUSTED) return ISDN_BLOCK_NOT_CONFIRMED;
 
-    m_session.TracePrintf("     Data = %s\n", FormatSentBytes(frame, frameLength).c_str());
+    m_session.TracePrintf("     Data = %s\n", FormatSentBytes(CIsdnSession::SentFrame(frame, frameLength)).c_str());
     for (int i = 0; i < kMessagesPerPoll; ++i)
         if (!capi.Handle_CAPI_Msg()) break;
     m_session.AdvanceSendRing();
@@ -146,7 +146,8 @@ int CIsdnBlockTransfer::ReadISDNBlock(BYTE* buffer, int size) {
     m_session.TracePrintf("\n -----------------\n");
     TraceRingStatus();
     const RingEntry& entry = m_ring[std::size_t(m_head)];
-    m_session.TracePrintf("\nFrom Buffer : %s", FormatReadBytes(entry.bytes.data(), entry.length).c_str());
+    m_session.TracePrintf("\nFrom Buffer : %s",
+                          FormatReadBytes(CIsdnSession::ReceivedBlock(entry.bytes.data(), entry.length)).c_str());
     // Every queued frame holds its header and ETX around the data.
     const int dataLength = entry.length - kFrameOverhead;
     std::memcpy(buffer, entry.bytes.data() + 5, std::size_t(dataLength));
@@ -185,6 +186,11 @@ void CIsdnBlockTransfer::ResetReceive() {
 void CIsdnBlockTransfer::OnDataBlock(const BYTE* block, int length) {
     CSingleLock lock(m_session.Capi().Lock());
     if (!block || length <= 0) return;
+    // A block that completes a split frame holds only the frame's tail: what is secret in
+    // it shows in the frame whole, the bytes held before and this block.
+    std::vector<BYTE> frames(static_cast<size_t>(m_incompleteFill));
+    for (int i = 0; i < m_incompleteFill; ++i) frames[size_t(i)] = IncompleteAt(i);
+    frames.insert(frames.end(), block, block + length);
     const char* label = nullptr;
     if (m_incompleteMode) {
         m_session.TracePrintf("\nIncomplete packet mode ...");
@@ -207,12 +213,13 @@ void CIsdnBlockTransfer::OnDataBlock(const BYTE* block, int length) {
     // While a frame is still incomplete its pieces are not shown; the block that
     // completes it is.
     if (m_incompleteMode) {
-        if (label) m_session.LogBlock(label, nullptr, 0);
+        if (label) m_session.LogBlock(label, {});
         return;
     }
-    m_session.TracePrintf("\nData block : %s",
-                          CIsdnSession::FormatBlockBytes(block, length, m_session.IsDataMode()).c_str());
-    if (label) m_session.LogBlock(label, block, length);
+    const RecordedBytes recorded = CIsdnSession::ReceivedBlock(frames.data(), int(frames.size()));
+    const RecordedSpan shown(recorded.end() - length, recorded.end());
+    m_session.TracePrintf("\nData block : %s", CIsdnSession::FormatBlockBytes(shown, m_session.IsDataMode()).c_str());
+    if (label) m_session.LogBlock(label, shown);
 }
 
 void CIsdnBlockTransfer::Reassemble(const BYTE* block, int length) {

@@ -14,6 +14,7 @@
 #include "IsdnBlockReceiver.h"
 #include "ZeroedRing.h"
 #include "core/WinTypes.h"
+#include "link/FrameSecrets.h"
 
 class CIsdnSession;
 
@@ -56,10 +57,10 @@ public:
 
     // A frame as the protocol file shows it when sent: letters and digits as " %c",
     // other bytes as "%02x ", with ">" and "<" where the kind changes.
-    static std::string FormatSentBytes(const BYTE* bytes, int length);
+    static std::string FormatSentBytes(RecordedSpan bytes);
     // A frame as the protocol file shows it when read: "%c " and "%02x ", with "> " and
     // "< " where the kind changes, the last byte ending the line.
-    static std::string FormatReadBytes(const BYTE* bytes, int length);
+    static std::string FormatReadBytes(RecordedSpan bytes);
 
 private:
     struct RingEntry {

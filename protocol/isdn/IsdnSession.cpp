@@ -8,6 +8,7 @@
 #include "ControlFrame.h"
 #include "core/Paths.h"
 #include "core/Sync.h"
+#include "link/FrameSecrets.h"
 
 namespace {
 struct WaitStateSpec {
@@ -205,12 +206,12 @@ std::string CIsdnSession::LocalTimeText(long long unixSeconds) {
 
 bool CIsdnSession::OpenProtocolFile() {
     CSingleLock lock(m_capi.Lock());
-    return m_protocolFile.Open(platform::MapPath(kProtocolFileName));
+    return m_protocolFile.Open(platform::MapPath(kProtocolFileName), CCapiProtocolFile::kOwnerOnly);
 }
 
 bool CIsdnSession::OpenLogFile() {
     CSingleLock lock(m_capi.Lock());
-    m_logFile.reset(std::fopen(platform::MapPath(kLogFileName), "w"));
+    m_logFile.reset(OpenOwnerOnlyFile(platform::MapPath(kLogFileName)));
     ResetState();
     return m_logFile != nullptr;
 }
@@ -269,7 +270,7 @@ int CIsdnSession::WaitIsdnState(int state) {
     if (state == ISDN_WAIT_DATA_PC) {
         CSingleLock lock(m_capi.Lock());
         const std::string line =
-            "DATA_PC       : " + EachByteText(CurrentSendBuffer(), m_lastFrameLength, "%02x ") + "\n";
+            "DATA_PC       : " + RecordedBytesText(SentFrame(CurrentSendBuffer(), m_lastFrameLength), "%02x ") + "\n";
         if (m_logFile) {
             std::fputs(line.c_str(), m_logFile.get());
             std::fflush(m_logFile.get());
@@ -303,7 +304,7 @@ int CIsdnSession::WaitIsdnState(int state) {
             TracePrintf("ERROR : Waiting time has expired\n");
             TracePrintf("ERROR : Resend Packet\n");
             TracePrintf("Block length : %d\n", m_lastFrameLength);
-            TracePrintf("Block resent : %s\n", EachByteText(frame, m_lastFrameLength, "%02X ").c_str());
+            TracePrintf("Block resent : %s\n", RecordedBytesText(SentFrame(frame, m_lastFrameLength), "%02X ").c_str());
             SendData_h(m_currentConnection, frame, m_lastFrameLength);
         }
         m_packetFail = false;
@@ -341,9 +342,9 @@ void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int leng
     if (length >= kMaxBlock) {
         TracePrintf("\nBlock contains %6d bytes ...", length);
         TracePrintf("\n Data block is ignored ... \n");
-        std::vector<BYTE> shown(data, data + std::min(readable, kMaxBlock - 1));
-        shown.push_back(0);
-        LogBlock("IGNORED BLOCK : ", shown.data(), int(shown.size()));
+        RecordedBytes shown = ReceivedBlock(data, std::min(readable, kMaxBlock - 1));
+        shown.push_back(BYTE(0));
+        LogBlock("IGNORED BLOCK : ", shown);
         return;
     }
     using ControlFrame::AdminBlock;
@@ -385,38 +386,44 @@ void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int leng
         if (m_blockReceiver) m_blockReceiver->OnDataBlock(data, readable);
         return;
     }
-    TracePrintf("\nData block : %s", FormatBlockBytes(data, readable, m_dataMode).c_str());
-    LogBlock(label, data, readable);
+    const RecordedBytes recorded = ReceivedBlock(data, readable);
+    TracePrintf("\nData block : %s", FormatBlockBytes(recorded, m_dataMode).c_str());
+    LogBlock(label, recorded);
 }
 
-void CIsdnSession::LogBlock(const char* label, const BYTE* bytes, int length) {
+void CIsdnSession::LogBlock(const char* label, RecordedSpan bytes) {
     CSingleLock lock(m_capi.Lock());
     if (!m_logFile) return;
     std::fputs(label, m_logFile.get());
-    std::fputs(FormatBlockBytes(bytes, length, m_dataMode).c_str(), m_logFile.get());
+    std::fputs(FormatBlockBytes(bytes, m_dataMode).c_str(), m_logFile.get());
     std::fflush(m_logFile.get());
 }
 
-std::string CIsdnSession::FormatBlockBytes(const BYTE* bytes, int length, bool dataMode) {
+RecordedBytes CIsdnSession::SentFrame(const BYTE* bytes, int length) {
+    return RecordedFrames(bytes, length, RecordKind::Request);
+}
+
+RecordedBytes CIsdnSession::ReceivedBlock(const BYTE* bytes, int length) {
+    return RecordedFrames(bytes, length, RecordKind::Reply);
+}
+
+std::string CIsdnSession::FormatBlockBytes(RecordedSpan bytes, bool dataMode) {
     std::string text;
-    char item[8];
-    for (int i = 0; i < length; ++i) {
-        const BYTE b = bytes[i];
-        const bool last = i + 1 == length;
+    // A secret byte is shown as another byte, never as the letter or digit it may be.
+    auto letterAt = [&](size_t i) { return bytes[i] && IsLetterOrDigit(*bytes[i]); };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const bool last = i + 1 == bytes.size();
         if (dataMode) {
-            std::snprintf(item, sizeof item, last ? "%02x\n" : "%02x ", b);
-            text += item;
+            text += RecordedByteText(bytes[i], last ? "%02x\n" : "%02x ");
             continue;
         }
-        const bool letter = IsLetterOrDigit(b);
+        const bool letter = letterAt(i);
         if (last) {
-            std::snprintf(item, sizeof item, letter ? "%c >\n" : "%02x\n", b);
-            text += item;
+            text += RecordedByteText(bytes[i], letter ? "%c >\n" : "%02x\n");
             break;
         }
-        std::snprintf(item, sizeof item, letter ? "%c " : "%02x ", b);
-        text += item;
-        const bool nextLetter = IsLetterOrDigit(bytes[i + 1]);
+        text += RecordedByteText(bytes[i], letter ? "%c " : "%02x ");
+        const bool nextLetter = letterAt(i + 1);
         if (letter && !nextLetter) text += "> ";
         if (!letter && nextLetter) text += "< ";
     }

@@ -21,6 +21,7 @@
 #include "core/Collections.h"
 #include "core/CString.h"
 #include "core/WinTypes.h"
+#include "link/FrameSecrets.h"
 
 enum IsdnWaitState {
     ISDN_WAIT_LISTEN_CONF = 0,
@@ -120,11 +121,15 @@ public:
 
     void TracePrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // One line of the LOG file: a 14-character label and ": " (given whole), then the bytes.
-    void LogBlock(const char* label, const BYTE* bytes, int length);
+    void LogBlock(const char* label, RecordedSpan bytes);
 
+    // What the files may show of a frame sent and of a block received: the link frames
+    // inside with their secrets as "**" (link/FrameSecrets.h).
+    static RecordedBytes SentFrame(const BYTE* bytes, int length);
+    static RecordedBytes ReceivedBlock(const BYTE* bytes, int length);
     // The bytes of a block as the LOG and protocol files show them: in data mode every
     // byte in hex; before it letters and digits as characters, marked where the kind changes.
-    static std::string FormatBlockBytes(const BYTE* bytes, int length, bool dataMode);
+    static std::string FormatBlockBytes(RecordedSpan bytes, bool dataMode);
     // "02 minute(s) 05 second(s)\n" and the like; empty under one second.
     static std::string FormatSessionDuration(long long seconds);
     // The local time as the files show it, ending in a line end.

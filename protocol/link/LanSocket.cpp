@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <netdb.h>
@@ -20,6 +21,7 @@
 #include "engine/SabrelText.h"
 #include "link/LinkManager.h"
 #include "text/LanguageKeys.h"
+#include "ui/IPAddressCtrl.h"
 
 namespace {
 std::atomic<int> g_connectTimeoutMs{10000};
@@ -85,8 +87,22 @@ int CLanSocket::Setting() {
     return RunLinkSettingsDialog(kLinkLan, m_pApp, *this) == -1 ? 0 : 1;
 }
 
+std::optional<CString> CLanSocket::CheckedAddress(const CString& entered) {
+    CString text = entered;
+    text.Trim();
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] != '.' && (text[i] < '0' || text[i] > '9')) return text;
+    if (text.IsEmpty()) return text;
+    if (!IsDottedAddress(text)) return std::nullopt;
+    int octets[4] = {};
+    std::sscanf(text.c_str(), "%d.%d.%d.%d", &octets[0], &octets[1], &octets[2], &octets[3]);
+    return CString::Formatted("%d.%d.%d.%d", octets[0], octets[1], octets[2], octets[3]);
+}
+
 int CLanSocket::Connect() {
-    CString server = LinkProfile::ReadNewest(m_pApp, kServerSection);
+    // Another program may have written the history unchecked: such a text goes as it stands.
+    const CString newest = LinkProfile::ReadNewest(m_pApp, kServerSection);
+    const CString server = CheckedAddress(newest).value_or(newest);
     if (server.IsEmpty()) {
         AfxMessageBox(SabrelText(langkey::ErrorIpAddressNotExist));
         return 0;

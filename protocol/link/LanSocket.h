@@ -4,6 +4,7 @@
 // the socket (the host's UI thread): received bytes arrive through a socket
 // notifier and are parsed within it.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/Link.h"
@@ -37,6 +38,12 @@ public:
     // How long a connect may take before it is given up.
     static void SetConnectTimeoutMs(int ms);
     static int ConnectTimeoutMs();
+
+    // What the LAN setting's check reads in an entered text, and so what is connected
+    // to: the text without the blanks around it; four numbers of 0 to 255 as decimal
+    // numbers, whatever zeros lead them (the resolver would read those as octal).
+    // Nothing when the text is digits and dots but not such an address.
+    static std::optional<CString> CheckedAddress(const CString& entered);
 
 private:
     void CloseSocket();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include "protocol/LoopbackListener.h"
 #include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "dialogs/LanSettingDlg.h"
 #include "dialogs/SabrelDialogIds.h"
 #include "engine/SabrelText.h"
+#include "link/LanSocket.h"
 #include "ui/DialogDriver.h"
 #include "ui/RenderWidget.h"
 #include "ui/ScriptedDialogs.h"
@@ -133,4 +137,42 @@ TEST_F(LanSettingFixture, AnAddressThatIsNotFourNumbersOfAtMost255IsRefusedAndKe
         });
         EXPECT_EQ(History(2), (std::vector<CString>{"10.0.0.1", ""})) << entered << " went into the history";
     }
+}
+
+TEST(LanSettingAddressTest, TheCheckReadsNumbersAsDecimalAndDropsTheBlanksAround) {
+    const struct { const char* entered; std::optional<CString> read; } cases[] = {
+        {"10.0.0.1", CString("10.0.0.1")},        {"010.0.0.1", CString("10.0.0.1")},
+        {" 10.0.0.1 ", CString("10.0.0.1")},      {"192.168.000.077", CString("192.168.0.77")},
+        {" pbx.example\t", CString("pbx.example")}, {"10.0.0.1a", CString("10.0.0.1a")},
+        {"  ", CString("")},                      {"10.0.0.300", std::nullopt},
+        {"0010.0.0.1", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CLanSocket::CheckedAddress(c.entered), c.read) << "[" << c.entered << "]";
+}
+
+// The address typed is kept in the history as typed, and the link reaches the system at
+// the address the check read: here a listener on 127.0.0.10, which a resolver reading
+// "010" as octal would miss (127.0.0.8).
+TEST_F(LanSettingFixture, TheLinkConnectsToTheAddressTheDialogChecked) {
+    sockaddr_in addr{};
+    const int listener = ListenOnLoopback(4, addr, 0x7F00000A);
+    ASSERT_GE(listener, 0);
+    setenv("VARO_LAN_PORT", std::to_string(ntohs(addr.sin_port)).c_str(), 1);
+    for (const char* typed : {" 127.0.0.010 ", "127.000.000.010"}) {
+        boxes.Clear();
+        EXPECT_EQ(OpenSettings([typed](DialogDriver& d) {
+                      d.SetText(CLanSettingDlg::IDC_LAN_ADDRESS, typed);
+                      d.Ok();
+                  }),
+                  1);
+        EXPECT_EQ(History(1), (std::vector<CString>{typed})) << "the history keeps what was typed";
+        EXPECT_EQ(host.protocol.Open(), 1) << typed << ": " << boxes.LastText().c_str();
+        pollfd p{listener, POLLIN, 0};
+        const bool reached = ::poll(&p, 1, 2000) == 1;
+        EXPECT_TRUE(reached) << typed << " reached another address than 127.0.0.10";
+        if (reached) ::close(::accept(listener, nullptr, nullptr));
+        host.protocol.Close();
+    }
+    unsetenv("VARO_LAN_PORT");
+    ::close(listener);
 }

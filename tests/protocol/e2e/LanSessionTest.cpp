@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "protocol/LoopbackListener.h"
+#include "protocol/PasswordItems.h"
 #include "protocol/ProtocolTestHost.h"
 #include "core/MessageBox.h"
 #include "core/Paths.h"
@@ -70,6 +72,14 @@ struct LanSessionFixture : ::testing::Test {
         ASSERT_EQ(host.protocol.InternalNegoPassword(), 1);
         EXPECT_EQ(host.protocol.GetConnected(), 1);
         ASSERT_TRUE(PumpUntil([&] { return SimPastConsole(); })) << "the system never took the login word";
+    }
+    // The log-on with the keys 1 to 4, then the version read.
+    void LogOnAndReadVersion() {
+        CByteArray keys{1, 2, 3, 4};
+        host.protocol.LogOnReq(keys);
+        ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2004));
+        host.protocol.SendSysiMpbverLReq();
+        ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, 0));
     }
     std::vector<CString> TraceLines() {
         EXPECT_TRUE(DrainPosted([&] { return server.Idle(); }));
@@ -271,11 +281,7 @@ TEST_F(LanSessionFixture, MonitorInAnotherProgramReceivesEachReplyAsHexText) {
 
 TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {
     ConnectAndPassConsole();
-    CByteArray keys{1, 2, 3, 4};
-    host.protocol.LogOnReq(keys);
-    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2004));
-    host.protocol.SendSysiMpbverLReq();
-    ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, 0));
+    LogOnAndReadVersion();
     host.protocol.SetTrace(1);
     CTraceDlg& dlg = *host.Engine().GetTraceDlg();
     platform::DialogDriver driver(dlg);
@@ -306,4 +312,33 @@ TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {
     EXPECT_EQ(lines[1], "20  01  04  **  **  **  **  \r");
     // The keys went to the system as they are.
     EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 0x04, 1, 2, 3, 4}));
+}
+
+// The administration password set and read on PGM 162 and a VOIB's trace password written
+// on PGM 340 go to the system as they are, and show as "**" in the trace window and its file.
+TEST_F(LanSessionFixture, PasswordsWrittenAndReadShowAsStarsInTheTraceAndItsFile) {
+    ConnectAndPassConsole();
+    LogOnAndReadVersion();
+    SendPasswordItems(host);
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::string traced;
+    for (const CString& line : TraceLines()) traced += line.str() + "\n";
+    EXPECT_NE(traced.find("24  05  06  00  10  **  **  **  **  \n"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("24  06  06  00  00  **  **  **  **  \n"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("**  **  **  **  \n[PROGRAM Number 400 RECEIVE]<<"), std::string::npos) << traced;
+    host.protocol.SetTrace(1);
+    platform::DialogDriver driver(*host.Engine().GetTraceDlg());
+    ASSERT_TRUE(driver.Click(CTraceDlg::IDC_TRACE_CLOSE));
+    QFile file(host.workDir.filePath(CTraceDlg::kCloseFileName));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written, QByteArray::fromStdString(traced).replace("\n", "\r\n")) << "the file holds the lines shown";
+    for (const std::string& secret : PasswordBytesAsHex("  "))
+        EXPECT_EQ(traced.find(secret), std::string::npos) << secret << " in the trace:\n" << traced;
+
+    // The wire is untouched.
+    const auto requests = system.Requests();
+    EXPECT_NE(std::find(requests.begin(), requests.end(), Bytes{0x24, 0x05, 0x06, 0x00, 0x10, 5, 6, 7, 8}),
+              requests.end());
 }

@@ -8,6 +8,7 @@
 #include "core/Paths.h"
 #include "isdn/IsdnBlockTransfer.h"
 #include "isdn/IsdnSession.h"
+#include "link/LinkFrame.h"
 
 namespace {
 using Bytes = std::vector<BYTE>;
@@ -88,6 +89,23 @@ TEST_F(IsdnBlockTransferTest, AFrameSplitOverTwoBlocksIsQueuedOnceAfterTheSecond
     const std::string log = LogFile();
     EXPECT_EQ(log.rfind("INCOMPLETE    : INCOMPLETE    : ", 0), 0u) << log;
     EXPECT_EQ(log.find("02 14 11"), std::string::npos) << "the first piece is not shown";
+}
+
+// The block that completes a split frame holds the password read on PGM 162 but not the
+// start of its record: the files show the password as "**" all the same.
+TEST_F(IsdnBlockTransferTest, ASecretInTheTailOfASplitFrameIsNotWrittenDown) {
+    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
+    std::vector<BYTE> linkFrame;
+    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame));
+    const Bytes frame = DataMpb(linkFrame);
+    const size_t firstKey = 5 + 4 + 5;  // DATA_MPB header, link frame header, record header
+    Receive(Cut(frame, 0, firstKey - 2));
+    Receive(Cut(frame, firstKey - 2, frame.size()));
+    EXPECT_EQ(ReadAll(), (std::vector<Bytes>{linkFrame}));
+    for (const std::string& file : {LogFile(), ProtocolFile()}) {
+        EXPECT_TRUE(Contains(file, "00 00 ** ** ** ** ")) << file;
+        EXPECT_FALSE(Contains(file, "5 6 7 8")) << file;
+    }
 }
 
 TEST_F(IsdnBlockTransferTest, EveryFrameABlockCompletesIsHandedOn) {
@@ -196,12 +214,15 @@ TEST_F(IsdnBlockTransferTest, ANewSessionStartsWithNothingQueuedOrHalfAssembled)
 
 TEST(IsdnBlockTransferTextTest, SentAndReadFramesAsTheProtocolFileShowsThem) {
     const Bytes frame = {0x02, 0x14, 0x10, 0x00, 0x03, 'A', '1', 0x0D, 0x03};
-    EXPECT_EQ(CIsdnBlockTransfer::FormatSentBytes(frame.data(), int(frame.size())),
-              "02 14 10 00 03 < A 1>0d 03 ");
-    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(frame.data(), int(frame.size())),
-              "02 14 10 00 03 < A 1 > 0d 03\n");
+    const RecordedBytes recorded = RecordedAsTheyAre(frame.data(), int(frame.size()));
+    EXPECT_EQ(CIsdnBlockTransfer::FormatSentBytes(recorded), "02 14 10 00 03 < A 1>0d 03 ");
+    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(recorded), "02 14 10 00 03 < A 1 > 0d 03\n");
     const Bytes endsInLetter = {0x02, 'x'};
-    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(endsInLetter.data(), 2), "02 < x\n");
+    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(RecordedAsTheyAre(endsInLetter.data(), 2)), "02 < x\n");
+    // A secret letter is shown as another byte.
+    const RecordedBytes secret = {BYTE(0x02), std::nullopt, BYTE('b')};
+    EXPECT_EQ(CIsdnBlockTransfer::FormatSentBytes(secret), "02 ** < b");
+    EXPECT_EQ(CIsdnBlockTransfer::FormatReadBytes(secret), "02 ** < b\n");
 }
 
 // Writing needs a line: the simulated network with a far end that answers the handshake.

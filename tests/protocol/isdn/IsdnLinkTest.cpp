@@ -2,6 +2,10 @@
 // through libcapi20, the simulated network and the system's ISDN peer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "protocol/PasswordItems.h"
 #include "protocol/ProtocolTestHost.h"
 #include "CapiTestSupport.h"
 #include "capi/SimIsdnPeer.h"
@@ -180,4 +184,41 @@ TEST_F(IsdnLinkTest, AFrameThatCannotBeSentShowsOneMessageAndReportsTheLostLine)
     host.protocol.Close();
     EXPECT_EQ(host.protocol.IsConnected(), 0);
     EXPECT_FALSE(Link().Session().IsOpen());
+}
+
+// Over ISDN every frame also goes to the LOG and protocol files: the log-on's keys, the
+// password PGM 162 writes and reads and PGM 340's trace password show there as "**", and
+// only the user may read the files, even ones an earlier run left readable by all.
+TEST_F(IsdnLinkTest, PasswordsShowAsStarsInTheSessionFilesWhichOnlyTheUserMayRead) {
+    for (const char* name : {CIsdnSession::kLogFileName, CIsdnSession::kProtocolFileName}) {
+        const CString path = platform::MapPath(name);
+        if (FILE* old = std::fopen(path, "w")) std::fclose(old);
+        ::chmod(path, 0644);
+    }
+    ConnectAndPassConsole();
+    LogOn();
+    ReadVersion();
+    SendPasswordItems(host);
+    ASSERT_FALSE(HasFatalFailure());
+    host.protocol.Close();
+    EXPECT_EQ(boxes.Count(), 0);
+
+    const std::string log = LogFile();
+    EXPECT_TRUE(Contains(log, " 20 01 04 ** ** ** ** ")) << log;
+    EXPECT_TRUE(Contains(log, " 24 05 06 00 10 ** ** ** ** ")) << log;
+    EXPECT_TRUE(Contains(log, " 24 06 06 00 00 ** ** ** ** ")) << log;
+    const std::string trace = ProtocolFile();
+    EXPECT_TRUE(Contains(trace, " 24 06 06 00 00 ** ** ** ** ")) << trace;
+    // The protocol file shows letters and digits as characters.
+    std::vector<std::string> secrets = PasswordBytesAsHex(" ");
+    secrets.insert(secrets.end(), {"5 6 7 8", "s 3 c r"});
+    for (const auto* file : {&log, &trace})
+        for (const std::string& secret : secrets) EXPECT_FALSE(Contains(*file, secret)) << secret << " in\n" << *file;
+    for (const char* name : {CIsdnSession::kLogFileName, CIsdnSession::kProtocolFileName}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(platform::MapPath(name), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+    // The wire is untouched.
+    EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 0x04, 1, 2, 3, 4}));
 }

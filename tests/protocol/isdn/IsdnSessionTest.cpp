@@ -277,7 +277,11 @@ TEST(IsdnSessionTextTest, BlockBytesAsTheFilesShowThem) {
         {{0xEE}, false, "ee\n"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CIsdnSession::FormatBlockBytes(c.bytes.data(), int(c.bytes.size()), c.dataMode), c.text);
+        EXPECT_EQ(CIsdnSession::FormatBlockBytes(RecordedAsTheyAre(c.bytes.data(), int(c.bytes.size())), c.dataMode),
+                  c.text);
+    const RecordedBytes secret = {BYTE(0x02), std::nullopt, BYTE('b')};
+    EXPECT_EQ(CIsdnSession::FormatBlockBytes(secret, false), "02 ** < b >\n");
+    EXPECT_EQ(CIsdnSession::FormatBlockBytes(secret, true), "02 ** 62\n");
 }
 
 TEST(IsdnSessionTextTest, SessionDurationShowsOnlyTheUnitsItNeeds) {

@@ -6,12 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-// -1 when none could be made; addr then holds the port listened on.
-inline int ListenOnLoopback(int backlog, sockaddr_in& addr) {
+// -1 when none could be made; addr then holds the port listened on. Any address of
+// 127.0.0.0/8 may be named (host order).
+inline int ListenOnLoopback(int backlog, sockaddr_in& addr, in_addr_t host = INADDR_LOOPBACK) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     addr = {};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_addr.s_addr = htonl(host);
     socklen_t len = sizeof(addr);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, backlog) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {

@@ -1,0 +1,46 @@
+#pragma once
+// What of a frame may be written down. The packet trace, its files and the ISDN
+// session's files record the frames that go out and come in; a few records carry an
+// access secret (the administration password, a board's trace password), whose bytes
+// are recorded as "**" and never as they are. Each command group registers, per record
+// code, where its secret lies; every recorder takes its copy from here. What goes on the
+// wire is never touched.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/WinTypes.h"
+
+// A record's secret: the bytes first to end (exclusive), counted from its first code
+// byte. The rule sees the record's bytes that were received (available, at least 2).
+struct SecretSpan {
+    int first = 0;
+    int end = 0;
+};
+using SecretRule = SecretSpan (*)(const BYTE* record, int available);
+
+enum class RecordKind : BYTE { Request, Reply };
+bool RegisterSecretBytes(RecordKind kind, WORD code, SecretRule rule);
+
+// Bytes as they may be recorded: a secret byte is empty.
+using RecordedBytes = std::vector<std::optional<BYTE>>;
+using RecordedSpan = std::span<const std::optional<BYTE>>;
+
+// A request payload: one record, from its first byte.
+RecordedBytes RecordedRequest(const BYTE* payload, int length);
+// A reply payload. Records follow each other there, and how long each is only its
+// receiver knows; a secret is looked for at every offset, so that none is missed
+// whatever comes before it.
+RecordedBytes RecordedReplies(const BYTE* payload, int length);
+// Link frames among other bytes (a block of the ISDN session): the payload of each whole
+// frame as above.
+RecordedBytes RecordedFrames(const BYTE* bytes, int length, RecordKind kind);
+// Bytes with nothing secret in them.
+RecordedBytes RecordedAsTheyAre(const BYTE* bytes, int length);
+
+// One byte in a printf format for one byte ("%02x  ", " %c" and the like); a secret byte
+// as "**" in place of what the format makes of it.
+std::string RecordedByteText(std::optional<BYTE> b, const char* format);
+// Every byte so, one after the other.
+std::string RecordedBytesText(RecordedSpan bytes, const char* format);
