@@ -146,6 +146,23 @@ protected:
 
     size_t RequestsSent() const { return system.RequestCount(); }
 
+    // An Apply of pgm whose write waits for an answer while ending posts (the system's
+    // log-off, a lost line); the wait ends once the category's window has gone with the session.
+    void ApplyWaitingWhile(int pgm, int category, UINT ending, WPARAM wParam, QTimer& endWait) {
+        Page(pgm)->apply = [this, category, ending, wParam, &endWait] {
+            frame->PostMessage(ending, wParam, 0);
+            QObject::connect(&endWait, &QTimer::timeout, [this, category, &endWait] {
+                if (frame->FindCategoryWindow(category)) return;
+                endWait.stop();
+                app->CloseWaitDialog();
+            });
+            endWait.start(1);
+            app->AddPendingReplies(1);
+            dialogs.Expect(IDD_COMMUNICATING, nullptr);
+            app->WaitForReplies();
+        };
+    }
+
     QTreeWidget* TreeWidget() { return qobject_cast<QTreeWidget*>(frame->m_itemTree.GetTree()->GetWidget()); }
     // A click of the mouse on the item of the tree with that text, as a person makes it.
     void ClickInTree(const char* text) {
@@ -612,20 +629,8 @@ TEST_F(CategoryWindowTest, TheSessionEndingWhileAWriteWaitsDestroysTheWindowsSaf
     ASSERT_EQ(frame->OpenPgmWindow("Tables", 7, 220), 1);
     PumpEvents();
     QTimer endWait;
-    Page(220)->apply = [&] {
-        // The system's log-off arrives while the write waits for its answer; the wait
-        // ends once the session has gone.
-        frame->PostMessage(WM_PROTOCOL_LOGON_EVENT, kLogOffAccepted, 0);
-        QObject::connect(&endWait, &QTimer::timeout, [&] {
-            if (frame->FindCategoryWindow(7)) return;
-            endWait.stop();
-            app->CloseWaitDialog();
-        });
-        endWait.start(1);
-        app->AddPendingReplies(1);
-        dialogs.Expect(IDD_COMMUNICATING, nullptr);
-        app->WaitForReplies();
-    };
+    // The system's log-off arrives while the write waits for its answer.
+    ApplyWaitingWhile(220, 7, WM_PROTOCOL_LOGON_EVENT, kLogOffAccepted, endWait);
     ASSERT_TRUE(platform::DialogDriver(*Sheet(7)).Click(ID_APPLY_NOW));
     EXPECT_EQ(app->LogonState().IsLoggedOn(), 0);
     EXPECT_EQ(frame->FindCategoryWindow(7), nullptr);
@@ -652,19 +657,7 @@ TEST_F(CategoryWindowTest, TheSessionEndingChecksNoPageOfTheWindowsItDestroys) {
     PumpEvents();
     for (auto& [pgm, page] : StandInPage::Live()) page->numberField = true;
     QTimer endWait;
-    Page(180)->apply = [&] {
-        frame->PostMessage(WM_PROTOCOL_LINE_LOST, 0, 0);
-        // The wait ends once the session has gone.
-        QObject::connect(&endWait, &QTimer::timeout, [&] {
-            if (frame->FindCategoryWindow(4)) return;
-            endWait.stop();
-            app->CloseWaitDialog();
-        });
-        endWait.start(1);
-        app->AddPendingReplies(1);
-        dialogs.Expect(IDD_COMMUNICATING, nullptr);
-        app->WaitForReplies();
-    };
+    ApplyWaitingWhile(180, 4, WM_PROTOCOL_LINE_LOST, 0, endWait);
     boxes.Clear();
     ASSERT_TRUE(platform::DialogDriver(*Sheet(4)).Click(ID_APPLY_NOW));
     PumpEvents();
