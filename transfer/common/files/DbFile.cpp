@@ -305,41 +305,38 @@ int CDbFile::OpenDownloadTarget(bool create, DownloadTarget& target) {
     target = DownloadTarget{};
     // A path only: a device is not opened and a FIFO does not wait for a writer.
     int fd = name.empty() ? -1 : ::open(name.c_str(), O_PATH | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = name.empty() ? ENOENT : errno;
-        struct stat st;
-        const bool isLink = error == ENOENT && ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-        if (error == ENOENT && !isLink && !name.empty()) {
-            // A new file: it is made beside its name.
-            target.place = name;
-            return 1;
-        }
-        if (isLink && !create) return 1;
-        if (isLink) {
-            fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                const int made = errno;
-                // The link's own text, only to show where the file was to be made.
-                std::error_code unread;
-                const std::string named = std::filesystem::read_symlink(name, unread).string();
-                m_downloadRefusal = made == ELOOP ? LoopRefusal(name)
-                                                  : CString::Formatted("Cannot make the file %s that the link %s "
-                                                                       "names: %s. Select another file",
-                                                                       named.c_str(), name.c_str(),
-                                                                       ErrorText(made).c_str());
-                return 0;
-            }
-            target.made = true;
-        } else {
-            m_downloadRefusal = error == ELOOP ? LoopRefusal(name)
-                                               : CString::Formatted("Selected DB file %s cannot be opened: %s. "
-                                                                    "Select another file",
-                                                                    name.c_str(), ErrorText(error).c_str());
+    const int error = fd >= 0 ? 0 : name.empty() ? ENOENT : errno;
+    struct stat st;
+    if (error == ENOENT && !name.empty() && (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))) {
+        // A new file: it is made beside its name.
+        target.place = name;
+        return 1;
+    }
+    if (error == ENOENT && !name.empty()) {
+        // A link that names no file yet: the kernel makes the file where the link leads.
+        if (!create) return 1;
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int made = errno;
+            // The link's own text, only to show where the file was to be made.
+            std::error_code unread;
+            const std::string named = std::filesystem::read_symlink(name, unread).string();
+            m_downloadRefusal = made == ELOOP ? LoopRefusal(name)
+                                              : CString::Formatted("Cannot make the file %s that the link %s names: "
+                                                                   "%s. Select another file",
+                                                                   named.c_str(), name.c_str(),
+                                                                   ErrorText(made).c_str());
             return 0;
         }
+        target.made = true;
+    } else if (fd < 0) {
+        m_downloadRefusal = error == ELOOP ? LoopRefusal(name)
+                                           : CString::Formatted("Selected DB file %s cannot be opened: %s. Select "
+                                                                "another file",
+                                                                name.c_str(), ErrorText(error).c_str());
+        return 0;
     }
     target.fd = fd;
-    struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         m_downloadRefusal = NOT_A_REGULAR_DB_FILE;
         CloseDownloadTarget(target, false);
@@ -396,7 +393,8 @@ int CDbFile::BeginDownload() {
     if (fd < 0) {
         const int error = errno;
         m_error = DB_ERROR_OPEN;
-        const std::string shown = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder.empty() ? "." : folder;
+        const std::string shown =
+            folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder.empty() ? "." : folder;
         m_downloadRefusal = CString::Formatted(
             "Cannot write a file in the folder %s of the selected DB file: %s. Select another file", shown.c_str(),
             ErrorText(error).c_str());
