@@ -524,18 +524,23 @@ TEST_F(IsdnTransferTest, AnUploadOfARangeWithoutBlocksFailsAndNeverResetsTheSyst
     EXPECT_TRUE(SystemDatabase() == before);
 }
 
-// An upload of another system's database, and a download into what is no regular file:
-// refused before the system is told of any block.
+// An upload of another system's database, and a download into what is no regular file or
+// through a link to a file that cannot be made: refused, saying why, before the system is
+// told of any block.
 TEST_F(IsdnTransferTest, MertokRefusesAFileOfAnotherSystemOrNoFileAtAllBeforeAnyBlock) {
     struct Case {
         const char* what;
         bool download;
-        const char* refusal;
+        const char* linkTo;   // what the download's link names
+        const char* refusal;  // %s: the link's path
     };
     const Case cases[] = {
-        {"a VARO-M database to a VARO-S", false,
+        {"a VARO-M database to a VARO-S", false, nullptr,
          "Selected DB file holds the database of a VARO-M system. Select a VARO-S file again"},
-        {"a download into a link to a device", true, NOT_A_REGULAR_DB_FILE},
+        {"a download into a link to a device", true, "/dev/null", NOT_A_REGULAR_DB_FILE},
+        {"a download through a link into a missing folder", true, "missing/DOWN.USR",
+         "Cannot make the file missing/DOWN.USR that the link %s names: No such file or directory. "
+         "Select another file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -547,13 +552,14 @@ TEST_F(IsdnTransferTest, MertokRefusesAFileOfAnotherSystemOrNoFileAtAllBeforeAny
         walk.download = c.download;
         if (c.download) {
             walk.file = run.Path("DOWN.USR");
-            ASSERT_TRUE(QFile::link("/dev/null", walk.file));
+            ASSERT_TRUE(QFile::link(c.linkTo, walk.file));
         } else {
             Bytes database;
             walk.file = MakeDbFile(run, 0, database);
         }
         Run(run, MertokTool(), walk);
-        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{c.refusal, kMertokFailure})) << TraceFileOf(run, ".prt");
+        const CString refusal = CString::Formatted(c.refusal, walk.file.toLocal8Bit().constData());
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{refusal, kMertokFailure})) << TraceFileOf(run, ".prt");
         const auto sent = [this](BYTE command) {
             const auto frames = Store().Frames();
             return std::any_of(frames.begin(), frames.end(),
@@ -562,7 +568,8 @@ TEST_F(IsdnTransferTest, MertokRefusesAFileOfAnotherSystemOrNoFileAtAllBeforeAny
         EXPECT_TRUE(sent(0x14)) << "the version was never asked for";
         EXPECT_FALSE(sent(0x21)) << "a block was announced";
         EXPECT_TRUE(SystemDatabase() == before);
-        EXPECT_EQ(QFileInfo(walk.file).symLinkTarget(), c.download ? QString("/dev/null") : QString());
+        EXPECT_EQ(QFileInfo(walk.file).symLinkTarget(),
+                  c.download ? QFileInfo(run.Path(""), c.linkTo).absoluteFilePath() : QString());
     }
 }
 

@@ -291,7 +291,8 @@ TEST_F(DbFileTest, ADownloadThroughALinkGoesIntoTheFileTheLinkNames) {
         return std::distance(fs::directory_iterator(in), fs::directory_iterator());
     };
 
-    for (const std::string& name : {link, dangling}) {
+    const std::string plain = folder + "/plain.usr";
+    for (const std::string& name : {link, dangling, plain}) {
         SCOPED_TRACE(name);
         CDbFile db(name.c_str(), 2);
         EXPECT_EQ(db.CheckDownloadTarget(), 1);
@@ -301,13 +302,25 @@ TEST_F(DbFileTest, ADownloadThroughALinkGoesIntoTheFileTheLinkNames) {
         ASSERT_EQ(db.MakeHeader("WQMUD-1.0Ah", "MP9000", 0x01000000, 0x90000), 1);
         WriteAt(db.GetWorkingFileName().str(), 176, Bytes(0x90000, 0xAB));
         ASSERT_EQ(db.CommitDownload(), 1);
-        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(name))) << "the link was replaced";
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(name)), name != plain) << "the link was replaced";
         EXPECT_EQ(Read(name).size(), 176u + 0x90000) << "the file the link names did not get the download";
     }
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640))
         << "the replaced file's permissions were not kept";
     EXPECT_EQ(entries(m_dir.path().toStdString()), 3) << "the links' folder holds more than the links";
-    EXPECT_EQ(entries(folder), 2);
+    EXPECT_EQ(entries(folder), 3);
+
+    // A link to a file not made yet has it made through the link; a download that does not
+    // complete takes it away again.
+    const std::string later = PathOf("later.usr");
+    fs::create_symlink("data/later.usr", later);
+    {
+        CDbFile db(later.c_str(), 2);
+        ASSERT_TRUE(db.BeginDownload());
+        EXPECT_TRUE(fs::is_regular_file(folder + "/later.usr"));
+        ASSERT_EQ(db.MakeHeader("WQMUD-1.0Ah", "MP9000", 0x01000000, 0x90000), 1);
+    }
+    EXPECT_EQ(entries(folder), 3) << "an unfinished download left a file behind the link";
 
     // What is no regular file is never replaced, behind a link or not.
     const std::string fifo = PathOf("fifo");
@@ -328,8 +341,8 @@ TEST_F(DbFileTest, ADownloadThroughALinkGoesIntoTheFileTheLinkNames) {
         EXPECT_FALSE(db.IsDownloading());
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_EQ(entries(m_dir.path().toStdString()), 8) << "a working file was made for a refused download";
-    EXPECT_EQ(entries(folder), 2);
+    EXPECT_EQ(entries(m_dir.path().toStdString()), 9) << "a working file was made for a refused download";
+    EXPECT_EQ(entries(folder), 3);
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/WinApp.h"
@@ -75,25 +79,25 @@ void PutSystem(BYTE* header, const char* versionText, DWORD address, DWORD size)
     PutDword(header + DbFileHeader::DB_SIZE.offset, size);
 }
 
-// The file a path names once its symbolic links are followed; the last link may name a
-// file that does not exist yet. Empty when the links go round in a loop.
-std::string FollowLinks(std::string path) {
-    namespace fs = std::filesystem;
-    constexpr int kMostLinks = 40;
-    for (int hops = 0; hops < kMostLinks; ++hops) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-        const fs::path target = fs::read_symlink(path, error);
-        if (error) return {};
-        path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
-    }
-    return {};
+std::string ErrorText(int error) {
+    char buffer[256];
+    return ::strerror_r(error, buffer, sizeof buffer);
 }
 
-// What a download may replace: nothing yet, or a regular file.
-bool UsableDownloadTarget(const std::string& target) {
-    struct stat st;
-    return !target.empty() && (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode));
+// Where the file behind an open descriptor lies, as the kernel resolved its name; empty
+// when that cannot be told or the name no longer leads to the same file.
+std::string PlaceOf(int fd) {
+    char place[PATH_MAX + 1];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), place, PATH_MAX);
+    struct stat opened, named;
+    if (length <= 0 || ::fstat(fd, &opened) != 0) return {};
+    place[length] = '\0';
+    if (::lstat(place, &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) return {};
+    return place;
+}
+
+CString LoopRefusal(const std::string& name) {
+    return CString::Formatted("Selected DB file %s is a loop of symbolic links. Select another file", name.c_str());
 }
 
 // Read without changing it: umask() itself would race with other threads creating files.
@@ -292,31 +296,114 @@ int CDbFile::CheckUploadLength() {
     return 1;
 }
 
-int CDbFile::CheckDownloadTarget() const { return UsableDownloadTarget(FollowLinks(m_fileName.str())) ? 1 : 0; }
+// The kernel follows the links of the name, as for any file the program opens, so that a
+// link it refuses to follow (one planted in a shared sticky folder, a loop) is refused here
+// too. A link that names nothing yet has its file made through it when create is set.
+int CDbFile::OpenDownloadTarget(bool create, DownloadTarget& target) {
+    const std::string name = m_fileName.str();
+    m_downloadRefusal.Empty();
+    target = DownloadTarget{};
+    // A path only: a device is not opened and a FIFO does not wait for a writer.
+    int fd = name.empty() ? -1 : ::open(name.c_str(), O_PATH | O_CLOEXEC);
+    const int error = fd >= 0 ? 0 : name.empty() ? ENOENT : errno;
+    struct stat st;
+    if (error == ENOENT && !name.empty() && (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))) {
+        // A new file: it is made beside its name.
+        target.place = name;
+        return 1;
+    }
+    if (error == ENOENT && !name.empty()) {
+        // A link that names no file yet: the kernel makes the file where the link leads.
+        if (!create) return 1;
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            const int made = errno;
+            // The link's own text, only to show where the file was to be made.
+            std::error_code unread;
+            const std::string named = std::filesystem::read_symlink(name, unread).string();
+            m_downloadRefusal = made == ELOOP ? LoopRefusal(name)
+                                              : CString::Formatted("Cannot make the file %s that the link %s names: "
+                                                                   "%s. Select another file",
+                                                                   named.c_str(), name.c_str(),
+                                                                   ErrorText(made).c_str());
+            return 0;
+        }
+        target.made = true;
+    } else if (fd < 0) {
+        m_downloadRefusal = error == ELOOP ? LoopRefusal(name)
+                                           : CString::Formatted("Selected DB file %s cannot be opened: %s. Select "
+                                                                "another file",
+                                                                name.c_str(), ErrorText(error).c_str());
+        return 0;
+    }
+    target.fd = fd;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_downloadRefusal = NOT_A_REGULAR_DB_FILE;
+        CloseDownloadTarget(target, false);
+        return 0;
+    }
+    target.place = PlaceOf(fd);
+    if (target.place.empty()) {
+        m_downloadRefusal = CString::Formatted("Selected DB file %s moved while it was opened. Select another file",
+                                               name.c_str());
+        CloseDownloadTarget(target, false);
+        return 0;
+    }
+    return 1;
+}
+
+// A file made through a link for a download that did not complete is taken away again,
+// as long as it is still the empty file that was made.
+void CDbFile::CloseDownloadTarget(DownloadTarget& target, bool removeMade) {
+    if (target.fd < 0) return;
+    struct stat opened, named;
+    if (removeMade && target.made && ::fstat(target.fd, &opened) == 0 && opened.st_size == 0 &&
+        ::lstat(target.place.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+        ::unlink(target.place.c_str());
+    }
+    ::close(target.fd);
+    target = DownloadTarget{};
+}
+
+int CDbFile::CheckDownloadTarget() {
+    DownloadTarget target;
+    const int usable = OpenDownloadTarget(false, target);
+    CloseDownloadTarget(target, false);
+    return usable;
+}
 
 int CDbFile::BeginDownload() {
     if (m_downloading) AbandonDownload();
     m_error = DB_ERROR_NONE;
-    const std::string target = FollowLinks(m_fileName.str());
-    if (!UsableDownloadTarget(target)) {
+    DownloadTarget target;
+    if (!OpenDownloadTarget(true, target)) {
         m_error = DB_ERROR_OPEN;
         return 0;
     }
     // A hidden name in the target's own folder, so that the final rename stays on one file system.
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string& place = target.place;
+    const size_t slash = place.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : place.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? place : place.substr(slash + 1);
     std::string pattern = folder + "." + base + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
+        const int error = errno;
         m_error = DB_ERROR_OPEN;
+        const std::string shown =
+            folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder.empty() ? "." : folder;
+        m_downloadRefusal = CString::Formatted(
+            "Cannot write a file in the folder %s of the selected DB file: %s. Select another file", shown.c_str(),
+            ErrorText(error).c_str());
+        CloseDownloadTarget(target, true);
         return 0;
     }
     ::close(fd);
     m_workingName = CString(name.data());
-    m_targetName = target;
+    m_target = std::move(target);
     m_downloading = true;
     return 1;
 }
@@ -339,28 +426,24 @@ int CDbFile::CommitDownload() {
     // The received file takes the place of the operator's with its permissions, or with
     // those a new file gets.
     struct stat st;
-    mode_t mode;
-    if (::stat(m_targetName.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode = 0666 & ~CurrentUmask();
-    }
+    const mode_t mode =
+        m_target.fd >= 0 && ::fstat(m_target.fd, &st) == 0 ? st.st_mode & 07777 : 0666 & ~CurrentUmask();
     ::chmod(m_workingName, mode);
-    if (std::rename(m_workingName, m_targetName.c_str()) != 0) {
+    if (std::rename(m_workingName, m_target.place.c_str()) != 0) {
         m_error = DB_ERROR_OPEN;
         AbandonDownload();
         return 0;
     }
+    CloseDownloadTarget(m_target, false);
     m_downloading = false;
     m_workingName.Empty();
-    m_targetName.clear();
     return 1;
 }
 
 void CDbFile::AbandonDownload() {
     if (!m_downloading) return;
     std::remove(m_workingName);
+    CloseDownloadTarget(m_target, true);
     m_downloading = false;
     m_workingName.Empty();
-    m_targetName.clear();
 }

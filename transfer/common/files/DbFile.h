@@ -6,13 +6,18 @@
 // temporary file beside it, every write of the download goes there (header, blocks by
 // GetWorkingFileName, Flag1), and CommitDownload renames it over the operator's file once
 // the whole image is in; otherwise the temporary file is removed and the original stays.
-// A file name that is a symbolic link stands for the file the link names: the download
-// goes there, and the link stays.
+// The kernel resolves a file name that is a symbolic link, as for any file the program
+// opens: the download goes into the file the link names and the link stays, and a link the
+// kernel refuses to follow (fs.protected_symlinks, a loop) refuses the download.
 #include <string>
 
 #include "DbFileHeader.h"
 #include "core/CString.h"
 #include "core/WinTypes.h"
+
+// A download refused because its file is none a download can replace.
+inline constexpr char NOT_A_REGULAR_DB_FILE[] =
+    "Selected DB file is not a regular file (a device, a FIFO or a folder). Select another file";
 
 // DBRange: the part of the database a transfer moves.
 enum DbRange { DB_RANGE_WHOLE = 0, DB_RANGE_LCR = 1, DB_RANGE_SPD = 2 };
@@ -76,8 +81,9 @@ public:
 
     // A download may go into a file that does not exist yet or is a regular file; a
     // device, a FIFO or a folder (also behind a link) is refused. 1 usable.
-    int CheckDownloadTarget() const;
+    int CheckDownloadTarget();
     // Starts a download into a new temporary file beside the file it replaces; 1 started.
+    // A link that names no file yet gets its file made through it.
     int BeginDownload();
     // Renames the temporary file over the operator's file when it holds a valid header and
     // the whole image; 1 committed. On failure the download is abandoned.
@@ -85,8 +91,19 @@ public:
     // Removes the temporary file; the operator's file stays as it was.
     void AbandonDownload();
     bool IsDownloading() const { return m_downloading; }
+    // Why the last CheckDownloadTarget or BeginDownload refused, in words for the operator
+    // (the name, and the kernel's reason); empty when it did not refuse.
+    const CString& GetDownloadRefusal() const { return m_downloadRefusal; }
 
 private:
+    // The file a download replaces, held open while the download runs.
+    struct DownloadTarget {
+        int fd = -1;        // -1 for a name that names no file yet
+        std::string place;  // where the file lies, its links resolved; the name itself for a new file
+        bool made = false;  // made for this download through a link that named nothing yet
+    };
+    int OpenDownloadTarget(bool create, DownloadTarget& target);
+    static void CloseDownloadTarget(DownloadTarget& target, bool removeMade);
     int ReadHeaderBytes(const DbFileHeader::Field& field, BYTE* out);
     int ReadBytes(const char* path, const DbFileHeader::Field& field, BYTE* out);
     int WriteHeader(const BYTE* header);
@@ -94,8 +111,8 @@ private:
 
     CString m_fileName;
     CString m_workingName;
-    // The file a download replaces: the file name with its links followed.
-    std::string m_targetName;
+    DownloadTarget m_target;
+    CString m_downloadRefusal;
     bool m_downloading = false;
     int m_systemType = 0;
     bool m_placementKnown = false;

@@ -19,6 +19,7 @@ bool PrepareDownloadFile(const CSessionContext& context, CDbFile& db, const CStr
                          : db.MakeHeader(checks.creator, systemVersion, db.GetDbBase(), db.GetDbSize()) == 1;
     }
     LogStatus(made ? "Success to make DB header file" : "Fail to make DB header file");
+    if (!made) ReportDownloadRefusal(context, db);
     return made;
 }
 
@@ -27,11 +28,17 @@ const char* ModelTextOfSystemType(int systemType) {
 }
 }  // namespace
 
-bool DownloadTargetUsable(const CSessionContext& context, const CDbFile& db) {
+bool DownloadTargetUsable(const CSessionContext& context, CDbFile& db) {
     if (db.CheckDownloadTarget()) return true;
-    LogStatus(NOT_A_REGULAR_DB_FILE);
-    context.ShowRefusal(NOT_A_REGULAR_DB_FILE);
+    ReportDownloadRefusal(context, db);
     return false;
+}
+
+void ReportDownloadRefusal(const CSessionContext& context, const CDbFile& db) {
+    const CString& refusal = db.GetDownloadRefusal();
+    if (refusal.IsEmpty()) return;
+    LogStatus(refusal);
+    context.ShowRefusal(refusal);
 }
 
 CString ForeignDatabaseRefusal(CDbFile& db) {

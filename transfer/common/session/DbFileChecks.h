@@ -19,10 +19,10 @@ bool CheckDbFile(const CSessionContext& context, CDbFile& db, bool download, con
                  const DbFileChecks& checks);
 
 // A download replaces a regular file or makes a new one; anything else is refused, logged
-// and shown. True when the download may go on.
-inline constexpr char NOT_A_REGULAR_DB_FILE[] =
-    "Selected DB file is not a regular file (a device, a FIFO or a folder). Select another file";
-bool DownloadTargetUsable(const CSessionContext& context, const CDbFile& db);
+// and shown with its reason. True when the download may go on.
+bool DownloadTargetUsable(const CSessionContext& context, CDbFile& db);
+// Logs and shows why the download's file was refused, when CDbFile can tell.
+void ReportDownloadRefusal(const CSessionContext& context, const CDbFile& db);
 
 // An upload's file whose header places its database elsewhere, or makes it of another size,
 // than the chosen System Type holds another system's database: the refusal naming that

@@ -104,7 +104,7 @@ int CIsdnDbSession::Negotiating() {
     } else {
         LogStatus("\r\n Make DB file header");
         if (!DownloadTargetUsable(m_context, m_db)) {
-            m_link.TracePrintf("ERROR : DB file is not a regular file\n");
+            m_link.TracePrintf("ERROR : %s\n", m_db.GetDownloadRefusal().c_str());
             return ISDN_RESULT_REFUSED;
         }
         // The database comes into a working file beside the operator's, under a header made
@@ -112,6 +112,7 @@ int CIsdnDbSession::Negotiating() {
         if (!m_db.BeginDownload() || !m_db.MakeHeader(DbFileHeader::CREATOR_NETWORK, m_systemVersion,
                                                       m_db.GetDbBase(), m_db.GetDbSize())) {
             m_link.TracePrintf("ERROR : Failed to make DB file header\n");
+            ReportDownloadRefusal(m_context, m_db);
             return ISDN_RESULT_REFUSED;
         }
     }
