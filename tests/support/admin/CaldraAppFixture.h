@@ -18,6 +18,7 @@
 #include "shell/CategoryWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PgmPageRegistry.h"
+#include "shell/ProgramQuit.h"
 #include "shell/ProgrammingPage.h"
 
 // A page that keeps what each reply looked like when it was handed over.
@@ -115,11 +116,18 @@ protected:
     void LeaveFolder() {
         if (!previousDir.isEmpty()) QDir::setCurrent(previousDir);
     }
-    // Starts Caldra as the program starts it, held by holder.
+    // Starts Caldra as the program starts it, held by holder. A start that would end the
+    // program (its item table not found: the data folders not built yet) fails the test
+    // here, where the program would have ended the whole test run as if it had passed.
     void StartCaldra(std::unique_ptr<CCaldraApp>& holder) {
         holder = std::make_unique<CCaldraApp>();
         app = holder.get();
-        ASSERT_TRUE(app->InitInstance()) << "Caldra did not start";
+        bool quitAsked = false;
+        SetQuitHandler([&quitAsked](QuitMode, int) { quitAsked = true; });
+        const BOOL started = app->InitInstance();
+        SetQuitHandler(nullptr);
+        ASSERT_TRUE(started && !quitAsked) << "Caldra did not start" << (boxes.Count() ? ": " : "")
+                                           << (boxes.Count() ? boxes.LastText().c_str() : "");
         // The program registers a page's templates when a category sheet makes the page;
         // tests also make pages outside a sheet.
         RegisterPgmPageTemplates();
