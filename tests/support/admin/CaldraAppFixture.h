@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "protocol/ProtocolTestHost.h"
@@ -118,7 +119,7 @@ protected:
     }
     // Starts Caldra as the program starts it, held by holder. A start that would end the
     // program (its item table not found: the data folders not built yet) fails the test
-    // here, where the program would have ended the whole test run as if it had passed.
+    // here with what Caldra said, instead of ending the test program with the start.
     void StartCaldra(std::unique_ptr<CCaldraApp>& holder) {
         holder = std::make_unique<CCaldraApp>();
         app = holder.get();
@@ -126,8 +127,8 @@ protected:
         SetQuitHandler([&quitAsked](QuitMode, int) { quitAsked = true; });
         const BOOL started = app->InitInstance();
         SetQuitHandler(nullptr);
-        ASSERT_TRUE(started && !quitAsked) << "Caldra did not start" << (boxes.Count() ? ": " : "")
-                                           << (boxes.Count() ? boxes.LastText().c_str() : "");
+        const std::string said = boxes.Count() ? ": " + std::string(boxes.LastText().c_str()) : "";
+        ASSERT_TRUE(started && !quitAsked) << "Caldra did not start" << said;
         // The program registers a page's templates when a category sheet makes the page;
         // tests also make pages outside a sheet.
         RegisterPgmPageTemplates();
