@@ -54,12 +54,12 @@ void LoadItemTable() {
     std::vector<std::string> lines;
     if (!tabfields::ReadLines(platform::MapPath(kItemTablePath), lines)) {
         AfxMessageBox(kCannotFindTable, MB_OK);
-        QuitProgramNow(0);
+        QuitProgramNow(kFailedStartExitCode);
         return;
     }
     if (lines.empty()) {
         AfxMessageBox(kBadTable, MB_OK);
-        QuitProgramNow(0);
+        QuitProgramNow(kFailedStartExitCode);
         return;
     }
     g_categories.resize(size_t(std::clamp(tabfields::LeadingInt(lines[0]), 0, kMaxItemCategories)));

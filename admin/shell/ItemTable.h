@@ -8,7 +8,8 @@
 inline constexpr int kMaxItemCategories = 13;
 inline constexpr int kMaxItemTitleLength = 254;
 
-// Replaces the table. A missing or empty file shows its Korean message and ends the program.
+// Replaces the table. A missing or empty file shows its Korean message and ends the
+// program as a failed start.
 void LoadItemTable();
 
 // Category indexes are 0-based; outside the table a count is 0, a PGM -1 and a title empty.

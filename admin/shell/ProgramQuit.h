@@ -10,6 +10,10 @@ enum class QuitMode {
 };
 using QuitHandler = std::function<void(QuitMode mode, int exitCode)>;
 
+// The exit status of a program that could not start: whoever started it (a script, a
+// test run) sees the failure even where no message was shown.
+inline constexpr int kFailedStartExitCode = 1;
+
 void PostQuitRequest(int exitCode = 0);
 void QuitProgramNow(int exitCode);
 // An empty handler restores the defaults.

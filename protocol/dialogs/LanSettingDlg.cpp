@@ -40,7 +40,7 @@ CLanSettingDlg::CLanSettingDlg(CWinApp* app, CWnd* parent)
 }
 
 bool CLanSettingDlg::IsAddressOrName(const CString& address) {
-    // Digits and dots alone are meant as an address; anything else is a name to resolve.
+    // Texts the resolver reads as an address must be four decimal numbers; the rest are names.
     return CLanSocket::CheckedAddress(address).has_value();
 }
 
@@ -70,7 +70,7 @@ void CLanSettingDlg::DoDataExchange(CDataExchange* pDX) {
 void CLanSettingDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
     if (!IsAddressOrName(m_address)) {
-        AfxMessageBox("IP Address must be four numbers, each 0 to 255, or a host name.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(CLanSocket::kAddressRefused, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_LAN_ADDRESS));

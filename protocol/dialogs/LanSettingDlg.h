@@ -26,7 +26,8 @@ public:
     // The history after the operator entered address: the address is taken out where
     // it stands exactly as entered and put on top; nothing is dropped.
     static std::vector<CString> UpdateHistory(std::vector<CString> history, const CString& address);
-    // Whether the entered text can name the system: a name, or four numbers of 0 to 255.
+    // Whether the entered text can name the system: a name, or four decimal numbers of 0
+    // to 255 (no other form the resolver would read as an address).
     // Empty passes here; connecting then says no address is set.
     static bool IsAddressOrName(const CString& address);
 

@@ -1,6 +1,7 @@
 #include "LanSocket.h"
 
 #include <QSocketNotifier>
+#include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -49,6 +50,21 @@ bool WaitFor(int fd, short events, SteadyClock::time_point deadline, short* reve
         platform::ProcessSentMessages();
     }
 }
+
+// Whether the resolver would take the text as an address rather than look it up as a
+// name: hexadecimal or octal parts, fewer than four parts, IPv6. inet_aton also takes an
+// address followed by a blank and anything.
+bool ResolverReadsAsAddress(const CString& text) {
+    in_addr v4{};
+    if (::inet_aton(text.c_str(), &v4) != 0) return true;
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const bool numeric = ::getaddrinfo(text.c_str(), nullptr, &hints, &found) == 0;
+    if (found) ::freeaddrinfo(found);
+    return numeric;
+}
 }  // namespace
 
 CLanSocket::CLanSocket(CLinkManager* owner, CWinApp* app) : m_pOwner(owner), m_pApp(app) {}
@@ -90,23 +106,31 @@ int CLanSocket::Setting() {
 std::optional<CString> CLanSocket::CheckedAddress(const CString& entered) {
     CString text = entered;
     text.Trim();
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] != '.' && (text[i] < '0' || text[i] > '9')) return text;
     if (text.IsEmpty()) return text;
-    if (!IsDottedAddress(text)) return std::nullopt;
-    int octets[4] = {};
-    std::sscanf(text.c_str(), "%d.%d.%d.%d", &octets[0], &octets[1], &octets[2], &octets[3]);
-    return CString::Formatted("%d.%d.%d.%d", octets[0], octets[1], octets[2], octets[3]);
+    if (IsDottedAddress(text)) {
+        int octets[4] = {};
+        std::sscanf(text.c_str(), "%d.%d.%d.%d", &octets[0], &octets[1], &octets[2], &octets[3]);
+        return CString::Formatted("%d.%d.%d.%d", octets[0], octets[1], octets[2], octets[3]);
+    }
+    bool digitsAndDots = true;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] != '.' && (text[i] < '0' || text[i] > '9')) digitsAndDots = false;
+    if (digitsAndDots || ResolverReadsAsAddress(text)) return std::nullopt;
+    return text;
 }
 
 int CLanSocket::Connect() {
-    // Another program may have written the history unchecked: such a text goes as it stands.
-    const CString newest = LinkProfile::ReadNewest(m_pApp, kServerSection);
-    const CString server = CheckedAddress(newest).value_or(newest);
-    if (server.IsEmpty()) {
+    // Another program may have written the history unchecked: it is read as the setting reads it.
+    const std::optional<CString> checked = CheckedAddress(LinkProfile::ReadNewest(m_pApp, kServerSection));
+    if (checked && checked->IsEmpty()) {
         AfxMessageBox(SabrelText(langkey::ErrorIpAddressNotExist));
         return 0;
     }
+    if (!checked) {
+        AfxMessageBox(kAddressRefused, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    const CString server = *checked;
     m_receiveBuffer.assign(size_t(kReceiveBufferSize), 0);
     if (m_connected) {
         AfxMessageBox(SabrelText(langkey::ErrorLanAlreadyConnected));

@@ -42,8 +42,11 @@ public:
     // What the LAN setting's check reads in an entered text, and so what is connected
     // to: the text without the blanks around it; four numbers of 0 to 255 as decimal
     // numbers, whatever zeros lead them (the resolver would read those as octal).
-    // Nothing when the text is digits and dots but not such an address.
+    // Nothing for any other text the resolver would take as an address rather than a
+    // name (digits and dots, hexadecimal, fewer parts, IPv6): those are refused.
     static std::optional<CString> CheckedAddress(const CString& entered);
+    // Shown for a refused address, by the LAN setting and by Connect.
+    static constexpr const char* kAddressRefused = "IP Address must be four numbers, each 0 to 255, or a host name.";
 
 private:
     void CloseSocket();

@@ -56,11 +56,15 @@ public:
 
 struct Caldra {
     Caldra() {
-        // A request to end the program leaves it running for the next input.
-        SetQuitHandler([](QuitMode, int) {});
+        // A start that asks to end the program (no item table beside it) is no start: the
+        // inputs would meet a Caldra without its data.
+        bool quitAtStart = false;
+        SetQuitHandler([&quitAtStart](QuitMode, int) { quitAtStart = true; });
         QDir::setCurrent(QString::fromUtf8(fuzz::WorkDir()));
         app = new FuzzCaldraApp;
-        if (!app->InitInstance()) std::abort();
+        if (!app->InitInstance() || quitAtStart) std::abort();
+        // A request to end the program leaves it running for the next input.
+        SetQuitHandler([](QuitMode, int) {});
         frame = app->GetMainFrame();
         if (!frame) std::abort();
         app->DropWaitOwner();

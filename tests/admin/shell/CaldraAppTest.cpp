@@ -14,6 +14,8 @@
 #include <QMdiArea>
 
 #include "admin/CaldraAppFixture.h"
+#include "admin/CaldraSessionFixture.h"
+#include "core/Paths.h"
 #include "core/Profile.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/PacketTrace.h"
@@ -87,6 +89,7 @@ TEST_F(CaldraAppFixture, PictureOfTheMainWindowAfterStartUp) {
     EXPECT_EQ(app->CloseWaitDialog(), 0);
 }
 
+// It ends without a word, and its status tells whoever started it that it did not start.
 TEST_F(CaldraAppFixture, TheProgramStartedAgainReturnsAtOnce) {
     const QString program = QCoreApplication::applicationDirPath() + "/caldra";
     ASSERT_TRUE(QFileInfo::exists(program)) << "caldra was not built beside the tests";
@@ -94,7 +97,37 @@ TEST_F(CaldraAppFixture, TheProgramStartedAgainReturnsAtOnce) {
     second.start(program, {});
     ASSERT_TRUE(second.waitForFinished(60000)) << "the second Caldra kept running";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), kFailedStartExitCode) << "a start that failed ended as one that went well";
+}
+
+// Run only by the test below, as its child: a session test whose Caldra finds no data
+// folders beside it, as when it runs before the build has copied them.
+class CaldraWithoutDataFolders : public CaldraSessionFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(emptyProgramDir.isValid());
+        platform::SetProgramDirForTesting(emptyProgramDir.path().toUtf8().constData());
+        CaldraSessionFixture::SetUp();
+    }
+    void TearDown() override {
+        CaldraSessionFixture::TearDown();
+        platform::SetProgramDirForTesting(nullptr);
+    }
+    QTemporaryDir emptyProgramDir;
+};
+
+TEST_F(CaldraWithoutDataFolders, DISABLED_LogsOn) { EXPECT_EQ(app->LogonState().IsLoggedOn(), 1); }
+
+TEST(CaldraSessionStart, ASessionTestWhoseCaldraDidNotStartFails) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=CaldraWithoutDataFolders.*", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForFinished(60000)) << "the session test kept running";
+    const std::string out = QString::fromUtf8(child.readAll()).toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out;
+    EXPECT_NE(child.exitCode(), 0) << "the session test passed without Caldra\n" << out;
+    EXPECT_NE(out.find("Caldra did not start: Table 인텍스를 찾을 수 없습니다."), std::string::npos) << out;
 }
 
 // Closing the main window takes Sabrel's trace window with it; the trace file written

@@ -146,7 +146,7 @@ TEST_F(ItemTableTest, MissingFileShowsItsMessageAndEndsTheProgram) {
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_EQ(m_boxes.LastText(), "Table 인텍스를 찾을 수 없습니다.");
     ASSERT_EQ(m_quits.size(), 1u);
-    EXPECT_EQ(m_quits[0], std::make_pair(QuitMode::Immediate, 0));
+    EXPECT_EQ(m_quits[0], std::make_pair(QuitMode::Immediate, kFailedStartExitCode)) << "ended as if all went well";
     EXPECT_EQ(GetCategoryCount(), 0) << "nothing of an earlier load is left to read";
 }
 
@@ -155,7 +155,7 @@ TEST_F(ItemTableTest, EmptyFileShowsTheErrorMessageAndEndsTheProgram) {
     ASSERT_EQ(m_boxes.Count(), 1);
     EXPECT_EQ(m_boxes.LastText(), "Table 인텍스에 오류가 있습니다.");
     ASSERT_EQ(m_quits.size(), 1u);
-    EXPECT_EQ(m_quits[0], std::make_pair(QuitMode::Immediate, 0));
+    EXPECT_EQ(m_quits[0], std::make_pair(QuitMode::Immediate, kFailedStartExitCode)) << "ended as if all went well";
     EXPECT_EQ(GetCategoryCount(), 0);
 }
 

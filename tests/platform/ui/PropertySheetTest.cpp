@@ -281,7 +281,8 @@ TEST_F(PropertySheetTest, ModalSheetIsDrivenFromInsideItsLoop) {
 }
 
 // Leaving a page checks its fields; a sheet going away leaves its pages unchecked, however
-// its tabs go: destroyed, or with the window that holds it.
+// its tabs go: destroyed alone, or inside the window that holds it, before that window,
+// as a category window's view lets its sheet go (from its destructor, the view still up).
 TEST_F(PropertySheetTest, ASheetGoingAwayChecksNoPageAndShowsNoBox) {
     for (bool withParent : {false, true}) {
         SCOPED_TRACE(withParent ? "with the window that holds it" : "destroyed");
@@ -307,10 +308,8 @@ TEST_F(PropertySheetTest, ASheetGoingAwayChecksNoPageAndShowsNoBox) {
         ASSERT_TRUE(DialogDriver(sheet.m_pages[0]).SetText(1300, ""));
         boxes.Clear();
 
-        if (withParent)
-            holder.DestroyWindow();
-        else
-            sheet.DestroyWindow();
+        sheet.DestroyWindow();
+        if (withParent) holder.DestroyWindow();
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes.Count(), 0) << "first: " << boxes.LastText().c_str();
         for (int i : {1, 3, 4}) EXPECT_EQ(sheet.m_pages[i].inits, 0) << "page " << i << " was made as its sheet went";

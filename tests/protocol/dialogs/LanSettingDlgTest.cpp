@@ -126,7 +126,7 @@ TEST(LanSettingAddressTest, NumbersMustBeAnAddressAnythingElseIsAName) {
 
 TEST_F(LanSettingFixture, AnAddressThatIsNotFourNumbersOfAtMost255IsRefusedAndKept) {
     StoreHistory({"10.0.0.1"});
-    for (const char* entered : {"999.1.1", "10.0.0.300"}) {
+    for (const char* entered : {"999.1.1", "10.0.0.300", "0xa.1", "0x7f.0.0.010"}) {
         boxes.Clear();
         OpenSettings([entered, this](DialogDriver& d) {
             d.SetText(CLanSettingDlg::IDC_LAN_ADDRESS, entered);
@@ -146,6 +146,20 @@ TEST(LanSettingAddressTest, TheCheckReadsNumbersAsDecimalAndDropsTheBlanksAround
         {" pbx.example\t", CString("pbx.example")}, {"10.0.0.1a", CString("10.0.0.1a")},
         {"  ", CString("")},                      {"10.0.0.300", std::nullopt},
         {"0010.0.0.1", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CLanSocket::CheckedAddress(c.entered), c.read) << "[" << c.entered << "]";
+}
+
+// The resolver reads more than four decimal numbers as an address: "0x7f.0.0.010" would
+// reach 127.0.0.8 and "0xa.1" 10.0.0.1. Such texts are refused like "10.1"; names stay.
+TEST(LanSettingAddressTest, WhatTheResolverWouldReadAsAnAddressMustBeFourDecimalNumbers) {
+    const struct { const char* entered; std::optional<CString> read; } cases[] = {
+        {"0x7f.0.0.010", std::nullopt},  {"0xa.1", std::nullopt},         {"0X7F.1", std::nullopt},
+        {"0x7f000001", std::nullopt},    {"1.2.3.0x4", std::nullopt},     {" 0xa.0.0.1 ", std::nullopt},
+        {"2130706433", std::nullopt},    {"127.1", std::nullopt},         {"127.0.0.1.", std::nullopt},
+        {"10.0.0.1 x", std::nullopt},    {"::1", std::nullopt},           {"::ffff:127.0.0.1", std::nullopt},
+        {"fe80::1%lo", std::nullopt},    {"1e0", CString("1e0")},         {"0x7f.example", CString("0x7f.example")},
+        {"0xg", CString("0xg")},         {"a.b", CString("a.b")},         {"pbx-1.example", CString("pbx-1.example")},
     };
     for (const auto& c : cases) EXPECT_EQ(CLanSocket::CheckedAddress(c.entered), c.read) << "[" << c.entered << "]";
 }

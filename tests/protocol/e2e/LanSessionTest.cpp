@@ -192,6 +192,20 @@ TEST_F(LanSessionFixture, OpenWithoutAnAddressTellsTheOperatorAndTouchesNoNetwor
     EXPECT_EQ(host.protocol.GetConnected(), 0);
 }
 
+// The history may hold what another program wrote: a text the LAN setting would refuse
+// is refused here too, though the resolver would read it as this very system's address.
+TEST_F(LanSessionFixture, AnAddressTheSettingRefusesIsNotConnectedTo) {
+    for (const char* stored : {"127.1", "0x7f.0.0.1", "0x7f000001", "2130706433", " 0177.0.0.1 ", "::ffff:127.0.0.1"}) {
+        boxes.Clear();
+        host.app.WriteProfileString("Server", "History 0", stored);
+        EXPECT_EQ(host.protocol.Open(), 0) << stored;
+        EXPECT_EQ(boxes.LastText(), CLanSocket::kAddressRefused) << stored;
+        EXPECT_EQ(host.protocol.GetConnected(), 0) << stored;
+        host.protocol.Close();
+    }
+    EXPECT_EQ(server.ConnectionCount(), 0);
+}
+
 TEST_F(LanSessionFixture, SecondOpenWhileConnectedIsRefused) {
     ASSERT_EQ(host.protocol.Open(), 1);
     EXPECT_EQ(host.protocol.Open(), 0);

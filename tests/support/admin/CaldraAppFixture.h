@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "protocol/ProtocolTestHost.h"
@@ -18,6 +19,7 @@
 #include "shell/CategoryWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PgmPageRegistry.h"
+#include "shell/ProgramQuit.h"
 #include "shell/ProgrammingPage.h"
 
 // A page that keeps what each reply looked like when it was handed over.
@@ -115,11 +117,18 @@ protected:
     void LeaveFolder() {
         if (!previousDir.isEmpty()) QDir::setCurrent(previousDir);
     }
-    // Starts Caldra as the program starts it, held by holder.
+    // Starts Caldra as the program starts it, held by holder. A start that would end the
+    // program (its item table not found: the data folders not built yet) fails the test
+    // here with what Caldra said, instead of ending the test program with the start.
     void StartCaldra(std::unique_ptr<CCaldraApp>& holder) {
         holder = std::make_unique<CCaldraApp>();
         app = holder.get();
-        ASSERT_TRUE(app->InitInstance()) << "Caldra did not start";
+        bool quitAsked = false;
+        SetQuitHandler([&quitAsked](QuitMode, int) { quitAsked = true; });
+        const BOOL started = app->InitInstance();
+        SetQuitHandler(nullptr);
+        const std::string said = boxes.Count() ? ": " + std::string(boxes.LastText().c_str()) : "";
+        ASSERT_TRUE(started && !quitAsked) << "Caldra did not start" << said;
         // The program registers a page's templates when a category sheet makes the page;
         // tests also make pages outside a sheet.
         RegisterPgmPageTemplates();
