@@ -52,7 +52,6 @@ bool IsSmallSystem(const CLogonState& logon) {
     const int category = logon.GetSystemCategory();
     return category == SystemCategory::VaroSOffice || category == SystemCategory::VaroSHotel;
 }
-
 }  // namespace
 
 // The three pages.
