@@ -92,7 +92,7 @@ void C105Page::ChangeStation() {
     dlg.m_label = "Station Number";
     dlg.m_caption = "Enter Station Number";
     // The number is written in 16 bits.
-    if (dlg.DoModal() != IDOK || !CheckWordRange(dlg.m_value)) return;
+    if (dlg.DoModal() != IDOK || !CheckFits(dlg.m_value, WireField::Word)) return;
     for (int r = 0; r < list->GetItemCount(); ++r) {
         if (ToInt(list->GetItemText(r, kStationColumn)) == dlg.m_value) {
             AfxMessageBox("Station number is already used");

@@ -54,7 +54,7 @@ C111Page::C111Page() : CAttributeListPage(IDD_PGM111, "111", k111Rows, RangeKind
 
 int C111Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CByteArray bytes;
-    if (statusList) ListColumnToBytes(bytes, *statusList, kStatusColumn);
+    if (statusList && ListColumnToBytes(bytes, *statusList, kStatusColumn) == -1) return -1;
     return Services().StationGateway().RequestSTNAttribute1(operation, WORD(from), WORD(to), bytes);
 }
 
@@ -72,7 +72,7 @@ int C112Page::Send(int operation, int from, int to, const CListCtrl* statusList)
                 AfxMessageBox("Enter the valid number(0~7).\n");
                 return -1;
             }
-            bytes.Add(BYTE(code));
+            if (!AppendFitting(bytes, code)) return -1;
         }
     }
     return Services().StationGateway().RequestSTNAttribute2(operation, WORD(from), WORD(to), bytes);
@@ -107,7 +107,7 @@ C113Page::C113Page() : CAttributeListPage(IDD_PGM113, "113", k113Rows, RangeKind
 
 int C113Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CByteArray bytes;
-    if (statusList) ListColumnToBytes(bytes, *statusList, kStatusColumn);
+    if (statusList && ListColumnToBytes(bytes, *statusList, kStatusColumn) == -1) return -1;
     return Services().StationGateway().RequestSTNAttribute3(operation, WORD(from), WORD(to), bytes);
 }
 
@@ -121,8 +121,9 @@ void C113Page::EditStatus() {
 C114Page::C114Page() : CAttributeListPage(IDD_PGM114, "114", k114Rows, RangeKind::Station) {}
 
 int C114Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
-    CWordArray words = statusList ? StatusColumnWords() : CWordArray();
-    return Services().StationGateway().RequestSTNISDNStationAttribute(operation, WORD(from), WORD(to), words);
+    std::optional<CWordArray> words = statusList ? StatusColumnWords() : CWordArray();
+    if (!words) return -1;
+    return Services().StationGateway().RequestSTNISDNStationAttribute(operation, WORD(from), WORD(to), *words);
 }
 
 void C114Page::EditStatus() {

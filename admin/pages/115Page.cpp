@@ -9,6 +9,7 @@
 #include "resources/ResourceIds.h"
 #include "shell/GatewayStation.h"
 #include "shell/ConnectedSystem.h"
+#include "shell/Validators.h"
 #include "ui/ComboBox.h"
 #include "ui/DataExchange.h"
 #include "ui/ListCtrl.h"
@@ -255,6 +256,8 @@ void C115Page::EditButton() {
         }
         data = type == kCodeLoop ? 0 : dlg.m_data;
     }
+    // A type without data still sends its disabled field as it stands: never wrapped to 16 bits.
+    if (!CheckFits(data, WireField::Word)) return;
 
     const int result = AtLeast(Logon(), kExtraBytesVersion)
                            ? Services().StationGateway().RequestSTNFlexBtnAssign2(kOperationWrite, WORD(m_from), WORD(m_to), row, WORD(type),

@@ -1,6 +1,6 @@
 #include "120Page.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "StationIds.h"
 #include "resources/ResourceIds.h"
@@ -79,11 +79,13 @@ int C120Page::ApplyData() {
     int attendant = 0;
     if (!text.IsEmpty()) {
         if (!CheckDigits(text, m_refusedDigits)) return FALSE;
-        attendant = std::atoi(text.c_str());
-        if (!Logon().Stations().Contains(attendant)) {
+        // Digits past an int are no station, not the station their low bits make.
+        const std::optional<int> typed = WholeNumber(text);
+        if (!typed || !Logon().Stations().Contains(*typed)) {
             AfxMessageBox("Enter valid station value");
             return FALSE;
         }
+        attendant = *typed;
     }
     // The system reports the attendant in packed decimal and takes it in binary.
     CWordArray flags;

@@ -52,12 +52,6 @@ bool IsSmallSystem(const CLogonState& logon) {
     const int category = logon.GetSystemCategory();
     return category == SystemCategory::VaroSOffice || category == SystemCategory::VaroSHotel;
 }
-
-CByteArray AsBytes(const std::vector<int>& codes) {
-    CByteArray bytes;
-    for (int code : codes) bytes.Add(BYTE(code));
-    return bytes;
-}
 }  // namespace
 
 // The three pages.
@@ -76,6 +70,26 @@ std::vector<int> CCoLinePage::StatusCodes() const {
     return codes;
 }
 
+std::optional<CByteArray> CCoLinePage::StatusBytes() const {
+    const std::vector<int> codes = StatusCodes();
+    CByteArray bytes;
+    for (size_t row = 0; row < codes.size(); ++row) {
+        if (ChoiceTable(int(row))) bytes.Add(BYTE(codes[row]));
+        else if (!AppendFitting(bytes, codes[row])) return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<CWordArray> CCoLinePage::StatusValues(int rows) const {
+    const std::vector<int> codes = StatusCodes();
+    CWordArray words;
+    for (size_t row = 0; row < codes.size() && int(row) < rows; ++row) {
+        if (ChoiceTable(int(row))) words.Add(WORD(codes[row]));
+        else if (!AppendFitting(words, codes[row])) return std::nullopt;
+    }
+    return words;
+}
+
 int CCoLinePage::CodeOf(int row, const CString& text) const {
     if (const std::optional<int> read = UntouchedCode(row)) return *read;
     if (const CDataTable* choices = ChoiceTable(row)) return choices->ValueOfName(text);
@@ -92,9 +106,9 @@ int CCoLinePage::CodeOf(int row, const CString& text) const {
 C141Page::C141Page() : CCoLinePage(IDD_PGM141, "141", k141Rows, {k141OneWords, {}}) {}
 
 int C141Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
-    CByteArray bytes;
-    if (statusList) bytes = AsBytes(StatusCodes());
-    return Services().CoLineGateway().RequestCOLAttribute1(operation, WORD(from), WORD(to), bytes);
+    std::optional<CByteArray> bytes = statusList ? StatusBytes() : CByteArray();
+    if (!bytes) return -1;
+    return Services().CoLineGateway().RequestCOLAttribute1(operation, WORD(from), WORD(to), *bytes);
 }
 
 void C141Page::EditStatus() {
@@ -128,10 +142,10 @@ C142Page::C142Page() : CCoLinePage(IDD_PGM142, "142", k142Rows, {}) {}
 int C142Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
     CWordArray values;
     if (statusList) {
-        std::vector<int> codes = StatusCodes();
         const int words = Logon().IsMpbVersionAtLeast("2.2Fb") ? kReleaseGuardRow + 1 : kReleaseGuardRow;
-        codes.resize(size_t(std::min(int(codes.size()), words)));
-        for (int code : codes) values.Add(WORD(code));
+        std::optional<CWordArray> codes = StatusValues(words);
+        if (!codes) return -1;
+        values = *codes;
         const CString name = statusList->GetItemText(kNameRow, kStatusColumn);
         for (int i = 0; i < name.GetLength(); ++i) values.Add(WORD(BYTE(name[i])));
     }
@@ -171,9 +185,9 @@ BOOL C143Page::OnInitDialog() {
 }
 
 int C143Page::Send(int operation, int from, int to, const CListCtrl* statusList) {
-    CByteArray bytes;
-    if (statusList) bytes = AsBytes(StatusCodes());
-    return Services().CoLineGateway().RequestCOLISDNAttribute(operation, WORD(from), WORD(to), bytes);
+    std::optional<CByteArray> bytes = statusList ? StatusBytes() : CByteArray();
+    if (!bytes) return -1;
+    return Services().CoLineGateway().RequestCOLISDNAttribute(operation, WORD(from), WORD(to), *bytes);
 }
 
 void C143Page::EditStatus() {

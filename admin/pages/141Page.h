@@ -2,6 +2,7 @@
 // PGM 141 to 143, the CO line attribute pages: CO line attributes I and II (with the
 // CO line's name) and the ISDN CO line attributes of a CO line range, as Item/Status
 // lists. Their rows live here, shared with their templates.
+#include <optional>
 #include <span>
 
 #include "shell/AttributeListPage.h"
@@ -72,6 +73,11 @@ public:
     // code it was read as; a choice cell its record's value; the page's one-word rows;
     // the word pairs; the page's own words; "Not Assigned" 255; the leading number.
     std::vector<int> StatusCodes() const;
+    // The codes as the bytes of a write, or those of the first rows as its 16-bit values:
+    // a choice cell's value as its low bits; any other code must fit (AppendFitting), else
+    // none, its refusal shown.
+    std::optional<CByteArray> StatusBytes() const;
+    std::optional<CWordArray> StatusValues(int rows) const;
 
 private:
     int CodeOf(int row, const CString& text) const;

@@ -1,7 +1,5 @@
 #include "144Page.h"
 
-#include <cstdlib>
-
 #include "core/MessageBox.h"
 #include "CoLineIds.h"
 #include "resources/ResourceIds.h"
@@ -151,7 +149,8 @@ void C144Page::EditHuntGroup(int mode, int group) {
     CStringArray refused;
     for (const char* c : {"P", "E", "p", "e"}) refused.Add(c);
     if (!CheckDigits(dlg.m_value, refused)) return;
-    const int number = std::atoi(static_cast<const char*>(dlg.m_value));
+    // Read up to INT_MAX, never wrapped onto a group by the low bits of a longer number.
+    const int number = ToInt(dlg.m_value);
     if (!Logon().IsValidStationGroup(number)) {
         AfxMessageBox("Enter valid station group number");
         return;
@@ -174,8 +173,9 @@ void C144Page::EditMessage(int mode, int message, int markerRead) {
         text = text.Left(text.GetLength() - 1);
         marker = kMessageMarker;
     }
-    // A "#" inside the number is no digit of it: the number ends there.
-    const int number = std::atoi(static_cast<const char*>(text));
+    // A "#" inside the number is no digit of it: the number ends there. A longer number
+    // reads as INT_MAX, past the limit, not as its low bits.
+    const int number = ToInt(text);
     if (number < 0 || number > kMostMessage) {
         AfxMessageBox("Limit Exceed");
         return;

@@ -139,9 +139,10 @@ int C147Page::ApplyData() {
             data.Add(kMsnTableEmptyWritten);
             continue;
         }
-        // 254 and 255 stand for an empty table; a larger number has no byte to go in.
+        // 254 and 255 stand for an empty table; a larger number has no byte to go in, and a
+        // negative one would go as its low bits (-1 as 255, an empty table).
         const int table = LeadingNumber(text);
-        if (table > kHighestMsnTable) {
+        if (table < 0 || table > kHighestMsnTable) {
             AfxMessageBox("Enter the valid MSN table number!!");
             return FALSE;
         }

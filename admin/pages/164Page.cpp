@@ -134,7 +134,7 @@ void C164Page::AddAttendant() {
     if (dlg.DoModal() != IDOK) return;
     // Below the markers an entry is written as a 16-bit number; from them a number no
     // station has goes as its characters.
-    if (!Logon().IsMpbVersionAtLeast(kMarkersFrom) && !CheckWordRange(dlg.m_value)) return;
+    if (!Logon().IsMpbVersionAtLeast(kMarkersFrom) && !CheckFits(dlg.m_value, WireField::Word)) return;
     for (int row = 0; row < list->GetCount(); ++row) {
         if (ToInt(list->GetText(row)) == dlg.m_value) {
             AfxMessageBox(kAttendantExists);

@@ -3,6 +3,8 @@
 // range (its value table, always from dataM), one timer set at a time by "Setting" and
 // the whole list written by Apply, as 16-bit values (command group 0x27). PGM 181 has
 // more timers from each of three MPB versions on.
+#include <optional>
+
 #include "shell/AttributeListPage.h"
 #include "shell/GatewaySystem.h"
 
@@ -29,8 +31,9 @@ public:
 
 protected:
     int Send(int op, int, int, const CListCtrl* list) override {
-        CWordArray values = list ? StatusWords(*list) : CWordArray();
-        return Services().SystemGateway().RequestSYSTTimer1(op, values);
+        std::optional<CWordArray> values = list ? StatusWords(*list) : CWordArray();
+        if (!values) return -1;
+        return Services().SystemGateway().RequestSYSTTimer1(op, *values);
     }
 };
 
@@ -40,8 +43,9 @@ public:
 
 protected:
     int Send(int op, int, int, const CListCtrl* list) override {
-        CWordArray values = list ? StatusWords(*list) : CWordArray();
-        return Services().SystemGateway().RequestSYSTTimer2(op, values);
+        std::optional<CWordArray> values = list ? StatusWords(*list) : CWordArray();
+        if (!values) return -1;
+        return Services().SystemGateway().RequestSYSTTimer2(op, *values);
     }
 };
 
@@ -51,7 +55,8 @@ public:
 
 protected:
     int Send(int op, int, int, const CListCtrl* list) override {
-        CWordArray values = list ? StatusWords(*list) : CWordArray();
-        return Services().SystemGateway().RequestSYSTTimer3(op, values);
+        std::optional<CWordArray> values = list ? StatusWords(*list) : CWordArray();
+        if (!values) return -1;
+        return Services().SystemGateway().RequestSYSTTimer3(op, *values);
     }
 };

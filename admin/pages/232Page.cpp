@@ -115,7 +115,7 @@ bool CSpeedZoneDlg::CheckZone() {
     }
     // Unchecked by the range above: the record holds each in 16 bits.
     for (int value : {z.firstBin, z.lastBin, z.firstStation, z.lastStation})
-        if (!CheckWordRange(value)) return false;
+        if (!CheckFits(value, WireField::Word)) return false;
     return true;
 }
 

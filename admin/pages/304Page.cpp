@@ -1,10 +1,11 @@
 #include "304Page.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "HotelPage.h"
 #include "engine/ProtocolMessages.h"
 #include "shell/GatewayHotel.h"
+#include "shell/Validators.h"
 #include "ui/ComboBox.h"
 #include "ui/DataExchange.h"
 #include "ui/Edit.h"
@@ -161,7 +162,9 @@ int C304Page::ApplyData() {
     for (int i = 0; i < kRoomNameLength; ++i) data.Add(i < m_name.GetLength() ? BYTE(m_name[i]) : 0);
 
     for (size_t i = 0; i < kPartTimeBins.size(); ++i) {
-        const int value = std::atoi(m_partTime[i].c_str());
+        // A text that is no whole number (digits past an int among them) is no bin.
+        const std::optional<int> typed = WholeNumber(m_partTime[i]);
+        const int value = typed.value_or(-1);
         if (value < 0 || value > kLastPartTimeBin) {
             AfxMessageBox("Invalid value is used in Part Time Bin field!!");
             return FALSE;

@@ -232,14 +232,14 @@ void CAttributeListPage::SetValueInRange() {
     SetListItemText(*list, row, kStatusColumn, FormatInt(dlg.m_value));
 }
 
-CWordArray CAttributeListPage::StatusWords(const CListCtrl& list) const {
+std::optional<CWordArray> CAttributeListPage::StatusWords(const CListCtrl& list) const {
     CWordArray words;
     for (int row = 0; row < list.GetItemCount(); ++row)
-        if (HasRow(row)) words.Add(WORD(ToInt(list.GetItemText(row, kStatusColumn))));
+        if (HasRow(row) && !AppendFitting(words, ToInt(list.GetItemText(row, kStatusColumn)))) return std::nullopt;
     return words;
 }
 
-CWordArray CAttributeListPage::StatusColumnWords() const {
+std::optional<CWordArray> CAttributeListPage::StatusColumnWords() const {
     CWordArray words;
     const CListCtrl* list = List();
     if (!list) return words;
@@ -254,7 +254,8 @@ CWordArray CAttributeListPage::StatusColumnWords() const {
             }
             const CString cell = list->GetItemText(row, kStatusColumn);
             if (shape.coding != StatusCoding::Chars) {
-                words.Add(WordCodeOfCell(cell));
+                const WireField field = shape.coding == StatusCoding::Bcd ? WireField::StationDigits : WireField::Word;
+                if (!AppendFitting(words, WordCodeOfCell(cell), field)) return std::nullopt;
                 continue;
             }
             const int length = std::min(cell.GetLength(), width);

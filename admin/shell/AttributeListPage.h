@@ -101,12 +101,15 @@ protected:
     // The widths of the "Item" and "Status" columns, before the dialog is initialised.
     void SetColumnWidths(int item, int status) { m_itemWidth = item, m_statusWidth = status; }
     // The status column as numbers, one word per row the system has at its MPB version
-    // (a row below its version is left out); a cell without a number gives 0.
-    CWordArray StatusWords(const CListCtrl& list) const;
+    // (a row below its version is left out); a cell without a number gives 0. None when
+    // a number does not fit its word (AppendFitting has told the operator).
+    std::optional<CWordArray> StatusWords(const CListCtrl& list) const;
     // The status column as a write of 16-bit codes, row by row as each row reads: a
     // Chars row its characters, cut and padded with zero words to its width; a row
-    // below its version zero words (its width, or one); any other its cell's code.
-    CWordArray StatusColumnWords() const;
+    // below its version zero words (its width, or one); a Bcd row a station number of at
+    // most four digits (its gateway packs them); any other its cell's code. None when a
+    // code does not fit (AppendFitting has told the operator).
+    std::optional<CWordArray> StatusColumnWords() const;
 
 private:
     void ChooseRange();

@@ -310,7 +310,7 @@ bool CEntryTablePage::CheckFields(const std::vector<CString>& texts) {
     return true;
 }
 
-CByteArray CEntryTablePage::EntryBytes(const std::vector<CString>& texts) const {
+std::optional<CByteArray> CEntryTablePage::EntryBytes(const std::vector<CString>& texts) const {
     CByteArray bytes;
     // Where each length byte stands, with the values written before it.
     struct LengthAt {
@@ -327,6 +327,8 @@ CByteArray CEntryTablePage::EntryBytes(const std::vector<CString>& texts) const 
             case EntryCoding::Number:
             case EntryCoding::Word: {
                 const bool notAssigned = field.coding == EntryCoding::Word && text.IsEmpty();
+                const WireField wire = field.coding == EntryCoding::Word ? WireField::Word : WireField::Byte;
+                if (!notAssigned && !CheckTypedFits(text, wire)) return std::nullopt;
                 const int value = notAssigned ? kNotAssignedWord : ToInt(text);
                 if (field.coding == EntryCoding::Word) bytes.Add(BYTE(value >> 8));
                 bytes.Add(BYTE(value));
@@ -354,6 +356,8 @@ CByteArray CEntryTablePage::EntryBytes(const std::vector<CString>& texts) const 
                 break;
             }
             case EntryCoding::Station: {
+                // Read even where the dialog showed the edit disabled (PGM 168's other types).
+                if (!CheckTypedFits(text, WireField::Word)) return std::nullopt;
                 const int number = ToInt(text);
                 bytes.Add(BYTE(number >> 8));
                 bytes.Add(BYTE(number));
@@ -380,7 +384,8 @@ CByteArray CEntryTablePage::EntryBytes(const std::vector<CString>& texts) const 
 
 int CEntryTablePage::SendEntry(int entry, const std::vector<CString>& texts) {
     if (!CheckFields(texts)) return -1;
-    return Send(kOperationWrite, entry, EntryBytes(texts));
+    const std::optional<CByteArray> bytes = EntryBytes(texts);
+    return bytes ? Send(kOperationWrite, entry, *bytes) : -1;
 }
 
 void CEntryTablePage::ShowEntry(int row, std::vector<CString> texts) {

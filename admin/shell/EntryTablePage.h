@@ -6,6 +6,7 @@
 // Apply writes nothing. A page is an EntryTable, a table of EntryField and one line that
 // sends; EntryTableTemplate and EntryDialogTemplate lay its templates out from them.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -176,8 +177,10 @@ private:
     void DeleteEntry();
     // One reply element, or the digits up to a 0 or the reply's end, as the field's cell.
     CString ReadField(const EntryField& field);
-    // The entry's bytes from the dialog's texts (checked by CheckFields), one per present field.
-    CByteArray EntryBytes(const std::vector<CString>& texts) const;
+    // The entry's bytes from the dialog's texts (checked by CheckFields), one per present
+    // field; none when a number is no whole number or does not fit its byte or word
+    // (CheckTypedFits has told the operator).
+    std::optional<CByteArray> EntryBytes(const std::vector<CString>& texts) const;
     void ShowEntry(int row, std::vector<CString> texts);
     // The words a field's list offers: a Choice's or Flag's words, a TableValue's record names.
     std::vector<std::string> ListWords(const EntryField& field) const;

@@ -1,8 +1,7 @@
 // Gateway methods of the station items (PGM 110 to 131).
 #include "GatewayStation.h"
 
-#include <algorithm>
-
+#include "Validators.h"
 #include "engine/ProtocolMessages.h"
 
 namespace {
@@ -12,14 +11,12 @@ constexpr int kIsdnStationNumber = 11;
 // A read of the flexible buttons is answered by every button of the station.
 constexpr int kFlexButtons = 48;
 
-// A number's decimal digits as DigitCode nibbles ('0' as 10), left-padded with 0
-// codes to four, the first digit in the top nibble; a longer number keeps its first
-// four digits.
+// A number of at most four digits (CheckFits) as DigitCode nibbles ('0' as 10),
+// left-padded with 0 codes to four, the first digit in the top nibble.
 WORD DigitCodeNibbles(WORD number) {
     const CString digits = CString::Formatted("%u", unsigned(number));
-    const int n = std::min(digits.GetLength(), 4);
     WORD packed = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < digits.GetLength(); ++i) {
         const int digit = digits.c_str()[i] - '0';
         packed = WORD(packed << 4 | (digit == 0 ? 10 : digit));
     }
@@ -45,8 +42,11 @@ int CGatewayStation::RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray
 
 int CGatewayStation::RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values) {
     CWordArray sent(values);
-    if (op == kOperationWrite && sent.GetSize() > kIsdnStationNumber)
+    if (op == kOperationWrite && sent.GetSize() > kIsdnStationNumber) {
+        // Four nibbles hold four digits: a longer number is refused, not cut to its first four.
+        if (!CheckFits(sent[kIsdnStationNumber], WireField::StationDigits)) return -1;
         sent[kIsdnStationNumber] = DigitCodeNibbles(sent[kIsdnStationNumber]);
+    }
     return SendCommon(op, [&] { return m_protocol.SendSTNISDNStationAttributeReq(0, BYTE(op), from, to, sent); });
 }
 

@@ -11,7 +11,8 @@ public:
     int RequestSTNAttribute1(int op, WORD from, WORD to, CByteArray& data);
     int RequestSTNAttribute2(int op, WORD from, WORD to, CByteArray& data);
     int RequestSTNAttribute3(int op, WORD from, WORD to, CByteArray& data);
-    // A write sends the 12th word's decimal digits as four DigitCode nibbles.
+    // A write sends the 12th word's decimal digits as four DigitCode nibbles; a number of
+    // more than four digits is refused with its range message and nothing is sent.
     int RequestSTNISDNStationAttribute(int op, WORD from, WORD to, CWordArray& values);
     // Flexible buttons, PGM 115: a read asks for all 48 buttons (item 0) and expects 48
     // replies; a write sets button item (from 0) to the type and data, the second form

@@ -181,19 +181,33 @@ std::optional<CString> ChooseStatus(std::initializer_list<const char*> items, in
     return ChooseStatus(texts, preselect);
 }
 
+bool AppendFitting(CByteArray& bytes, int code) {
+    if (!CheckFits(code, WireField::Byte)) return false;
+    bytes.Add(BYTE(code));
+    return true;
+}
+
+bool AppendFitting(CWordArray& words, int code, WireField field) {
+    if (!CheckFits(code, field)) return false;
+    words.Add(WORD(code));
+    return true;
+}
+
 int ListColumnToBytes(CByteArray& bytes, const CListCtrl& list, int column) {
     const int rows = list.GetItemCount();
-    for (int row = 0; row < rows; ++row) bytes.Add(BYTE(CodeOfCell(list.GetItemText(row, column), false)));
+    for (int row = 0; row < rows; ++row)
+        if (!AppendFitting(bytes, CodeOfCell(list.GetItemText(row, column), false))) return -1;
     return rows;
 }
 
 int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column) {
     const int rows = list.GetItemCount();
-    for (int row = 0; row < rows; ++row) words.Add(WordCodeOfCell(list.GetItemText(row, column)));
+    for (int row = 0; row < rows; ++row)
+        if (!AppendFitting(words, WordCodeOfCell(list.GetItemText(row, column)))) return -1;
     return rows;
 }
 
-WORD WordCodeOfCell(const CString& cell) { return WORD(CodeOfCell(cell, true)); }
+int WordCodeOfCell(const CString& cell) { return CodeOfCell(cell, true); }
 
 int FindNumberRow(const CListBox& list, int number) {
     const CString text = FormatInt(number);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "Validators.h"
 #include "core/CString.h"
 #include "core/Collections.h"
 
@@ -41,13 +42,20 @@ void EditListCell(CListCtrl& list, int column, const CDataTable* limits);
 std::optional<CString> ChooseStatus(const CStringArray& items, int preselect);
 std::optional<CString> ChooseStatus(std::initializer_list<const char*> items, int preselect);
 
-// One code per row of column, top to bottom; they return the row count.
+// Where every typed value meets its field: a code is appended when it fits the field
+// (CheckFits), else refused with the field's range message and false; never cut or wrapped.
+// A station's digits go into a 16-bit value as its plain number, for the gateway to pack.
+bool AppendFitting(CByteArray& bytes, int code);
+bool AppendFitting(CWordArray& words, int code, WireField field = WireField::Word);
+
+// One code per row of column, top to bottom; they return the row count, or -1 at the
+// first cell whose number does not fit (refused by AppendFitting, nothing to send).
 int ListColumnToBytes(CByteArray& bytes, const CListCtrl& list, int column);
 // As ListColumnToBytes with 16-bit codes; the word lists give "EN", "DIS", "LIFO" and
 // "FIFO" no code of their own. A row that is a name is its family's (StatusColumnWords).
 int ListColumnToWords(CWordArray& words, const CListCtrl& list, int column);
-// The 16-bit code of one cell, as ListColumnToWords gives it.
-WORD WordCodeOfCell(const CString& cell);
+// The code of one cell as ListColumnToWords takes it, before it is fitted to its field.
+int WordCodeOfCell(const CString& cell);
 
 // List boxes of numbers shown as decimal text: the row holding exactly that number
 // (1 never matches 12), -1 when none does; and the numbers top to bottom.

@@ -32,7 +32,20 @@ int CheckTypedRange(const CString& text, int low, int high, const char* field) {
     return RefuseRange(low, high, field);
 }
 
-int CheckWordRange(int value) { return CheckRange(value, 0, 0xFFFF); }
+namespace {
+int HighestOf(WireField field) {
+    switch (field) {
+        case WireField::Byte: return 0xFF;
+        case WireField::Word: return 0xFFFF;
+        case WireField::StationDigits: return 9999;
+    }
+    return 0;
+}
+}  // namespace
+
+int CheckFits(int value, WireField field) { return CheckRange(value, 0, HighestOf(field)); }
+
+int CheckTypedFits(const CString& text, WireField field) { return CheckTypedRange(text, 0, HighestOf(field)); }
 
 int CheckMaxLength(const CString& text, int max) {
     // Counted in bytes: the system's fields hold bytes.

@@ -16,9 +16,15 @@ std::optional<int> WholeNumber(const CString& text);
 int CheckRange(int value, int low, int high, const char* field = nullptr);
 // CheckRange of a typed text: one that is no whole number (WholeNumber) gets the same message.
 int CheckTypedRange(const CString& text, int low, int high, const char* field = nullptr);
-// CheckRange of a typed number the record holds in 16 bits (0 to 65535), which past them
-// would be written wrapped (99999 as 34463).
-int CheckWordRange(int value);
+// What a value becomes on its way out of a page: one byte, a 16-bit word, or a station
+// number as four DigitCode nibbles.
+enum class WireField { Byte, Word, StationDigits };
+// CheckRange of a value against what its wire field holds (0 ~ 255, 0 ~ 65535, 0 ~ 9999):
+// one that does not fit is refused, never cut or wrapped (300 as 44, 99999 as 34463, a
+// station 12345 as its first four digits).
+int CheckFits(int value, WireField field);
+// CheckFits of a typed text: one that is no whole number gets the same message.
+int CheckTypedFits(const CString& text, WireField field);
 int CheckMaxLength(const CString& text, int max);
 // refused: the page's refused dial characters; a character found in any entry is refused.
 int CheckDigits(const CString& text, const CStringArray& refused);

@@ -4,6 +4,7 @@
 // Reload shows what the system now holds. The rows a version lacks are gated on both
 // sides.
 #include <string>
+#include <vector>
 
 #include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
@@ -233,6 +234,27 @@ TEST_P(CoLinePagesPerModel, UntouchedCellsGoBackWithTheCodesRead) {
     PressApply(kCategory);
     EXPECT_EQ(boxes.LastText(), kSuccess);
     EXPECT_EQ(StoredAt(kIsdn, kTo), (Bytes{0, 0, 77, 0, 0, 0, 6, 9, 0, 3}));
+}
+
+// A number typed where 143.dat gives no bounds (a redirection code shown as its number)
+// must still fit its byte: past it Apply is refused with the byte's range, nothing written.
+TEST_P(CoLinePagesPerModel, IsdnAttributesRefuseANumberPastItsByte) {
+    Store().Set({kIsdn, 0, kFrom}, {0, 0, 0, 0, 0, 0, 6, 0, 0, 0});
+    auto* page = OpenWithRange<C143Page>(143);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(Statuses(*page)[6], "6");
+    for (const char* typed : {"300", "256", "-1"}) {
+        SCOPED_TRACE(typed);
+        EditRow(*page, 6, IDD_LOGICAL_SLOT, Type(IDC_LOGICAL_SLOT, typed));
+        ASSERT_EQ(Statuses(*page)[6], typed) << "the row has no bounds";
+        PressApply(kCategory, false);
+        EXPECT_EQ(BoxTexts(), (std::vector<CString>{"Exceed Limitation! (Range : 0 ~ 255)"}));
+        EXPECT_EQ(WritesOf(kIsdn), 0u) << "written cut to a byte";
+    }
+    EditRow(*page, 6, IDD_LOGICAL_SLOT, Type(IDC_LOGICAL_SLOT, "255"));
+    PressApply(kCategory);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(StoredAt(kIsdn, kTo)[6], 255);
 }
 
 // Nothing is read when the tab is shown, and Apply needs a range the system has shown;

@@ -134,6 +134,10 @@ TEST_P(CoLineRangePagesPerModel, MsnTablesAreWrittenWithEmptiesAs254AndReadBack)
     boxes.Clear();
     EXPECT_EQ(page->ApplyData(), FALSE);
     EXPECT_EQ(boxes.LastText(), "Enter the valid MSN table number!!") << "300 would go as 44";
+    d.SetText(kFirstMsnTable + 1, "-1");
+    boxes.Clear();
+    EXPECT_EQ(page->ApplyData(), FALSE);
+    EXPECT_EQ(boxes.LastText(), "Enter the valid MSN table number!!") << "-1 would go as 255, an empty table";
     EXPECT_EQ(WritesOf(kMsn), 0u);
     d.SetText(kFirstMsnTable, "5");
     d.SetText(kFirstMsnTable + 1, "17");

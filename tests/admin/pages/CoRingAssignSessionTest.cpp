@@ -223,6 +223,10 @@ TEST_P(CoRingAssignPerModel, HuntGroupIsCheckedWrittenAndReadBack) {
     EXPECT_EQ(boxes.LastText(), "Enter valid station group number");
     Mode(*page, 1, 1, Entry("Enter Hunt Group Number", groupText.c_str(), "P"), IDD_VALUE_ENTRY, false);
     EXPECT_EQ(boxes.LastText(), "'P' is not valid digit");
+    // Digits past an int are no group, not the group their low bits make.
+    const std::string wrapped = std::to_string(4294967296LL + group);
+    Mode(*page, 1, 1, Entry("Enter Hunt Group Number", groupText.c_str(), wrapped.c_str()), IDD_VALUE_ENTRY, false);
+    EXPECT_EQ(boxes.LastText(), "Enter valid station group number");
 }
 
 TEST_P(CoRingAssignPerModel, VmibMessageTakesATrailingHashAsItsMarker) {
@@ -238,6 +242,7 @@ TEST_P(CoRingAssignPerModel, VmibMessageTakesATrailingHashAsItsMarker) {
         {"12#", true, 12, 12, nullptr},   {"12", true, 12, 255, nullptr},
         {"", true, 0, 255, nullptr},      {"71", false, 0, 0, "Limit Exceed"},
         {"1*", false, 0, 0, "'*' is not valid digit"},
+        {"4294967308", false, 0, 0, "Limit Exceed"},  // past an int, not message 12
     };
     std::string shown;
     for (const Entered& c : cases) {

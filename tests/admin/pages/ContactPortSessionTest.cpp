@@ -127,6 +127,21 @@ TEST_P(ContactPortSession, Pgm168ListsTheContactsAndWritesEachFromItsDialog) {
     EXPECT_EQ(LastWrite(kContact).item, 4);
     EXPECT_EQ(LastWrite(kContact).data, (Bytes{3, 0, 0}));
     EXPECT_EQ(Row(d, kContacts, 3, 3), (std::vector<CString>{"Contact 4", "Loud Bell", ""}));
+    // The edit, disabled for another type, still holds what was typed while the station
+    // type was chosen: a text that is no number, or one past 16 bits, is refused and
+    // nothing is written, never its leading digits or its low byte.
+    for (const char* typed : {"205a", "99999"}) {
+        Press(*page, kAddContact, IDD_EXT_CONTACT, [typed](DialogDriver& dlg) {
+            dlg.ChooseComboItem(k168ContactType, "Station");
+            dlg.SetText(k168Station, typed);
+            dlg.ChooseComboItem(k168ContactType, "Loud Bell");
+            EXPECT_FALSE(dlg.IsEnabled(k168Station));
+            dlg.Ok();
+        }, false);
+        EXPECT_EQ(BoxTexts(), (std::vector<CString>{"Exceed Limitation! (Range : 0 ~ 65535)"})) << typed;
+        EXPECT_EQ(WritesOf(kContact), 2u) << typed << " was written";
+        EXPECT_EQ(Row(d, kContacts, 3, 3), (std::vector<CString>{"Contact 4", "Loud Bell", ""}));
+    }
 
     // Remove writes the contact unassigned; a row without a type has nothing to remove.
     ASSERT_TRUE(d.SelectListRow(kContacts, 1));

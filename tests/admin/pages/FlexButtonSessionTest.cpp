@@ -3,6 +3,7 @@
 // written at once, then read again; both sides of MPB 2.0Ba and 2.2Ba; the dialog's
 // refusals.
 #include <string>
+#include <vector>
 
 #include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
@@ -247,6 +248,19 @@ TEST_P(FlexButtonsWritten, TheDialogRefusesWhatTheButtonCannotHold) {
             EXPECT_EQ(boxes.LastText(), c.message);
             d.Cancel();
         }, false);
+    }
+
+    // A type without data sends its disabled field as it stands, typed under another type:
+    // one past 16 bits is refused with their range once the dialog has closed, not wrapped.
+    for (const char* typed : {"99999", "-1"}) {
+        SCOPED_TRACE(typed);
+        Edit(*page, 20, [&](DialogDriver& d) {
+            Fill(d, kStation, typed, -1, "");
+            d.ChooseComboIndex(IDC_FLEX_TYPE, 0);
+            EXPECT_FALSE(d.IsEnabled(IDC_FLEX_DATA));
+            d.Ok();
+        }, false);
+        EXPECT_EQ(BoxTexts(), (std::vector<CString>{"Exceed Limitation! (Range : 0 ~ 65535)"}));
     }
 
     // A page zone past the model's: 22 refused on VARO-S, 41 taken elsewhere.

@@ -355,6 +355,9 @@ TEST_P(FlexDidSessionTest, EachKindIsCheckedBeforeAnythingIsSent) {
         {kReroute, "VMIB#", "1a", RangeMessage(0, 70)},
         {kDay, "SPD", std::to_string(speed.low) + "x", RangeMessage(speed.low, speed.high)},
         {kNight, "EXT PAGE", "1 ", RangeMessage(1, 3)},
+        {kWeekend, "INT PAGE", "1a", RangeMessage(1, zones)},
+        {kDay, "ALL PAGE", "2b", RangeMessage(1, 3)},
+        {kNight, "INT PAGE", "4294967297", RangeMessage(1, zones)},
     };
     if (Halves()) {
         refusals.push_back({kReroute, "Net Number", "12A", kInvalidNetDigits});

@@ -171,7 +171,9 @@ TEST_P(RoomRatePage, RefusalsSendNothingAndDeleteWritesSixteenZeros) {
                              Refusal{kRoomName, "A*", "* and # are not allowed in this feature.."},
                              Refusal{kRoomName, "#", "* and # are not allowed in this feature.."},
                              Refusal{kParts[0], "32", "Invalid value is used in Part Time Bin field!!"},
-                             Refusal{kParts[4], "100", "Invalid value is used in Part Time Bin field!!"}}) {
+                             Refusal{kParts[4], "100", "Invalid value is used in Part Time Bin field!!"},
+                             // Past an int: not the bin 1 its low bits make.
+                             Refusal{kParts[4], "4294967297", "Invalid value is used in Part Time Bin field!!"}}) {
         SCOPED_TRACE(r.text);
         ChooseBin(*page, kRoomRates, 19);
         ASSERT_TRUE(d.SetText(r.control, r.text));

@@ -3,6 +3,7 @@
 // with each editor, Apply writes the column to every station of the range and Reload
 // shows what the system now holds. The rows a version lacks are gated on both sides.
 #include <string>
+#include <vector>
 
 #include "admin/PageSessionFixture.h"
 #include "core/SimItemStore.h"
@@ -190,6 +191,29 @@ TEST_P(StationPagesPerModel, IsdnAttributesTakeTheStationNumberAndADigitName) {
     Png(*page, "114");
 }
 
+// The station number goes out as four digit codes: a longer number, or a negative one,
+// is refused at Apply with the field's range, and nothing is written.
+TEST_P(StationPagesPerModel, IsdnAttributesRefuseAStationNumberPastFourDigits) {
+    auto* page = OpenWithRange<C114Page>(114);
+    ASSERT_NE(page, nullptr);
+    for (const char* typed : {"99999", "12345", "10000", "-1"}) {
+        SCOPED_TRACE(typed);
+        EditRow(*page, 11, IDD_STATION_NUMBER, Type(IDC_STATION_NUMBER, typed));
+        ASSERT_EQ(Statuses(*page)[11], typed) << "the dialog has no range of its own";
+        const size_t writes = WritesOf(0x2209);
+        PressApply(2, false);
+        EXPECT_EQ(BoxTexts(), (std::vector<CString>{"Exceed Limitation! (Range : 0 ~ 9999)"}));
+        EXPECT_EQ(WritesOf(0x2209), writes) << "written as its first four digits";
+    }
+    EditRow(*page, 11, IDD_STATION_NUMBER, Type(IDC_STATION_NUMBER, "9999"));
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    ASSERT_FALSE(Sent(0x2209).empty());
+    const Bytes data = Sent(0x2209).back().data;
+    ASSERT_EQ(data.size(), 4u + 32u);
+    EXPECT_EQ((Bytes{data[4 + 11], data[4 + 12]}), (Bytes{0x99, 0x99}));
+}
+
 // Apply needs a range the system has shown: none chosen yet, or its read refused.
 TEST_P(StationPagesPerModel, ApplyBeforeARangeOrAfterARefusedReadSendsNothing) {
     auto* page = OpenPage<C113Page>(kStation, 2, 113, [](C113Page&) { return true; });
@@ -272,6 +296,34 @@ TEST_P(StationPagesPerVersion, Attributes1And2ReadWhatTheVersionHas) {
     EXPECT_EQ(StoredAt(0x2205, kTo)[15], 2) << "FAR";
     page112->GetControl<CListCtrl>(kAttributeList)->SetItemText(15, 1, "?");
     Reload([&] { return Statuses(*page112)[15] == "FAR"; });
+}
+
+// A number typed where the value table gives no bounds (the hands-free mode showing a
+// number, the camp-on tone showing "N/A" below 2.0Ce) must still fit its byte.
+TEST_P(StationPagesPerVersion, Attributes1RefuseANumberPastItsByte) {
+    Bytes preset(18, 0);
+    preset[9] = 7;
+    Store().Set({0x2203, 0, kFrom}, preset);
+    auto* page = OpenWithRange<C111Page>(111);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(Statuses(*page)[9], "7");
+    std::vector<int> rows{9};
+    if (!At("2.0Ce")) rows.push_back(15);
+    for (int row : rows) {
+        SCOPED_TRACE(row);
+        for (const char* typed : {"300", "256", "-1"}) {
+            EditRow(*page, row, IDD_LOGICAL_SLOT, Type(IDC_LOGICAL_SLOT, typed));
+            ASSERT_EQ(Statuses(*page)[size_t(row)], typed) << "the row has no bounds";
+            const size_t writes = WritesOf(0x2203);
+            PressApply(2, false);
+            EXPECT_EQ(BoxTexts(), (std::vector<CString>{"Exceed Limitation! (Range : 0 ~ 255)"})) << typed;
+            EXPECT_EQ(WritesOf(0x2203), writes) << typed << " was written cut to a byte";
+        }
+        EditRow(*page, row, IDD_LOGICAL_SLOT, Type(IDC_LOGICAL_SLOT, row == 9 ? "255" : "0"));
+    }
+    PressApply(2);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(StoredAt(0x2203, kTo)[9], 255);
 }
 
 TEST_P(StationPagesPerVersion, IsdnAttributesBelow22AhWriteZerosForTheirLastRows) {

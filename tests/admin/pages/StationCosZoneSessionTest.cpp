@@ -225,11 +225,15 @@ TEST_P(CosZonePagesTest, TenancyGroupIsReadOnGetDataAndWrittenByApply) {
     ASSERT_EQ(page->Flags().size(), size_t(groups));
     EXPECT_EQ(page->Flags()[0], 1);
 
-    // The attendant's checks, each refusing before anything is sent.
+    // The attendant's checks, each refusing before anything is sent; digits past an int
+    // are no station, not the station 102 their low bits make.
     const struct {
         const char* text;
         const char* message;
-    } refusals[] = {{"12*", "'*' is not valid digit"}, {"9999", "Enter valid station value"}};
+    } refusals[] = {{"12*", "'*' is not valid digit"},
+                    {"9999", "Enter valid station value"},
+                    {"4294967398", "Enter valid station value"},
+                    {"18446744073709551718", "Enter valid station value"}};
     for (const auto& r : refusals) {
         d.SetText(kTenancyAttendant, r.text);
         PressApply(2, false);

@@ -240,7 +240,7 @@ public:
     CTestTimerPage() : CAttributeListPage(kPlainTemplate, "9180", kTimerRows) {}
     int Send(int operation, int from, int to, const CListCtrl* list) override {
         CWordArray words;
-        if (list) words = StatusWords(*list);
+        if (list) words = StatusWords(*list).value_or(CWordArray());
         sent.push_back({operation, from, to, std::vector<int>(words.begin(), words.end())});
         return 0;
     }
@@ -431,7 +431,7 @@ protected:
         PumpEvents();
         CListCtrl& list = *sheet.page.List();
         for (size_t i = 0; i < cells.size(); ++i) list.SetItemText(int(i), CAttributeListPage::kStatusColumn, cells[i].c_str());
-        const CWordArray words = sheet.page.StatusColumnWords();
+        const CWordArray words = sheet.page.StatusColumnWords().value_or(CWordArray());
         sheet.DestroyWindow();
         return {words.begin(), words.end()};
     }

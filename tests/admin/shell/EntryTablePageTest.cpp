@@ -462,6 +462,40 @@ TEST_F(EntryTablePageTest, ALengthByteIsItsRecordsFormulaOverWhatFollowsIt) {
     sheet->DestroyWindow();
 }
 
+// A field without bounds of its own still goes out in its 16 bits: a number past them, or
+// a text that is no whole number, is refused with their range and nothing is sent.
+TEST_F(EntryTablePageTest, AWordWithoutBoundsRefusesWhatItsTwoBytesCannotHold) {
+    auto sheet = Open<CCountedPage>();
+    CCountedPage& page = sheet->page;
+    Reply(page, {1, 0, 3, 0x1234, 1, 2});
+    const struct {
+        const char* typed;
+        bool sent;
+    } cases[] = {{"65535", true}, {"65536", false}, {"-1", false}, {"12a", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        page.sent.clear();
+        boxes.Clear();
+        DialogDriver d(page);
+        ASSERT_TRUE(d.SelectListRow(kList, 1));
+        dialogs.Expect(kCountedDialog, [&](DialogDriver& dlg) {
+            dlg.SetText(1126, "7");
+            dlg.SetText(1127, c.typed);
+            dlg.SetText(1128, "9");
+            dlg.Ok();
+        });
+        ASSERT_TRUE(d.Click(kSet));
+        PumpEvents();
+        if (c.sent) {
+            EXPECT_EQ(page.sent, (std::vector<Sent>{{int(kOperationWrite), 1, {7, 6, 0xFF, 0xFF, 9}}}));
+        } else {
+            EXPECT_TRUE(page.sent.empty()) << "wrapped or cut to its leading digits";
+            EXPECT_EQ(boxes.LastText(), "Exceed Limitation! (Range : 0 ~ 65535)");
+        }
+    }
+    sheet->DestroyWindow();
+}
+
 TEST_F(EntryTablePageTest, ATableOfARowPerReplyKeepsEntryOrderAndWritesEachRowsOwnEntry) {
     auto sheet = Open<CColpPage>();
     CColpPage& page = sheet->page;

@@ -133,6 +133,18 @@ TEST_F(GatewayStation, TheIsdnStationNumberGoesAsDigitCodeNibbles) {
         EXPECT_EQ(sent.back().data[4 + 11], c.high) << c.number;
         EXPECT_EQ(sent.back().data[4 + 12], c.low) << c.number;
     }
+    // Four nibbles hold four digits: a longer number is refused, not cut to its first four.
+    for (WORD number : {WORD(10000), WORD(12345), WORD(65535)}) {
+        boxes.Clear();
+        const size_t before = Sent(0x2209).size();
+        std::vector<WORD> words(31, 0);
+        words[11] = number;
+        CWordArray values(words);
+        EXPECT_EQ(app->RequestSTNISDNStationAttribute(kOperationWrite, 100, 100, values), -1) << number;
+        EXPECT_EQ(Texts(boxes), (std::vector<std::string>{"Exceed Limitation! (Range : 0 ~ 9999)"})) << number;
+        EXPECT_EQ(Sent(0x2209).size(), before) << number << " was sent";
+        EXPECT_EQ(app->GetPendingReplies(), 0);
+    }
     // A read carries the range alone.
     CWordArray words(std::vector<WORD>(31, 7));
     RecordingPage* page = ReadIntoPage(2, 114, [&] { return app->RequestSTNISDNStationAttribute(0, 100, 100, words); });

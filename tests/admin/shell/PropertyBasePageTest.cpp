@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "admin/CaldraAppFixture.h"
@@ -380,8 +382,7 @@ TEST_F(PropertyBasePageTest, ListColumnToBytesAndWordsCodeEveryCell) {
         {"YES", 1, 1},      {"ALL", 0, 0},      {"S", 1, 1},        {"H", 2, 2},          {"BOTH", 3, 3},
         // The word lists give these four no code of their own: they read as numbers.
         {"EN", 0, 0},       {"DIS", 1, 0},      {"LIFO", 0, 0},     {"FIFO", 1, 0},
-        {"Not Assigned", 255, 255}, {"NOT ASSIGNED", 255, 255}, {"7", 7, 7}, {"300", 44, 300},
-        {"70000", 0x70, 70000 & 0xFFFF}, {"-1", 255, 65535}, {"on", 0, 0}, {"", 0, 0},
+        {"Not Assigned", 255, 255}, {"NOT ASSIGNED", 255, 255}, {"7", 7, 7}, {"on", 0, 0}, {"", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.cell + "\"");
@@ -400,6 +401,60 @@ TEST_F(PropertyBasePageTest, ListColumnToBytesAndWordsCodeEveryCell) {
     CByteArray bytes;
     EXPECT_EQ(ListColumnToBytes(bytes, sheet.page.List(), kStatusColumn), 4);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), (std::vector<BYTE>{1, 0, 255, 7}));
+}
+
+// Where a typed value meets its field: a number that does not fit its byte, its word or a
+// station's four digit codes is refused with the field's range message, never cut or wrapped.
+TEST_F(PropertyBasePageTest, ANumberThatDoesNotFitItsFieldIsRefusedNotCut) {
+    constexpr const char* kByteRange = "Exceed Limitation! (Range : 0 ~ 255)";
+    constexpr const char* kWordRange = "Exceed Limitation! (Range : 0 ~ 65535)";
+    struct Case {
+        const char* cell;
+        std::optional<int> byte, word;  // none: refused
+    };
+    const Case cases[] = {
+        {"255", 255, 255},           {"256", std::nullopt, 256},          {"300", std::nullopt, 300},
+        {"65535", std::nullopt, 65535}, {"65536", std::nullopt, std::nullopt}, {"-1", std::nullopt, std::nullopt},
+        {"4294967297", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.cell + "\"");
+        sheet.page.SetCells({"ON", c.cell});
+        boxes.Clear();
+        CByteArray bytes;
+        const int byteRows = ListColumnToBytes(bytes, sheet.page.List(), kStatusColumn);
+        if (c.byte) {
+            EXPECT_EQ(byteRows, 2);
+            ASSERT_EQ(bytes.GetSize(), 2);
+            EXPECT_EQ(bytes[1], *c.byte);
+            EXPECT_EQ(boxes.Count(), 0);
+        } else {
+            EXPECT_EQ(byteRows, -1) << "cut to " << int(BYTE(ToInt(c.cell)));
+            EXPECT_EQ(boxes.LastText(), kByteRange);
+        }
+        boxes.Clear();
+        CWordArray words;
+        const int wordRows = ListColumnToWords(words, sheet.page.List(), kStatusColumn);
+        if (c.word) {
+            EXPECT_EQ(wordRows, 2);
+            ASSERT_EQ(words.GetSize(), 2);
+            EXPECT_EQ(words[1], *c.word);
+            EXPECT_EQ(boxes.Count(), 0);
+        } else {
+            EXPECT_EQ(wordRows, -1) << "wrapped to " << WORD(ToInt(c.cell));
+            EXPECT_EQ(boxes.LastText(), kWordRange);
+        }
+    }
+
+    // A station number its gateway packs as four digit codes.
+    for (const auto& [number, fits] : {std::pair{9999, true}, {10000, false}, {-1, false}}) {
+        SCOPED_TRACE(number);
+        boxes.Clear();
+        CWordArray words;
+        EXPECT_EQ(AppendFitting(words, number, WireField::StationDigits), fits);
+        EXPECT_EQ(words.GetSize(), fits ? 1 : 0);
+        EXPECT_EQ(boxes.LastText(), fits ? "" : "Exceed Limitation! (Range : 0 ~ 9999)");
+    }
 }
 
 }  // namespace
