@@ -1,5 +1,6 @@
 // The files the transfer tools read: a database file's header (magic, version text,
-// Flag1, length against the System Type's database) and a software image's check and sum.
+// Flag1, placement, length against the System Type's and the header's database) and a
+// software image's check and sum.
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         db.ClearFlag1Bits(CDbFile::RangeFlag1Bits(DB_RANGE_SPD));
     }
     db.CheckUploadLength();
+    DWORD address = 0, dbSize = 0;
+    long long image = 0;
+    if (db.ReadPlacement(address, dbSize) && db.ReadImageLength(image)) CDbFile::SystemTypeOfSize(image);
 
     ImageCheckMessage(CheckSoftwareImage(path.c_str()));
     WORD sum = 0;

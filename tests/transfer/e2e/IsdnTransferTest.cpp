@@ -149,6 +149,13 @@ protected:
     }
     SimTransferStore& Store() { return m_system->GroupStore<SimTransferStore>(); }
     Bytes SystemDatabase() { return Store().ReadDatabase(Store().DbBase(), Store().DbSize()); }
+    // True when the system got a negotiation frame of this command: VERSION_REQ (0x14),
+    // DATABASE_INF (0x21) telling of a block, START_REQ (0x16) asking it to take data.
+    bool Sent(BYTE command) {
+        const auto frames = Store().Frames();
+        return std::any_of(frames.begin(), frames.end(),
+                           [command](const Bytes& f) { return f.size() > 2 && f[1] == 0x10 && f[2] == command; });
+    }
 
     void Run(WizardRun& run, const TransferTool& tool, const Walk& walk) {
         const bool mertok = tool.id == ControlFrame::Tool::Mertok;
@@ -533,10 +540,15 @@ TEST_F(IsdnTransferTest, MertokRefusesAFileOfAnotherSystemOrNoFileAtAllBeforeAny
         bool download;
         const char* linkTo;   // what the download's link names
         const char* refusal;  // %s: the link's path
+        int fileType = 0;     // an upload's: whose header the file has
+        qint64 image = 0;     // an upload's: the bytes after the header; 0: as its header says
     };
     const Case cases[] = {
         {"a VARO-M database to a VARO-S", false, nullptr,
          "Selected DB file holds the database of a VARO-M system. Select a VARO-S file again"},
+        // A download that kept this header made it: only the image's first part would go.
+        {"a VARO-M image under a VARO-S header", false, nullptr,
+         "Selected DB file holds the database of a VARO-M system. Select a VARO-S file again", 2, 0x170000},
         {"a download into a link to a device", true, "/dev/null", NOT_A_REGULAR_DB_FILE},
         {"a download through a link into a missing folder", true, "missing/DOWN.USR",
          "Cannot make the file missing/DOWN.USR that the link %s names: No such file or directory. "
@@ -555,21 +567,63 @@ TEST_F(IsdnTransferTest, MertokRefusesAFileOfAnotherSystemOrNoFileAtAllBeforeAny
             ASSERT_TRUE(QFile::link(c.linkTo, walk.file));
         } else {
             Bytes database;
-            walk.file = MakeDbFile(run, 0, database);
+            walk.file = MakeDbFile(run, c.fileType, database);
+            if (c.image) {
+                ASSERT_TRUE(QFile::resize(walk.file, DbFileHeader::SIZE + c.image));
+            }
         }
         Run(run, MertokTool(), walk);
         const CString refusal = CString::Formatted(c.refusal, walk.file.toLocal8Bit().constData());
         EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{refusal, kMertokFailure})) << TraceFileOf(run, ".prt");
-        const auto sent = [this](BYTE command) {
-            const auto frames = Store().Frames();
-            return std::any_of(frames.begin(), frames.end(),
-                               [command](const Bytes& f) { return f.size() > 2 && f[1] == 0x10 && f[2] == command; });
-        };
-        EXPECT_TRUE(sent(0x14)) << "the version was never asked for";
-        EXPECT_FALSE(sent(0x21)) << "a block was announced";
+        EXPECT_TRUE(Sent(0x14)) << "the version was never asked for";
+        EXPECT_FALSE(Sent(0x21)) << "a block was announced";
         EXPECT_TRUE(SystemDatabase() == before);
         EXPECT_EQ(QFileInfo(walk.file).symLinkTarget(),
                   c.download ? QFileInfo(run.Path(""), c.linkTo).absoluteFilePath() : QString());
+    }
+}
+
+// A VARO-M Hotel system is neither a VARO-S nor a VARO-MX: each tool with either chosen
+// refuses it before any database block or image goes out.
+TEST_F(IsdnTransferTest, AVaroMHotelSystemIsRefusedWhenAnotherModelIsChosen) {
+    const Model hotel{"VARO-M-Hotel", 1026, 0, 1026};
+    // Where the data would start the network clears the call: the system would not answer
+    // a database placed where it has none, and the session would wait for it.
+    const CallFault blockAnnounced = HangUpAt(0x10, 0x21), startRequested = HangUpAt(0x10, 0x16);
+    struct Case {
+        const char* what;
+        const TransferTool& tool;
+        const Model& chosen;
+        const CallFault& dataStart;
+    };
+    const Case cases[] = {
+        {"Mertok's VARO-S upload", MertokTool(), kModels[1], blockAnnounced},
+        {"Mertok's VARO-MX upload", MertokTool(), kModels[2], blockAnnounced},
+        {"Pellan's VARO-S image", PellanTool(), kModels[1], startRequested},
+        {"Pellan's VARO-MX image", PellanTool(), kModels[2], startRequested},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSystem(hotel, c.dataStart);
+        const Bytes before = SystemDatabase();
+        const bool mertok = c.tool.id == ControlFrame::Tool::Mertok;
+        WizardRun run(c.tool);
+        Walk walk;
+        walk.model = &c.chosen;
+        walk.download = false;
+        Bytes database;
+        walk.file = mertok ? MakeDbFile(run, c.chosen.mertokType, database) : MakeImage(run, 3000);
+        Run(run, c.tool, walk);
+
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{"This is VARO-M system. Select the proper system again",
+                                                         mertok ? kMertokFailure : kPellanFailure}))
+            << TraceFileOf(run, ".prt");
+        EXPECT_TRUE(Sent(0x14)) << "the version was never asked for";
+        EXPECT_EQ(m_faultHits.load(), 0) << "the data were about to start";
+        EXPECT_FALSE(Sent(0x21)) << "a block was announced";
+        EXPECT_FALSE(Sent(0x16)) << "the system was asked to take data";
+        EXPECT_TRUE(SystemDatabase() == before);
+        EXPECT_EQ(Store().FlashCount(), 0);
     }
 }
 

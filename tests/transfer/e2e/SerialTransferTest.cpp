@@ -565,6 +565,9 @@ TEST_F(SerialTransferTest, AnUploadTheChecksRefuseSendsNoData) {
         {"a VARO-M database", "", [](Bytes& f) { PlaceDatabase(f, 0x10000000, 0x170000); }, kVaroMFile, kVaroMFile},
         {"a database placed where no system has one", "", [](Bytes& f) { PlaceDatabase(f, 0x01000000, 0x100000); },
          kUnknownFile, kUnknownFile},
+        // A download that kept this header made it: only the image's first part would go.
+        {"a VARO-M image under a VARO-S header", "", [](Bytes& f) { f.resize(DbFileHeader::SIZE + 0x170000); },
+         kVaroMFile, kVaroMFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -593,6 +596,49 @@ TEST_F(SerialTransferTest, AnUploadTheChecksRefuseSendsNoData) {
             EXPECT_FALSE(frame.size() > 2 && frame[1] == 0x10 && frame[2] == 0x21) << "a block was announced";
         EXPECT_TRUE(Store().ReadDatabase(Store().DbBase(), Store().DbSize()) == before);
         EXPECT_TRUE(ReadAll(walk.file) == file) << "the refused file was changed";
+    }
+}
+
+// A VARO-M Hotel system is neither a VARO-S nor a VARO-MX: each tool with either chosen
+// refuses it on either line before any database block or image goes out.
+TEST_F(SerialTransferTest, AVaroMHotelSystemIsRefusedWhenAnotherModelIsChosen) {
+    const Model hotel{"VARO-M-Hotel", "VARO-M", 1026, 1026};
+    struct Case {
+        const char* what;
+        const TransferTool& tool;
+        const Model& chosen;
+        Line line;
+    };
+    const Case cases[] = {
+        {"Mertok's VARO-S upload on the serial line", MertokTool(), kModels[1], Line::Serial},
+        {"Mertok's VARO-MX upload through the modem", MertokTool(), kModels[2], Line::Modem},
+        {"Pellan's VARO-S image through the modem", PellanTool(), kModels[1], Line::Modem},
+        {"Pellan's VARO-MX image on the serial line", PellanTool(), kModels[2], Line::Serial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSystem(hotel);
+        const Bytes before = Store().ReadDatabase(Store().DbBase(), Store().DbSize());
+        const bool mertok = c.tool.id == ControlFrame::Tool::Mertok;
+        WizardRun run(c.tool);
+        Walk walk;
+        walk.model = &c.chosen;
+        walk.line = c.line;
+        walk.download = false;
+        walk.file = mertok ? MakeDbFile(run, MertokType(c.chosen)) : MakeImage(run, 3000);
+        Run(run, c.tool, walk);
+
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{"This is VARO-M system. Select the proper system again",
+                                                         mertok ? kMertokFailure : kPellanFailure}));
+        const CString trace = TraceOf(run.StartFolder());
+        EXPECT_NE(trace.Find("Negotiating...Fail"), -1) << trace.c_str();
+        for (const Bytes& frame : Store().Frames()) {
+            EXPECT_FALSE(frame.size() > 2 && frame[1] == 0x10 && frame[2] == 0x21) << "a block was announced";
+            EXPECT_FALSE(frame.size() > 2 && frame[1] == 0x10 && frame[2] == 0x16)
+                << "the system was asked to take data";
+        }
+        EXPECT_TRUE(Store().ReadDatabase(Store().DbBase(), Store().DbSize()) == before);
+        EXPECT_EQ(Store().FlashCount(), 0);
     }
 }
 

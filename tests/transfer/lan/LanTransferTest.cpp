@@ -1,7 +1,8 @@
 // Both tools move their data over the LAN through the wizard against varo-sim's transfer
 // port: Mertok's download and upload of each model's database (into a file behind a link,
-// from a file of another system), Pellan's upgrade after one checksum mismatch, and a
-// connection lost in the middle of the data.
+// from a file of another system), Pellan's upgrade after one checksum mismatch, both tools
+// refusing a VARO-M Hotel system for another model, and a connection lost in the middle of
+// the data.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -172,12 +173,14 @@ TEST_F(LanTransfer, ADownloadIntoAFileWithAValidHeaderKeepsItNamingTheSystemTheD
     }
 }
 
-// True when the system was told of a database block: the data would have followed.
-bool DatabaseAnnounced(const std::vector<Bytes>& frames) {
+// True when the tool sent a negotiation frame of this command: DATABASE_INF (0x21) tells
+// of a database block, START_REQ (0x16) asks the system to take the data.
+bool Sent(const std::vector<Bytes>& frames, BYTE command) {
     for (const Bytes& frame : frames)
-        if (frame.size() > 2 && frame[1] == 0x10 && frame[2] == 0x21) return true;
+        if (frame.size() > 2 && frame[1] == 0x10 && frame[2] == command) return true;
     return false;
 }
+bool DatabaseAnnounced(const std::vector<Bytes>& frames) { return Sent(frames, 0x21); }
 
 TEST_F(LanTransfer, AnUploadOfAnotherSystemsDatabaseIsRefusedBeforeAnyDataGoOut) {
     struct Case {
@@ -186,6 +189,7 @@ TEST_F(LanTransfer, AnUploadOfAnotherSystemsDatabaseIsRefusedBeforeAnyDataGoOut)
         int systemType;
         int fileType;
         const char* refusal;
+        size_t image = 0;  // the bytes after the header, at least; 0: the system's database size
     };
     const Case cases[] = {
         {"a VARO-M file to a VARO-S", "VARO-S", 2, 0,
@@ -194,6 +198,11 @@ TEST_F(LanTransfer, AnUploadOfAnotherSystemsDatabaseIsRefusedBeforeAnyDataGoOut)
          "Selected DB file holds the database of a VARO-S system. Select a VARO-M file again"},
         {"a VARO-M file padded to a VARO-MX's length", "VARO-L", 1, 0,
          "Selected DB file holds the database of a VARO-M system. Select a VARO-M Exp file again"},
+        // A download that kept the file's header made these: only the image's first part would go.
+        {"a VARO-M image under a VARO-S header", "VARO-S", 2, 2,
+         "Selected DB file holds the database of a VARO-M system. Select a VARO-S file again", 0x170000},
+        {"a VARO-MX image under a VARO-M header", "VARO-M", 0, 0,
+         "Selected DB file holds the database of a VARO-M Exp system. Select a VARO-M file again", 0x280000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +213,8 @@ TEST_F(LanTransfer, AnUploadOfAnotherSystemsDatabaseIsRefusedBeforeAnyDataGoOut)
         Bytes database;
         MakeDbFile(file, c.fileType, database);
         Bytes bytes = ReadFileBytes(file);
-        if (bytes.size() < DbFileHeader::SIZE + Store().DbSize()) bytes.resize(DbFileHeader::SIZE + Store().DbSize());
+        const size_t length = DbFileHeader::SIZE + (c.image ? c.image : Store().DbSize());
+        if (bytes.size() < length) bytes.resize(length);
         WriteFileBytes(file, bytes);
         WalkMertok(run, c.systemType, 0, file, true);
         EXPECT_EQ(run.Run(), 0);
@@ -216,6 +226,49 @@ TEST_F(LanTransfer, AnUploadOfAnotherSystemsDatabaseIsRefusedBeforeAnyDataGoOut)
         EXPECT_FALSE(DatabaseAnnounced(Store().Frames())) << "a block was announced";
         EXPECT_TRUE(SystemDatabase() == before) << "the system's database was changed";
         EXPECT_TRUE(ReadFileBytes(file) == bytes);
+    }
+}
+
+// A VARO-M Hotel system is neither a VARO-S nor a VARO-MX: each tool with either chosen
+// refuses it before any database block or image goes out.
+TEST_F(LanTransfer, AVaroMHotelSystemIsRefusedWhenAnotherModelIsChosen) {
+    struct Case {
+        const char* what;
+        bool pellan;
+        int systemType;  // the tool's numbering
+    };
+    const Case cases[] = {
+        {"Mertok's VARO-S upload", false, 2},
+        {"Mertok's VARO-MX upload", false, 1},
+        {"Pellan's VARO-S image", true, 1},
+        {"Pellan's VARO-MX image", true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWithData("VARO-M-Hotel");
+        const Bytes before = SystemDatabase();
+        WizardRun run(c.pellan ? PellanTool() : MertokTool());
+        if (c.pellan) {
+            const QString image = run.Path("MPB.BIN");
+            MakeImage(image, 4096);
+            WalkPellan(run, c.systemType, image, false);
+        } else {
+            const QString file = run.Path("SITE.USR");
+            Bytes database;
+            MakeDbFile(file, c.systemType, database);
+            WalkMertok(run, c.systemType, 0, file);
+        }
+        EXPECT_EQ(run.Run(), 0);
+
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{"This is VARO-M system. Select the proper system again",
+                                                         c.pellan ? kPellanFailure : kMertokFailure}));
+        const std::string trace = TraceOf(run, c.pellan ? "ZAvaviva_trace_" : "VIdErir_trace_");
+        EXPECT_NE(trace.find("]Negotiating...Fail\n"), std::string::npos) << trace;
+        EXPECT_FALSE(DatabaseAnnounced(Store().Frames())) << "a block was announced";
+        EXPECT_FALSE(Sent(Store().Frames(), 0x16)) << "the system was asked to take data";
+        EXPECT_EQ(ZmodemWindowCount(run), 0) << "no data phase";
+        EXPECT_TRUE(SystemDatabase() == before) << "the system's database was changed";
+        EXPECT_EQ(Store().FlashCount(), 0);
     }
 }
 

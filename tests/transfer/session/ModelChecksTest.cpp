@@ -37,7 +37,10 @@ TEST(ModelChecks, EachToolRefusesTheOtherModelsWithItsLinksText) {
         {Tool::Mertok, 2, "MP90002.2Ah", nullptr, nullptr, nullptr},
         {Tool::Mertok, 2, "MP30002.2Ah", M, M, M},
         {Tool::Mertok, 2, "MP60002.2Ah", L, X, X},
-        {Tool::Mertok, 0, "MP80002.2Ah", nullptr, nullptr, nullptr},  // a hotel VARO-M
+        // A VARO-M Hotel system is refused wherever a VARO-M is.
+        {Tool::Mertok, 0, "MP80002.2Ah", nullptr, nullptr, nullptr},
+        {Tool::Mertok, 1, "MP80002.2Ah", M, M, M},
+        {Tool::Mertok, 2, "MP80002.2Ah", M, M, M},
         // Pellan: VARO-M 0, VARO-S 1, VARO-MX 2.
         {Tool::Pellan, 0, "MP90002.2Ah", S, S, S},
         {Tool::Pellan, 0, "MP60002.2Ah", X, L, L},
@@ -47,6 +50,9 @@ TEST(ModelChecks, EachToolRefusesTheOtherModelsWithItsLinksText) {
         {Tool::Pellan, 2, "MP90002.2Ah", S, S, S},
         {Tool::Pellan, 2, "MP30002.2Ah", M, M, M},
         {Tool::Pellan, 2, "MP60002.2Ah", nullptr, nullptr, nullptr},
+        {Tool::Pellan, 0, "MP80002.2Ah", nullptr, nullptr, nullptr},
+        {Tool::Pellan, 1, "MP80002.2Ah", M, M, M},
+        {Tool::Pellan, 2, "MP80002.2Ah", M, M, M},
         // Outside the numbering, and texts too short to name a model.
         {Tool::Mertok, 3, "MP90002.2Ah", nullptr, nullptr, nullptr},
         {Tool::Pellan, -1, "MP30002.2Ah", nullptr, nullptr, nullptr},

@@ -223,6 +223,22 @@ int CDbFile::ReadPlacement(DWORD& address, DWORD& size) {
     return 1;
 }
 
+int CDbFile::ReadImageLength(long long& length) {
+    m_error = DB_ERROR_NONE;
+    FileDescriptor file(GetWorkingFileName(), O_RDONLY);
+    if (!file.IsOpen()) {
+        m_error = DB_ERROR_OPEN;
+        return 0;
+    }
+    const long long fileLength = file.Length();
+    if (fileLength < static_cast<long long>(DbFileHeader::SIZE)) {
+        m_error = DB_ERROR_SHORT;
+        return 0;
+    }
+    length = fileLength - DbFileHeader::SIZE;
+    return 1;
+}
+
 int CDbFile::ChangeFlag1(BYTE orBits, BYTE andBits) {
     const int offset = DbFileHeader::FLAG1.offset;
     m_error = DB_ERROR_NONE;
@@ -279,6 +295,12 @@ BYTE CDbFile::RangeFlag1Bits(int range) {
 int CDbFile::SystemTypeOfPlacement(DWORD address, DWORD size) {
     for (const Placement& placement : kPlacements)
         if (placement.base == address && placement.size == size) return placement.systemType;
+    return -1;
+}
+
+int CDbFile::SystemTypeOfSize(long long size) {
+    for (const Placement& placement : kPlacements)
+        if (placement.size == size) return placement.systemType;
     return -1;
 }
 

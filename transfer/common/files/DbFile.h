@@ -60,6 +60,8 @@ public:
     int ReadVersionText(CString& text);
     // Where the header says the database lies in the MPB, and its size.
     int ReadPlacement(DWORD& address, DWORD& size);
+    // How many bytes of image follow the header; 1 read (error 1 or 3 otherwise).
+    int ReadImageLength(long long& length);
     int GetError() const { return m_error; }
 
     // Placement of the database by System Type and range. 1 found, 0 not.
@@ -74,6 +76,8 @@ public:
     static BYTE RangeFlag1Bits(int range);
     // The System Type whose database lies at address with size, -1 none.
     static int SystemTypeOfPlacement(DWORD address, DWORD size);
+    // The System Type whose database is size bytes long, -1 none.
+    static int SystemTypeOfSize(long long size);
 
     // An upload sends the header's database as a whole: refuses (error 3) a file shorter
     // than the header and the database size of the System Type; 1 long enough.

@@ -43,13 +43,26 @@ void ReportDownloadRefusal(const CSessionContext& context, const CDbFile& db) {
 
 CString ForeignDatabaseRefusal(CDbFile& db) {
     DWORD address = 0, size = 0;
-    if (!db.ReadPlacement(address, size) || (address == db.GetDbBase() && size == db.GetDbSize())) return CString();
+    if (!db.ReadPlacement(address, size)) return CString();
     const char* chosen = ModelTextOfSystemType(TransferProfile::Get(TransferProfile::SystemType));
-    const int fileType = CDbFile::SystemTypeOfPlacement(address, size);
-    if (fileType < 0) {
-        return CString::Formatted("Selected DB file holds the database of an unknown system (DB Address = 0x%X, "
-                                  "DB Size = 0x%X). Select a %s file again",
-                                  unsigned(address), unsigned(size), chosen);
+    int fileType = -1;
+    if (address == db.GetDbBase() && size == db.GetDbSize()) {
+        // A header kept over a larger system's image: only the image's first part would go.
+        long long image = 0;
+        if (!db.ReadImageLength(image) || image <= static_cast<long long>(size)) return CString();
+        fileType = CDbFile::SystemTypeOfSize(image);
+        if (fileType < 0) {
+            return CString::Formatted("Selected DB file is longer than its database (DB Size = 0x%X, 0x%llX bytes "
+                                      "after the header). Select a %s file again",
+                                      unsigned(size), static_cast<unsigned long long>(image), chosen);
+        }
+    } else {
+        fileType = CDbFile::SystemTypeOfPlacement(address, size);
+        if (fileType < 0) {
+            return CString::Formatted("Selected DB file holds the database of an unknown system (DB Address = 0x%X, "
+                                      "DB Size = 0x%X). Select a %s file again",
+                                      unsigned(address), unsigned(size), chosen);
+        }
     }
     return CString::Formatted("Selected DB file holds the database of a %s system. Select a %s file again",
                               ModelTextOfSystemType(fileType), chosen);

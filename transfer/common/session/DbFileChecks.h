@@ -2,7 +2,8 @@
 // Mertok's checks once the system has told its version, on a serial, modem or LAN link:
 // the system's model, its Version Type, and then the DB file. A download's working file
 // gets its header; an upload's file must carry a valid header, hold the chosen system's
-// whole database and come from a system of the same kind. A refusal is shown to the operator.
+// whole database and no more, and come from a system of the same kind. A refusal is shown
+// to the operator.
 #include "ModelChecks.h"
 #include "SessionContext.h"
 #include "common/files/DbFile.h"
@@ -25,6 +26,8 @@ bool DownloadTargetUsable(const CSessionContext& context, CDbFile& db);
 void ReportDownloadRefusal(const CSessionContext& context, const CDbFile& db);
 
 // An upload's file whose header places its database elsewhere, or makes it of another size,
-// than the chosen System Type holds another system's database: the refusal naming that
-// system, or empty when the file is the chosen system's (or its header cannot be read).
+// than the chosen System Type holds another system's database, and so does a file longer
+// than its header's database: the refusal naming that system (under the chosen system's
+// header, by the image's length), or empty when the file is the chosen system's (or its
+// header cannot be read).
 CString ForeignDatabaseRefusal(CDbFile& db);

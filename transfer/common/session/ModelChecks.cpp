@@ -63,10 +63,17 @@ char At(const char* text, int position) {
     return std::strlen(text) > size_t(position) ? text[position] : 0;
 }
 
+// The model V[2] names, for the model check: a VARO-M Hotel system ('8') is refused
+// wherever a VARO-M ('3') is, with the same text.
+char CheckedModel(const char* version) {
+    const char model = At(version, 2);
+    return model == '8' ? '3' : model;
+}
+
 }  // namespace
 
 const char* ModelRefusal(Tool tool, Link link, int systemType, const char* version) {
-    const char model = At(version, 2);
+    const char model = CheckedModel(version);
     auto find = [&](const auto& rows) -> const char* {
         for (const ModelRow& row : rows)
             if (row.systemType == systemType && row.model == model) return row.text[int(link)];
