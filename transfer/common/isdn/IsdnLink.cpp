@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "common/serial/RingBuffer.h"
@@ -70,14 +71,25 @@ void CIsdnLink::StartSession(const IsdnTimingTable& timing) {
 }
 
 int CIsdnLink::OpenProtocolFile(const CString& path) {
-    if (m_protocolFile.Open(path)) return 1;
+    CString problem;
+    switch (m_protocolFile.Open(path, false, &problem)) {
+    case platform::FileOpening::Opened: return 1;
+    case platform::FileOpening::Refused:
+        // The file is the session's trace: the one place left to say so is the standard error.
+        std::fprintf(stderr, "ISDN protocol file not used, nothing is written to it: %s\n", problem.c_str());
+        return 1;
+    case platform::FileOpening::Failed: break;
+    }
     TracePrintf("Can't open protocol-file !!\n");
     return 0;
 }
 
 bool CIsdnLink::OpenOutputFile(const CString& path) {
-    m_outputFile.reset(std::fopen(path, "w"));
-    return m_outputFile != nullptr;
+    platform::FileToWrite opened = OpenSessionFile(path, false);
+    m_outputFile.reset(opened.TakeStream("w"));
+    if (opened.outcome == platform::FileOpening::Refused)
+        TracePrintf(" Output file not used, nothing is written to it : %s\n", opened.problem.c_str());
+    return m_outputFile || opened.outcome == platform::FileOpening::Refused;
 }
 
 void CIsdnLink::CloseFiles() {
