@@ -45,8 +45,9 @@ FileToWrite OpenFileToWrite(const char* path, WriteMode how, mode_t mode, bool s
     if (how == WriteMode::Append) flags |= O_APPEND;
     const int fd = ::open(path, flags, mode);
     if (fd < 0) {
-        if (errno == ELOOP && ::lstat(path, &st) == 0) return Refused(path, st);
-        return Failed(path, "opened", errno);
+        const int error = errno;
+        if (error == ELOOP && ::lstat(path, &st) == 0) return Refused(path, st);
+        return Failed(path, "opened", error);
     }
     auto fail = [&](FileToWrite result) {
         ::close(fd);

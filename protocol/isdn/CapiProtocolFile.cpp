@@ -1,6 +1,7 @@
 #include "CapiProtocolFile.h"
 
 #include <capi20.h>
+#include <cstdio>
 #include <vector>
 
 #include "CapiApplication.h"
@@ -11,10 +12,11 @@ platform::FileToWrite OpenSessionFile(const char* path, bool ownerOnly) {
     return platform::OpenFileToWrite(path, platform::WriteMode::Empty, ownerOnly ? 0600 : 0666, ownerOnly);
 }
 
-platform::FileOpening CCapiProtocolFile::Open(const CString& path, bool ownerOnly, CString* problem) {
+platform::FileOpening CCapiProtocolFile::Open(const CString& path, bool ownerOnly) {
     platform::FileToWrite opened = OpenSessionFile(path, ownerOnly);
     m_file.reset(opened.TakeStream("w"));
-    if (problem) *problem = opened.problem;
+    if (opened.outcome == platform::FileOpening::Refused)
+        std::fprintf(stderr, "ISDN protocol file not used, nothing is written to it: %s\n", opened.problem.c_str());
     if (opened.outcome == platform::FileOpening::Opened && !m_file) return platform::FileOpening::Failed;
     return opened.outcome;
 }

@@ -19,9 +19,10 @@ class CCapiProtocolFile {
 public:
     static constexpr bool kOwnerOnly = true;
 
-    // Empties or creates the file with OpenSessionFile. Unless it is opened, *problem
-    // tells why, and the file stays closed: refused, the session goes on without it.
-    platform::FileOpening Open(const CString& path, bool ownerOnly = false, CString* problem = nullptr);
+    // Empties or creates the file with OpenSessionFile; unless it is opened it stays
+    // closed. A file refused is said on the standard error, the one place left when the
+    // trace itself cannot be written, and the session goes on without it.
+    platform::FileOpening Open(const CString& path, bool ownerOnly = false);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
 

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -211,13 +210,8 @@ std::string CIsdnSession::LocalTimeText(long long unixSeconds) {
 
 bool CIsdnSession::OpenProtocolFile() {
     CSingleLock lock(m_capi.Lock());
-    CString problem;
-    const platform::FileOpening opened =
-        m_protocolFile.Open(platform::MapPath(kProtocolFileName), CCapiProtocolFile::kOwnerOnly, &problem);
-    // The file is the session's trace: the one place left to say so is the standard error.
-    if (opened == platform::FileOpening::Refused)
-        std::fprintf(stderr, "ISDN protocol file not used, nothing is written to it: %s\n", problem.c_str());
-    return opened != platform::FileOpening::Failed;
+    return m_protocolFile.Open(platform::MapPath(kProtocolFileName), CCapiProtocolFile::kOwnerOnly) !=
+           platform::FileOpening::Failed;
 }
 
 bool CIsdnSession::OpenLogFile() {

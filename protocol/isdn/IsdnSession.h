@@ -187,6 +187,7 @@ private:
     bool m_startWritten = false;
     long long m_startMs = 0;
     IIsdnBlockReceiver* m_blockReceiver = nullptr;
-    // The data of the DATA_MPB frames queued so far, under Capi().Lock().
+    // Where the reading of the queued DATA_MPB frames' data stands, as the files mask
+    // them; under Capi().Lock().
     CRecordedLinkBytes m_receivedLinkBytes{RecordKind::Reply};
 };

@@ -38,7 +38,7 @@ RecordedBytes RecordedReplies(const BYTE* payload, int length);
 // receiver would take it (below), from a receiver of its own.
 RecordedBytes RecordedFrames(const BYTE* bytes, int length, RecordKind kind);
 
-// A record's bytes decided one at a time, each from the bytes up to it: a record's code
+// A payload's bytes decided one at a time, each from the bytes up to it: a record's code
 // and offset are known before any secret byte of it arrives.
 class CPayloadSecrets {
 public:
@@ -72,6 +72,7 @@ private:
     CLinkFrameParser m_parser;
     CPayloadSecrets m_secrets;
 };
+
 // Bytes with nothing secret in them.
 RecordedBytes RecordedAsTheyAre(const BYTE* bytes, int length);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "common/serial/RingBuffer.h"
@@ -71,15 +70,7 @@ void CIsdnLink::StartSession(const IsdnTimingTable& timing) {
 }
 
 int CIsdnLink::OpenProtocolFile(const CString& path) {
-    CString problem;
-    switch (m_protocolFile.Open(path, false, &problem)) {
-    case platform::FileOpening::Opened: return 1;
-    case platform::FileOpening::Refused:
-        // The file is the session's trace: the one place left to say so is the standard error.
-        std::fprintf(stderr, "ISDN protocol file not used, nothing is written to it: %s\n", problem.c_str());
-        return 1;
-    case platform::FileOpening::Failed: break;
-    }
+    if (m_protocolFile.Open(path) != platform::FileOpening::Failed) return 1;
     TracePrintf("Can't open protocol-file !!\n");
     return 0;
 }
