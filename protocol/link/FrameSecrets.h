@@ -14,7 +14,8 @@
 #include "link/LinkFrameParser.h"
 
 // A record's secret: the bytes first to end (exclusive), counted from its first code
-// byte. The rule sees the record's bytes that were received (available, at least 2).
+// byte. The rule sees the record's bytes that were received (available, at least 2): as
+// they arrive, one more at each call, so what it reads lies before the secret.
 struct SecretSpan {
     int first = 0;
     int end = 0;
