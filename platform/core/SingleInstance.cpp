@@ -1,12 +1,12 @@
 #include "SingleInstance.h"
 
 #include <QDir>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "FileToWrite.h"
 #include "Profile.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ bool CreateNamedEvent(const char* name) {
     QDir().mkpath(dir.toQString());
     CString file = dir + "/" + CString(key).str() + ".lock";
     file.Replace("\\", "_");
-    int fd = ::open(file, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = OpenFileToWrite(file, WriteMode::Update, 0600).fd;
     if (fd < 0) return true;  // no place for the lock: do not stop the program for it
     // The kernel drops the lock with the process, however it ends.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

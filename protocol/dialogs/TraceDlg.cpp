@@ -1,12 +1,13 @@
 #include "TraceDlg.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
+#include "core/FileToWrite.h"
 #include "core/MessageBox.h"
 #include "dialogs/SabrelDialogIds.h"
 #include "engine/ProtocolMessages.h"
@@ -142,8 +143,12 @@ void CTraceDlg::OnCancel() { Hide(); }
 std::vector<CString> CTraceDlg::GetLines() const { return m_lines; }
 
 bool CTraceDlg::WriteTracePacketFile(const char* fileName) const {
-    QFile file(QDir::current().filePath(QString::fromUtf8(fileName)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QByteArray path = QDir::current().filePath(QString::fromUtf8(fileName)).toLocal8Bit();
+    platform::FileToWrite opened = platform::OpenFileToWrite(path.constData(), platform::WriteMode::Empty, 0666);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.TakeStream("w"), &std::fclose);
+    if (!file) {
+        if (opened.outcome == platform::FileOpening::Refused)
+            std::fprintf(stderr, "Trace file not used, nothing is written to it: %s\n", opened.problem.c_str());
         AfxMessageBox(SabrelText(langkey::ErrorCannotOpenFile));
         return false;
     }
@@ -152,7 +157,7 @@ bool CTraceDlg::WriteTracePacketFile(const char* fileName) const {
         text += line.str();
         text += "\r\n";
     }
-    file.write(text.data(), qint64(text.size()));
-    file.flush();
+    std::fwrite(text.data(), 1, text.size(), file.get());
+    std::fflush(file.get());
     return true;
 }

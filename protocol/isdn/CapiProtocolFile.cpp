@@ -1,27 +1,24 @@
 #include "CapiProtocolFile.h"
 
 #include <capi20.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdio>
 #include <vector>
 
 #include "CapiApplication.h"
 #include "CapiCoding.h"
 
-FILE* OpenOwnerOnlyFile(const char* path) {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
-    // An existing file keeps its mode through the truncation.
-    (void)::fchmod(fd, 0600);
-    FILE* file = ::fdopen(fd, "w");
-    if (!file) ::close(fd);
-    return file;
+platform::FileToWrite OpenSessionFile(const char* path, bool ownerOnly) {
+    // A file found keeps its mode through the emptying unless it is given one.
+    return platform::OpenFileToWrite(path, platform::WriteMode::Empty, ownerOnly ? 0600 : 0666, ownerOnly);
 }
 
-bool CCapiProtocolFile::Open(const CString& path, bool ownerOnly) {
-    m_file.reset(ownerOnly ? OpenOwnerOnlyFile(path) : std::fopen(path, "w"));
-    return IsOpen();
+platform::FileOpening CCapiProtocolFile::Open(const CString& path, bool ownerOnly) {
+    platform::FileToWrite opened = OpenSessionFile(path, ownerOnly);
+    m_file.reset(opened.TakeStream("w"));
+    if (opened.outcome == platform::FileOpening::Refused)
+        std::fprintf(stderr, "ISDN protocol file not used, nothing is written to it: %s\n", opened.problem.c_str());
+    if (opened.outcome == platform::FileOpening::Opened && !m_file) return platform::FileOpening::Failed;
+    return opened.outcome;
 }
 
 void CCapiProtocolFile::Close() { m_file.reset(); }

@@ -7,19 +7,22 @@
 #include <string>
 
 #include "core/CString.h"
+#include "core/FileToWrite.h"
 #include "core/WinTypes.h"
 
-// Empties or creates a text file for writing that only its owner may read or write, a
-// file left by an earlier run included; null when it cannot be written.
-FILE* OpenOwnerOnlyFile(const char* path);
+// Empties or creates a session's text file, never through a link at its path and only
+// when it is a regular file; where ownerOnly, only its owner may read or write it, a file
+// left by an earlier run included, or nothing is written into it.
+platform::FileToWrite OpenSessionFile(const char* path, bool ownerOnly);
 
 class CCapiProtocolFile {
 public:
     static constexpr bool kOwnerOnly = true;
 
-    // Empties or creates the file (with OpenOwnerOnlyFile where ownerOnly); false when it
-    // cannot be written.
-    bool Open(const CString& path, bool ownerOnly = false);
+    // Empties or creates the file with OpenSessionFile; unless it is opened it stays
+    // closed. A file refused is said on the standard error, the one place left when the
+    // trace itself cannot be written, and the session goes on without it.
+    platform::FileOpening Open(const CString& path, bool ownerOnly = false);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
 

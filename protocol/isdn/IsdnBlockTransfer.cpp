@@ -70,6 +70,9 @@ void CIsdnBlockTransfer::Queue(int length, ByteAt byteAt) {
     RingEntry& entry = m_ring[std::size_t(m_rear)];
     for (int i = 0; i < length; ++i) entry.bytes[std::size_t(i)] = byteAt(i);
     entry.length = WORD(length);
+    const RecordedBytes recorded = m_session.TakeQueuedFrame(entry.bytes.data(), length);
+    entry.secret.reset();
+    for (int i = 0; i < length; ++i) entry.secret[std::size_t(i)] = !recorded[std::size_t(i)];
     ++m_count;
     m_rear = (m_rear + 1) % kRingEntries;
     m_session.TracePrintf("\n Data have been buffered ...\n");
@@ -146,8 +149,10 @@ int CIsdnBlockTransfer::ReadISDNBlock(BYTE* buffer, int size) {
     m_session.TracePrintf("\n -----------------\n");
     TraceRingStatus();
     const RingEntry& entry = m_ring[std::size_t(m_head)];
-    m_session.TracePrintf("\nFrom Buffer : %s",
-                          FormatReadBytes(CIsdnSession::ReceivedBlock(entry.bytes.data(), entry.length)).c_str());
+    RecordedBytes recorded = RecordedAsTheyAre(entry.bytes.data(), entry.length);
+    for (std::size_t i = 0; i < recorded.size(); ++i)
+        if (entry.secret[i]) recorded[i].reset();
+    m_session.TracePrintf("\nFrom Buffer : %s", FormatReadBytes(recorded).c_str());
     // Every queued frame holds its header and ETX around the data.
     const int dataLength = entry.length - kFrameOverhead;
     std::memcpy(buffer, entry.bytes.data() + 5, std::size_t(dataLength));
@@ -187,10 +192,12 @@ void CIsdnBlockTransfer::OnDataBlock(const BYTE* block, int length) {
     CSingleLock lock(m_session.Capi().Lock());
     if (!block || length <= 0) return;
     // A block that completes a split frame holds only the frame's tail: what is secret in
-    // it shows in the frame whole, the bytes held before and this block.
+    // it shows in the frame whole, the bytes held before and this block, read from where
+    // the session's received link bytes stood before this block's frames were queued.
     std::vector<BYTE> frames(static_cast<size_t>(m_incompleteFill));
     for (int i = 0; i < m_incompleteFill; ++i) frames[size_t(i)] = IncompleteAt(i);
     frames.insert(frames.end(), block, block + length);
+    const RecordedBytes recorded = m_session.ReceivedBlock(frames.data(), int(frames.size()));
     const char* label = nullptr;
     if (m_incompleteMode) {
         m_session.TracePrintf("\nIncomplete packet mode ...");
@@ -216,7 +223,6 @@ void CIsdnBlockTransfer::OnDataBlock(const BYTE* block, int length) {
         if (label) m_session.LogBlock(label, {});
         return;
     }
-    const RecordedBytes recorded = CIsdnSession::ReceivedBlock(frames.data(), int(frames.size()));
     const RecordedSpan shown(recorded.end() - length, recorded.end());
     m_session.TracePrintf("\nData block : %s", CIsdnSession::FormatBlockBytes(shown, m_session.IsDataMode()).c_str());
     if (label) m_session.LogBlock(label, shown);

@@ -9,6 +9,7 @@
 // reader and the writer take that lock too, and it is re-entrant, so handling CAPI
 // messages inside a read or a write never waits on another thread.
 #include <array>
+#include <bitset>
 #include <string>
 
 #include "IsdnBlockReceiver.h"
@@ -65,6 +66,8 @@ public:
 private:
     struct RingEntry {
         std::array<BYTE, kRingEntrySize> bytes;
+        // Which bytes the files must not show, decided when the frame was queued.
+        std::bitset<kRingEntrySize> secret;
         WORD length = 0;
     };
 

@@ -46,6 +46,10 @@ const char kEndRule[] = "\n-----------------------------------------------------
 
 bool IsLetterOrDigit(BYTE b) { return std::isalnum(b) != 0 && b < 0x80; }
 
+// A DATA_MPB frame: STX, the service, this command and two length bytes, the data, ETX.
+constexpr BYTE kDataMpbCommand = 0x11;
+constexpr int kDataMpbHeader = 5;
+
 long long NowMs() { return platform::GetClock().NowMs(); }
 }  // namespace
 
@@ -206,14 +210,18 @@ std::string CIsdnSession::LocalTimeText(long long unixSeconds) {
 
 bool CIsdnSession::OpenProtocolFile() {
     CSingleLock lock(m_capi.Lock());
-    return m_protocolFile.Open(platform::MapPath(kProtocolFileName), CCapiProtocolFile::kOwnerOnly);
+    return m_protocolFile.Open(platform::MapPath(kProtocolFileName), CCapiProtocolFile::kOwnerOnly) !=
+           platform::FileOpening::Failed;
 }
 
 bool CIsdnSession::OpenLogFile() {
     CSingleLock lock(m_capi.Lock());
-    m_logFile.reset(OpenOwnerOnlyFile(platform::MapPath(kLogFileName)));
+    platform::FileToWrite opened = OpenSessionFile(platform::MapPath(kLogFileName), CCapiProtocolFile::kOwnerOnly);
+    m_logFile.reset(opened.TakeStream("w"));
     ResetState();
-    return m_logFile != nullptr;
+    if (opened.outcome == platform::FileOpening::Refused)
+        TracePrintf("LOG file not used, nothing is written to it : %s\n", opened.problem.c_str());
+    return m_logFile || opened.outcome == platform::FileOpening::Refused;
 }
 
 void CIsdnSession::ResetState() {
@@ -226,6 +234,7 @@ void CIsdnSession::ResetState() {
     m_dataMode = false;
     m_verbose = true;
     m_cipMask = 4;
+    m_receivedLinkBytes.Reset();
     if (m_blockReceiver) m_blockReceiver->ResetReceive();
 }
 
@@ -403,8 +412,36 @@ RecordedBytes CIsdnSession::SentFrame(const BYTE* bytes, int length) {
     return RecordedFrames(bytes, length, RecordKind::Request);
 }
 
+RecordedBytes CIsdnSession::TakeQueuedFrame(const BYTE* frame, int length) {
+    CSingleLock lock(m_capi.Lock());
+    RecordedBytes out = RecordedAsTheyAre(frame, length);
+    // Between the header and the ETX.
+    for (int i = kDataMpbHeader; i < length - 1; ++i) out[size_t(i)] = m_receivedLinkBytes.Take(frame[i]);
+    return out;
+}
+
 RecordedBytes CIsdnSession::ReceivedBlock(const BYTE* bytes, int length) {
-    return RecordedFrames(bytes, length, RecordKind::Reply);
+    CSingleLock lock(m_capi.Lock());
+    RecordedBytes out;
+    if (!bytes || length <= 0) return out;
+    out.reserve(size_t(length));
+    // A DATA_MPB frame's data are read on as the link manager would read them; any other
+    // byte is read as a link byte too, apart, so that a link frame among such bytes is
+    // found all the same.
+    CRecordedLinkBytes frameData = m_receivedLinkBytes, other = m_receivedLinkBytes;
+    for (int at = 0; at < length;) {
+        if (length - at >= kDataMpbHeader && bytes[at] == ControlFrame::STX && bytes[at + 1] == SERVICE_ADMINISTRATION &&
+            bytes[at + 2] == kDataMpbCommand) {
+            const int end = std::min(length, at + kDataMpbHeader + ControlFrame::AdminDataLength(bytes + at, length - at));
+            for (const int header = at + kDataMpbHeader; at < header;) out.emplace_back(bytes[at++]);
+            while (at < end) out.push_back(frameData.Take(bytes[at++]));
+            // Its ETX.
+            if (at < length) out.emplace_back(bytes[at++]);
+            continue;
+        }
+        out.push_back(other.Take(bytes[at++]));
+    }
+    return out;
 }
 
 std::string CIsdnSession::FormatBlockBytes(RecordedSpan bytes, bool dataMode) {

@@ -92,6 +92,9 @@ public:
                     const BYTE* b3Configuration);
     DWORD SendData_h(int connection, const BYTE* data, int length);
 
+    // Each false only when its file cannot be opened at all. A file refused (a link, not a
+    // regular file, or one that cannot be made the user's alone) stays closed and empty,
+    // which is said, and the session goes on without it.
     bool OpenProtocolFile();
     // Also resets the session state.
     bool OpenLogFile();
@@ -123,10 +126,16 @@ public:
     // One line of the LOG file: a 14-character label and ": " (given whole), then the bytes.
     void LogBlock(const char* label, RecordedSpan bytes);
 
-    // What the files may show of a frame sent and of a block received: the link frames
-    // inside with their secrets as "**" (link/FrameSecrets.h).
+    // What the files may show of a frame sent: the link frame inside with its secrets as
+    // "**" (link/FrameSecrets.h).
     static RecordedBytes SentFrame(const BYTE* bytes, int length);
-    static RecordedBytes ReceivedBlock(const BYTE* bytes, int length);
+    // The same of a DATA_MPB frame queued for the reader: its data go on the session's one
+    // stream of received link bytes, which is read as the link manager reads the frames'
+    // data, so that a link frame split over several DATA_MPB frames is masked whole.
+    RecordedBytes TakeQueuedFrame(const BYTE* frame, int length);
+    // The same of received bytes as they came (a block, an ignored block): read on from
+    // where that stream stands, which they leave as it is.
+    RecordedBytes ReceivedBlock(const BYTE* bytes, int length);
     // The bytes of a block as the LOG and protocol files show them: in data mode every
     // byte in hex; before it letters and digits as characters, marked where the kind changes.
     static std::string FormatBlockBytes(RecordedSpan bytes, bool dataMode);
@@ -178,4 +187,7 @@ private:
     bool m_startWritten = false;
     long long m_startMs = 0;
     IIsdnBlockReceiver* m_blockReceiver = nullptr;
+    // Where the reading of the queued DATA_MPB frames' data stands, as the files mask
+    // them; under Capi().Lock().
+    CRecordedLinkBytes m_receivedLinkBytes{RecordKind::Reply};
 };

@@ -28,21 +28,12 @@ SecretRule FindRule(RecordKind kind, WORD code) {
     return it == Rules().end() ? nullptr : it->second;
 }
 
-// Empties the secret bytes of the record at offset at, when its code has a rule.
-void MaskRecord(RecordKind kind, const BYTE* payload, int length, int at, RecordedBytes& out) {
-    if (at + 2 > length) return;
-    const SecretRule rule = FindRule(kind, WORD(payload[at] << 8 | payload[at + 1]));
-    if (!rule) return;
-    const SecretSpan span = rule(payload + at, length - at);
-    const int first = at + std::max(span.first, 0), end = std::min(at + span.end, length);
-    for (int i = first; i < end; ++i) out[size_t(i)].reset();
-}
-
 RecordedBytes MaskedPayload(RecordKind kind, const BYTE* payload, int length) {
     RecordedBytes out = RecordedAsTheyAre(payload, length);
-    if (kind == RecordKind::Request) MaskRecord(kind, payload, length, 0, out);
-    else
-        for (int at = 0; at + 2 <= length; ++at) MaskRecord(kind, payload, length, at, out);
+    CPayloadSecrets secrets(kind);
+    secrets.Start(length);
+    for (int i = 0; i < length; ++i)
+        if (secrets.IsSecret(payload, i + 1)) out[size_t(i)].reset();
     return out;
 }
 }  // namespace
@@ -70,17 +61,44 @@ RecordedBytes RecordedReplies(const BYTE* payload, int length) {
 }
 
 RecordedBytes RecordedFrames(const BYTE* bytes, int length, RecordKind kind) {
-    RecordedBytes out = RecordedAsTheyAre(bytes, length);
-    // The parser hands over a whole frame at its last byte; its payload lies just before
-    // the check byte.
-    int at = 0;
-    CLinkFrameParser parser([&](WORD, const BYTE* payload, int payloadLength) {
-        const int first = at - 1 - payloadLength;
-        const RecordedBytes masked = MaskedPayload(kind, payload, payloadLength);
-        std::copy(masked.begin(), masked.end(), out.begin() + first);
-    });
-    for (; at < int(out.size()); ++at) parser.ParseFrameByte(bytes[at]);
+    RecordedBytes out;
+    if (!bytes || length <= 0) return out;
+    out.reserve(size_t(length));
+    CRecordedLinkBytes stream(kind);
+    for (int i = 0; i < length; ++i) out.push_back(stream.Take(bytes[i]));
     return out;
+}
+
+void CPayloadSecrets::Start(int length) {
+    m_length = length;
+    m_records.clear();
+}
+
+bool CPayloadSecrets::IsSecret(const BYTE* payload, int count) {
+    const int last = count - 1;
+    // A record's code is whole with its second byte. A request is one record; in a reply a
+    // record may begin at any offset.
+    if (last >= 1 && (m_kind == RecordKind::Reply || last == 1))
+        if (const SecretRule rule = FindRule(m_kind, WORD(payload[last - 1] << 8 | payload[last])))
+            m_records.push_back({last - 1, rule});
+    for (const RuledRecord& record : m_records) {
+        const SecretSpan span = record.rule(payload + record.at, count - record.at);
+        const int first = record.at + std::max(span.first, 0), end = std::min(record.at + span.end, m_length);
+        if (last >= first && last < end) return true;
+    }
+    return false;
+}
+
+std::optional<BYTE> CRecordedLinkBytes::Take(BYTE b) {
+    const bool payloadByte = m_parser.InPayload();
+    m_parser.ParseFrameByte(b);
+    if (!payloadByte) {
+        if (m_parser.InPayload()) m_secrets.Start(m_parser.PayloadLength());
+        return b;
+    }
+    const std::span<const BYTE> payload = m_parser.PayloadSoFar();
+    if (m_secrets.IsSecret(payload.data(), int(payload.size()))) return std::nullopt;
+    return b;
 }
 
 std::string RecordedByteText(std::optional<BYTE> b, const char* format) {

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "core/WinTypes.h"
+#include "link/LinkFrameParser.h"
 
 // A record's secret: the bytes first to end (exclusive), counted from its first code
-// byte. The rule sees the record's bytes that were received (available, at least 2).
+// byte. The rule sees the record's bytes that were received (available, at least 2): as
+// they arrive, one more at each call, so what it reads lies before the secret.
 struct SecretSpan {
     int first = 0;
     int end = 0;
@@ -33,9 +35,45 @@ RecordedBytes RecordedRequest(const BYTE* payload, int length);
 // receiver knows; a secret is looked for at every offset, so that none is missed
 // whatever comes before it.
 RecordedBytes RecordedReplies(const BYTE* payload, int length);
-// Link frames among other bytes (a block of the ISDN session): the payload of each whole
-// frame as above.
+// Link frames among other bytes (a block of the ISDN session), each byte as a link
+// receiver would take it (below), from a receiver of its own.
 RecordedBytes RecordedFrames(const BYTE* bytes, int length, RecordKind kind);
+
+// A payload's bytes decided one at a time, each from the bytes up to it: a record's code
+// and offset are known before any secret byte of it arrives.
+class CPayloadSecrets {
+public:
+    explicit CPayloadSecrets(RecordKind kind) : m_kind(kind) {}
+    // A payload of length bytes begins.
+    void Start(int length);
+    // payload holds the count bytes received so far; whether the last of them is secret.
+    bool IsSecret(const BYTE* payload, int count);
+
+private:
+    struct RuledRecord {
+        int at;
+        SecretRule rule;
+    };
+    RecordKind m_kind;
+    int m_length = 0;
+    std::vector<RuledRecord> m_records;
+};
+
+// Link bytes as a link receiver reads them: one stream across the blocks that carry them,
+// parsed as the receiver parses them, each byte recorded as it arrives. A frame whose
+// bytes are split over several blocks is so masked as one; a copy goes on from where
+// this stream stands.
+class CRecordedLinkBytes {
+public:
+    explicit CRecordedLinkBytes(RecordKind kind) : m_secrets(kind) {}
+    std::optional<BYTE> Take(BYTE b);
+    void Reset() { m_parser.ResetReceiveState(); }
+
+private:
+    CLinkFrameParser m_parser;
+    CPayloadSecrets m_secrets;
+};
+
 // Bytes with nothing secret in them.
 RecordedBytes RecordedAsTheyAre(const BYTE* bytes, int length);
 

@@ -3,6 +3,7 @@
 // breaks anywhere is dropped and parsing resumes at the next 0xBA; the buffer holds
 // exactly one largest frame and is never written past.
 #include <functional>
+#include <span>
 
 #include "core/WinTypes.h"
 #include "link/LinkFrame.h"
@@ -24,6 +25,11 @@ public:
 
     int State() const { return m_state; }
     int BufferedCount() const { return m_count; }
+    // Whether the next byte is taken as a payload byte; the payload's announced length, and
+    // what has arrived of it (read while it arrives and right after its last byte).
+    bool InPayload() const { return m_state == 5; }
+    int PayloadLength() const { return m_length; }
+    std::span<const BYTE> PayloadSoFar() const { return {m_buffer + m_count - m_taken, m_taken}; }
 
 private:
     FrameHandler m_onFrame;

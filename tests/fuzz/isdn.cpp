@@ -11,12 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <unistd.h>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "capi/CapiDriver.h"
-#include "core/Paths.h"
 #include "isdn/CapiCoding.h"
 #include "isdn/IsdnBlockTransfer.h"
 #include "isdn/IsdnSession.h"
@@ -89,16 +87,11 @@ bool NextMessage(fuzz::Input& in) {
 
 // One session and block transfer for the whole run (their rings are large), brought back
 // to where a new call starts before each input. The session's LOG file, which resets its
-// state when opened as a call does, goes nowhere.
+// state when opened as a call does, is a file of the run's own folder, emptied each time.
 struct Isdn {
     // The trace is silenced: the protocol file that would take it is never open here, and
     // making its text for nothing cost more than the rest.
-    Isdn() : transfer(session) {
-        session.Capi().SetTraceCallback(nullptr);
-        const CString log = platform::MapPath(CIsdnSession::kLogFileName);
-        ::unlink(log.c_str());
-        if (::symlink("/dev/null", log.c_str()) != 0) std::abort();
-    }
+    Isdn() : transfer(session) { session.Capi().SetTraceCallback(nullptr); }
     void NewCall() {
         CCapiApplication& capi = session.Capi();
         capi.ReleaseCAPI();

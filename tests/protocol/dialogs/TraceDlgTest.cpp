@@ -94,6 +94,26 @@ TEST_F(TraceDlgFixture, UnwritableTraceFileShowsTheCannotOpenTextAndStillHides) 
     EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_cannot_open_file"));
 }
 
+// A link in the file's place is not followed: the file it names keeps its text and mode.
+TEST_F(TraceDlgFixture, ALinkInTheTraceFilesPlaceIsNotWrittenThrough) {
+    const QString own = QDir(host.workDir.path()).filePath("own.txt");
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    const QFileDevice::Permissions before = QFile::permissions(own);
+    ASSERT_TRUE(QFile::link(own, QDir(host.workDir.path()).filePath(CTraceDlg::kCloseFileName)));
+    SendTraceLine("a line");
+    ASSERT_TRUE(DrainPosted());
+    Dlg().OnClose();
+    EXPECT_FALSE(Dlg().IsShown());
+    EXPECT_EQ(boxes.LastText(), SabrelText("#:error_message_cannot_open_file"));
+    EXPECT_EQ(ReadFile("own.txt"), "mine\n");
+    EXPECT_EQ(QFile::permissions(own), before);
+}
+
 // A reader thread's trace line must not wait for a UI thread that is itself
 // waiting for the reader (closing a serial link joins its reader).
 TEST_F(TraceDlgFixture, WorkerLinesNeverWaitForTheWindowAndKeepTheirOrder) {

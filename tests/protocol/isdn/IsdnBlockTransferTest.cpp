@@ -31,6 +31,11 @@ Bytes Join(Bytes a, const Bytes& b) {
     return a;
 }
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size()) ++n;
+    return n;
+}
 
 // Blocks go in as the CAPI layer hands them to the session; no line is needed.
 class IsdnBlockTransferTest : public ::testing::Test {
@@ -105,6 +110,67 @@ TEST_F(IsdnBlockTransferTest, ASecretInTheTailOfASplitFrameIsNotWrittenDown) {
     for (const std::string& file : {LogFile(), ProtocolFile()}) {
         EXPECT_TRUE(Contains(file, "00 00 ** ** ** ** ")) << file;
         EXPECT_FALSE(Contains(file, "5 6 7 8")) << file;
+    }
+}
+
+// The link manager reads the DATA_MPB frames' data as one stream: a link frame whose
+// pieces travel in several DATA_MPB frames has its secret shown as "**" in every line of
+// the files, wherever the frame is cut.
+TEST_F(IsdnBlockTransferTest, ASecretInALinkFrameSplitOverDataMpbFramesIsNotWrittenDown) {
+    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
+    std::vector<BYTE> linkFrame;
+    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame));
+    for (size_t piece = 1; piece < linkFrame.size(); ++piece) {
+        SCOPED_TRACE(testing::Message() << "pieces of " << piece);
+        ASSERT_TRUE(m_session.OpenProtocolFile());
+        ASSERT_TRUE(m_session.OpenLogFile());
+        for (size_t at = 0; at < linkFrame.size(); at += piece)
+            Receive(DataMpb(Cut(linkFrame, at, std::min(linkFrame.size(), at + piece))));
+        Bytes read;
+        for (const Bytes& data : ReadAll()) read = Join(read, data);
+        EXPECT_EQ(read, linkFrame) << "the reader gets the bytes as sent";
+        // Each key once in the LOG file; in the protocol file as received and as read.
+        EXPECT_EQ(Count(LogFile(), "**"), 4) << LogFile();
+        EXPECT_EQ(Count(ProtocolFile(), "**"), 8) << ProtocolFile();
+    }
+}
+
+// A block of 2048 bytes or more is dropped, and the LOG file shows its first 2047: a link
+// frame there is masked as the bytes come, though it runs on past the cut, and as the
+// reading stands, though it began in a frame queued before.
+TEST_F(IsdnBlockTransferTest, ASecretInAnIgnoredBlockIsNotWrittenDown) {
+    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
+    std::vector<BYTE> linkFrame;
+    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame));
+    const size_t beforeKeys = 4 + 5;  // link frame header, record header
+    const Bytes filler(1000, 0x00);
+    // After two filler frames and a header, the keys end at byte 2046 and the frame's check
+    // byte is the first one cut.
+    const size_t lead = 2047 - 2 * (filler.size() + 6) - 5 - (beforeKeys + 4);
+    const struct {
+        const char* name;
+        Bytes queuedBefore;
+        Bytes block;
+    } cases[] = {
+        {"a frame across the cut", {},
+         Join(Join(DataMpb(filler), DataMpb(filler)), DataMpb(Join(Counting(int(lead)), linkFrame)))},
+        {"a frame begun before", DataMpb(Cut(linkFrame, 0, beforeKeys - 2)),
+         Join(Join(DataMpb(Cut(linkFrame, beforeKeys - 2, linkFrame.size())), DataMpb(filler)),
+              Join(DataMpb(filler), DataMpb(filler)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_session.OpenLogFile());
+        if (!c.queuedBefore.empty()) Receive(c.queuedBefore);
+        ASSERT_GE(c.block.size(), 2048u);
+        Receive(c.block);
+        EXPECT_EQ(m_transfer.QueuedFrames(), c.queuedBefore.empty() ? 0 : 1) << "the block is dropped";
+        const std::string log = LogFile();
+        const size_t ignored = log.find("IGNORED BLOCK : ");
+        ASSERT_NE(ignored, std::string::npos) << log;
+        EXPECT_EQ(Count(log.substr(ignored), "**"), 4) << log.substr(ignored);
+        EXPECT_FALSE(Contains(log, "5 6 7 8")) << log;
+        ReadAll();
     }
 }
 

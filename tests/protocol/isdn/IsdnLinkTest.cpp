@@ -2,7 +2,11 @@
 // through libcapi20, the simulated network and the system's ISDN peer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "protocol/PasswordItems.h"
@@ -221,4 +225,49 @@ TEST_F(IsdnLinkTest, PasswordsShowAsStarsInTheSessionFilesWhichOnlyTheUserMayRea
     }
     // The wire is untouched.
     EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 0x04, 1, 2, 3, 4}));
+}
+
+// The link manager reads the DATA_MPB frames' data as one stream. With the system's
+// frames written 6 bytes at a time, each piece its own DATA_MPB frame, PGM 162's answer
+// spans several of them: in every line of both files its password shows as "**".
+TEST_F(IsdnLinkTest, APasswordInAnAnswerSplitOverDataMpbFramesShowsAsStarsInTheSessionFiles) {
+    SimFaults faults;
+    faults.splitFrameBytes = 6;
+    faults.splitPauseMs = 0;
+    system.SetFaults(faults);
+    ConnectAndPassConsole();
+    LogOn();
+    ReadVersion();
+    SendPasswordItems(host);
+    ASSERT_FALSE(HasFatalFailure());
+    host.protocol.Close();
+
+    // The link bytes as each file shows them: the data of its DATA_MPB lines, in order.
+    const struct {
+        const char* file;
+        std::string text;
+        const char* label;
+    } files[] = {{"LOG", LogFile(), "DATA_MPB      : "}, {"protocol", ProtocolFile(), "\nFrom Buffer : "}};
+    for (const auto& f : files) {
+        std::vector<std::optional<BYTE>> linkBytes;
+        for (size_t at = 0; (at = f.text.find(f.label, at)) != std::string::npos;) {
+            at += std::strlen(f.label);
+            std::istringstream line(f.text.substr(at, f.text.find('\n', at) - at));
+            std::vector<std::optional<BYTE>> frame;
+            // "**", two hex digits, or (in the protocol file) a letter or digit; "<" and ">" mark.
+            for (std::string token; line >> token;) {
+                if (token == "**") frame.emplace_back();
+                else if (token.size() == 1 && token != "<" && token != ">") frame.emplace_back(BYTE(token[0]));
+                else if (token.size() == 2) frame.emplace_back(BYTE(std::stoi(token, nullptr, 16)));
+            }
+            if (frame.size() > 6) linkBytes.insert(linkBytes.end(), frame.begin() + 5, frame.end() - 1);
+        }
+        // PGM 162's read answer: code, count, item, status 0, then the password.
+        const std::vector<std::optional<BYTE>> answer = {0x24, 0x06, 0x06, 0x00, 0x00};
+        const auto found = std::search(linkBytes.begin(), linkBytes.end(), answer.begin(), answer.end());
+        ASSERT_GE(linkBytes.end() - found, 9) << "no read answer in the " << f.file << " file:\n" << f.text;
+        for (auto key = found + 5; key != found + 9; ++key)
+            EXPECT_FALSE(key->has_value()) << "a password byte in the " << f.file << " file:\n" << f.text;
+    }
+    EXPECT_EQ(boxes.Count(), 0);
 }

@@ -3,8 +3,11 @@
 // waits on the injected clock, which only the tests move.
 #include <capi20.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <future>
 #include <thread>
@@ -262,6 +265,51 @@ TEST(IsdnSessionNoDriverTest, OpeningWithoutIsdnDriverFailsWithMinusTwo) {
     CIsdnSession session;
     EXPECT_EQ(session.OpenIsdnSession("2001"), ISDN_OPEN_NO_CAPI);
     EXPECT_FALSE(session.IsOpen());
+}
+
+// The session's files are never written through a link: a link at the LOG or protocol
+// file's path to a file of the test's own leaves that file's text and mode as they were,
+// the refusal is said, and the session runs without that file.
+TEST_F(IsdnSessionTest, ALinkAtAFilesPathIsRefusedAndWhatItNamesIsLeftAsItWas) {
+    const CString own = platform::MapPath("C:\\own-file.txt");
+    for (const char* name : {CIsdnSession::kLogFileName, CIsdnSession::kProtocolFileName}) {
+        SCOPED_TRACE(name);
+        {
+            FILE* file = std::fopen(own, "w");
+            ASSERT_NE(file, nullptr);
+            std::fputs("mine\n", file);
+            std::fclose(file);
+        }
+        ASSERT_EQ(::chmod(own, 0644), 0);
+        const CString path = platform::MapPath(name);
+        ::unlink(path);
+        ASSERT_EQ(::symlink(own, path), 0);
+
+        testing::internal::CaptureStderr();
+        const int opened = m_session->OpenIsdnSession("2001");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(opened, ISDN_OPEN_OK) << "the session runs without the file";
+        EXPECT_EQ(m_session->CloseIsdnSession(), 0);
+
+        EXPECT_EQ(ReadTextFile(own.c_str()), "mine\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(own, &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        ASSERT_EQ(::lstat(path, &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is left as it was";
+        const std::string refused = std::string(path.c_str()) + " is a link, not a regular file";
+        if (name == CIsdnSession::kLogFileName) {
+            EXPECT_TRUE(Contains(ProtocolFile(), "LOG file not used, nothing is written to it : " + refused + "\n"))
+                << ProtocolFile();
+        } else {
+            // The protocol file is the trace: the refusal goes to the standard error.
+            EXPECT_TRUE(Contains(said, "ISDN protocol file not used, nothing is written to it: " + refused + "\n"))
+                << said;
+            EXPECT_TRUE(Contains(LogFile(), "START_ACK     : ")) << "the LOG file is written";
+        }
+        ::unlink(path);
+    }
+    ::unlink(own);
 }
 
 TEST(IsdnSessionTextTest, BlockBytesAsTheFilesShowThem) {

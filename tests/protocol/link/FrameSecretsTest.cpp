@@ -95,3 +95,24 @@ TEST(FrameSecretsTest, AByteFormatShowsASecretAsStarsAndKeepsTheRest) {
     for (const auto& c : cases) EXPECT_EQ(RecordedByteText(std::nullopt, c.format), c.shown) << c.format;
     EXPECT_EQ(RecordedByteText(BYTE(0xAB), "%02x  "), "ab  ");
 }
+
+// A receiver of link bytes decides each byte as it comes, from what came before it: the
+// password of PGM 162's answer is masked though the frame never ends, and a copy taken
+// part way goes on from there as the original does.
+TEST(FrameSecretsTest, LinkBytesAreMaskedAsTheyComeAndACopyGoesOnFromWhereItWasTaken) {
+    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
+    std::vector<BYTE> frame;
+    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), frame));
+    const size_t firstKey = 4 + 5;  // frame start, address and control; the record's header
+    CRecordedLinkBytes stream(RecordKind::Reply);
+    for (size_t i = 0; i < firstKey; ++i) EXPECT_EQ(stream.Take(frame[i]), frame[i]) << "byte " << i;
+    CRecordedLinkBytes copy = stream;
+    for (CRecordedLinkBytes* s : {&stream, &copy})
+        for (size_t i = firstKey; i < firstKey + 4; ++i) EXPECT_EQ(s->Take(frame[i]), std::nullopt) << "byte " << i;
+    // A request's code met among replies is no request.
+    CRecordedLinkBytes replies(RecordKind::Reply);
+    std::vector<BYTE> logOn;
+    const Bytes request = {0x20, 0x01, 0x04, 1, 2, 3, 4};
+    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, request.data(), int(request.size()), logOn));
+    for (const BYTE b : logOn) EXPECT_EQ(replies.Take(b), b);
+}

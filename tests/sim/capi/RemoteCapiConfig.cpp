@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/FileToWrite.h"
+
 CRemoteCapiConfig::CRemoteCapiConfig(int port) : m_home(std::make_unique<QTemporaryDir>()) {
     if (const char* home = std::getenv("HOME")) {
         m_hadHome = true;
@@ -15,7 +17,8 @@ CRemoteCapiConfig::CRemoteCapiConfig(int port) : m_home(std::make_unique<QTempor
     }
     if (!m_home->isValid()) return;
     const std::string folder = m_home->path().toStdString();
-    FILE* file = std::fopen((folder + "/.capi20rc").c_str(), "w");
+    FILE* file = platform::OpenFileToWrite((folder + "/.capi20rc").c_str(), platform::WriteMode::Empty, 0666)
+                     .TakeStream("w");
     if (!file) return;
     // libcapi20 drops the last character of every line, so every line ends with its newline.
     std::fprintf(file, "REMOTE rcapi 127.0.0.1 %d\nTRACELEVEL 0\n", port);

@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/FileToWrite.h"
 #include "core/WindowDirectory.h"
 #include "core/Wnd.h"
 
@@ -20,7 +21,7 @@ public:
         // The text arrives NUL-terminated; show where the NUL was.
         bool terminated = !text.empty() && text.back() == '\0';
         if (terminated) text.pop_back();
-        if (FILE* f = std::fopen(m_path.c_str(), "a")) {
+        if (FILE* f = platform::OpenFileToWrite(m_path.c_str(), platform::WriteMode::Append, 0666).TakeStream("a")) {
             std::fprintf(f, "%lu %s%s\n", static_cast<unsigned long>(cds->dwData), text.c_str(),
                          terminated ? "" : " (no NUL)");
             std::fclose(f);

@@ -9,16 +9,17 @@
 // with it follow). --write-database and --write-image make sample files for the transfer
 // tools and end.
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "capi/RemoteCapiServer.h"
+#include "core/FileToWrite.h"
 #include "capi/SimIsdnPeer.h"
 #include "core/SimSystem.h"
 #include "core/SimVersion.h"
@@ -60,10 +61,22 @@ int Usage() {
     return 2;
 }
 
+// Writes bytes into a new or emptied file, never through a link at its path; empty when
+// done, else what went wrong.
+std::string WriteFileBytes(const std::string& path, const std::vector<BYTE>& bytes) {
+    platform::FileToWrite opened = platform::OpenFileToWrite(path.c_str(), platform::WriteMode::Empty, 0666);
+    std::FILE* file = opened.TakeStream("wb");
+    if (!file) return opened.problem.IsEmpty() ? path + ": " + std::strerror(errno) : opened.problem.str();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written) return path + ": " + std::strerror(written ? errno : error);
+    return {};
+}
+
 // A database file as a download from this system makes it: the 176-byte header (creator
 // text, version text, the magic DE AD C0 DE, base and size, Flag1 0xE0 for the whole
 // database), then the database as it lies in memory.
-bool WriteDatabaseFile(const std::string& path, const SimTransferStore& store) {
+std::string WriteDatabaseFile(const std::string& path, const SimTransferStore& store) {
     std::vector<BYTE> file(176, 0);
     auto text = [&](size_t at, const std::string& value) {
         for (size_t i = 0; i < value.size() && i < 16; ++i) file[at + i] = BYTE(value[i]);
@@ -79,19 +92,15 @@ bool WriteDatabaseFile(const std::string& path, const SimTransferStore& store) {
     file[44] = 0xE0;
     const std::vector<BYTE> database = store.ReadDatabase(store.DbBase(), store.DbSize());
     file.insert(file.end(), database.begin(), database.end());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    return bool(out);
+    return WriteFileBytes(path, file);
 }
 
 // A software image as the MPB takes it: the magic "DOZIDERO", then 64 KB of a pattern.
-bool WriteImageFile(const std::string& path) {
+std::string WriteImageFile(const std::string& path) {
     std::vector<BYTE> image(64 * 1024);
     for (size_t i = 0; i < image.size(); ++i) image[i] = BYTE(i * 13 + (i >> 8));
     std::memcpy(image.data(), "DOZIDERO", 8);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    return bool(out);
+    return WriteFileBytes(path, image);
 }
 
 // Digit, point, digit, upper-case letter, lower-case letter.
@@ -158,12 +167,10 @@ int main(int argc, char** argv) {
         transferStore.SetFaults(faults);
     }
     if (!databaseFile.empty() || !imageFile.empty()) {
-        if (!databaseFile.empty() && !WriteDatabaseFile(databaseFile, transferStore)) {
-            std::fprintf(stderr, "varo-sim: cannot write %s: %s\n", databaseFile.c_str(), std::strerror(errno));
-            return 1;
-        }
-        if (!imageFile.empty() && !WriteImageFile(imageFile)) {
-            std::fprintf(stderr, "varo-sim: cannot write %s: %s\n", imageFile.c_str(), std::strerror(errno));
+        std::string problem = databaseFile.empty() ? "" : WriteDatabaseFile(databaseFile, transferStore);
+        if (problem.empty() && !imageFile.empty()) problem = WriteImageFile(imageFile);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "varo-sim: cannot write %s\n", problem.c_str());
             return 1;
         }
         return 0;

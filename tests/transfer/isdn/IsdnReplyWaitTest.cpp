@@ -1,6 +1,9 @@
 // The ISDN sessions' wait for an answer and the decoder of every received block.
 #include "ScriptedIsdnLink.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 using ControlFrame::Tool;
 
@@ -286,5 +289,48 @@ TEST(IsdnDisconnectAll, IdOfAConnectionThatIsGoneIsFreedWithoutWaiting) {
     EXPECT_EQ(capi.SessionSlot(0), -1);
     EXPECT_EQ(clock.NowMs(), 0);
     platform::SetClock(nullptr);
+}
+}  // namespace
+
+namespace {
+class IsdnSessionFilesTest : public IsdnLinkFixture {};
+
+// The session's protocol and output files are never written through a link: a link at
+// either path to a file of the test's own leaves that file as it was, the refusal is
+// said, and the session goes on without the file.
+TEST_F(IsdnSessionFilesTest, ALinkAtAFilesPathIsRefusedAndWhatItNamesIsLeftAsItWas) {
+    const std::string own = Path("own.txt");
+    std::ofstream(own) << "mine\n";
+    ASSERT_EQ(::chmod(own.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(own.c_str(), Path("remote.001").c_str()), 0);
+    ASSERT_EQ(::symlink(own.c_str(), Path("linked.prt").c_str()), 0);
+    const std::string refused = " is a link, not a regular file\n";
+
+    link = std::make_unique<ScriptedIsdnLink>(Tool::Mertok, ring);
+    link->StartSession({});
+    ASSERT_EQ(link->OpenProtocolFile(Path("remote.prt").c_str()), 1);
+    EXPECT_TRUE(link->OpenOutputFile(Path("remote.001").c_str())) << "the session goes on";
+    EXPECT_FALSE(link->HasOutput());
+    link->WriteOutput("output\n");
+    link->CloseFiles();
+    EXPECT_NE(ProtocolFile().find(" Output file not used, nothing is written to it : " + Path("remote.001") + refused),
+              std::string::npos)
+        << ProtocolFile();
+
+    // The protocol file is the trace: its refusal goes to the standard error.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(link->OpenProtocolFile(Path("linked.prt").c_str()), 1) << "the session goes on";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(link->IsTracing());
+    EXPECT_NE(said.find("ISDN protocol file not used, nothing is written to it: " + Path("linked.prt") + refused),
+              std::string::npos)
+        << said;
+    link->TracePrintf("trace\n");
+    link->CloseFiles();
+
+    EXPECT_EQ(Read("own.txt"), "mine\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 }  // namespace

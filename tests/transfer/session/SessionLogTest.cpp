@@ -200,4 +200,24 @@ TEST_F(SessionLogTest, ALineThatCannotBeTracedIsDroppedQuietly) {
     EXPECT_EQ(log.Slot(1), "kept in the ring");
 }
 
+// A link in the trace file's place is not written through, and that is said once.
+TEST_F(SessionLogTest, ALinkInTheTraceFilesPlaceIsNotWrittenThrough) {
+    const CString own = m_dir.path().toStdString() + "/own.txt";
+    {
+        QFile file(own.toQString());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mine\n");
+    }
+    ASSERT_TRUE(QFile::link(own.toQString(), TheTraceFile().Path().toQString()));
+    testing::internal::CaptureStderr();
+    CSessionLog log;
+    log.LogStatus("one");
+    log.LogStatus("two");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadLines(own), std::vector<std::string>{"mine"});
+    const std::string line = "Trace file not used, nothing is written to it: " + TheTraceFile().Path().str() +
+                             " is a link, not a regular file\n";
+    EXPECT_EQ(said, line);
+}
+
 }  // namespace

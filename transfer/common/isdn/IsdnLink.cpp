@@ -70,14 +70,17 @@ void CIsdnLink::StartSession(const IsdnTimingTable& timing) {
 }
 
 int CIsdnLink::OpenProtocolFile(const CString& path) {
-    if (m_protocolFile.Open(path)) return 1;
+    if (m_protocolFile.Open(path) != platform::FileOpening::Failed) return 1;
     TracePrintf("Can't open protocol-file !!\n");
     return 0;
 }
 
 bool CIsdnLink::OpenOutputFile(const CString& path) {
-    m_outputFile.reset(std::fopen(path, "w"));
-    return m_outputFile != nullptr;
+    platform::FileToWrite opened = OpenSessionFile(path, false);
+    m_outputFile.reset(opened.TakeStream("w"));
+    if (opened.outcome == platform::FileOpening::Refused)
+        TracePrintf(" Output file not used, nothing is written to it : %s\n", opened.problem.c_str());
+    return m_outputFile || opened.outcome == platform::FileOpening::Refused;
 }
 
 void CIsdnLink::CloseFiles() {

@@ -49,7 +49,10 @@ public:
     const IsdnTimingTable& Timing() const { return m_timing; }
     bool DetailedTrace() const { return m_timing.traceLevel < ISDN_TRACE_MINIMUM; }
 
-    // 1 when the file could be opened (then the CAPI trace goes there), else 0.
+    // Each file is opened never through a link. 0 (false) only when it cannot be opened
+    // at all; one refused (a link, not a regular file) stays closed, which is said, and
+    // the session goes on without it. While the protocol file is open the CAPI trace goes
+    // there.
     int OpenProtocolFile(const CString& path);
     bool OpenOutputFile(const CString& path);
     void CloseFiles();

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 
+#include "core/FileToWrite.h"
 #include "core/Paths.h"
 
 void CTraceFile::Configure(const char* nameFormat, const char* lineFormat, const CString& startFolder,
@@ -13,6 +14,7 @@ void CTraceFile::Configure(const char* nameFormat, const char* lineFormat, const
     std::lock_guard lock(m_lock);
     m_path = windowsPath.IsEmpty() ? CString() : platform::MapPath(windowsPath);
     m_lineFormat = lineFormat ? lineFormat : "";
+    m_refusalSaid = false;
 }
 
 CString CTraceFile::Path() const {
@@ -43,7 +45,12 @@ void CTraceFile::Write(const char* text) {
     gmtime_r(&seconds, &utc);
     const int ms = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
     const CString line = FormatLine(m_lineFormat, utc.tm_hour, utc.tm_min, utc.tm_sec, ms < 0 ? ms + 1000 : ms, text);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(m_path, "a"), &std::fclose);
+    platform::FileToWrite opened = platform::OpenFileToWrite(m_path, platform::WriteMode::Append, 0666);
+    if (opened.outcome == platform::FileOpening::Refused && !m_refusalSaid) {
+        std::fprintf(stderr, "Trace file not used, nothing is written to it: %s\n", opened.problem.c_str());
+        m_refusalSaid = true;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.TakeStream("a"), &std::fclose);
     if (!file) return;
     std::fputs(line, file.get());
 }

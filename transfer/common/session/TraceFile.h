@@ -1,7 +1,8 @@
 #pragma once
 // The run's trace file: every session step as one line stamped with the UTC time of day.
 // The file is opened and closed for each line, so it survives a crash of the program;
-// a line that cannot be written is dropped without a word.
+// a line that cannot be written is dropped without a word. It is never written through a
+// link, nor when it is not a regular file: that is said once on the standard error.
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -28,6 +29,7 @@ private:
     CString m_path;
     CString m_lineFormat;
     WallClock m_clock;
+    bool m_refusalSaid = false;
 };
 
 // The program's trace file.

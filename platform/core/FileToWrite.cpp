@@ -1,0 +1,74 @@
+#include "FileToWrite.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+FileToWrite Refused(const char* path, const struct stat& st) {
+    FileToWrite file;
+    file.outcome = FileOpening::Refused;
+    file.problem = CString::Formatted(S_ISLNK(st.st_mode) ? "%s is a link, not a regular file"
+                                                          : "%s is not a regular file",
+                                      path);
+    return file;
+}
+
+FileToWrite Failed(const char* path, const char* what, int error) {
+    FileToWrite file;
+    file.problem = CString::Formatted("%s cannot be %s: %s", path, what, std::strerror(error));
+    return file;
+}
+}  // namespace
+
+std::FILE* FileToWrite::TakeStream(const char* how) {
+    if (outcome != FileOpening::Opened || fd < 0) return nullptr;
+    std::FILE* stream = ::fdopen(fd, how);
+    if (!stream) ::close(fd);
+    fd = -1;
+    return stream;
+}
+
+FileToWrite OpenFileToWrite(const char* path, WriteMode how, mode_t mode, bool setMode) {
+    if (!path || !*path) return Failed("", "opened", ENOENT);
+    struct stat st{};
+    // What is there already is judged before it is opened: a device is never opened.
+    if (::lstat(path, &st) == 0 && !S_ISREG(st.st_mode)) return Refused(path, st);
+
+    // Emptied only once it is known to be a regular file. A link or a fifo put there in
+    // between is still not followed, nor waited on.
+    int flags = O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    flags |= how == WriteMode::Update ? O_RDWR : O_WRONLY;
+    if (how == WriteMode::Append) flags |= O_APPEND;
+    const int fd = ::open(path, flags, mode);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP && ::lstat(path, &st) == 0) return Refused(path, st);
+        return Failed(path, "opened", error);
+    }
+    auto fail = [&](FileToWrite result) {
+        ::close(fd);
+        return result;
+    };
+    if (::fstat(fd, &st) != 0) return fail(Failed(path, "read", errno));
+    if (!S_ISREG(st.st_mode)) return fail(Refused(path, st));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (how == WriteMode::Empty && ::ftruncate(fd, 0) != 0) return fail(Failed(path, "emptied", errno));
+
+    if (setMode && (::fchmod(fd, mode) != 0 || ::fstat(fd, &st) != 0 || (st.st_mode & 07777) != mode)) {
+        FileToWrite refused;
+        refused.outcome = FileOpening::Refused;
+        refused.problem = CString::Formatted("%s cannot be given mode %03o (it has %03o)", path, unsigned(mode),
+                                             unsigned(st.st_mode & 07777));
+        return fail(refused);
+    }
+    FileToWrite file;
+    file.outcome = FileOpening::Opened;
+    file.fd = fd;
+    return file;
+}
+
+}  // namespace platform
