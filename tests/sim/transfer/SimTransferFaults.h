@@ -66,12 +66,19 @@ struct SimTransferFaults {
     // transfer under way however fast the machine moves the rest.
     long long holdAfterData = -1;
     std::shared_ptr<std::atomic<bool>> holdRelease = std::make_shared<std::atomic<bool>>(false);
+    // Set once the system has stalled: a data phase that ignored holdAfterData would leave
+    // the watcher to race the transfer.
+    std::shared_ptr<std::atomic<bool>> holdBegun = std::make_shared<std::atomic<bool>>(false);
     static constexpr int kLongestHoldMs = 30000;
 
-    // Stalls the calling thread while the hold is due: when the data moved goes from
-    // `before` to `after` across holdAfterData.
+    // True when the data moved goes from `before` to `after` across holdAfterData.
+    bool HoldDue(long long before, long long after) const {
+        return holdAfterData >= 0 && before < holdAfterData && after >= holdAfterData;
+    }
+    // Stalls the calling thread while the hold is due.
     void HoldIfDue(long long before, long long after) const {
-        if (holdAfterData < 0 || before >= holdAfterData || after < holdAfterData) return;
+        if (!HoldDue(before, after)) return;
+        *holdBegun = true;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestHoldMs);
         while (!*holdRelease && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -519,12 +519,18 @@ void SimZmodemDataPhase::SendWindow(SimSession& session, bool withHeader) {
             CountData(session, n);
             return;
         }
-        m_faults.HoldIfDue(m_moved, m_moved + (long long)n);
+        const long long before = m_moved;
         m_moved += (long long)n;
+        if (m_faults.HoldDue(before, m_moved)) {
+            // The hold comes once the data has passed: the window so far goes out first.
+            Write(session, out);
+            out.clear();
+            m_faults.HoldIfDue(before, m_moved);
+        }
         if (last) break;
     }
     m_windowEnd = DWORD(at);
-    Write(session, out);
+    if (!out.empty()) Write(session, out);
 }
 
 void SimZmodemDataPhase::Write(SimSession& session, const std::vector<BYTE>& bytes) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -52,8 +53,12 @@ public:
     // megabyte in less.
     void HoldHalfWay(SimTransferFaults& faults, long long total) {
         faults.holdAfterData = total / 2;
+        m_holdBegun = faults.holdBegun;
         OnUnderWay([release = faults.holdRelease] { *release = true; });
     }
+    // False when a hold was asked for and the system never stalled: then nothing kept the
+    // transfer from finishing between two refreshes of the step.
+    bool HoldMet() const { return !m_holdBegun || *m_holdBegun; }
 
     const std::vector<ProgressTick>& Ticks() const { return m_ticks; }
     bool Ended() const { return m_ended; }
@@ -100,6 +105,7 @@ private:
     QPointer<QWidget> m_widget;
     std::string m_picture;
     std::function<void()> m_underWay;
+    std::shared_ptr<std::atomic<bool>> m_holdBegun;
     std::unique_ptr<QTimer> m_timer;
     std::vector<ProgressTick> m_ticks;
     ProgressTick m_final;
@@ -111,6 +117,7 @@ private:
 // tick (barTotal 0: the bar is left alone, at 0).
 inline void ExpectWholeTransferShown(const ProgressWatch& watch, long long total, long long barTotal) {
     ASSERT_TRUE(watch.Ended()) << "the session's end was never seen";
+    EXPECT_TRUE(watch.HoldMet()) << "the system's data phase never held the transfer half-way";
     const auto& ticks = watch.Ticks();
     bool halfWay = false;
     for (std::size_t i = 0; i < ticks.size(); ++i) {

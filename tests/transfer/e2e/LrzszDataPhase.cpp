@@ -16,7 +16,7 @@ constexpr const char* SENT = "DB.BIN";
 }  // namespace
 
 LrzszDataPhase::LrzszDataPhase(const SimTransferBlock& block, SimTransferStore& store)
-    : m_block(block), m_store(store) {}
+    : m_block(block), m_store(store), m_faults(store.Faults()) {}
 
 LrzszDataPhase::~LrzszDataPhase() {
     // A phase cut short (a dropped line) ends the child and its reader.
@@ -70,6 +70,7 @@ int LrzszDataPhase::Receive(SimSession&, const BYTE* bytes, int count) {
         if (n <= 0) break;
         sent += int(n);
     }
+    if (m_block.service != DOWNLOAD) Moved(sent);
     return count;
 }
 
@@ -86,8 +87,17 @@ void LrzszDataPhase::Pump(SimSession& session) {
         if (seen.find(FIN) != std::string::npos) m_finished = true;
         if (seen.size() > FIN.size()) seen.erase(0, seen.size() - FIN.size());
         session.Write(piece, int(n));
+        if (m_block.service == DOWNLOAD) Moved(int(n));
     }
     Finish();
+}
+
+// lrzsz's frames are not read here: the bytes going the data's way stand for the data
+// (a few per cent more, for the headers and escapes), counted once they have passed.
+void LrzszDataPhase::Moved(int count) {
+    const long long before = m_moved;
+    m_moved += count;
+    m_faults.HoldIfDue(before, m_moved);
 }
 
 // Once, whoever comes first: the child's end, and what it received stored.

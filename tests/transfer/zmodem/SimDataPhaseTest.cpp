@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "transfer/LinkPair.h"
@@ -126,8 +127,9 @@ protected:
     // A block in the middle of the database, a few sub-packets long with a short tail.
     Block MidBlock(DWORD size = 5 * 1024 + 77) { return {Store().DbBase() + 0x300, size}; }
 
-    // The tools' transfer object on the connection.
-    int RunOurs(bool sending, const fs::path& path, std::int32_t size) {
+    // The tools' transfer object on the connection; `during` looks at it while it runs.
+    int RunOurs(bool sending, const fs::path& path, std::int32_t size,
+                const std::function<void(CZmodemTransfer&)>& during = {}) {
         CFdTransport link(m_fd);
         CZmodemTransfer transfer;
         ZmodemTuning tuning;
@@ -139,6 +141,7 @@ protected:
             transfer.StartSend(&link, path.c_str(), TRANSPORT_LAN);
         else
             transfer.StartReceive(&link, path.c_str(), TRANSPORT_LAN);
+        if (during) during(transfer);
         if (!transfer.WaitForEnd(kTransferLimitMs)) {
             transfer.Cancel();
             transfer.WaitForEnd();
@@ -256,6 +259,45 @@ TEST_F(SimDataPhaseTest, DroppedLineFailsAndKeepsTheDatabase) {
         ASSERT_NO_FATAL_FAILURE(StartService(service, block));
         EXPECT_NE(RunOurs(service == kUpload, file, std::int32_t(block.size)), ZMODEM_SUCCESS);
         EXPECT_TRUE(Store().ReadDatabase(Store().DbBase(), Store().DbSize()) == before);
+        ::close(m_fd);
+        m_fd = -1;
+        m_server.reset();
+    }
+}
+
+// A hold stalls the line once that many data bytes have passed, either way: the tool has
+// them while the system waits, even inside a window of sub-packets, and the transfer ends
+// whole once the hold is let go.
+TEST_F(SimDataPhaseTest, AHoldStallsTheLineOnceItsDataHavePassed) {
+    for (BYTE service : {kDownload, kUpload}) {
+        SCOPED_TRACE(service == kDownload ? "download" : "upload");
+        Start("VARO-S");
+        SimTransferFaults faults;
+        faults.holdAfterData = 3000;  // inside the first window
+        Store().SetFaults(faults);
+        const Block block = MidBlock(40 * 1024);
+        const fs::path file = m_scratch.Path() / "data.bin";
+        const Bytes data = RandomBytes(block.size, 5);
+        ASSERT_TRUE(WriteFile(file, service == kDownload ? Bytes() : data));
+        ASSERT_NO_FATAL_FAILURE(StartService(service, block));
+        const auto held = [&](CZmodemTransfer& transfer) {
+            const auto until = [](const std::function<bool()>& done) {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!done() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return done();
+            };
+            EXPECT_TRUE(until([&] { return faults.holdBegun->load(); })) << "the system never held";
+            EXPECT_TRUE(until([&] { return transfer.GetProgress().currentBytes >= faults.holdAfterData; }))
+                << "the tool has " << transfer.GetProgress().currentBytes << " bytes while the system holds";
+            EXPECT_TRUE(transfer.IsRunning()) << "the transfer ended while the system held";
+            *faults.holdRelease = true;
+        };
+        EXPECT_EQ(RunOurs(service == kUpload, file, std::int32_t(block.size), held), ZMODEM_SUCCESS);
+        if (service == kDownload)
+            EXPECT_EQ(ReadFile(file), Store().ReadDatabase(block.address, block.size));
+        else
+            EXPECT_EQ(Store().ReadDatabase(block.address, block.size), data);
         ::close(m_fd);
         m_fd = -1;
         m_server.reset();
