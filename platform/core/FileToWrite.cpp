@@ -56,8 +56,7 @@ FileToWrite OpenFileToWrite(const char* path, WriteMode how, mode_t mode, bool s
     if (::fstat(fd, &st) != 0) return fail(Failed(path, "read", errno));
     if (!S_ISREG(st.st_mode)) return fail(Refused(path, st));
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (how == WriteMode::Empty && ::ftruncate(fd, 0) != 0) return fail(Failed(path, "emptied", errno));
-
+    // The mode first: a file that cannot be given it (another user's) is left as it was.
     if (setMode && (::fchmod(fd, mode) != 0 || ::fstat(fd, &st) != 0 || (st.st_mode & 07777) != mode)) {
         FileToWrite refused;
         refused.outcome = FileOpening::Refused;
@@ -65,6 +64,7 @@ FileToWrite OpenFileToWrite(const char* path, WriteMode how, mode_t mode, bool s
                                              unsigned(st.st_mode & 07777));
         return fail(refused);
     }
+    if (how == WriteMode::Empty && ::ftruncate(fd, 0) != 0) return fail(Failed(path, "emptied", errno));
     FileToWrite file;
     file.outcome = FileOpening::Opened;
     file.fd = fd;

@@ -18,8 +18,8 @@ enum class WriteMode {
 
 enum class FileOpening {
     Opened,
-    // Nothing was written: the path is a link or not a regular file (left untouched), or
-    // the mode asked for could not be set (an emptied file is left empty).
+    // Nothing was written: the path is a link or not a regular file, or the mode asked
+    // for could not be set; what is there is left untouched.
     Refused,
     Failed,  // cannot be opened or made (no such folder, no right to it)
 };

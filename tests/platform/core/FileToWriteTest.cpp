@@ -121,8 +121,8 @@ TEST_F(FileToWriteTest, AModeAskedForIsSetOnTheFileFoundOrItIsNotTaken) {
 
     EXPECT_EQ(WriteThrough(PathOf("no-such-folder/x"), WriteMode::Empty, 0600, true, "new"), FileOpening::Failed);
 
-    // A file of another user cannot be given a mode by this one: it is emptied, and nothing
-    // is written into it. Only root can make such a file and become another user.
+    // A file of another user cannot be given a mode by this one: it is left as it was,
+    // neither emptied nor written into. Only root can make such a file and become another user.
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to play another user";
     const std::string shared = PathOf("shared.log");
     Write(shared, "old", 0666);
@@ -138,6 +138,6 @@ TEST_F(FileToWriteTest, AModeAskedForIsSetOnTheFileFoundOrItIsNotTaken) {
             std::_Exit(outcome == FileOpening::Refused ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "shared.log cannot be given mode 600 \\(it has 666\\)");
-    EXPECT_EQ(Read(shared), "");
+    EXPECT_EQ(Read(shared), "old");
     EXPECT_EQ(ModeOf(shared) & 07777, 0666u);
 }
