@@ -2,6 +2,7 @@
 // are regular files: what a link names, and whatever else stands at the path, is left as
 // it was; a mode asked for is set on the file opened or nothing is written.
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,9 +125,13 @@ TEST_F(FileToWriteTest, AModeAskedForIsSetOnTheFileFoundOrItIsNotTaken) {
     // A file of another user cannot be given a mode by this one: it is left as it was,
     // neither emptied nor written into. Only root can make such a file and become another user.
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to play another user";
-    const std::string shared = PathOf("shared.log");
+    // In the system's temporary folder, which the other user can reach: the test program's
+    // own temporary folder is its owner's alone.
+    QTemporaryDir sharedDir(QStringLiteral(P_tmpdir "/file-to-write-XXXXXX"));
+    ASSERT_TRUE(sharedDir.isValid());
+    const std::string shared = (fs::path(sharedDir.path().toStdString()) / "shared.log").string();
     Write(shared, "old", 0666);
-    ::chmod(m_dir.path().toLocal8Bit().constData(), 0777);
+    ::chmod(sharedDir.path().toLocal8Bit().constData(), 0777);
     // Forked where it stands, so that the child works on this test's files.
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
