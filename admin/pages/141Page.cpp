@@ -1,6 +1,7 @@
 #include "141Page.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "CoLineIds.h"
@@ -70,25 +71,20 @@ std::vector<int> CCoLinePage::StatusCodes() const {
     return codes;
 }
 
-std::optional<CByteArray> CCoLinePage::StatusBytes() const {
+template <class T>
+std::optional<CTypedArray<T>> CCoLinePage::FittedCodes(size_t rows) const {
     const std::vector<int> codes = StatusCodes();
-    CByteArray bytes;
-    for (size_t row = 0; row < codes.size(); ++row) {
-        if (ChoiceTable(int(row))) bytes.Add(BYTE(codes[row]));
-        else if (!AppendFitting(bytes, codes[row])) return std::nullopt;
+    CTypedArray<T> values;
+    for (size_t row = 0; row < std::min(codes.size(), rows); ++row) {
+        if (ChoiceTable(int(row))) values.Add(T(codes[row]));
+        else if (!AppendFitting(values, codes[row])) return std::nullopt;
     }
-    return bytes;
+    return values;
 }
 
-std::optional<CWordArray> CCoLinePage::StatusValues(int rows) const {
-    const std::vector<int> codes = StatusCodes();
-    CWordArray words;
-    for (size_t row = 0; row < codes.size() && int(row) < rows; ++row) {
-        if (ChoiceTable(int(row))) words.Add(WORD(codes[row]));
-        else if (!AppendFitting(words, codes[row])) return std::nullopt;
-    }
-    return words;
-}
+std::optional<CByteArray> CCoLinePage::StatusBytes() const { return FittedCodes<BYTE>(SIZE_MAX); }
+
+std::optional<CWordArray> CCoLinePage::StatusValues(int rows) const { return FittedCodes<WORD>(size_t(rows)); }
 
 int CCoLinePage::CodeOf(int row, const CString& text) const {
     if (const std::optional<int> read = UntouchedCode(row)) return *read;

@@ -81,6 +81,9 @@ public:
 
 private:
     int CodeOf(int row, const CString& text) const;
+    // The codes of the first rows, as StatusBytes and StatusValues take them.
+    template <class T>
+    std::optional<CTypedArray<T>> FittedCodes(size_t rows) const;
 
     CoLineCodes m_codes;
 };
