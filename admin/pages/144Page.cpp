@@ -1,5 +1,7 @@
 #include "144Page.h"
 
+#include <optional>
+
 #include "core/MessageBox.h"
 #include "CoLineIds.h"
 #include "resources/ResourceIds.h"
@@ -149,13 +151,14 @@ void C144Page::EditHuntGroup(int mode, int group) {
     CStringArray refused;
     for (const char* c : {"P", "E", "p", "e"}) refused.Add(c);
     if (!CheckDigits(dlg.m_value, refused)) return;
-    // Read up to INT_MAX, never wrapped onto a group by the low bits of a longer number.
-    const int number = ToInt(dlg.m_value);
-    if (!Logon().IsValidStationGroup(number)) {
+    // The digit check lets "D", "#" and "*" by: a text that is no number ("5D") is no group,
+    // never its leading digits; nor is a number past an int, never wrapped onto a group.
+    const std::optional<int> number = WholeNumber(dlg.m_value);
+    if (!number || !Logon().IsValidStationGroup(*number)) {
         AfxMessageBox("Enter valid station group number");
         return;
     }
-    Write(mode, kHuntGroup, CWordArray{WORD(number)});
+    Write(mode, kHuntGroup, CWordArray{WORD(*number)});
 }
 
 void C144Page::EditMessage(int mode, int message, int markerRead) {
@@ -173,14 +176,14 @@ void C144Page::EditMessage(int mode, int message, int markerRead) {
         text = text.Left(text.GetLength() - 1);
         marker = kMessageMarker;
     }
-    // A "#" inside the number is no digit of it: the number ends there. A longer number
-    // reads as INT_MAX, past the limit, not as its low bits.
-    const int number = ToInt(text);
-    if (number < 0 || number > kMostMessage) {
+    // Only a trailing "#" is the marker: a text left that is no number ("7D", "12#3") is no
+    // message, never its leading digits; nor is a number past an int, never its low bits.
+    const std::optional<int> number = WholeNumber(text);
+    if (!number || *number < 0 || *number > kMostMessage) {
         AfxMessageBox("Limit Exceed");
         return;
     }
-    Write(mode, kVmibMessage, CWordArray{WORD(number), marker});
+    Write(mode, kVmibMessage, CWordArray{WORD(*number), marker});
 }
 
 void C144Page::Write(int mode, WORD type, CWordArray values) {

@@ -1,6 +1,6 @@
 #include "146Page.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "core/MessageBox.h"
 #include "CoLineIds.h"
@@ -16,9 +16,6 @@ constexpr BYTE kMsnTableEmptyRead = 255;
 constexpr BYTE kMsnTableEmptyWritten = 254;
 constexpr int kHighestMsnTable = 253;
 constexpr int kLeastPause = 2, kMostPause = 32;
-
-// The leading decimal number of a text; 0 when it has none.
-int LeadingNumber(const CString& text) { return std::atoi(static_cast<const char*>(text)); }
 
 int HighestCoLine(const CLogonState& logon) { return GetModelCapacity(logon.GetSystemCategory()).highestCoLine; }
 
@@ -139,14 +136,15 @@ int C147Page::ApplyData() {
             data.Add(kMsnTableEmptyWritten);
             continue;
         }
-        // 254 and 255 stand for an empty table; a larger number has no byte to go in, and a
-        // negative one would go as its low bits (-1 as 255, an empty table).
-        const int table = LeadingNumber(text);
-        if (table < 0 || table > kHighestMsnTable) {
+        // 254 and 255 stand for an empty table; a larger number has no byte to go in, a
+        // negative one would go as its low bits (-1 as 255, an empty table), and a text that
+        // is no number ("1a", "abc") would go as its leading digits or as table 0.
+        const std::optional<int> table = WholeNumber(text);
+        if (!table || *table < 0 || *table > kHighestMsnTable) {
             AfxMessageBox("Enter the valid MSN table number!!");
             return FALSE;
         }
-        data.Add(BYTE(table));
+        data.Add(BYTE(*table));
     }
     m_write = data;
     const int sent = SendRange(kOperationWrite, m_from, m_to, {});
@@ -187,15 +185,16 @@ int C149Page::ApplyData() {
         AfxMessageBox("Enter the Preset Pause value(02~32)!\n");
         return FALSE;
     }
-    const int value = LeadingNumber(pause);
-    if (value < kLeastPause || value > kMostPause) {
+    // A text that is no number ("5x", "3 ") is no pause, never its leading digits.
+    const std::optional<int> value = WholeNumber(pause);
+    if (!value || *value < kLeastPause || *value > kMostPause) {
         AfxMessageBox("Enter the valid timer value.\n");
         SetDlgItemText(kPresetPause, m_pauseShown);
         return FALSE;
     }
-    m_pause = value;
+    m_pause = *value;
     const int sent = SendRange(kOperationWrite, m_from, m_to, delayDial);
-    if (sent != -1) m_pauseShown = FormatInt(value);
+    if (sent != -1) m_pauseShown = FormatInt(*value);
     return sent == -1 ? FALSE : TRUE;
 }
 

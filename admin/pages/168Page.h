@@ -32,6 +32,9 @@ inline constexpr EntryTable k168Table = {.list = 1118, .heading = "Flex Button",
     .remove = 1124, .removeText = "Remove Control Contact", .cleared = 0, .clearedCount = 3, .names = "168"};
 
 inline constexpr const char* kSelectContactType = "Select Contact Type";
+// The type value the request carries the station with, in two bytes; any other type's value
+// goes in one byte.
+inline constexpr int k168StationKind = 1;
 
 class C168Page : public CEntryTablePage {
 public:
@@ -67,6 +70,20 @@ protected:
             pDX->PrepareEditCtrl(k168Station);
             pDX->Fail();
         }
+    }
+    // The disabled edit of another type still holds what was typed for a station, and goes
+    // out as that type's one byte: a text that is no number, or a number past the field the
+    // chosen type sends, is refused with nothing written (300 would go as 44).
+    bool CheckEntry(int, const std::vector<CString>& texts) override {
+        const int type = StationTypes() ? StationTypes()->IndexOfName(texts[0].c_str()) : -1;
+        const char* field = k168Fields[1].prompt;
+        const std::optional<int> value = WholeNumber(texts[1]);
+        if (!value) {
+            AfxMessageBox(CString::Formatted("%s: '%s' is not a number", field, texts[1].c_str()));
+            return false;
+        }
+        const bool station = type >= 0 && StationTypes()->ValueAt(type) == k168StationKind;
+        return CheckRange(*value, 0, station ? 0xFFFF : 0xFF, field);
     }
     // Only a contact of the station type shows its station.
     void ShowingEntry(std::vector<CString>& texts) override {

@@ -7,6 +7,7 @@
 #include "engine/ProtocolMessages.h"
 #include "shell/GatewayStationGroup.h"
 #include "shell/LogonSession.h"
+#include "shell/PageHelpers.h"
 #include "ui/ListCtrl.h"
 
 namespace {
@@ -180,13 +181,16 @@ void C191Page::OnReplyDialog(int read) {
 
 int C191Page::SendAttributes(int read, int op, int groupIndex, const std::vector<int>& values) {
     CGatewayStationGroup& gateway = Services().StationGroupGateway();
+    // The dialogs have refused what does not fit; nothing is cut here either.
     if (read == Pickup) {
         CByteArray bytes;
-        for (int value : values) bytes.Add(BYTE(value));
+        for (int value : values)
+            if (!AppendFitting(bytes, value)) return -1;
         return gateway.RequestSTNGPickupGroupAttribute(op, groupIndex, bytes);
     }
     CWordArray words;
-    for (int value : values) words.Add(WORD(value));
+    for (int value : values)
+        if (!AppendFitting(words, value)) return -1;
     switch (read) {
     case CircularTerminal: return gateway.RequestSTNGCircularTerminalGroup(op, groupIndex, words);
     case Ucd: return gateway.RequestSTNGUCDGroupAttribute(op, groupIndex, words);

@@ -215,6 +215,11 @@ void CGroupAttrDlg::OnOK() {
         }
     }
     if (!CheckValues(values)) return;
+    // A value no check bounds (the number of a destination kind no list entry stands for,
+    // kept unchecked) must still fit its field on the wire, never cut there (70000 as 4464).
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (IsGroupAttrPresent(m_logon, m_fields[i]) && !CheckRange(values[i], 0, m_highestWritten, m_fields[i].label))
+            return;
     m_values.values = values;
     m_values.text = m_editedText;
     m_written.clear();
@@ -275,4 +280,6 @@ CVmAttrDlg::CVmAttrDlg(const CLogonState& logon, CWnd* parent)
     : CGroupAttrDlg(IDD_VM_ATTR, kVmFields, logon, false, parent) {}
 
 CPickupTypeAttrDlg::CPickupTypeAttrDlg(const CLogonState& logon, CWnd* parent)
-    : CGroupAttrDlg(IDD_PICKUP_TYPE_ATTR, kPickupFields, logon, false, parent) {}
+    : CGroupAttrDlg(IDD_PICKUP_TYPE_ATTR, kPickupFields, logon, false, parent) {
+    m_highestWritten = 0xFF;
+}

@@ -191,6 +191,8 @@ protected:
     std::span<const GroupAttrField> m_fields;
     const CLogonState& m_logon;
     bool m_huntDialog;
+    // The most a value's field on the wire holds: 16 bits, a byte in the pick-up item.
+    int m_highestWritten = 0xFFFF;
     // The numbers of the edits, and the text of a StationText field, as OK took them.
     std::vector<int> m_edited;
     CString m_editedText;

@@ -130,15 +130,26 @@ TEST_P(CoLineRangePagesPerModel, MsnTablesAreWrittenWithEmptiesAs254AndReadBack)
     Png(*page, "147");
 
     for (int t = 0; t < kMsnTables; ++t) d.SetText(kFirstMsnTable + t, "");
-    d.SetText(kFirstMsnTable + 1, "300");
-    boxes.Clear();
-    EXPECT_EQ(page->ApplyData(), FALSE);
-    EXPECT_EQ(boxes.LastText(), "Enter the valid MSN table number!!") << "300 would go as 44";
-    d.SetText(kFirstMsnTable + 1, "-1");
-    boxes.Clear();
-    EXPECT_EQ(page->ApplyData(), FALSE);
-    EXPECT_EQ(boxes.LastText(), "Enter the valid MSN table number!!") << "-1 would go as 255, an empty table";
+    // A table no byte holds, or a text that is no number, is refused whole: never its low
+    // bits (300 as 44, -1 as 255, an empty table), nor its leading digits ("1a" as table
+    // 1, "abc" as table 0).
+    const Bytes held = StoredAt(kMsn, kFrom);
+    for (const char* typed : {"300", "-1", "1a", "abc", "5x", "3 ", " 3"}) {
+        d.SetText(kFirstMsnTable + 1, typed);
+        boxes.Clear();
+        EXPECT_EQ(page->ApplyData(), FALSE) << typed;
+        EXPECT_EQ(BoxTexts(), (std::vector<CString>{"Enter the valid MSN table number!!"})) << typed;
+        EXPECT_EQ(d.Text(kFirstMsnTable + 1), typed) << "the table as typed";
+    }
     EXPECT_EQ(WritesOf(kMsn), 0u);
+    EXPECT_EQ(StoredAt(kMsn, kFrom), held);
+    // Whole numbers up to 253 are written as they stand.
+    for (const char* typed : {"0", "253"}) {
+        d.SetText(kFirstMsnTable + 1, typed);
+        PressApply(kCategory);
+        EXPECT_EQ(boxes.LastText(), kSuccess) << typed;
+        EXPECT_EQ(LastWrite(kMsn), RangeThen({254, BYTE(std::stoi(typed)), 254, 254, 254, 254, 254, 254, 254, 254}));
+    }
     d.SetText(kFirstMsnTable, "5");
     d.SetText(kFirstMsnTable + 1, "17");
     PressApply(kCategory);
@@ -173,16 +184,19 @@ TEST_P(CoLineRangePagesPerModel, Ac15PauseIsCheckedAndWritten) {
         const char* message;
         const char* after;
     };
-    for (const Refusal& r : {Refusal{"1", "Enter the valid timer value.\n", "12"},
-                             Refusal{"33", "Enter the valid timer value.\n", "12"},
+    // A text that is no number is no pause, never its leading digits ("5x" as 5).
+    constexpr const char* kTimer = "Enter the valid timer value.\n";
+    for (const Refusal& r : {Refusal{"1", kTimer, "12"}, Refusal{"33", kTimer, "12"}, Refusal{"5x", kTimer, "12"},
+                             Refusal{"3 ", kTimer, "12"}, Refusal{"ab", kTimer, "12"}, Refusal{"-5", kTimer, "12"},
                              Refusal{"", "Enter the Preset Pause value(02~32)!\n", ""}}) {
         boxes.Clear();
         d.SetText(kPresetPause, r.pause);
         EXPECT_EQ(page->ApplyData(), FALSE) << r.pause;
-        EXPECT_EQ(boxes.LastText(), r.message) << r.pause;
+        EXPECT_EQ(BoxTexts(), (std::vector<CString>{r.message})) << r.pause;
         EXPECT_EQ(d.Text(kPresetPause), r.after) << "the pause after refusing " << r.pause;
     }
     EXPECT_EQ(WritesOf(kAc15), 0u);
+    EXPECT_EQ(StoredAt(kAc15, kFrom), (Bytes{1, 12}));
     d.ChooseComboIndex(1553, 0);
     for (const char* pause : {"2", "32"}) {
         d.SetText(kPresetPause, pause);

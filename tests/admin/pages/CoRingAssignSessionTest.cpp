@@ -223,10 +223,15 @@ TEST_P(CoRingAssignPerModel, HuntGroupIsCheckedWrittenAndReadBack) {
     EXPECT_EQ(boxes.LastText(), "Enter valid station group number");
     Mode(*page, 1, 1, Entry("Enter Hunt Group Number", groupText.c_str(), "P"), IDD_VALUE_ENTRY, false);
     EXPECT_EQ(boxes.LastText(), "'P' is not valid digit");
-    // Digits past an int are no group, not the group their low bits make.
-    const std::string wrapped = std::to_string(4294967296LL + group);
-    Mode(*page, 1, 1, Entry("Enter Hunt Group Number", groupText.c_str(), wrapped.c_str()), IDD_VALUE_ENTRY, false);
-    EXPECT_EQ(boxes.LastText(), "Enter valid station group number");
+    // Digits past an int are no group, not the group their low bits make; dial characters
+    // the digit check lets by make a text that is no group, not its leading digits.
+    const Bytes held = Store().Get({kRingAssign, 1, kRangeFrom});
+    for (const std::string& typed : {std::to_string(4294967296LL + group), groupText + "D", groupText + "#",
+                                     groupText + "*", "#" + groupText}) {
+        Mode(*page, 1, 1, Entry("Enter Hunt Group Number", groupText.c_str(), typed), IDD_VALUE_ENTRY, false);
+        EXPECT_EQ(boxes.LastText(), "Enter valid station group number") << typed;
+    }
+    EXPECT_EQ(Store().Get({kRingAssign, 1, kRangeFrom}), held) << "a refused group reached the system";
 }
 
 TEST_P(CoRingAssignPerModel, VmibMessageTakesATrailingHashAsItsMarker) {
@@ -243,15 +248,23 @@ TEST_P(CoRingAssignPerModel, VmibMessageTakesATrailingHashAsItsMarker) {
         {"", true, 0, 255, nullptr},      {"71", false, 0, 0, "Limit Exceed"},
         {"1*", false, 0, 0, "'*' is not valid digit"},
         {"4294967308", false, 0, 0, "Limit Exceed"},  // past an int, not message 12
+        // Only a trailing "#" is the marker: what is left must be a whole number, never its
+        // leading digits.
+        {"7D", false, 0, 0, "Limit Exceed"},          {"12#3", false, 0, 0, "Limit Exceed"},
+        {"1#2#", false, 0, 0, "Limit Exceed"},        {"D", false, 0, 0, "Limit Exceed"},
+        {"70#", true, 70, 12, nullptr},               {"0", true, 0, 255, nullptr},
+        {"#", true, 0, 12, nullptr},
     };
     std::string shown;
     for (const Entered& c : cases) {
+        const Bytes held = Store().Get({kRingAssign, 2, kRangeFrom});
         Mode(*page, 2, 2, Entry("Enter VMIB Message", shown, c.typed), IDD_VALUE_ENTRY, c.written);
         if (c.written) {
             EXPECT_EQ(LastWrite(), (Bytes{0, kRangeFrom, 0, kRangeTo, 0, 2, c.message, c.marker})) << c.typed;
             shown = std::to_string(c.message) + (c.marker == 12 ? "#" : "");
         } else {
             EXPECT_EQ(boxes.LastText(), c.message_) << c.typed;
+            EXPECT_EQ(Store().Get({kRingAssign, 2, kRangeFrom}), held) << c.typed << " reached the system";
         }
     }
 }

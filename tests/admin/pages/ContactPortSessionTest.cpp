@@ -128,19 +128,49 @@ TEST_P(ContactPortSession, Pgm168ListsTheContactsAndWritesEachFromItsDialog) {
     EXPECT_EQ(LastWrite(kContact).data, (Bytes{3, 0, 0}));
     EXPECT_EQ(Row(d, kContacts, 3, 3), (std::vector<CString>{"Contact 4", "Loud Bell", ""}));
     // The edit, disabled for another type, still holds what was typed while the station
-    // type was chosen: a text that is no number, or one past 16 bits, is refused and
-    // nothing is written, never its leading digits or its low byte.
-    for (const char* typed : {"205a", "99999"}) {
+    // type was chosen, and goes out as that type's one byte: a text that is no number, or
+    // a number past that byte, is refused and nothing is written, never its leading digits
+    // or its low byte (300 as 44, 256 as 0).
+    const auto typedThenLoudBell = [&](const char* typed, bool writes) {
         Press(*page, kAddContact, IDD_EXT_CONTACT, [typed](DialogDriver& dlg) {
             dlg.ChooseComboItem(k168ContactType, "Station");
             dlg.SetText(k168Station, typed);
             dlg.ChooseComboItem(k168ContactType, "Loud Bell");
             EXPECT_FALSE(dlg.IsEnabled(k168Station));
             dlg.Ok();
-        }, false);
-        EXPECT_EQ(BoxTexts(), (std::vector<CString>{"Exceed Limitation! (Range : 0 ~ 65535)"})) << typed;
-        EXPECT_EQ(WritesOf(kContact), 2u) << typed << " was written";
+        }, writes);
+    };
+    const CString kByteRange = "Station Number: Exceed Limitation! (Range : 0 ~ 255)";
+    struct Refused {
+        const char* typed;
+        CString message;
+    };
+    const Refused refused[] = {
+        {"205a", "Station Number: '205a' is not a number"}, {"ab", "Station Number: 'ab' is not a number"},
+        {"3 ", "Station Number: '3 ' is not a number"},     {"300", kByteRange},
+        {"256", kByteRange},                                {"99999", kByteRange},
+        {"-1", kByteRange},
+    };
+    // The system keeps another type's value in its last byte.
+    const Bytes held = Stored().Get({kContact, 4, 0});
+    ASSERT_EQ(held, (Bytes{3, 0, 0}));
+    for (const Refused& r : refused) {
+        typedThenLoudBell(r.typed, false);
+        EXPECT_EQ(BoxTexts(), (std::vector<CString>{r.message})) << r.typed;
+        EXPECT_EQ(WritesOf(kContact), 2u) << r.typed << " was written";
+        EXPECT_EQ(Stored().Get({kContact, 4, 0}), held) << r.typed << " reached the system";
         EXPECT_EQ(Row(d, kContacts, 3, 3), (std::vector<CString>{"Contact 4", "Loud Bell", ""}));
+    }
+    // What fits the byte is written as it stands.
+    struct Fits {
+        const char* typed;
+        BYTE value;
+    };
+    for (const Fits& f : {Fits{"255", 255}, Fits{"44", 44}, Fits{"0", 0}}) {
+        typedThenLoudBell(f.typed, true);
+        EXPECT_EQ(boxes.LastText(), kSuccess) << f.typed;
+        EXPECT_EQ(LastWrite(kContact).data, (Bytes{3, f.value, 0})) << f.typed;
+        EXPECT_EQ(Stored().Get({kContact, 4, 0}), (Bytes{3, 0, f.value})) << f.typed;
     }
 
     // Remove writes the contact unassigned; a row without a type has nothing to remove.
@@ -150,7 +180,7 @@ TEST_P(ContactPortSession, Pgm168ListsTheContactsAndWritesEachFromItsDialog) {
     EXPECT_EQ(LastWrite(kContact).data, (Bytes{0, 0, 0}));
     EXPECT_EQ(Row(d, kContacts, 1, 3), (std::vector<CString>{"Contact 2", "", ""}));
     Press(*page, kRemoveContact, 0, nullptr, false);
-    EXPECT_EQ(WritesOf(kContact), 3u) << "a blank row was removed again";
+    EXPECT_EQ(WritesOf(kContact), 6u) << "a blank row was removed again";
     // Without a type the dialog stays open.
     Press(*page, kAddContact, IDD_EXT_CONTACT, [this](DialogDriver& dlg) {
         EXPECT_EQ(dlg.Text(k168ContactType), "");
@@ -161,7 +191,7 @@ TEST_P(ContactPortSession, Pgm168ListsTheContactsAndWritesEachFromItsDialog) {
     }, false);
 
     PressApply(kCategory, false);
-    EXPECT_EQ(WritesOf(kContact), 3u) << "Apply writes nothing";
+    EXPECT_EQ(WritesOf(kContact), 6u) << "Apply writes nothing";
     if (Pictured()) { ASSERT_TRUE(d.SavePng(QString::fromStdString(Png("168")))); }
 
     Reload([&] { return ReadsOf(kContact) == 14u; });

@@ -327,6 +327,57 @@ TEST_P(StationGroupAttributeSessionTest, ChecksRefuseWithTheirMessageAndKeepTheD
     EXPECT_EQ(LastWritten(kVoiceMail, 6).size(), 16u);
 }
 
+// A destination kind no list entry stands for (9, as a system may answer it) is kept as
+// read and its number is checked by no kind: it must still fit the 16 bits it is written
+// in, refused with the field named and the dialog open, never cut (70000 as 4464).
+TEST_P(StationGroupAttributeSessionTest, ANumberOfAKindNoListNamesIsRefusedPastItsWord) {
+    constexpr WORD kUnknownKind = 9;
+    SetAttributes(system, kCircularTerminal, 1, {10, 20, 1, 2, 30, 1, kUnknownKind, 7, 60, 5, 15, 1, 0, 3});
+    SetAttributes(system, kUcd, 3,
+                  {10, 20, 1, 2, 30, 0, kUnknownKind, 7, 60, 5, 1, 3, 1, kUnknownKind, 8, 100, 5, 1, 10, 0});
+    SetAttributes(system, kVoiceMail, 6, {5, 1, 2, 1, 1, 60, kUnknownKind, 7});
+    C191Page* page = Open();
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        const char* name;
+        int row;
+        UINT dialog;
+        WORD code;
+        int number;     // its edit
+        size_t at;      // its value in the item, after the kind's
+        const char* field;
+    };
+    const Case cases[] = {
+        {"circular", kCircularRow, IDD_CIRCULAR_TERMINAL_ATTR, kCircularTerminal, kOverflowNumber, 7, "Overflow Destination"},
+        {"UCD overflow", kUcdRow, IDD_UCD_ATTR, kUcd, kOverflowNumber, 7, "Overflow Destination"},
+        {"UCD alternate", kUcdRow, IDD_UCD_ATTR, kUcd, kAlternateNumber, 14, "Alternate Destination"},
+        {"voice mail", kVmRow, IDD_VM_ATTR, kVoiceMail, kOverflowNumber, 7, "Overflow Destination"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int index = c.row + 1;
+        const std::vector<WORD> held = Attributes(system, c.code, index);
+        ASSERT_EQ(held.at(c.at - 1), kUnknownKind);
+        const size_t writes = WritesOf(c.code);
+        const CString refusal = CString::Formatted("%s: Exceed Limitation! (Range : 0 ~ 65535)", c.field);
+        std::vector<Entry> refused;
+        for (const char* typed : {"70000", "65536", "-1"}) refused.push_back({{{c.number, typed}}, {}, refusal});
+        EXPECT_FALSE(Try(*page, c.row, c.dialog, refused));
+        EXPECT_EQ(WritesOf(c.code), writes) << "a number past 16 bits was written";
+        EXPECT_EQ(Attributes(system, c.code, index), held) << "a number past 16 bits reached the system";
+        // What fits is written as typed, the kind as read.
+        for (WORD fits : {WORD(65535), WORD(0), WORD(4464)}) {
+            ASSERT_TRUE(Try(*page, c.row, c.dialog, {Entry{{{c.number, std::to_string(fits)}}}}));
+            EXPECT_EQ(boxes.LastText(), kSuccess) << fits;
+            const Bytes written = LastWritten(c.code, index);
+            ASSERT_EQ(written.size(), 2 * held.size());
+            EXPECT_EQ((Bytes{written[2 * c.at - 2], written[2 * c.at - 1]}), Words({kUnknownKind})) << fits;
+            EXPECT_EQ((Bytes{written[2 * c.at], written[2 * c.at + 1]}), Words({fits})) << fits;
+            EXPECT_EQ(Attributes(system, c.code, index).at(c.at), fits);
+        }
+    }
+}
+
 // The mail indexes and the SMDI port select their list's position value - 1; a value
 // beyond the list selects nothing and is written back as read.
 TEST_P(StationGroupAttributeSessionTest, AVoiceMailListWithoutASelectionWritesTheValueRead) {
