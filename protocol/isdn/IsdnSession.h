@@ -129,12 +129,12 @@ public:
     // What the files may show of a frame sent: the link frame inside with its secrets as
     // "**" (link/FrameSecrets.h).
     static RecordedBytes SentFrame(const BYTE* bytes, int length);
-    // The same of a DATA_MPB frame queued for the reader: its data go on the session's one
+    // The same of a DATA_MPB frame queued for the reader: its data go on the session's
     // stream of received link bytes, which is read as the link manager reads the frames'
     // data, so that a link frame split over several DATA_MPB frames is masked whole.
     RecordedBytes TakeQueuedFrame(const BYTE* frame, int length);
-    // The same of received bytes as they came (a block, an ignored block): read on from
-    // where that stream stands, which they leave as it is.
+    // The same of received bytes as they came (a block the session takes): read on from
+    // where the session's readings of that stream stand (below), which they leave as they are.
     RecordedBytes ReceivedBlock(const BYTE* bytes, int length);
     // The bytes of a block as the LOG and protocol files show them: in data mode every
     // byte in hex; before it letters and digits as characters, marked where the kind changes.
@@ -152,6 +152,11 @@ private:
     void OnLineLost() override;
     void OnDataBlock(const BYTE* data, std::size_t available, WORD length) override;
     bool IsVerbose() const override { return m_verbose; }
+
+    // What the files may show of a block too long to be taken: its bytes never reach the
+    // link manager, but a link frame begun among them may end in the next DATA_MPB frame,
+    // so the files' reading goes on over every byte of it.
+    RecordedBytes IgnoredBlock(const BYTE* bytes, int length);
 
     int OpenSteps(const char* number);
     DWORD SendHandshakeFrame(const CByteArray& frame);
@@ -187,7 +192,10 @@ private:
     bool m_startWritten = false;
     long long m_startMs = 0;
     IIsdnBlockReceiver* m_blockReceiver = nullptr;
-    // Where the reading of the queued DATA_MPB frames' data stands, as the files mask
-    // them; under Capi().Lock().
+    // Where the files' two readings of the received link bytes stand, under Capi().Lock():
+    // the queued DATA_MPB frames' data, as the link manager reads them; and every frame's
+    // data received, the ignored blocks' too. A byte either holds secret is not shown: each
+    // may have lost step with the bytes where the other has not.
     CRecordedLinkBytes m_receivedLinkBytes{RecordKind::Reply};
+    CRecordedLinkBytes m_everyReceivedLinkByte{RecordKind::Reply};
 };

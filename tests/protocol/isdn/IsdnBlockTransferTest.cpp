@@ -137,7 +137,10 @@ TEST_F(IsdnBlockTransferTest, ASecretInALinkFrameSplitOverDataMpbFramesIsNotWrit
 
 // A block of 2048 bytes or more is dropped, and the LOG file shows its first 2047: a link
 // frame there is masked as the bytes come, though it runs on past the cut, and as the
-// reading stands, though it began in a frame queued before.
+// reading stands, though it began in a frame queued before. The files read on over the
+// dropped bytes, all of them, as if they had been taken: a frame begun there and ended in
+// the next DATA_MPB frame is masked in that frame's lines. The link manager never gets the
+// dropped bytes, and a frame it reads whole is masked as it reads it.
 TEST_F(IsdnBlockTransferTest, ASecretInAnIgnoredBlockIsNotWrittenDown) {
     const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
     std::vector<BYTE> linkFrame;
@@ -147,30 +150,48 @@ TEST_F(IsdnBlockTransferTest, ASecretInAnIgnoredBlockIsNotWrittenDown) {
     // After two filler frames and a header, the keys end at byte 2046 and the frame's check
     // byte is the first one cut.
     const size_t lead = 2047 - 2 * (filler.size() + 6) - 5 - (beforeKeys + 4);
+    // A block of 2060 bytes whose last bytes, past the cut, are the start of a link frame.
+    const auto endingWith = [&](const Bytes& start) {
+        const size_t leadBefore = 2060 - 2 * (filler.size() + 6) - 6 - start.size();
+        return Join(Join(DataMpb(filler), DataMpb(filler)), DataMpb(Join(Counting(int(leadBefore)), start)));
+    };
+    const size_t address = 3;  // BA EC and the system's address
+    // A frame header that announces two bytes, and nothing after it.
+    const Bytes abandoned = {LinkFrame::kStart1, LinkFrame::kStart2, linkFrame[2], LinkFrame::ControlByte(2)};
     const struct {
         const char* name;
         Bytes queuedBefore;
         Bytes block;
+        Bytes queuedAfter;
     } cases[] = {
         {"a frame across the cut", {},
-         Join(Join(DataMpb(filler), DataMpb(filler)), DataMpb(Join(Counting(int(lead)), linkFrame)))},
+         Join(Join(DataMpb(filler), DataMpb(filler)), DataMpb(Join(Counting(int(lead)), linkFrame))), {}},
         {"a frame begun before", DataMpb(Cut(linkFrame, 0, beforeKeys - 2)),
          Join(Join(DataMpb(Cut(linkFrame, beforeKeys - 2, linkFrame.size())), DataMpb(filler)),
-              Join(DataMpb(filler), DataMpb(filler)))},
+              Join(DataMpb(filler), DataMpb(filler))),
+         {}},
+        {"a frame begun past the cut and ended after", {}, endingWith(Cut(linkFrame, 0, address)),
+         DataMpb(Cut(linkFrame, address, linkFrame.size()))},
+        {"a frame begun past the cut, then a whole one", {}, endingWith(abandoned), DataMpb(linkFrame)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_session.OpenProtocolFile());
         ASSERT_TRUE(m_session.OpenLogFile());
         if (!c.queuedBefore.empty()) Receive(c.queuedBefore);
         ASSERT_GE(c.block.size(), 2048u);
         Receive(c.block);
         EXPECT_EQ(m_transfer.QueuedFrames(), c.queuedBefore.empty() ? 0 : 1) << "the block is dropped";
-        const std::string log = LogFile();
+        if (!c.queuedAfter.empty()) Receive(c.queuedAfter);
+        ReadAll();
+        const std::string log = LogFile(), protocol = ProtocolFile();
         const size_t ignored = log.find("IGNORED BLOCK : ");
         ASSERT_NE(ignored, std::string::npos) << log;
         EXPECT_EQ(Count(log.substr(ignored), "**"), 4) << log.substr(ignored);
         EXPECT_FALSE(Contains(log, "5 6 7 8")) << log;
-        ReadAll();
+        // The frame after: once as received, once as read.
+        EXPECT_EQ(Count(protocol, "**"), c.queuedAfter.empty() ? 0 : 8) << protocol;
+        EXPECT_FALSE(Contains(protocol, "5 6 7 8")) << protocol;
     }
 }
 
