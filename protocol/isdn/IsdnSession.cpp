@@ -382,9 +382,9 @@ void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int leng
     if (length >= kMaxBlock) {
         TracePrintf("\nBlock contains %6d bytes ...", length);
         TracePrintf("\n Data block is ignored ... \n");
-        RecordedBytes shown = IgnoredBlock(data, readable);
-        shown.resize(size_t(std::min(readable, kMaxBlock - 1)));
+        RecordedBytes shown = ReceivedBlock(data, std::min(readable, kMaxBlock - 1));
         shown.push_back(BYTE(0));
+        PassOverDropped(data, readable);
         LogBlock("IGNORED BLOCK : ", shown);
         return;
     }
@@ -464,12 +464,9 @@ RecordedBytes CIsdnSession::ReceivedBlock(const BYTE* bytes, int length) {
     return out;
 }
 
-RecordedBytes CIsdnSession::IgnoredBlock(const BYTE* bytes, int length) {
+void CIsdnSession::PassOverDropped(const BYTE* bytes, int length) {
     CSingleLock lock(m_capi.Lock());
-    CRecordedLinkBytes asRead = m_receivedLinkBytes;
-    RecordedBytes out = ReadReceived(bytes, length, asRead);
-    HideSecretsOf(out, ReadReceived(bytes, length, m_everyReceivedLinkByte));
-    return out;
+    ReadReceived(bytes, length, m_everyReceivedLinkByte);
 }
 
 std::string CIsdnSession::FormatBlockBytes(RecordedSpan bytes, bool dataMode) {

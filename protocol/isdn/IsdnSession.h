@@ -133,9 +133,13 @@ public:
     // stream of received link bytes, which is read as the link manager reads the frames'
     // data, so that a link frame split over several DATA_MPB frames is masked whole.
     RecordedBytes TakeQueuedFrame(const BYTE* frame, int length);
-    // The same of received bytes as they came (a block the session takes): read on from
+    // The same of received bytes as they came (a block, an ignored block): read on from
     // where the session's readings of that stream stand (below), which they leave as they are.
     RecordedBytes ReceivedBlock(const BYTE* bytes, int length);
+    // Received bytes that never reach the link manager (a block too long to be taken, a
+    // frame a full ring drops): a link frame begun among them may end in the next DATA_MPB
+    // frame, so the files' reading goes on over them all the same.
+    void PassOverDropped(const BYTE* bytes, int length);
     // The bytes of a block as the LOG and protocol files show them: in data mode every
     // byte in hex; before it letters and digits as characters, marked where the kind changes.
     static std::string FormatBlockBytes(RecordedSpan bytes, bool dataMode);
@@ -152,11 +156,6 @@ private:
     void OnLineLost() override;
     void OnDataBlock(const BYTE* data, std::size_t available, WORD length) override;
     bool IsVerbose() const override { return m_verbose; }
-
-    // What the files may show of a block too long to be taken: its bytes never reach the
-    // link manager, but a link frame begun among them may end in the next DATA_MPB frame,
-    // so the files' reading goes on over every byte of it.
-    RecordedBytes IgnoredBlock(const BYTE* bytes, int length);
 
     int OpenSteps(const char* number);
     DWORD SendHandshakeFrame(const CByteArray& frame);

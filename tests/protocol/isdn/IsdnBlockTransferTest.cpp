@@ -30,6 +30,14 @@ Bytes Join(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+// The system's link frame with PGM 162's read answer: code, count, item, status 0, then
+// the password 5678.
+Bytes PasswordAnswer() {
+    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
+    Bytes linkFrame;
+    LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame);
+    return linkFrame;
+}
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -99,9 +107,7 @@ TEST_F(IsdnBlockTransferTest, AFrameSplitOverTwoBlocksIsQueuedOnceAfterTheSecond
 // The block that completes a split frame holds the password read on PGM 162 but not the
 // start of its record: the files show the password as "**" all the same.
 TEST_F(IsdnBlockTransferTest, ASecretInTheTailOfASplitFrameIsNotWrittenDown) {
-    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
-    std::vector<BYTE> linkFrame;
-    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame));
+    const Bytes linkFrame = PasswordAnswer();
     const Bytes frame = DataMpb(linkFrame);
     const size_t firstKey = 5 + 4 + 5;  // DATA_MPB header, link frame header, record header
     Receive(Cut(frame, 0, firstKey - 2));
@@ -117,9 +123,7 @@ TEST_F(IsdnBlockTransferTest, ASecretInTheTailOfASplitFrameIsNotWrittenDown) {
 // pieces travel in several DATA_MPB frames has its secret shown as "**" in every line of
 // the files, wherever the frame is cut.
 TEST_F(IsdnBlockTransferTest, ASecretInALinkFrameSplitOverDataMpbFramesIsNotWrittenDown) {
-    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
-    std::vector<BYTE> linkFrame;
-    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame));
+    const Bytes linkFrame = PasswordAnswer();
     for (size_t piece = 1; piece < linkFrame.size(); ++piece) {
         SCOPED_TRACE(testing::Message() << "pieces of " << piece);
         ASSERT_TRUE(m_session.OpenProtocolFile());
@@ -142,9 +146,7 @@ TEST_F(IsdnBlockTransferTest, ASecretInALinkFrameSplitOverDataMpbFramesIsNotWrit
 // the next DATA_MPB frame is masked in that frame's lines. The link manager never gets the
 // dropped bytes, and a frame it reads whole is masked as it reads it.
 TEST_F(IsdnBlockTransferTest, ASecretInAnIgnoredBlockIsNotWrittenDown) {
-    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
-    std::vector<BYTE> linkFrame;
-    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame));
+    const Bytes linkFrame = PasswordAnswer();
     const size_t beforeKeys = 4 + 5;  // link frame header, record header
     const Bytes filler(1000, 0x00);
     // After two filler frames and a header, the keys end at byte 2046 and the frame's check
@@ -287,6 +289,23 @@ TEST_F(IsdnBlockTransferTest, AFullRingDropsAWholeFrameAndKeepsAReassembledOneIn
     EXPECT_EQ(frames[frames.size() - 3], (Bytes{0x20, 0x7F}));
     EXPECT_EQ(frames[frames.size() - 2], (Bytes{0x21, 0x04, 0x01}));
     EXPECT_EQ(frames.back(), (Bytes{0x20, 0x07}));
+}
+
+// A frame the full ring drops never reaches the link manager: a link frame begun there
+// and ended in the next DATA_MPB frame has its password masked all the same.
+TEST_F(IsdnBlockTransferTest, ASecretAfterAFrameTheFullRingDropsIsNotWrittenDown) {
+    const Bytes linkFrame = PasswordAnswer();
+    const size_t address = 3;  // BA EC and the system's address
+    for (int i = 0; i < CIsdnBlockTransfer::kRingEntries; ++i) Receive(DataMpb({0x20, BYTE(i)}));
+    Receive(DataMpb(Cut(linkFrame, 0, address)));
+    ASSERT_EQ(m_transfer.QueuedFrames(), CIsdnBlockTransfer::kRingEntries) << "the 129th is dropped";
+    ReadAll();
+    Receive(DataMpb(Cut(linkFrame, address, linkFrame.size())));
+    EXPECT_EQ(ReadAll(), (std::vector<Bytes>{Cut(linkFrame, address, linkFrame.size())}));
+    for (const std::string& file : {LogFile(), ProtocolFile()}) {
+        EXPECT_TRUE(Contains(file, "00 00 ** ** ** ** ")) << file;
+        EXPECT_FALSE(Contains(file, "5 6 7 8")) << file;
+    }
 }
 
 TEST_F(IsdnBlockTransferTest, ANewSessionStartsWithNothingQueuedOrHalfAssembled) {
