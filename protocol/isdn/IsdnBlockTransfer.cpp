@@ -207,6 +207,7 @@ void CIsdnBlockTransfer::OnDataBlock(const BYTE* block, int length) {
     } else if (IsWholeDataMpb(block, length)) {
         if (RingFull()) {
             TraceOverflow();
+            m_session.PassOverDropped(block, length);
         } else {
             Queue(length, [block](int i) { return block[i]; });
             label = kLabelDataMpb;

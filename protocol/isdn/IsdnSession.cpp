@@ -1,5 +1,6 @@
 #include "IsdnSession.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstring>
@@ -51,6 +52,35 @@ constexpr BYTE kDataMpbCommand = 0x11;
 constexpr int kDataMpbHeader = 5;
 
 long long NowMs() { return platform::GetClock().NowMs(); }
+
+// Received bytes read on from frameData, which the DATA_MPB frames' data among them
+// advance as the link manager would read them; any other byte is read as a link byte too,
+// apart, so that a link frame among such bytes is found all the same.
+RecordedBytes ReadReceived(const BYTE* bytes, int length, CRecordedLinkBytes& frameData) {
+    RecordedBytes out;
+    if (!bytes || length <= 0) return out;
+    out.reserve(size_t(length));
+    CRecordedLinkBytes other = frameData;
+    for (int at = 0; at < length;) {
+        if (length - at >= kDataMpbHeader && bytes[at] == ControlFrame::STX && bytes[at + 1] == SERVICE_ADMINISTRATION &&
+            bytes[at + 2] == kDataMpbCommand) {
+            const int end = std::min(length, at + kDataMpbHeader + ControlFrame::AdminDataLength(bytes + at, length - at));
+            for (const int header = at + kDataMpbHeader; at < header;) out.emplace_back(bytes[at++]);
+            while (at < end) out.push_back(frameData.Take(bytes[at++]));
+            // Its ETX.
+            if (at < length) out.emplace_back(bytes[at++]);
+            continue;
+        }
+        out.push_back(other.Take(bytes[at++]));
+    }
+    return out;
+}
+
+// A byte that either reading holds secret is not shown.
+void HideSecretsOf(RecordedBytes& shown, const RecordedBytes& reading) {
+    for (size_t i = 0; i < shown.size() && i < reading.size(); ++i)
+        if (!reading[i]) shown[i].reset();
+}
 }  // namespace
 
 CIsdnSession::CIsdnSession() : m_sendRing(kSendRingSize) {
@@ -235,6 +265,7 @@ void CIsdnSession::ResetState() {
     m_verbose = true;
     m_cipMask = 4;
     m_receivedLinkBytes.Reset();
+    m_everyReceivedLinkByte.Reset();
     if (m_blockReceiver) m_blockReceiver->ResetReceive();
 }
 
@@ -353,6 +384,7 @@ void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int leng
         TracePrintf("\n Data block is ignored ... \n");
         RecordedBytes shown = ReceivedBlock(data, std::min(readable, kMaxBlock - 1));
         shown.push_back(BYTE(0));
+        PassOverDropped(data, readable);
         LogBlock("IGNORED BLOCK : ", shown);
         return;
     }
@@ -416,32 +448,25 @@ RecordedBytes CIsdnSession::TakeQueuedFrame(const BYTE* frame, int length) {
     CSingleLock lock(m_capi.Lock());
     RecordedBytes out = RecordedAsTheyAre(frame, length);
     // Between the header and the ETX.
-    for (int i = kDataMpbHeader; i < length - 1; ++i) out[size_t(i)] = m_receivedLinkBytes.Take(frame[i]);
+    for (int i = kDataMpbHeader; i < length - 1; ++i) {
+        const bool secretAsRead = !m_receivedLinkBytes.Take(frame[i]);
+        const bool secretAsReceived = !m_everyReceivedLinkByte.Take(frame[i]);
+        if (secretAsRead || secretAsReceived) out[size_t(i)].reset();
+    }
     return out;
 }
 
 RecordedBytes CIsdnSession::ReceivedBlock(const BYTE* bytes, int length) {
     CSingleLock lock(m_capi.Lock());
-    RecordedBytes out;
-    if (!bytes || length <= 0) return out;
-    out.reserve(size_t(length));
-    // A DATA_MPB frame's data are read on as the link manager would read them; any other
-    // byte is read as a link byte too, apart, so that a link frame among such bytes is
-    // found all the same.
-    CRecordedLinkBytes frameData = m_receivedLinkBytes, other = m_receivedLinkBytes;
-    for (int at = 0; at < length;) {
-        if (length - at >= kDataMpbHeader && bytes[at] == ControlFrame::STX && bytes[at + 1] == SERVICE_ADMINISTRATION &&
-            bytes[at + 2] == kDataMpbCommand) {
-            const int end = std::min(length, at + kDataMpbHeader + ControlFrame::AdminDataLength(bytes + at, length - at));
-            for (const int header = at + kDataMpbHeader; at < header;) out.emplace_back(bytes[at++]);
-            while (at < end) out.push_back(frameData.Take(bytes[at++]));
-            // Its ETX.
-            if (at < length) out.emplace_back(bytes[at++]);
-            continue;
-        }
-        out.push_back(other.Take(bytes[at++]));
-    }
+    CRecordedLinkBytes asRead = m_receivedLinkBytes, asReceived = m_everyReceivedLinkByte;
+    RecordedBytes out = ReadReceived(bytes, length, asRead);
+    HideSecretsOf(out, ReadReceived(bytes, length, asReceived));
     return out;
+}
+
+void CIsdnSession::PassOverDropped(const BYTE* bytes, int length) {
+    CSingleLock lock(m_capi.Lock());
+    ReadReceived(bytes, length, m_everyReceivedLinkByte);
 }
 
 std::string CIsdnSession::FormatBlockBytes(RecordedSpan bytes, bool dataMode) {

@@ -26,6 +26,7 @@
 
 namespace {
 std::atomic<int> g_connectTimeoutMs{10000};
+std::atomic<CLanSocket::Resolver> g_resolver{nullptr};
 constexpr int kSendTimeoutMs = 5000;
 
 const bool registered = RegisterLinkKind(kLinkLan, [](CLinkManager& owner, CWinApp* app) -> std::unique_ptr<CLink> {
@@ -81,6 +82,7 @@ int CLanSocket::Port() {
 }
 
 void CLanSocket::SetConnectTimeoutMs(int ms) { g_connectTimeoutMs = ms; }
+void CLanSocket::SetResolver(Resolver resolver) { g_resolver = resolver; }
 int CLanSocket::ConnectTimeoutMs() { return g_connectTimeoutMs.load(); }
 
 void CLanSocket::CloseSocket() {
@@ -137,29 +139,39 @@ int CLanSocket::Connect() {
         return 0;
     }
     int error = 0;
+    CString reason;
     if (m_fd >= 0) {
         // A socket the peer has closed stays in use until the link is closed.
         error = EISCONN;
-    } else if (ConnectTo(server, error)) {
+    } else if (ConnectTo(server, error, reason)) {
         m_connected = 1;
         return 1;
     }
-    CString text = SabrelText(langkey::ErrorFailedErrorCode);
     // The number alone tells the operator little: the system's words for it follow.
-    text.AppendFormat("%d) %s", error, std::generic_category().message(error).c_str());
+    if (reason.IsEmpty()) reason = std::generic_category().message(error).c_str();
+    CString text = SabrelText(langkey::ErrorFailedErrorCode);
+    text.AppendFormat("%d) %s", error, reason.c_str());
     AfxMessageBox(text);
     m_connected = 0;
     return 0;
 }
 
-int CLanSocket::ConnectTo(const char* host, int& error) {
+int CLanSocket::ConnectTo(const char* host, int& error, CString& reason) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     CString service = CString::Formatted("%d", Port());
-    if (::getaddrinfo(host, service, &hints, &found) != 0 || !found) {
-        error = EHOSTUNREACH;
+    const Resolver resolve = g_resolver.load();
+    const int lookUp = resolve ? resolve(host, service, &hints, &found) : ::getaddrinfo(host, service, &hints, &found);
+    if (lookUp != 0 || !found) {
+        // No socket was tried: the resolver's code and its own words, never a socket's.
+        const int code = lookUp == 0 ? EAI_NONAME : lookUp;
+        const bool system = code == EAI_SYSTEM;
+        error = system ? errno : code;
+        reason = CString::Formatted("The host name \"%s\" could not be resolved: %s", host,
+                                    system ? std::generic_category().message(error).c_str() : ::gai_strerror(code));
+        if (found) ::freeaddrinfo(found);
         return 0;
     }
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ConnectTimeoutMs());

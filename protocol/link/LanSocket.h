@@ -11,6 +11,7 @@
 #include "link/LinkProfile.h"
 
 class QSocketNotifier;
+struct addrinfo;
 
 class CLanSocket : public CLink {
 public:
@@ -38,6 +39,11 @@ public:
     // How long a connect may take before it is given up.
     static void SetConnectTimeoutMs(int ms);
     static int ConnectTimeoutMs();
+    // Looks the address up as getaddrinfo does, whose freeaddrinfo frees what it found;
+    // tests answer with one of their own, so that a look-up fails without the network.
+    // nullptr: getaddrinfo.
+    using Resolver = int (*)(const char* host, const char* service, const addrinfo* hints, addrinfo** found);
+    static void SetResolver(Resolver resolver);
 
     // What the LAN setting's check reads in an entered text, and so what is connected
     // to: the text without the blanks around it; four numbers of 0 to 255 as decimal
@@ -50,7 +56,9 @@ public:
 
 private:
     void CloseSocket();
-    int ConnectTo(const char* host, int& error);
+    // 1 when connected; else the error number and what the operator is told of it, empty
+    // when the number's own words say it.
+    int ConnectTo(const char* host, int& error, CString& reason);
 
     CLinkManager* m_pOwner;
     CWinApp* m_pApp;

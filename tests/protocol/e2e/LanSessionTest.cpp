@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -217,6 +219,38 @@ TEST_F(LanSessionFixture, RefusedConnectionShowsTheErrorNumberAndItsReason) {
     EXPECT_EQ(host.protocol.Open(), 0);
     EXPECT_EQ(boxes.LastText(),
               SabrelText("#:error_message_failed_error_code") + CString::Formatted("%d) Connection refused", ECONNREFUSED));
+}
+
+// A name the resolver cannot find is said to be one, in the resolver's words, and nothing
+// is connected to; it is not taken for a network beyond reach. The look-up is answered
+// here, so that no name server is asked.
+TEST_F(LanSessionFixture, AHostNameThatCannotBeResolvedIsSaidToBeOne) {
+    static std::atomic<int> failure{0};
+    static std::string asked;
+    struct ResolverInPlace {
+        ResolverInPlace() {
+            CLanSocket::SetResolver([](const char* host, const char*, const addrinfo*, addrinfo**) {
+                asked = host;
+                return failure.load();
+            });
+        }
+        ~ResolverInPlace() { CLanSocket::SetResolver(nullptr); }
+    } resolver;
+    host.app.WriteProfileString("Server", "History 0", " varo-m.invalid ");
+    for (const int code : {EAI_NONAME, EAI_AGAIN, EAI_FAIL}) {
+        SCOPED_TRACE(gai_strerror(code));
+        failure = code;
+        asked.clear();
+        EXPECT_EQ(host.protocol.Open(), 0);
+        EXPECT_EQ(asked, "varo-m.invalid");
+        EXPECT_EQ(boxes.LastText(),
+                  SabrelText("#:error_message_failed_error_code") +
+                      CString::Formatted("%d) The host name \"varo-m.invalid\" could not be resolved: %s", code,
+                                         gai_strerror(code)));
+        EXPECT_EQ(host.protocol.GetConnected(), 0);
+        host.protocol.Close();
+    }
+    EXPECT_EQ(server.ConnectionCount(), 0);
 }
 
 TEST_F(LanSessionFixture, ConnectThatNeverCompletesGivesUpAfterItsTimeOut) {

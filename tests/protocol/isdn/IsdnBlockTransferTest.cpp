@@ -30,6 +30,14 @@ Bytes Join(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+// The system's link frame with PGM 162's read answer: code, count, item, status 0, then
+// the password 5678.
+Bytes PasswordAnswer() {
+    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
+    Bytes linkFrame;
+    LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame);
+    return linkFrame;
+}
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 int Count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -99,9 +107,7 @@ TEST_F(IsdnBlockTransferTest, AFrameSplitOverTwoBlocksIsQueuedOnceAfterTheSecond
 // The block that completes a split frame holds the password read on PGM 162 but not the
 // start of its record: the files show the password as "**" all the same.
 TEST_F(IsdnBlockTransferTest, ASecretInTheTailOfASplitFrameIsNotWrittenDown) {
-    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
-    std::vector<BYTE> linkFrame;
-    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame));
+    const Bytes linkFrame = PasswordAnswer();
     const Bytes frame = DataMpb(linkFrame);
     const size_t firstKey = 5 + 4 + 5;  // DATA_MPB header, link frame header, record header
     Receive(Cut(frame, 0, firstKey - 2));
@@ -117,9 +123,7 @@ TEST_F(IsdnBlockTransferTest, ASecretInTheTailOfASplitFrameIsNotWrittenDown) {
 // pieces travel in several DATA_MPB frames has its secret shown as "**" in every line of
 // the files, wherever the frame is cut.
 TEST_F(IsdnBlockTransferTest, ASecretInALinkFrameSplitOverDataMpbFramesIsNotWrittenDown) {
-    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
-    std::vector<BYTE> linkFrame;
-    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame));
+    const Bytes linkFrame = PasswordAnswer();
     for (size_t piece = 1; piece < linkFrame.size(); ++piece) {
         SCOPED_TRACE(testing::Message() << "pieces of " << piece);
         ASSERT_TRUE(m_session.OpenProtocolFile());
@@ -137,40 +141,59 @@ TEST_F(IsdnBlockTransferTest, ASecretInALinkFrameSplitOverDataMpbFramesIsNotWrit
 
 // A block of 2048 bytes or more is dropped, and the LOG file shows its first 2047: a link
 // frame there is masked as the bytes come, though it runs on past the cut, and as the
-// reading stands, though it began in a frame queued before.
+// reading stands, though it began in a frame queued before. The files read on over the
+// dropped bytes, all of them, as if they had been taken: a frame begun there and ended in
+// the next DATA_MPB frame is masked in that frame's lines. The link manager never gets the
+// dropped bytes, and a frame it reads whole is masked as it reads it.
 TEST_F(IsdnBlockTransferTest, ASecretInAnIgnoredBlockIsNotWrittenDown) {
-    const Bytes reply = {0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'};
-    std::vector<BYTE> linkFrame;
-    ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, reply.data(), int(reply.size()), linkFrame));
+    const Bytes linkFrame = PasswordAnswer();
     const size_t beforeKeys = 4 + 5;  // link frame header, record header
     const Bytes filler(1000, 0x00);
     // After two filler frames and a header, the keys end at byte 2046 and the frame's check
     // byte is the first one cut.
     const size_t lead = 2047 - 2 * (filler.size() + 6) - 5 - (beforeKeys + 4);
+    // A block of 2060 bytes whose last bytes, past the cut, are the start of a link frame.
+    const auto endingWith = [&](const Bytes& start) {
+        const size_t leadBefore = 2060 - 2 * (filler.size() + 6) - 6 - start.size();
+        return Join(Join(DataMpb(filler), DataMpb(filler)), DataMpb(Join(Counting(int(leadBefore)), start)));
+    };
+    const size_t address = 3;  // BA EC and the system's address
+    // A frame header that announces two bytes, and nothing after it.
+    const Bytes abandoned = {LinkFrame::kStart1, LinkFrame::kStart2, linkFrame[2], LinkFrame::ControlByte(2)};
     const struct {
         const char* name;
         Bytes queuedBefore;
         Bytes block;
+        Bytes queuedAfter;
     } cases[] = {
         {"a frame across the cut", {},
-         Join(Join(DataMpb(filler), DataMpb(filler)), DataMpb(Join(Counting(int(lead)), linkFrame)))},
+         Join(Join(DataMpb(filler), DataMpb(filler)), DataMpb(Join(Counting(int(lead)), linkFrame))), {}},
         {"a frame begun before", DataMpb(Cut(linkFrame, 0, beforeKeys - 2)),
          Join(Join(DataMpb(Cut(linkFrame, beforeKeys - 2, linkFrame.size())), DataMpb(filler)),
-              Join(DataMpb(filler), DataMpb(filler)))},
+              Join(DataMpb(filler), DataMpb(filler))),
+         {}},
+        {"a frame begun past the cut and ended after", {}, endingWith(Cut(linkFrame, 0, address)),
+         DataMpb(Cut(linkFrame, address, linkFrame.size()))},
+        {"a frame begun past the cut, then a whole one", {}, endingWith(abandoned), DataMpb(linkFrame)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_session.OpenProtocolFile());
         ASSERT_TRUE(m_session.OpenLogFile());
         if (!c.queuedBefore.empty()) Receive(c.queuedBefore);
         ASSERT_GE(c.block.size(), 2048u);
         Receive(c.block);
         EXPECT_EQ(m_transfer.QueuedFrames(), c.queuedBefore.empty() ? 0 : 1) << "the block is dropped";
-        const std::string log = LogFile();
+        if (!c.queuedAfter.empty()) Receive(c.queuedAfter);
+        ReadAll();
+        const std::string log = LogFile(), protocol = ProtocolFile();
         const size_t ignored = log.find("IGNORED BLOCK : ");
         ASSERT_NE(ignored, std::string::npos) << log;
         EXPECT_EQ(Count(log.substr(ignored), "**"), 4) << log.substr(ignored);
         EXPECT_FALSE(Contains(log, "5 6 7 8")) << log;
-        ReadAll();
+        // The frame after: once as received, once as read.
+        EXPECT_EQ(Count(protocol, "**"), c.queuedAfter.empty() ? 0 : 8) << protocol;
+        EXPECT_FALSE(Contains(protocol, "5 6 7 8")) << protocol;
     }
 }
 
@@ -266,6 +289,23 @@ TEST_F(IsdnBlockTransferTest, AFullRingDropsAWholeFrameAndKeepsAReassembledOneIn
     EXPECT_EQ(frames[frames.size() - 3], (Bytes{0x20, 0x7F}));
     EXPECT_EQ(frames[frames.size() - 2], (Bytes{0x21, 0x04, 0x01}));
     EXPECT_EQ(frames.back(), (Bytes{0x20, 0x07}));
+}
+
+// A frame the full ring drops never reaches the link manager: a link frame begun there
+// and ended in the next DATA_MPB frame has its password masked all the same.
+TEST_F(IsdnBlockTransferTest, ASecretAfterAFrameTheFullRingDropsIsNotWrittenDown) {
+    const Bytes linkFrame = PasswordAnswer();
+    const size_t address = 3;  // BA EC and the system's address
+    for (int i = 0; i < CIsdnBlockTransfer::kRingEntries; ++i) Receive(DataMpb({0x20, BYTE(i)}));
+    Receive(DataMpb(Cut(linkFrame, 0, address)));
+    ASSERT_EQ(m_transfer.QueuedFrames(), CIsdnBlockTransfer::kRingEntries) << "the 129th is dropped";
+    ReadAll();
+    Receive(DataMpb(Cut(linkFrame, address, linkFrame.size())));
+    EXPECT_EQ(ReadAll(), (std::vector<Bytes>{Cut(linkFrame, address, linkFrame.size())}));
+    for (const std::string& file : {LogFile(), ProtocolFile()}) {
+        EXPECT_TRUE(Contains(file, "00 00 ** ** ** ** ")) << file;
+        EXPECT_FALSE(Contains(file, "5 6 7 8")) << file;
+    }
 }
 
 TEST_F(IsdnBlockTransferTest, ANewSessionStartsWithNothingQueuedOrHalfAssembled) {
