@@ -35,7 +35,7 @@ bool CDbBlockConfirm::BlockToMove(int more, bool download) {
         return true;
     }
     // The whole range is in: only now does the file take the operator's name.
-    if (download && DataSentFlag == 1 && !SaveDownload()) {
+    if (download && WholeRangeArrived() && !SaveDownload()) {
         LogStatus("Fail to save DB file");
         DataSentFlag = 0;
     }
