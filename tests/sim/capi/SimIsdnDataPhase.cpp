@@ -97,6 +97,7 @@ int SimIsdnDataPhase::ReceivePacket(SimSession& session, const BYTE* bytes, int 
         }
     }
     Answer(session, true, number);
+    if (m_finished && m_faults.dropAfterPhase) DropLine(session);
     return count;
 }
 
@@ -111,7 +112,7 @@ int SimIsdnDataPhase::ReceiveAnswer(SimSession& session, const BYTE* bytes, int 
         SendPacket(session, number);
     } else if (number + 1 < m_packets) {
         SendPacket(session, number + 1);
-    } else if (m_faults.dropAtClose) {
+    } else if (m_faults.dropAtClose || m_faults.dropAfterPhase) {
         DropLine(session);
     } else {
         m_finished = true;

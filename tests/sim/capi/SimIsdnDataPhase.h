@@ -4,8 +4,8 @@
 // number and sum and answers DATA_ACK or DATA_NACK; in a download it sends the block's
 // packets, starting on the tool's DATA_NACK 0 and going on with each DATA_ACK. The
 // per-packet faults of SimTransferFaults apply, and the line drops with the packet that
-// carries the data byte dropAfterData (that packet is lost either way) or at the phase's
-// close (dropAtClose). A block that is not part of the phase ends it and goes on as a
+// carries the data byte dropAfterData (that packet is lost either way), at the phase's
+// close (dropAtClose) or once a database block's phase has ended (dropAfterPhase). A block that is not part of the phase ends it and goes on as a
 // control frame.
 #include <vector>
 

@@ -57,6 +57,11 @@ struct SimTransferFaults {
     // DATA_ACK); in a download in place of ZMODEM's ZFIN, or over ISDN once the tool's
     // DATA_ACK of the last packet came.
     bool dropAtClose = false;
+    // The data phase: the line drops once the phase has ended well on both sides, before
+    // the tool's next control frame is answered (ZMODEM: when the exchange's last bytes,
+    // "OO" or the tool's ZFIN, came; ISDN: an upload once the last packet's DATA_ACK has
+    // gone out, a download as dropAtClose). The system holds an upload's data by then.
+    bool dropAfterPhase = false;
     // The data phase: every N-th data byte moved arrives altered (0: none). With N above
     // the sub-packet length every repeat gets through.
     int corruptEvery = 0;

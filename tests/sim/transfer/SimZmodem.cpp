@@ -338,6 +338,10 @@ int SimZmodemDataPhase::Receive(SimSession& session, const BYTE* bytes, int coun
         }
     }
     if (m_state != State::Done) return count;
+    if (m_succeeded && m_faults.dropAfterPhase) {
+        DropLine(session);
+        return count;
+    }
     // Bytes behind the end go back to the control frames (as far as this call brought them).
     const std::vector<BYTE> rest = m_reader.TakeRest();
     return count - int(std::min(rest.size(), size_t(count)));

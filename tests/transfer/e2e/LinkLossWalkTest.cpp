@@ -1,10 +1,13 @@
 // Mertok's download and upload and Pellan's upgrade, over the serial line, the modem, the
 // LAN and ISDN, with the line lost at each step of the session in turn: every control
-// frame, the start, the middle and the end of the data, and the last answer. Each run
-// ends within the time-outs of its link, tells the operator that it failed, leaves the
+// frame, the start, the middle and the end of the data, the last answer, and between the
+// data phase and the step after it. Each run ends within the time-outs of its link and
+// tells the operator what its files and the system hold: a Mertok transfer whose data all
+// arrived before the line went over the serial line, the modem or the LAN succeeds (a
+// download's file then holds the whole database); every other run fails, leaves the
 // chosen download file as it was, never resets the system after the failed upload nor
-// flashes after the failed upgrade, leaves no thread, process or open device behind, and
-// the next transfer in the same program works.
+// flashes after the failed upgrade. No run leaves a thread, process or open device behind,
+// and the next transfer in the same program works.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -79,7 +82,7 @@ std::int64_t OneExchangeMs(Link link) {
 }
 
 // Where the line is lost.
-enum class Cut { Nothing, AtStep, DataStart, DataMiddle, DataEnd, FinalAnswer };
+enum class Cut { Nothing, AtStep, DataStart, DataMiddle, DataEnd, FinalAnswer, AfterData };
 
 struct CutCase {
     const char* name;
@@ -112,7 +115,19 @@ const CutCase kCuts[] = {
     // Mertok's last answer closes the data phase (SimTransferFaults::dropAtClose); Pellan's
     // is FLASH_UP_ACK.
     {"the final answer", Cut::FinalAnswer},
+    // The data phase has ended well on both sides; the line goes before the next step.
+    {"the end of the data phase, before the next step", Cut::AfterData},
 };
+
+// Whether the transfer succeeds although the line was lost. Mertok's data are all where
+// they go once its data phase has ended: a download's file is saved and an upload's
+// database is in the system, and the serial, modem and LAN sessions say so. Over ISDN the
+// service end meets the lost line and the session ends with its result; Pellan's upgrade
+// is done only once the system has flashed the image.
+bool Succeeds(const CutCase& c, Job job, Link link) {
+    if (c.cut == Cut::Nothing) return true;
+    return c.cut == Cut::AfterData && job != Job::PellanUpgrade && link != Link::Isdn;
+}
 
 // The result text an ISDN session shows after its end box, as "a|b" when the line may be
 // seen to go either side of a boundary; null: none.
@@ -129,6 +144,7 @@ const char* IsdnResultTexts(Job job, const CutCase& c) {
         // download's last packet the line is found gone at the service end, and so is it
         // after Pellan's FLASH_UP_REQ.
         return job == Job::MertokUpload ? kLostInData : kLostNegotiating;
+    case Cut::AfterData: return kLostNegotiating;
     case Cut::AtStep: break;
     }
     switch (c.step) {
@@ -141,6 +157,9 @@ const char* IsdnResultTexts(Job job, const CutCase& c) {
 
 bool Applies(const CutCase& c, Job job, Link link) {
     const bool pellan = job == Job::PellanUpgrade;
+    // Over ISDN the system learns that an image has ended only from the image check, which
+    // the image check's row cuts at.
+    if (c.cut == Cut::AfterData && pellan && link == Link::Isdn) return false;
     return (pellan ? c.pellan : c.mertok) && (link != Link::Isdn || c.overIsdn);
 }
 
@@ -269,6 +288,7 @@ protected:
             if (GetParam().job == Job::PellanUpgrade) faults.dropAt.insert(Step::FlashUp);
             else faults.dropAtClose = true;
             break;
+        case Cut::AfterData: faults.dropAfterPhase = true; break;
         }
         if (c.refuseFirstImageCheck) faults.nack[Step::ImageCheck] = 1;
         return faults;
@@ -358,6 +378,17 @@ protected:
         return true;
     }
 
+    // The download's file holds the system's whole database under its header, and no
+    // working file is left beside it.
+    void ExpectWholeDownload(const WizardRun& run, const QString& file) {
+        const Bytes got = ReadAll(file);
+        ASSERT_EQ(got.size(), DbFileHeader::SIZE + Store().DbSize()) << "the file does not hold the whole download";
+        EXPECT_TRUE(Bytes(got.begin() + DbFileHeader::SIZE, got.end()) == SystemDatabase())
+            << "the downloaded database differs from the system's";
+        EXPECT_EQ(QDir(run.Path("")).entryList({"*.USR*"}, QDir::Files | QDir::Hidden), QStringList{"DOWN.USR"})
+            << "a working file was left";
+    }
+
     void RunCase(const CutCase& c, int index);
 
     std::unique_ptr<SimSystem> m_system;
@@ -380,6 +411,7 @@ protected:
 void LinkLossWalk::RunCase(const CutCase& c, int index) {
     const Walk walk = GetParam();
     const bool clean = c.cut == Cut::Nothing;
+    const bool succeeds = Succeeds(c, walk.job, walk.link);
     Store().SetFaults({});
     WizardRun run(Tool());
     run.dialogs.SetHandler([](DialogDriver& d) { return d.TemplateId() == kZmodem; });
@@ -405,7 +437,7 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
     const size_t endsBefore = Store().ServiceEnds().size();
     const int flashesBefore = Store().FlashCount();
     size_t endsOfFirst = 0;
-    ExpectPass(run, file, clean, [&] {
+    ExpectPass(run, file, succeeds, [&] {
         boxesOfFirst = run.BoxTexts().size();
         endsOfFirst = Store().ServiceEnds().size();
         const std::int64_t tookMs = m_endedMs - m_startedMs;
@@ -418,16 +450,20 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
                 << "the session outlived the time-outs of its link: " << tookMs << " ms, " << *m_cleanMs
                 << " ms without a cut";
         }
-        if (!clean && walk.job == Job::MertokDownload) {
+        if (!succeeds && walk.job == Job::MertokDownload) {
             if (existing) EXPECT_TRUE(ReadAll(file) == oldBytes) << "the operator's file was changed";
             else EXPECT_FALSE(QFile::exists(file)) << "a partial database file was left";
         }
-        if (!clean && walk.job == Job::MertokUpload) {
+        if (succeeds && !clean && walk.job == Job::MertokDownload) ExpectWholeDownload(run, file);
+        if (succeeds && !clean && walk.job == Job::MertokUpload) {
+            EXPECT_TRUE(SystemDatabase() == database) << "the system's database differs from the uploaded file";
+        }
+        if (!succeeds && walk.job == Job::MertokUpload) {
             const std::vector<SimTransferStore::ServiceEnd> ends = Store().ServiceEnds();
             for (size_t i = endsBefore; i < ends.size(); ++i)
                 EXPECT_EQ(ends[i].resetFlag, 0) << "the system was reset after a failed upload";
         }
-        if (!clean && walk.job == Job::PellanUpgrade) {
+        if (!succeeds && walk.job == Job::PellanUpgrade) {
             EXPECT_EQ(Store().FlashCount(), flashesBefore) << "the system flashed after a failed upgrade";
         }
         EXPECT_TRUE(PumpUntil([&] { return LinkAtRest(); }, 10000)) << "the line was left up";
@@ -446,6 +482,9 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
     const std::vector<CString> success = mertok ? std::vector<CString>{kMertokSuccess} : std::vector<CString>{};
     if (clean) {
         EXPECT_EQ(first, success) << "a transfer with nothing cut did not succeed";
+    } else if (succeeds) {
+        EXPECT_EQ(first, success) << "a transfer whose data all arrived was not told a success";
+        EXPECT_EQ(second, success) << "the next transfer did not succeed";
     } else {
         ASSERT_FALSE(first.empty()) << "the operator was not told";
         EXPECT_EQ(first.front(), CString(mertok ? kMertokFailure : kPellanFailure)) << "the failure was not reported";
@@ -461,15 +500,7 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
 
     // The transfer that worked did all it should.
     switch (walk.job) {
-    case Job::MertokDownload: {
-        const Bytes got = ReadAll(file);
-        ASSERT_EQ(got.size(), DbFileHeader::SIZE + Store().DbSize());
-        EXPECT_TRUE(Bytes(got.begin() + DbFileHeader::SIZE, got.end()) == SystemDatabase())
-            << "the downloaded database differs from the system's";
-        EXPECT_EQ(QDir(run.Path("")).entryList({"*.USR*"}, QDir::Files | QDir::Hidden), QStringList{"DOWN.USR"})
-            << "a working file was left";
-        break;
-    }
+    case Job::MertokDownload: ExpectWholeDownload(run, file); break;
     case Job::MertokUpload:
         EXPECT_TRUE(SystemDatabase() == database) << "the system's database differs from the uploaded file";
         // The service end has no answer: the system may take it after the tool has ended.

@@ -9,6 +9,8 @@ using ControlFrame::Message;
 void CDbBlockConfirm::Begin(int range) {
     m_range = range;
     m_blockCounter = 0;
+    m_blocksArrived = 0;
+    m_saved = false;
     m_blockSize = 0;
     m_blockOffset = 0;
 }
@@ -33,11 +35,37 @@ bool CDbBlockConfirm::BlockToMove(int more, bool download) {
         return true;
     }
     // The whole range is in: only now does the file take the operator's name.
-    if (download && DataSentFlag == 1 && !m_db.CommitDownload()) {
+    if (download && WholeRangeArrived() && !SaveDownload()) {
         LogStatus("Fail to save DB file");
         DataSentFlag = 0;
     }
     return false;
+}
+
+void CDbBlockConfirm::DataPhaseEnded(bool sent) {
+    DataSentFlag = sent ? 1 : 0;
+    if (sent) ++m_blocksArrived;
+    else if (Download()) ResetRangeFlag1();
+}
+
+int CDbBlockConfirm::SaveDownload() {
+    m_saved = m_db.CommitDownload() == 1;
+    return m_saved ? 1 : 0;
+}
+
+bool CDbBlockConfirm::WholeRangeArrived() const {
+    int count = 0;
+    return m_db.GetBlockCount(m_range, count) && count > 0 && m_blockCounter >= count && m_blocksArrived >= count;
+}
+
+void CDbBlockConfirm::EndSession(bool keepWholeRange) {
+    if (!Download()) return;
+    if (keepWholeRange && m_db.IsDownloading() && WholeRangeArrived()) {
+        SetRangeFlag1();
+        if (!SaveDownload()) LogStatus("Fail to save DB file");
+    }
+    m_db.AbandonDownload();
+    DataSentFlag = m_saved ? 1 : 0;
 }
 
 int CDbBlockConfirm::Confirm(CSessionLink& link, const DbBlockTexts& texts, int& more) {

@@ -53,8 +53,9 @@ CIsdnDbSession::~CIsdnDbSession() { CloseSessionFiles(); }
 
 void CIsdnDbSession::CloseSessionFiles() {
     m_blockFile.reset();
-    // A download that did not complete leaves the operator's file as it was.
-    m_db.AbandonDownload();
+    // The file is saved only once the service has ended well; a line lost before that ends
+    // the session with its result, and the operator's file stays as it was.
+    m_rangeFlags.EndSession(false);
 }
 
 int CIsdnDbSession::RunIsdnProgram() {
@@ -278,8 +279,7 @@ int CIsdnDbSession::EndBlockTransfer(int result) {
         m_link.TracePrintf("ERROR : Writing DB file failed : %s\n", m_workingName.c_str());
         result = ISDN_RESULT_FILE_OPEN;
     }
-    DataSentFlag = result == ISDN_RESULT_OK ? 1 : 0;
-    if (result != ISDN_RESULT_OK && Download()) m_rangeFlags.ResetRangeFlag1();
+    m_rangeFlags.DataPhaseEnded(result == ISDN_RESULT_OK);
     return result;
 }
 
@@ -297,7 +297,7 @@ int CIsdnDbSession::ServiceEnd() {
     if (const int r = RunExchange(ControlFrame::BuildServiceEndInf(m_link.Service(), reset), exchange)) return r;
     // The whole range is in and the session has ended well: only now does the file take the
     // operator's name. A line lost before this is a failed session, and the file stays as it was.
-    if (Download() && !m_db.CommitDownload()) {
+    if (Download() && !m_rangeFlags.SaveDownload()) {
         LogStatus("Fail to save DB file");
         m_link.TracePrintf("ERROR : Cannot save DB file %s\n", m_workingName.c_str());
         return ISDN_RESULT_FILE_OPEN;

@@ -43,8 +43,8 @@ private:
     };
 
     CDbFile m_db;
-    // Only the range's Flag1 marking of the shared block walk: the blocks are confirmed
-    // here, through the waits of the ISDN link.
+    // The range's Flag1 marking and the download's saving and end of the shared block
+    // walk: the blocks are confirmed here, through the waits of the ISDN link.
     CDbBlockConfirm m_rangeFlags;
     int m_direction;
     int m_range = 0;

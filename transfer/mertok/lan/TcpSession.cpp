@@ -111,15 +111,14 @@ int CTcpDbSession::SendData() {
 }
 
 int CTcpDbSession::DataSent(int next) {
-    DataSentFlag = 1;
+    m_blocks.DataPhaseEnded(true);
     DataPhaseFlag = 0;
     ::Sleep(kAfterDataMs);
     return next;
 }
 
 int CTcpDbSession::DataNotSent(int next) {
-    DataSentFlag = 0;
-    if (Download()) m_blocks.ResetRangeFlag1();
+    m_blocks.DataPhaseEnded(false);
     DataPhaseFlag = 0;
     ::Sleep(kAfterDataMs);
     return next;
@@ -144,8 +143,9 @@ int CTcpDbSession::EndThread() {
 
 int CTcpDbSession::Finish() {
     m_thread.reset();
-    // A download that did not complete leaves the operator's file as it was.
-    m_db.AbandonDownload();
+    // A closed socket skips the step that saves the download: a range that came whole is
+    // saved here, any other leaves the operator's file as it was and is no success.
+    m_blocks.EndSession(true);
     DataPhaseFlag = 0;
     return 1;
 }

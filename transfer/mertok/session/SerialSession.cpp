@@ -121,14 +121,13 @@ int CSerialDbSession::SendData() {
 }
 
 int CSerialDbSession::DataSent(int next) {
-    DataSentFlag = 1;
+    m_blocks.DataPhaseEnded(true);
     CloseWatchThread();
     return next;
 }
 
 int CSerialDbSession::DataNotSent(int next) {
-    DataSentFlag = 0;
-    if (Download()) m_blocks.ResetRangeFlag1();
+    m_blocks.DataPhaseEnded(false);
     CloseWatchThread();
     return next;
 }
@@ -159,8 +158,9 @@ int CSerialDbSession::ClosePort() {
 }
 
 int CSerialDbSession::Finish() {
-    // A download that did not complete leaves the operator's file as it was.
-    m_db.AbandonDownload();
+    // A dropped modem line skips the step that saves the download: a range that came whole
+    // is saved here, any other leaves the operator's file as it was and is no success.
+    m_blocks.EndSession(true);
     return 1;
 }
 
