@@ -549,7 +549,8 @@ TEST_F(IsdnTransferTest, MertokRefusesAFileOfAnotherSystemOrNoFileAtAllBeforeAny
         // A download that kept this header made it: only the image's first part would go.
         {"a VARO-M image under a VARO-S header", false, nullptr,
          "Selected DB file holds the database of a VARO-M system. Select a VARO-S file again", 2, 0x170000},
-        {"a download into a link to a device", true, "/dev/null", NOT_A_REGULAR_DB_FILE},
+        {"a download into a link to a device", true, "/dev/null",
+         "Selected DB file %s is a character device, not a regular file. Select another file"},
         {"a download through a link into a missing folder", true, "missing/DOWN.USR",
          "Cannot make the file missing/DOWN.USR that the link %s names: No such file or directory. "
          "Select another file"},

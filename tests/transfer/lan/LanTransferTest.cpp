@@ -299,8 +299,9 @@ TEST_F(LanTransfer, ADownloadThroughALinkFillsTheFileTheLinkNames) {
         EXPECT_EQ(FilesIn(QString::fromStdString(folder)), QStringList{"SITE.USR"}) << "a working file was left";
     }
 
-    // A device, a FIFO or a folder behind the link is refused before any data are asked for.
-    for (const char* kind : {"device", "FIFO", "folder"}) {
+    // A device, a FIFO or a folder behind the link is refused, by its kind, before any data
+    // are asked for.
+    for (const char* kind : {"character device", "FIFO", "folder"}) {
         SCOPED_TRACE(kind);
         StartWithData("VARO-S");
         WizardRun run(MertokTool());
@@ -317,14 +318,15 @@ TEST_F(LanTransfer, ADownloadThroughALinkFillsTheFileTheLinkNames) {
         WalkMertok(run, 2, 1, link);
         EXPECT_EQ(run.Run(), 0);
 
-        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{NOT_A_REGULAR_DB_FILE, kMertokFailure}));
-        EXPECT_NE(TraceOf(run, "VIdErir_trace_").find(std::string("]") + NOT_A_REGULAR_DB_FILE + "\n"),
-                  std::string::npos);
+        const CString refusal = CString::Formatted(
+            "Selected DB file %s is a %s, not a regular file. Select another file", link.toLocal8Bit().constData(), kind);
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{refusal, kMertokFailure}));
+        EXPECT_NE(TraceOf(run, "VIdErir_trace_").find(std::string("]") + refusal.c_str() + "\n"), std::string::npos);
         EXPECT_FALSE(DatabaseAnnounced(Store().Frames())) << "a block was announced";
         EXPECT_EQ(fs::read_symlink(link.toStdString()), fs::path(named)) << "the link was changed";
-        EXPECT_EQ(fs::status(named).type(), std::string(kind) == "device"   ? fs::file_type::character
-                                            : std::string(kind) == "FIFO" ? fs::file_type::fifo
-                                                                          : fs::file_type::directory);
+        EXPECT_EQ(fs::status(named).type(), std::string(kind) == "character device" ? fs::file_type::character
+                                            : std::string(kind) == "FIFO"             ? fs::file_type::fifo
+                                                                                      : fs::file_type::directory);
         for (const auto& entry : fs::directory_iterator(run.Path("").toStdString()))
             EXPECT_NE(entry.path().filename().string()[0], '.') << "a working file was made for a refused download";
         if (std::string(kind) == "folder") { EXPECT_TRUE(fs::is_empty(named)); }
