@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/files/DbFile.h"
+#include "common/files/DownloadWrites.h"
 
 namespace {
 
@@ -276,6 +278,46 @@ TEST_F(DbFileTest, AFileOfTheLongestNameItsFolderTakesIsDownloadedInto) {
         EXPECT_EQ(Read(path).size(), 176u + 0x90000);
         ASSERT_TRUE(fs::remove(path));
         EXPECT_EQ(EntriesInFolder(), 0) << "a working file was left";
+    }
+}
+
+// A disk without room for the download: the header's write, or the rename that gives the
+// received file the operator's name, fails; the refusal names the file and the disk's
+// reason, and the operator's file stays as it was, with no working file beside it.
+TEST_F(DbFileTest, ADiskWithoutRoomForTheDownloadLeavesTheFileAndSaysWhy) {
+    struct RealDisk {
+        ~RealDisk() { DownloadWrites::SetRoomForTesting(-1); }
+    } realDiskAfter;
+    const std::string path = PathOf("site.usr");
+    const Bytes original(300, 0x5A);
+    Write(path, original);
+    struct Case {
+        const char* what;
+        long long room;
+        int error;
+        int headerMade;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no room for the header", 100, ENOSPC, 0, "No space left on device"},
+        {"no room left for the rename", 176, EDQUOT, 1, "Disk quota exceeded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DownloadWrites::SetRoomForTesting(c.room, c.error);
+        CDbFile db(path.c_str(), 2);
+        ASSERT_EQ(db.BeginDownload(), 1);
+        EXPECT_EQ(db.MakeHeader("WQMUD-1.0Ah", "MP9000", 0x01000000, 0x90000), c.headerMade);
+        if (c.headerMade) {
+            WriteAt(db.GetWorkingFileName().str(), 176, Bytes(0x90000, 0xAB));
+            EXPECT_EQ(db.CommitDownload(), 0);
+            EXPECT_FALSE(db.IsDownloading());
+        }
+        EXPECT_EQ(db.GetDownloadRefusal().str(),
+                  "Cannot write the downloaded database into " + path + ": " + c.reason + ". The file stays as it was");
+        db.AbandonDownload();
+        EXPECT_EQ(Read(path), original);
+        EXPECT_EQ(EntriesInFolder(), 1) << "a working file was left";
     }
 }
 

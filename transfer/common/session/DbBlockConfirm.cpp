@@ -1,5 +1,6 @@
 #include "DbBlockConfirm.h"
 
+#include "DbFileChecks.h"
 #include "SessionLog.h"
 #include "SessionState.h"
 #include "TraceFile.h"
@@ -27,7 +28,7 @@ void CDbBlockConfirm::ChangeRangeFlag1(bool set) {
                                      m_db.GetError()));
 }
 
-bool CDbBlockConfirm::BlockToMove(int more, bool download) {
+bool CDbBlockConfirm::BlockToMove(const CSessionContext& context, int more, bool download) {
     if (more) {
         DataSentFlag = 0;
         return true;
@@ -35,6 +36,7 @@ bool CDbBlockConfirm::BlockToMove(int more, bool download) {
     // The whole range is in: only now does the file take the operator's name.
     if (download && DataSentFlag == 1 && !m_db.CommitDownload()) {
         LogStatus("Fail to save DB file");
+        ReportDownloadRefusal(context, m_db);
         DataSentFlag = 0;
     }
     return false;

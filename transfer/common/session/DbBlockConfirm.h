@@ -4,6 +4,7 @@
 // then START_REQ); once none is left the range's Flag1 bits are set. A link's session keeps
 // one walker, calls Confirm with its own CSessionLink and the texts its link logs, and
 // resets the Flag1 bits through it when a download's data phase fails.
+#include "SessionContext.h"
 #include "SessionLink.h"
 #include "SessionState.h"
 #include "common/files/DbFile.h"
@@ -29,8 +30,8 @@ public:
     void ResetRangeFlag1();
     // After a confirmation that succeeded: true when a block is to be moved (DataSentFlag is
     // cleared for it); false when none is left, and then a download that went through has
-    // its working file take the operator's name.
-    bool BlockToMove(int more, bool download);
+    // its working file take the operator's name (a rename the disk refuses is told).
+    bool BlockToMove(const CSessionContext& context, int more, bool download);
 
     DWORD BlockSize() const { return m_blockSize; }
     DWORD BlockOffset() const { return m_blockOffset; }
