@@ -21,6 +21,7 @@
 
 #include "transfer/ToolFixture.h"
 #include "common/files/DbFileHeader.h"
+#include "common/files/DownloadWrites.h"
 #include "common/session/DbFileChecks.h"
 #include "common/session/SessionLog.h"
 
@@ -136,6 +137,25 @@ TEST_F(DownloadTarget, WhatIsNoRegularFileIsRefusedNamingItsKind) {
     }
     EXPECT_TRUE(fs::is_empty(Dir() + "/FOLDER.USR"));
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 4) << "a working file was made";
+}
+
+// A disk without room even for the header: the download stops there, saying so with the
+// file and the disk's reason, and the file stays as it was.
+TEST_F(DownloadTarget, ADiskWithoutRoomForTheHeaderStopsTheDownloadSayingSo) {
+    ASSERT_TRUE(fs::create_directory(Dir()));
+    const std::string name = Dir() + "/SITE.USR";
+    WriteFile(name, 300);
+    DownloadWrites::SetRoomForTesting(100);
+    const bool prepared = Prepare(name);
+    DownloadWrites::SetRoomForTesting(-1);
+
+    const std::string refusal =
+        "Cannot write the downloaded database into " + name + ": No space left on device. The file stays as it was";
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(LastLogLines(2), "Fail to make DB header file\n" + refusal + "\n");
+    EXPECT_EQ(fs::file_size(name), 300u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 1) << "a working file was left";
 }
 
 // The working file goes beside the file the link names, so a folder that cannot be written
