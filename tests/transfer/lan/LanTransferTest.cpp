@@ -319,8 +319,9 @@ TEST_F(LanTransfer, ADownloadThroughALinkFillsTheFileTheLinkNames) {
         WalkMertok(run, 2, 1, link);
         EXPECT_EQ(run.Run(), 0);
 
-        const CString refusal = CString::Formatted(
-            "Selected DB file %s is a %s, not a regular file. Select another file", link.toLocal8Bit().constData(), kind);
+        const CString refusal =
+            CString::Formatted("Selected DB file %s is a %s, not a regular file. Select another file",
+                               link.toLocal8Bit().constData(), kind);
         EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{refusal, kMertokFailure}));
         EXPECT_NE(TraceOf(run, "VIdErir_trace_").find(std::string("]") + refusal.c_str() + "\n"), std::string::npos);
         EXPECT_FALSE(DatabaseAnnounced(Store().Frames())) << "a block was announced";

@@ -207,7 +207,8 @@ int CIsdnPacketTransfer::ReceiveDataPcPacket(DWORD& expected, std::FILE* dbFile)
         if (dbFile && !DownloadWrites::Write(dbFile, data, std::size_t(packet.dataLength))) {
             m_writeError = errno;
             char reason[256];
-            m_link.TracePrintf("ERROR : Writing DB file failed : %s\n", ::strerror_r(m_writeError, reason, sizeof reason));
+            m_link.TracePrintf("ERROR : Writing DB file failed : %s\n",
+                               ::strerror_r(m_writeError, reason, sizeof reason));
             return ISDN_PACKET_NOT_WRITTEN;
         }
         m_currentBytes += packet.dataLength;
