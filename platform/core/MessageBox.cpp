@@ -1,11 +1,13 @@
 #include "MessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QThread>
 #include <deque>
 #include <mutex>
 
+#include "TitleWidth.h"
 #include "Wnd.h"
 
 namespace platform {
@@ -53,6 +55,14 @@ int ShowReal(QWidget* parent, const MessageBoxRecord& r) {
     case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
     case MB_RETRYCANCEL: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    // The box sizes itself to its text: a short text under a longer caption would leave the
+    // title bar too narrow to show the caption beside its buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int width = TitleBarWidth(&box, r.caption.toQString()) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(qMax(width, 0), 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
     }
     switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;

@@ -43,6 +43,7 @@
 #include "Static.h"
 #include "TabCtrl.h"
 #include "TreeCtrl.h"
+#include "core/TitleWidth.h"
 
 namespace platform::detail {
 
@@ -829,12 +830,7 @@ void BuildTemplate(CUiWnd& owner, QWidget* host, const DialogTemplate& t) {
 
 void FitCaptionWidth(QWidget* window, const QString& caption) {
     if (!window || caption.isEmpty()) return;
-    QFont bold = window->font();
-    bold.setBold(true);
-    // Title bars set their text larger than the window's own font, beside an icon and
-    // up to three buttons.
-    const int width = QFontMetrics(bold).horizontalAdvance(caption) * 5 / 4 + 130;
-    window->setMinimumWidth(qMax(window->minimumWidth(), qMin(width, 900)));
+    window->setMinimumWidth(qMax(window->minimumWidth(), TitleBarWidth(window, caption)));
 }
 
 }  // namespace platform::detail

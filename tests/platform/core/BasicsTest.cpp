@@ -1,10 +1,16 @@
-// Text, arrays, profile, paths and scripted message boxes.
+// Text, arrays, profile, paths, and message boxes scripted and real.
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/CString.h"
 #include "core/Collections.h"
@@ -172,4 +178,41 @@ TEST(MessageBoxes, HeldInformationBoxesAreShownOnlyWhenReleased) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].text, "Kept for later.");
     EXPECT_EQ(records[1].text, "After the release.");
+}
+
+// A real box is wide enough for its whole title beside a title bar's icon and three buttons:
+// a short text under a longer caption ("Binary File Error!" under "Pellan") had it cut.
+TEST(MessageBoxes, ARealBoxIsWideEnoughForItsWholeTitle) {
+    struct Case {
+        const char* text;
+        const char* caption;
+        UINT type;
+    };
+    const Case cases[] = {
+        {"Binary File Error!", "Pellan", MB_OK},
+        {"Cannot initialize modem...", "Modem Initialization Error", MB_OK | MB_ICONSTOP},
+        {"No modem is selected.", "No modem is selected.", MB_OK | MB_ICONEXCLAMATION},
+        {"Limit exceed", "VARO", MB_OK},
+        {"Do you want to print NETWORK ADMIN DB?", "VARO Caldra", MB_YESNO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        int width = 0, needed = 0;
+        QString title;
+        // The box is looked at once its own loop runs, then closed.
+        std::function<void()> look = [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return QTimer::singleShot(0, look);
+            title = box->windowTitle();
+            QFont bold = box->font();
+            bold.setBold(true);
+            width = box->width();
+            needed = QFontMetrics(bold).horizontalAdvance(title) + 130;
+            box->close();
+        };
+        QTimer::singleShot(0, look);
+        MessageBox(nullptr, c.text, c.caption, c.type);
+        EXPECT_EQ(title, c.caption);
+        EXPECT_GE(width, needed) << "the title bar cuts the caption";
+    }
 }

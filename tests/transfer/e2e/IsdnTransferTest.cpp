@@ -22,6 +22,7 @@
 #include "capi/SimIsdnPeer.h"
 #include "common/app/TransferProfile.h"
 #include "common/files/DbFile.h"
+#include "common/files/DownloadWrites.h"
 #include "common/session/DbFileChecks.h"
 #include "common/session/SessionState.h"
 #include "core/SimSystem.h"
@@ -436,6 +437,42 @@ TEST_F(IsdnTransferTest, AMertokDownloadThatFailsTellsTheOperatorAndLeavesTheCho
     }
 }
 
+// A disk that runs out of room while the database comes in, or has none left for the
+// received file to take the operator's name: the box and the trace say so, naming the file
+// and the reason, before the end box and the result's text; the file stays as it was.
+TEST_F(IsdnTransferTest, ADownloadTheDiskHasNoRoomForIsToldAndLeavesTheFileAlone) {
+    struct RealDisk {
+        ~RealDisk() { DownloadWrites::SetRoomForTesting(-1); }
+    } realDiskAfter;
+    const Bytes original(300, 0x5A);
+    for (const bool atRename : {false, true}) {
+        SCOPED_TRACE(atRename ? "no room for the rename" : "no room for the data");
+        StartSystem(kModels[1]);
+        WizardRun run(MertokTool());
+        Walk walk;
+        walk.model = &kModels[1];
+        walk.file = run.Path("DOWN.USR");
+        WriteAll(walk.file, original);
+        // The header, then all of the database or half of it.
+        DownloadWrites::SetRoomForTesting(DbFileHeader::SIZE + (atRename ? Store().DbSize() : Store().DbSize() / 2));
+        Run(run, MertokTool(), walk);
+        DownloadWrites::SetRoomForTesting(-1);
+
+        const std::string refusal = "Cannot write the downloaded database into " + walk.file.toStdString() +
+                                    ": No space left on device. The file stays as it was";
+        EXPECT_EQ(run.BoxTexts(),
+                  (std::vector<CString>{refusal.c_str(), kMertokFailure, "ERROR : Cannot open binary file !"}))
+            << TraceFileOf(run, ".prt");
+        const QStringList traces = QDir(run.StartFolder()).entryList({"VIdErir_trace_*.txt"}, QDir::Files);
+        ASSERT_EQ(traces.size(), 1);
+        const Bytes trace = ReadAll(QDir(run.StartFolder()).filePath(traces.front()));
+        EXPECT_NE(std::string(trace.begin(), trace.end()).find("]" + refusal + "\n"), std::string::npos);
+        EXPECT_TRUE(ReadAll(walk.file) == original) << "the operator's file was changed";
+        EXPECT_EQ(QDir(run.Path("")).entryList(QDir::Files | QDir::Hidden), QStringList{"DOWN.USR"})
+            << "a working file was left";
+    }
+}
+
 TEST_F(IsdnTransferTest, APellanUpgradeThatFailsIsNeverReportedAsDoneAndNothingIsFlashed) {
     SimTransferFaults alwaysWrong;
     alwaysWrong.nack[Step::ImageCheck] = SimTransferFaults::kAlways;
@@ -549,7 +586,8 @@ TEST_F(IsdnTransferTest, MertokRefusesAFileOfAnotherSystemOrNoFileAtAllBeforeAny
         // A download that kept this header made it: only the image's first part would go.
         {"a VARO-M image under a VARO-S header", false, nullptr,
          "Selected DB file holds the database of a VARO-M system. Select a VARO-S file again", 2, 0x170000},
-        {"a download into a link to a device", true, "/dev/null", NOT_A_REGULAR_DB_FILE},
+        {"a download into a link to a device", true, "/dev/null",
+         "Selected DB file %s is a character device, not a regular file. Select another file"},
         {"a download through a link into a missing folder", true, "missing/DOWN.USR",
          "Cannot make the file missing/DOWN.USR that the link %s names: No such file or directory. "
          "Select another file"},

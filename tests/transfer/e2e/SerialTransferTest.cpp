@@ -17,6 +17,7 @@
 #include "transfer/ProgressWatch.h"
 #include "common/app/TransferProfile.h"
 #include "common/files/DbFile.h"
+#include "common/files/DownloadWrites.h"
 #include "common/session/MonitorDlg.h"
 #include "common/session/ProgressDlg.h"
 #include "common/session/SessionState.h"
@@ -433,6 +434,46 @@ TEST_F(SerialTransferTest, AFailedDownloadTellsTheOperatorAndLeavesTheChosenFile
         } else {
             EXPECT_TRUE(DownloadLeftovers(run.Path("")).empty()) << "a partial database file was left";
         }
+    }
+}
+
+// A disk that runs out of room while the database comes in, or has none left for the
+// received file to take the operator's name: the box and the trace say so, naming the file
+// and the reason, and the file stays as it was, with no working file beside it.
+TEST_F(SerialTransferTest, ADownloadTheDiskHasNoRoomForIsToldAndLeavesTheFileAlone) {
+    struct RealDisk {
+        ~RealDisk() { DownloadWrites::SetRoomForTesting(-1); }
+    } realDiskAfter;
+    struct Case {
+        const char* what;
+        Line line;
+        bool atRename;
+    };
+    const Case cases[] = {
+        {"no room for the data, on the serial line", Line::Serial, false},
+        {"no room for the rename, over the modem", Line::Modem, true},
+    };
+    const Bytes original(300, 0x5A);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartSystem(kModels[0]);
+        WizardRun run(MertokTool());
+        Walk walk;
+        walk.line = c.line;
+        walk.file = run.Path("DOWN.USR");
+        WriteAll(walk.file, original);
+        // The header, then all of the database or half of it.
+        DownloadWrites::SetRoomForTesting(DbFileHeader::SIZE + (c.atRename ? Store().DbSize() : Store().DbSize() / 2));
+        Run(run, MertokTool(), walk);
+        DownloadWrites::SetRoomForTesting(-1);
+
+        const std::string refusal = "Cannot write the downloaded database into " + walk.file.toStdString() +
+                                    ": No space left on device. The file stays as it was";
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{refusal.c_str(), kMertokFailure}));
+        const CString trace = TraceOf(run.StartFolder());
+        EXPECT_NE(trace.Find(("]" + refusal + "\n").c_str()), -1) << trace.c_str();
+        EXPECT_TRUE(ReadAll(walk.file) == original) << "the operator's file was changed";
+        EXPECT_EQ(DownloadLeftovers(run.Path("")), std::vector<QString>{"DOWN.USR"});
     }
 }
 

@@ -9,11 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/files/DbFile.h"
+#include "common/files/DownloadWrites.h"
 
 namespace {
 
@@ -241,6 +243,82 @@ TEST_F(DbFileTest, ADownloadReplacesTheOperatorsFileOnlyWhenTheImageIsWhole) {
     CString version;
     ASSERT_TRUE(db.ReadVersionText(version));
     EXPECT_STREQ(version, "MP9000 NEW");
+}
+
+// A file whose name is as long as its folder takes still gets its working file beside it:
+// hidden, named after it within that length (never inside a character) and another for
+// each download.
+TEST_F(DbFileTest, AFileOfTheLongestNameItsFolderTakesIsDownloadedInto) {
+    namespace fs = std::filesystem;
+    std::string accented;
+    for (int i = 0; i < 125; ++i) accented += "\xC3\xA9";  // 250 bytes of two-byte characters
+    const std::string names[] = {std::string(243, 'L') + ".USR", std::string(244, 'L') + ".USR",
+                                 std::string(251, 'L') + ".USR", accented + ".USR"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::string path = PathOf(name.c_str());
+        Write(path, Bytes(300, 0x5A));
+        CDbFile db(path.c_str(), 2), other(path.c_str(), 2);
+        ASSERT_EQ(db.BeginDownload(), 1) << db.GetDownloadRefusal().c_str();
+        ASSERT_EQ(other.BeginDownload(), 1) << other.GetDownloadRefusal().c_str();
+        EXPECT_NE(db.GetWorkingFileName(), other.GetWorkingFileName());
+        const fs::path working(db.GetWorkingFileName().str());
+        EXPECT_EQ(working.parent_path(), fs::path(m_dir.path().toStdString()));
+        const std::string workingName = working.filename().string();
+        EXPECT_LE(workingName.size(), 255u);
+        ASSERT_EQ(workingName[0], '.') << "the working file is not hidden";
+        const QByteArray kept = QByteArray::fromStdString(workingName.substr(1, workingName.size() - 8));
+        EXPECT_TRUE(name.starts_with(kept.toStdString())) << "the working file is not named after the file";
+        EXPECT_EQ(QString::fromUtf8(kept).toUtf8(), kept) << "a character was cut";
+
+        ASSERT_EQ(db.MakeHeader("WQMUD-1.0Ah", "MP9000", 0x01000000, 0x90000), 1);
+        WriteAt(working.string(), 176, Bytes(0x90000, 0xAB));
+        ASSERT_EQ(db.CommitDownload(), 1);
+        other.AbandonDownload();
+        EXPECT_EQ(Read(path).size(), 176u + 0x90000);
+        ASSERT_TRUE(fs::remove(path));
+        EXPECT_EQ(EntriesInFolder(), 0) << "a working file was left";
+    }
+}
+
+// A disk without room for the download: the header's write, or the rename that gives the
+// received file the operator's name, fails; the refusal names the file and the disk's
+// reason, and the operator's file stays as it was, with no working file beside it.
+TEST_F(DbFileTest, ADiskWithoutRoomForTheDownloadLeavesTheFileAndSaysWhy) {
+    struct RealDisk {
+        ~RealDisk() { DownloadWrites::SetRoomForTesting(-1); }
+    } realDiskAfter;
+    const std::string path = PathOf("site.usr");
+    const Bytes original(300, 0x5A);
+    Write(path, original);
+    struct Case {
+        const char* what;
+        long long room;
+        int error;
+        int headerMade;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no room for the header", 100, ENOSPC, 0, "No space left on device"},
+        {"no room left for the rename", 176, EDQUOT, 1, "Disk quota exceeded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DownloadWrites::SetRoomForTesting(c.room, c.error);
+        CDbFile db(path.c_str(), 2);
+        ASSERT_EQ(db.BeginDownload(), 1);
+        EXPECT_EQ(db.MakeHeader("WQMUD-1.0Ah", "MP9000", 0x01000000, 0x90000), c.headerMade);
+        if (c.headerMade) {
+            WriteAt(db.GetWorkingFileName().str(), 176, Bytes(0x90000, 0xAB));
+            EXPECT_EQ(db.CommitDownload(), 0);
+            EXPECT_FALSE(db.IsDownloading());
+        }
+        EXPECT_EQ(db.GetDownloadRefusal().str(),
+                  "Cannot write the downloaded database into " + path + ": " + c.reason + ". The file stays as it was");
+        db.AbandonDownload();
+        EXPECT_EQ(Read(path), original);
+        EXPECT_EQ(EntriesInFolder(), 1) << "a working file was left";
+    }
 }
 
 TEST_F(DbFileTest, ADownloadKeepsTheHeaderOfItsFileWithTheSystemItsDataComeFrom) {

@@ -17,6 +17,7 @@
 #include "LanWizard.h"
 #include "transfer/ProgressWatch.h"
 #include "common/files/DbFile.h"
+#include "common/files/DownloadWrites.h"
 #include "common/session/DbFileChecks.h"
 #include "common/session/SessionState.h"
 #include "transfer/SimZmodem.h"
@@ -299,8 +300,9 @@ TEST_F(LanTransfer, ADownloadThroughALinkFillsTheFileTheLinkNames) {
         EXPECT_EQ(FilesIn(QString::fromStdString(folder)), QStringList{"SITE.USR"}) << "a working file was left";
     }
 
-    // A device, a FIFO or a folder behind the link is refused before any data are asked for.
-    for (const char* kind : {"device", "FIFO", "folder"}) {
+    // A device, a FIFO or a folder behind the link is refused, by its kind, before any data
+    // are asked for.
+    for (const char* kind : {"character device", "FIFO", "folder"}) {
         SCOPED_TRACE(kind);
         StartWithData("VARO-S");
         WizardRun run(MertokTool());
@@ -317,14 +319,16 @@ TEST_F(LanTransfer, ADownloadThroughALinkFillsTheFileTheLinkNames) {
         WalkMertok(run, 2, 1, link);
         EXPECT_EQ(run.Run(), 0);
 
-        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{NOT_A_REGULAR_DB_FILE, kMertokFailure}));
-        EXPECT_NE(TraceOf(run, "VIdErir_trace_").find(std::string("]") + NOT_A_REGULAR_DB_FILE + "\n"),
-                  std::string::npos);
+        const CString refusal =
+            CString::Formatted("Selected DB file %s is a %s, not a regular file. Select another file",
+                               link.toLocal8Bit().constData(), kind);
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{refusal, kMertokFailure}));
+        EXPECT_NE(TraceOf(run, "VIdErir_trace_").find(std::string("]") + refusal.c_str() + "\n"), std::string::npos);
         EXPECT_FALSE(DatabaseAnnounced(Store().Frames())) << "a block was announced";
         EXPECT_EQ(fs::read_symlink(link.toStdString()), fs::path(named)) << "the link was changed";
-        EXPECT_EQ(fs::status(named).type(), std::string(kind) == "device"   ? fs::file_type::character
-                                            : std::string(kind) == "FIFO" ? fs::file_type::fifo
-                                                                          : fs::file_type::directory);
+        EXPECT_EQ(fs::status(named).type(), std::string(kind) == "character device" ? fs::file_type::character
+                                            : std::string(kind) == "FIFO"             ? fs::file_type::fifo
+                                                                                      : fs::file_type::directory);
         for (const auto& entry : fs::directory_iterator(run.Path("").toStdString()))
             EXPECT_NE(entry.path().filename().string()[0], '.') << "a working file was made for a refused download";
         if (std::string(kind) == "folder") { EXPECT_TRUE(fs::is_empty(named)); }
@@ -431,6 +435,35 @@ TEST_F(LanTransfer, AConnectionLostInTheDataFailsAndLeavesNoPartialFile) {
         EXPECT_NE(trace.find("]\nSocket Closed...\n"), std::string::npos) << trace;
         // Data still on its way to a closed connection may come back as a reset; a reset is always one.
         if (step == Step::FlashUp) { EXPECT_NE(trace.find("]WSAECONNRESET\n"), std::string::npos); }
+    }
+}
+
+// A disk that runs out of room while the database comes in, or has none left for the
+// received file to take the operator's name: the box and the trace say so, naming the file
+// and the reason, and the file stays as it was, with no working file beside it.
+TEST_F(LanTransfer, ADownloadTheDiskHasNoRoomForIsToldAndLeavesTheFileAlone) {
+    struct RealDisk {
+        ~RealDisk() { DownloadWrites::SetRoomForTesting(-1); }
+    } realDiskAfter;
+    for (const bool atRename : {false, true}) {
+        SCOPED_TRACE(atRename ? "no room for the rename" : "no room for the data");
+        StartWithData("VARO-S");
+        WizardRun run(MertokTool());
+        const QString file = run.Path("SITE.USR");
+        const Bytes original(300, 0x5A);
+        WriteFileBytes(file, original);
+        // The header, then all of the database or half of it.
+        DownloadWrites::SetRoomForTesting(DbFileHeader::SIZE + (atRename ? Store().DbSize() : Store().DbSize() / 2));
+        WalkMertok(run, 2, 1, file);
+        EXPECT_EQ(run.Run(), 0);
+        DownloadWrites::SetRoomForTesting(-1);
+
+        const std::string refusal = "Cannot write the downloaded database into " + file.toStdString() +
+                                    ": No space left on device. The file stays as it was";
+        EXPECT_EQ(run.BoxTexts(), (std::vector<CString>{refusal.c_str(), kMertokFailure}));
+        EXPECT_NE(TraceOf(run, "VIdErir_trace_").find("]" + refusal + "\n"), std::string::npos);
+        EXPECT_TRUE(ReadFileBytes(file) == original) << "the operator's file was changed";
+        EXPECT_EQ(FilesIn(run.Path("")), QStringList{"SITE.USR"}) << "a working file was left";
     }
 }
 

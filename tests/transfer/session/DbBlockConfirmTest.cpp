@@ -3,7 +3,9 @@
 // step the session ends from, and a failed download leaves that file as it was.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -63,6 +65,9 @@ protected:
 
     ToolFixture m_tool{MertokTool()};
     AnsweringLink m_link;
+    SessionSettings m_settings;
+    std::atomic<bool> m_stop{false};
+    CSessionContext m_context{m_settings, m_stop, [](const std::function<int()>& dialog) { return dialog(); }};
     const DbBlockTexts m_texts{nullptr, nullptr, "DB Address = 0x%X, DB Size = 0x%X"};
 };
 
@@ -80,7 +85,7 @@ TEST_F(DbBlockConfirmEnd, ADownloadIsASuccessOnlyWhenTheOperatorsFileHoldsIt) {
             blocks.Begin(DB_RANGE_WHOLE);
             int more = 0;
             ASSERT_EQ(blocks.Confirm(m_link, m_texts, more), 1);
-            ASSERT_TRUE(blocks.BlockToMove(more, true));
+            ASSERT_TRUE(blocks.BlockToMove(m_context, more, true));
             if (c.reached != Reached::LineLostBefore) {
                 // The data phase writes the block into the working file.
                 std::fstream image(db.GetWorkingFileName().c_str(), std::ios::binary | std::ios::in | std::ios::out);
@@ -91,7 +96,7 @@ TEST_F(DbBlockConfirmEnd, ADownloadIsASuccessOnlyWhenTheOperatorsFileHoldsIt) {
             }
             if (c.reached == Reached::AllStepsDone) {
                 ASSERT_EQ(blocks.Confirm(m_link, m_texts, more), 1);
-                EXPECT_FALSE(blocks.BlockToMove(more, true));
+                EXPECT_FALSE(blocks.BlockToMove(m_context, more, true));
             }
             blocks.EndSession(c.keepWholeRange);
             EXPECT_FALSE(db.IsDownloading()) << "the working file outlived the session";
@@ -119,7 +124,7 @@ TEST_F(DbBlockConfirmEnd, AnUploadKeepsTheOutcomeOfItsDataPhase) {
         blocks.Begin(DB_RANGE_WHOLE);
         int more = 0;
         ASSERT_EQ(blocks.Confirm(m_link, m_texts, more), 1);
-        ASSERT_TRUE(blocks.BlockToMove(more, false));
+        ASSERT_TRUE(blocks.BlockToMove(m_context, more, false));
         blocks.DataPhaseEnded(sent);
         blocks.EndSession(true);
         EXPECT_EQ(DataSentFlag.load(), sent ? 1 : 0);

@@ -1,10 +1,14 @@
 // A download's file as the kernel resolves its name: what it refuses to open, a loop of
-// links and a folder where no working file can be made are refused with their reason,
-// in the log after "Fail to make DB header file" and in a box.
+// links, what is no regular file and a folder where no working file can be made are
+// refused with their reason, in the log (after "Fail to make DB header file" once the
+// check has passed) and in a box.
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +21,7 @@
 
 #include "transfer/ToolFixture.h"
 #include "common/files/DbFileHeader.h"
+#include "common/files/DownloadWrites.h"
 #include "common/session/DbFileChecks.h"
 #include "common/session/SessionLog.h"
 
@@ -67,12 +72,7 @@ struct RefusalCase {
 
 TEST_F(DownloadTarget, ARefusedFileIsReportedWithItsReason) {
     ASSERT_TRUE(fs::create_directory(Dir()));
-    ASSERT_TRUE(fs::create_directory(Dir() + "/data"));
     WriteFile(Dir() + "/SITE.USR", 300);
-    // A name too long for a working file beside it: the one thing that stops root making one.
-    const std::string longName = std::string(250, 'L') + ".USR";
-    WriteFile(Dir() + "/data/" + longName, 300);
-    const std::string toLong = "data/" + longName;
 
     const RefusalCase cases[] = {
         {"a loop of links", "LOOP.USR", "LOOP.USR",
@@ -85,10 +85,6 @@ TEST_F(DownloadTarget, ARefusedFileIsReportedWithItsReason) {
          false},
         {"a new file in a missing folder", "missing/SITE.USR", nullptr,
          "Cannot write a file in the folder %s/missing of the selected DB file: No such file or directory. "
-         "Select another file",
-         false},
-        {"a link to a file whose folder takes no working file", "LONG.USR", toLong.c_str(),
-         "Cannot write a file in the folder %s/data of the selected DB file: File name too long. "
          "Select another file",
          false},
     };
@@ -110,10 +106,97 @@ TEST_F(DownloadTarget, ARefusedFileIsReportedWithItsReason) {
     std::vector<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(Dir())) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{longName, "LONG.USR", "LOOP.USR", "LOST.USR", "SITE.USR", "THROUGH.USR",
-                                              "data"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"LOOP.USR", "LOST.USR", "SITE.USR", "THROUGH.USR"}));
     EXPECT_EQ(fs::file_size(Dir() + "/SITE.USR"), 300u);
-    EXPECT_EQ(fs::file_size(Dir() + "/data/" + longName), 300u);
+}
+
+// A device, a FIFO or a folder, named or behind a link, is refused by the check, naming the
+// file and what it is; nothing is written into it.
+TEST_F(DownloadTarget, WhatIsNoRegularFileIsRefusedNamingItsKind) {
+    ASSERT_TRUE(fs::create_directory(Dir()));
+    ASSERT_EQ(::mkfifo((Dir() + "/FIFO.USR").c_str(), 0600), 0);
+    ASSERT_TRUE(fs::create_directory(Dir() + "/FOLDER.USR"));
+    fs::create_symlink("/dev/null", Dir() + "/NULL.USR");
+    fs::create_symlink("FIFO.USR", Dir() + "/TO-FIFO.USR");
+    struct KindCase {
+        const char* name;
+        const char* kind;
+    };
+    const KindCase cases[] = {
+        {"NULL.USR", "a character device"}, {"FIFO.USR", "a FIFO"}, {"TO-FIFO.USR", "a FIFO"},
+        {"FOLDER.USR", "a folder"},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = Dir() + "/" + c.name;
+        const std::string refusal =
+            "Selected DB file " + name + " is " + c.kind + ", not a regular file. Select another file";
+        EXPECT_FALSE(Prepare(name));
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{refusal});
+        EXPECT_EQ(LastLogLines(1), refusal + "\n");
+    }
+    EXPECT_TRUE(fs::is_empty(Dir() + "/FOLDER.USR"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 4) << "a working file was made";
+}
+
+// A disk without room even for the header: the download stops there, saying so with the
+// file and the disk's reason, and the file stays as it was.
+TEST_F(DownloadTarget, ADiskWithoutRoomForTheHeaderStopsTheDownloadSayingSo) {
+    ASSERT_TRUE(fs::create_directory(Dir()));
+    const std::string name = Dir() + "/SITE.USR";
+    WriteFile(name, 300);
+    DownloadWrites::SetRoomForTesting(100);
+    const bool prepared = Prepare(name);
+    DownloadWrites::SetRoomForTesting(-1);
+
+    const std::string refusal =
+        "Cannot write the downloaded database into " + name + ": No space left on device. The file stays as it was";
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(LastLogLines(2), "Fail to make DB header file\n" + refusal + "\n");
+    EXPECT_EQ(fs::file_size(name), 300u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 1) << "a working file was left";
+}
+
+// The working file goes beside the file the link names, so a folder that cannot be written
+// refuses the download even when the link's own folder could take it. Root writes any
+// folder: it is played by another user there.
+TEST_F(DownloadTarget, AFolderThatCannotBeWrittenTakesNoWorkingFile) {
+    // In the system's temporary folder, which another user can reach: the test program's own
+    // temporary folder is its owner's alone.
+    QTemporaryDir shared(QStringLiteral(P_tmpdir "/download-target-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    const std::string top = fs::canonical(shared.path().toStdString()).string();
+    ASSERT_EQ(::chmod(top.c_str(), 0777), 0);
+    const std::string data = top + "/data";
+    ASSERT_TRUE(fs::create_directory(data));
+    WriteFile(data + "/SITE.USR", 300);
+    ASSERT_EQ(::chmod((data + "/SITE.USR").c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
+    const std::string link = top + "/SITE.USR";
+    fs::create_symlink("data/SITE.USR", link);
+
+    bool prepared = true;
+    if (::geteuid() == 0) {
+        // This thread alone works on files as nobody, without root's right to write anywhere.
+        const uid_t uid = ::setfsuid(65534);
+        const gid_t gid = ::setfsgid(65534);
+        prepared = Prepare(link);
+        ::setfsgid(gid);
+        ::setfsuid(uid);
+    } else {
+        prepared = Prepare(link);
+    }
+    ::chmod(data.c_str(), 0755);  // for the folder's removal
+
+    const std::string refusal = "Cannot write a file in the folder " + data +
+                                " of the selected DB file: Permission denied. Select another file";
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{refusal});
+    EXPECT_EQ(LastLogLines(2), "Fail to make DB header file\n" + refusal + "\n");
+    EXPECT_EQ(fs::file_size(data + "/SITE.USR"), 300u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(top), fs::directory_iterator()), 2) << "a working file was made";
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
 }
 
 // A link another user planted in a sticky folder open to all is one the kernel does not

@@ -2,6 +2,7 @@
 // a pseudo-terminal; the received file must be identical to the one sent.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <mutex>
 
 #include "transfer/LinkPair.h"
@@ -130,5 +131,43 @@ TEST_P(ZmodemInterop, FileArrivesIdentical) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lrzsz, ZmodemInterop, testing::ValuesIn(AllCases()), CaseName);
+
+// A full disk (/dev/full) takes none of the received data: the receiver ends with the file
+// error and the disk's reason, whether the data fail as they are written or only when the
+// last of them leave the file's buffer, before it tells the sender the file is whole.
+TEST(ZmodemFullDisk, TheReceiverEndsWithTheDisksReason) {
+    for (const FileCase& file : {kFiles[2], kFiles[3]}) {
+        SCOPED_TRACE(file.name);
+        ScratchDir scratch;
+        Line line;
+        ASSERT_TRUE(OpenLine(LineKind::SocketPair, line));
+        const std::vector<unsigned char> data = RandomBytes(file.size, 2025);
+        const fs::path source = scratch.Path() / "payload.bin";
+        ASSERT_TRUE(WriteFile(source, data));
+        CFdTransport link(line.ours);
+        Child child;
+        ASSERT_TRUE(child.Start({"sz", "-q", "-e", "-b", source.string()}, line.theirs, scratch.Path(),
+                                scratch.Path() / "lrzsz.log"));
+        line.CloseTheirs();
+        CZmodemTransfer transfer;
+        std::mutex traceLock;
+        std::string trace;
+        transfer.SetTraceSink([&](const CString& text) {
+            std::lock_guard lock(traceLock);
+            trace += text.str() + "\n";
+        });
+        transfer.SetBlock(0, std::int32_t(data.size()));
+        transfer.StartReceive(&link, "/dev/full", TRANSPORT_SERIAL);
+        ASSERT_TRUE(transfer.WaitForEnd(kTransferLimitMs)) << "the transfer did not end";
+        child.Wait(kChildLimitMs);
+
+        const ZmodemResult result = transfer.GetResult();
+        std::lock_guard lock(traceLock);
+        EXPECT_EQ(result.result, ZMODEM_FILE_ERROR) << trace;
+        EXPECT_EQ(result.fileError, ENOSPC);
+        EXPECT_NE(trace.find("  Cannot write the file : No space left on device\n"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("Send final ZRINIT"), std::string::npos) << "the sender was told the file is whole";
+    }
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "DownloadWrites.h"
 #include "core/WinApp.h"
 
 namespace {
@@ -52,6 +53,10 @@ public:
     }
     bool WriteAt(long long offset, const void* bytes, int length) const {
         return ::pwrite(m_fd, bytes, size_t(length), off_t(offset)) == length;
+    }
+    // Bytes the file did not hold before: they need room on the disk.
+    bool WriteNew(long long offset, const void* bytes, int length) const {
+        return DownloadWrites::WriteAt(m_fd, offset, bytes, size_t(length));
     }
 
 private:
@@ -98,6 +103,41 @@ std::string PlaceOf(int fd) {
 
 CString LoopRefusal(const std::string& name) {
     return CString::Formatted("Selected DB file %s is a loop of symbolic links. Select another file", name.c_str());
+}
+
+// What a download cannot replace, by its kind.
+struct FileKind {
+    mode_t type;
+    const char* kind;
+};
+constexpr FileKind kOtherKinds[] = {
+    {S_IFCHR, "a character device"}, {S_IFBLK, "a block device"}, {S_IFIFO, "a FIFO"},
+    {S_IFDIR, "a folder"},           {S_IFSOCK, "a socket"},
+};
+
+CString NotARegularFileRefusal(const std::string& name, mode_t mode) {
+    const char* kind = "a special file";
+    for (const FileKind& other : kOtherKinds)
+        if ((mode & S_IFMT) == other.type) kind = other.kind;
+    return CString::Formatted("Selected DB file %s is %s, not a regular file. Select another file", name.c_str(),
+                              kind);
+}
+
+// The pattern of a working file's name: hidden, beside the file it replaces, unique by
+// mkstemp's six letters, and cut to the longest name the folder takes, which the file's
+// own name may already be.
+std::string WorkingNamePattern(const std::string& folder, const std::string& base) {
+    static constexpr char kMark[] = ".XXXXXX";
+    long nameMax = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = NAME_MAX;
+    const size_t added = 1 + std::strlen(kMark);
+    size_t kept = base.size();
+    if (kept + added > size_t(nameMax)) {
+        kept = size_t(nameMax) > added ? size_t(nameMax) - added : 0;
+        // Never inside a character of several bytes.
+        while (kept > 0 && (static_cast<unsigned char>(base[kept]) & 0xC0) == 0x80) --kept;
+    }
+    return folder + "." + base.substr(0, kept) + kMark;
 }
 
 // Read without changing it: umask() itself would race with other threads creating files.
@@ -164,14 +204,21 @@ int CDbFile::WriteHeader(const BYTE* header) {
     m_error = DB_ERROR_NONE;
     FileDescriptor file(GetWorkingFileName(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (!file.IsOpen()) {
+        if (m_downloading) DownloadWriteFailed(errno);
         m_error = DB_ERROR_OPEN;
         return 0;
     }
-    if (!file.WriteAt(0, header, DbFileHeader::SIZE)) {
+    if (!file.WriteNew(0, header, DbFileHeader::SIZE)) {
+        if (m_downloading) DownloadWriteFailed(errno);
         m_error = DB_ERROR_POSITION;
         return 0;
     }
     return 1;
+}
+
+void CDbFile::DownloadWriteFailed(int error) {
+    m_downloadRefusal = CString::Formatted("Cannot write the downloaded database into %s: %s. The file stays as it was",
+                                           m_fileName.c_str(), ErrorText(error).c_str());
 }
 
 int CDbFile::ReadHeaderBytes(const DbFileHeader::Field& field, BYTE* out) {
@@ -359,8 +406,14 @@ int CDbFile::OpenDownloadTarget(bool create, DownloadTarget& target) {
         return 0;
     }
     target.fd = fd;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_downloadRefusal = NOT_A_REGULAR_DB_FILE;
+    if (::fstat(fd, &st) != 0) {
+        m_downloadRefusal = CString::Formatted("Selected DB file %s cannot be opened: %s. Select another file",
+                                               name.c_str(), ErrorText(errno).c_str());
+        CloseDownloadTarget(target, false);
+        return 0;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        m_downloadRefusal = NotARegularFileRefusal(name, st.st_mode);
         CloseDownloadTarget(target, false);
         return 0;
     }
@@ -408,7 +461,7 @@ int CDbFile::BeginDownload() {
     const size_t slash = place.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : place.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? place : place.substr(slash + 1);
-    std::string pattern = folder + "." + base + ".XXXXXX";
+    const std::string pattern = WorkingNamePattern(folder, base);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -451,7 +504,8 @@ int CDbFile::CommitDownload() {
     const mode_t mode =
         m_target.fd >= 0 && ::fstat(m_target.fd, &st) == 0 ? st.st_mode & 07777 : 0666 & ~CurrentUmask();
     ::chmod(m_workingName, mode);
-    if (std::rename(m_workingName, m_target.place.c_str()) != 0) {
+    if (!DownloadWrites::Rename(m_workingName, m_target.place.c_str())) {
+        DownloadWriteFailed(errno);
         m_error = DB_ERROR_OPEN;
         AbandonDownload();
         return 0;

@@ -15,10 +15,6 @@
 #include "core/CString.h"
 #include "core/WinTypes.h"
 
-// A download refused because its file is none a download can replace.
-inline constexpr char NOT_A_REGULAR_DB_FILE[] =
-    "Selected DB file is not a regular file (a device, a FIFO or a folder). Select another file";
-
 // DBRange: the part of the database a transfer moves.
 enum DbRange { DB_RANGE_WHOLE = 0, DB_RANGE_LCR = 1, DB_RANGE_SPD = 2 };
 
@@ -84,10 +80,11 @@ public:
     int CheckUploadLength();
 
     // A download may go into a file that does not exist yet or is a regular file; a
-    // device, a FIFO or a folder (also behind a link) is refused. 1 usable.
+    // device, a FIFO, a folder or a socket (also behind a link) is refused, by its kind. 1 usable.
     int CheckDownloadTarget();
-    // Starts a download into a new temporary file beside the file it replaces; 1 started.
-    // A link that names no file yet gets its file made through it.
+    // Starts a download into a new temporary file beside the file it replaces, hidden and
+    // named after it (within the longest name its folder takes); 1 started. A link that
+    // names no file yet gets its file made through it.
     int BeginDownload();
     // Renames the temporary file over the operator's file when it holds a valid header and
     // the whole image; 1 committed. On failure the download is abandoned.
@@ -95,8 +92,12 @@ public:
     // Removes the temporary file; the operator's file stays as it was.
     void AbandonDownload();
     bool IsDownloading() const { return m_downloading; }
-    // Why the last CheckDownloadTarget or BeginDownload refused, in words for the operator
-    // (the name, and the kernel's reason); empty when it did not refuse.
+    // A write into the download's working file failed with error (a full disk, say), here or
+    // where the data are received: the refusal then says so.
+    void DownloadWriteFailed(int error);
+    // Why the last CheckDownloadTarget or BeginDownload refused, or why the download's file
+    // could not be written, in words for the operator (the name, and the kernel's reason);
+    // empty when neither happened.
     const CString& GetDownloadRefusal() const { return m_downloadRefusal; }
 
 private:

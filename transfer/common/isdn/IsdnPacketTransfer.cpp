@@ -1,7 +1,10 @@
 #include "IsdnPacketTransfer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
+#include "common/files/DownloadWrites.h"
 #include "common/serial/RingBuffer.h"
 #include "common/session/SessionState.h"
 #include "common/session/TraceFile.h"
@@ -29,6 +32,7 @@ void CIsdnPacketTransfer::StartTransfer(DWORD size, const CString& fileName) {
     m_currentBytes = 0;
     m_lastPacketBytes = 0;
     m_receiveRetries = 0;
+    m_writeError = 0;
     SetCurrentBytes(0);
 }
 
@@ -200,7 +204,13 @@ int CIsdnPacketTransfer::ReceiveDataPcPacket(DWORD& expected, std::FILE* dbFile)
         CString line;
         line.Format("> Curr[0x%08X] ", unsigned(dbFile ? std::ftell(dbFile) : 0));
         WriteTrace((line + FirstBytes(data, packet.dataLength).c_str()).c_str());
-        if (dbFile) std::fwrite(data, 1, std::size_t(packet.dataLength), dbFile);
+        if (dbFile && !DownloadWrites::Write(dbFile, data, std::size_t(packet.dataLength))) {
+            m_writeError = errno;
+            char reason[256];
+            m_link.TracePrintf("ERROR : Writing DB file failed : %s\n",
+                               ::strerror_r(m_writeError, reason, sizeof reason));
+            return ISDN_PACKET_NOT_WRITTEN;
+        }
         m_currentBytes += packet.dataLength;
         SetCurrentBytes(m_currentBytes);
         const int r = SendDataAck(true, expected);

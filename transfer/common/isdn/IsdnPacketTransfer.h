@@ -11,6 +11,7 @@
 // Results of the packet steps.
 inline constexpr int ISDN_PACKET_OK = 0;
 inline constexpr int ISDN_PACKET_NACK = 1;
+inline constexpr int ISDN_PACKET_NOT_WRITTEN = 8;  // the data could not be written (the session's file error)
 inline constexpr int ISDN_PACKET_RETRY_FAILED = 20;
 inline constexpr int ISDN_PACKET_NO_CONFIRMATION = 22;
 inline constexpr int ISDN_PACKET_NO_ANSWER = 24;
@@ -44,8 +45,11 @@ public:
     // Mertok's download.
     int SendDataAck(bool ack, DWORD number);
     // Takes the system's next packet and answers it; writes its data at the file's position
-    // when it is the expected one, and then advances expected.
+    // when it is the expected one, and then advances expected. 8 when the data could not be
+    // written: the packet is not acknowledged, and WriteError tells why.
     int ReceiveDataPcPacket(DWORD& expected, std::FILE* dbFile);
+    // Why the last transfer's data could not be written (errno), 0 while they could.
+    int WriteError() const { return m_writeError; }
 
 private:
     CIsdnLink& m_link;
@@ -58,4 +62,5 @@ private:
     int m_lastPacketBytes = 0;
     // Time-outs in a row while receiving, answered by acknowledging the last packet again.
     int m_receiveRetries = 0;
+    int m_writeError = 0;
 };

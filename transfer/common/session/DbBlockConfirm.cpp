@@ -1,5 +1,6 @@
 #include "DbBlockConfirm.h"
 
+#include "DbFileChecks.h"
 #include "SessionLog.h"
 #include "SessionState.h"
 #include "TraceFile.h"
@@ -29,7 +30,7 @@ void CDbBlockConfirm::ChangeRangeFlag1(bool set) {
                                      m_db.GetError()));
 }
 
-bool CDbBlockConfirm::BlockToMove(int more, bool download) {
+bool CDbBlockConfirm::BlockToMove(const CSessionContext& context, int more, bool download) {
     if (more) {
         DataSentFlag = 0;
         return true;
@@ -37,6 +38,7 @@ bool CDbBlockConfirm::BlockToMove(int more, bool download) {
     // The whole range is in: only now does the file take the operator's name.
     if (download && WholeRangeArrived() && !SaveDownload()) {
         LogStatus("Fail to save DB file");
+        ReportDownloadRefusal(context, m_db);
         DataSentFlag = 0;
     }
     return false;

@@ -5,6 +5,7 @@
 // one walker, calls Confirm with its own CSessionLink and the texts its link logs, tells it
 // how each data phase ended, and ends through it: what the operator is then told of a
 // download is what the operator's file holds.
+#include "SessionContext.h"
 #include "SessionLink.h"
 #include "SessionState.h"
 #include "common/files/DbFile.h"
@@ -30,8 +31,8 @@ public:
     void ResetRangeFlag1();
     // After a confirmation that succeeded: true when a block is to be moved (DataSentFlag is
     // cleared for it); false when none is left, and then a download that went through has
-    // its working file take the operator's name.
-    bool BlockToMove(int more, bool download);
+    // its working file take the operator's name (a rename the disk refuses is told).
+    bool BlockToMove(const CSessionContext& context, int more, bool download);
     // The data phase of the confirmed block ended: DataSentFlag says how, and a download's
     // block that did not arrive whole clears the range's Flag1 bits.
     void DataPhaseEnded(bool sent);

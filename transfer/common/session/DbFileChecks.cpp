@@ -41,6 +41,12 @@ void ReportDownloadRefusal(const CSessionContext& context, const CDbFile& db) {
     context.ShowRefusal(refusal);
 }
 
+void ReportDownloadWriteFailure(const CSessionContext& context, CDbFile& db, int error) {
+    if (error == 0) return;
+    db.DownloadWriteFailed(error);
+    ReportDownloadRefusal(context, db);
+}
+
 CString ForeignDatabaseRefusal(CDbFile& db) {
     DWORD address = 0, size = 0;
     if (!db.ReadPlacement(address, size)) return CString();

@@ -22,8 +22,12 @@ bool CheckDbFile(const CSessionContext& context, CDbFile& db, bool download, con
 // A download replaces a regular file or makes a new one; anything else is refused, logged
 // and shown with its reason. True when the download may go on.
 bool DownloadTargetUsable(const CSessionContext& context, CDbFile& db);
-// Logs and shows why the download's file was refused, when CDbFile can tell.
+// Logs and shows why the download's file was refused or could not be written, when CDbFile
+// can tell.
 void ReportDownloadRefusal(const CSessionContext& context, const CDbFile& db);
+// The received data could not be written into the download's working file (error: errno,
+// a full disk say): logged and shown with the file and the reason. 0 reports nothing.
+void ReportDownloadWriteFailure(const CSessionContext& context, CDbFile& db, int error);
 
 // An upload's file whose header places its database elsewhere, or makes it of another size,
 // than the chosen System Type holds another system's database, and so does a file longer

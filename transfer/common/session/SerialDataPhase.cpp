@@ -16,7 +16,8 @@ TransportCode SerialTransportOf(int connectionType) {
     return connectionType == LINK_MODEM ? TRANSPORT_MODEM : TRANSPORT_SERIAL;
 }
 
-int RunSerialDataPhase(CSessionContext& context, CSerialPort& port, const SerialDataRequest& request) {
+int RunSerialDataPhase(CSessionContext& context, CSerialPort& port, const SerialDataRequest& request,
+                       ZmodemResult* result) {
     // Mertok reads what its watch thread put into the ring; Pellan reads the port itself.
     std::unique_ptr<CSerialTransport> line;
     if (CurrentTool().id == ControlFrame::Tool::Mertok) line = std::make_unique<CRingTransport>(port, TheRingBuffer());
@@ -36,7 +37,10 @@ int RunSerialDataPhase(CSessionContext& context, CSerialPort& port, const Serial
     ZmodemRegion region;
     region.offset = std::int32_t(request.offset);
     region.size = std::int32_t(request.size);
-    ZmodemResult result;
-    return request.send ? RunZmodemSend(context, link, request.fileName, request.transport, result, region)
-                        : RunZmodemReceive(context, link, request.fileName, request.transport, result, region);
+    ZmodemResult outcome;
+    const int code = request.send
+                         ? RunZmodemSend(context, link, request.fileName, request.transport, outcome, region)
+                         : RunZmodemReceive(context, link, request.fileName, request.transport, outcome, region);
+    if (result) *result = outcome;
+    return code;
 }

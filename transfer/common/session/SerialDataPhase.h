@@ -15,8 +15,9 @@ struct SerialDataRequest {
     TransportCode transport = TRANSPORT_SERIAL;
 };
 
-// The transfer's result code: 0 for success.
-int RunSerialDataPhase(CSessionContext& context, CSerialPort& port, const SerialDataRequest& request);
+// The transfer's result code: 0 for success; result, when given, gets the whole outcome.
+int RunSerialDataPhase(CSessionContext& context, CSerialPort& port, const SerialDataRequest& request,
+                       ZmodemResult* result = nullptr);
 
 // The transport code of a connection type: the modem's, or the serial line's.
 TransportCode SerialTransportOf(int connectionType);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "Zmodem.h"
 #include "ZmodemTransfer.h"
+#include "common/files/DownloadWrites.h"
 
 namespace {
 bool IsFrameEnd(int r) { return r >= GOTCRCE && r <= GOTCRCW; }
@@ -112,7 +115,8 @@ void CZmodemReceiveSession::Run() {
     m_zs.Clear();
     m_zs.localPath = m_t.ReceivePath().str().substr(0, ZmodemState::kPathLimit);
     m_t.SetResult(ZMODEM_FAILED);
-    if (!m_t.DataFile()) m_t.OpenDataFile(m_zs.localPath.c_str(), true);
+    m_t.SetFileError(0);
+    if (!m_t.DataFile() && !m_t.OpenDataFile(m_zs.localPath.c_str(), true)) FileFailed();
     m_t.LogLine("  Initialize ZMODEM transmission...");
     SetState(kWaitZrqinit);
 
@@ -342,14 +346,14 @@ int CZmodemReceiveSession::ReceiveFileData() {
         if (!file) return '@';
         const long at = long(m_t.BlockOffset()) + long(m_zs.receivePosition);
         // A seek flushes the file's buffer: only when the data do not follow on.
-        if (at != m_filePosition && std::fseek(file, at, SEEK_SET) != 0) return '@';
+        if (at != m_filePosition && std::fseek(file, at, SEEK_SET) != 0) return FileFailed();
         m_filePosition = -1;
         if (m_t.Tracing()) {
             CString line = CString::Formatted("> Curr[0x%08X] ", unsigned(at));
             for (int i = 0; i < count && i < 10; ++i) line.AppendFormat(" %02X", m_buffer[i]);
             m_t.Trace(line);
         }
-        if (std::fwrite(m_buffer, 1, std::size_t(count), file) != std::size_t(count)) return '@';
+        if (!DownloadWrites::Write(file, m_buffer, std::size_t(count))) return FileFailed();
         m_filePosition = at + count;
     }
     m_zs.receivePosition += count;
@@ -389,6 +393,12 @@ void CZmodemReceiveSession::StepZeof() {
             End(ZMODEM_FAILED, true);
             return;
         }
+        // The sender hears the file is whole only once it is in the file, not in a buffer.
+        if (std::FILE* file = m_t.DataFile(); file && !DownloadWrites::Flush(file)) {
+            FileFailed();
+            End(ZMODEM_FILE_ERROR, true);
+            return;
+        }
         m_t.LogLine("  Send final ZRINIT");
         m_t.SendZrinit();
         SetState(kWaitZfin);
@@ -397,6 +407,14 @@ void CZmodemReceiveSession::StepZeof() {
     } else {
         Missed(MissLine(h, "  ZRINIT Timeout[%d]:", "  Unexpected header...(not ZEOF)"), ZMODEM_ABORTED);
     }
+}
+
+int CZmodemReceiveSession::FileFailed() {
+    const int error = errno;
+    m_t.SetFileError(error);
+    char reason[256];
+    m_t.LogLine(CString::Formatted("  Cannot write the file : %s", ::strerror_r(error, reason, sizeof reason)));
+    return '@';
 }
 
 void CZmodemReceiveSession::SetFileTimes() {

@@ -53,6 +53,8 @@ private:
     void StepZeof();
     void StepZfin();
     void SetFileTimes();
+    // The data file could not be written: why is kept and logged; '@'.
+    int FileFailed();
 
     CZmodemTransfer& m_t;
     ZmodemState& m_zs;

@@ -12,4 +12,5 @@ struct ZmodemResult {
     int cps = 0;
     int totalErrors = 0;
     int result = 0;              // 0 success
+    int fileError = 0;           // receive: why the data file could not be opened or written (errno), 0 none
 };

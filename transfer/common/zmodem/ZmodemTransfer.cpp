@@ -367,5 +367,6 @@ ZmodemResult CZmodemTransfer::GetResult() const {
     r.totalErrors = State().totalErrors;
     r.cps = m_cps.load();
     r.result = m_result.load();
+    r.fileError = m_fileError.load();
     return r;
 }

@@ -125,6 +125,9 @@ public:
     // Results, written by the worker.
     void SetResult(int result) { m_result = result; }
     int Result() const { return m_result.load(); }
+    // Why the receiver's data file could not be opened or written (errno), 0 while it could.
+    void SetFileError(int error) { m_fileError = error; }
+    int FileError() const { return m_fileError.load(); }
     void SetStateNumber(int state) { m_stateNumber = state; }
     int StateNumber() const { return m_stateNumber.load(); }
     void MarkStartTime();
@@ -182,6 +185,7 @@ private:
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_dataFile{nullptr, &std::fclose};
 
     std::atomic<int> m_result{ZMODEM_FAILED};
+    std::atomic<int> m_fileError{0};
     std::atomic<int> m_stateNumber{0};
     std::atomic<int> m_cps{0};
     std::atomic<int> m_maxReadWaits{0};

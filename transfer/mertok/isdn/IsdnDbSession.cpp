@@ -275,10 +275,13 @@ int CIsdnDbSession::TransferBlock() { return EndBlockTransfer(BlockTransfer()); 
 
 int CIsdnDbSession::EndBlockTransfer(int result) {
     // A block whose bytes did not all reach the disk is no block received.
+    int writeError = m_packets.WriteError();
     if (std::FILE* file = m_blockFile.release(); file && std::fclose(file) != 0 && result == ISDN_RESULT_OK) {
+        writeError = errno;
         m_link.TracePrintf("ERROR : Writing DB file failed : %s\n", m_workingName.c_str());
         result = ISDN_RESULT_FILE_OPEN;
     }
+    if (Download()) ReportDownloadWriteFailure(m_context, m_db, writeError);
     m_rangeFlags.DataPhaseEnded(result == ISDN_RESULT_OK);
     return result;
 }
@@ -300,6 +303,7 @@ int CIsdnDbSession::ServiceEnd() {
     if (Download() && !m_rangeFlags.SaveDownload()) {
         LogStatus("Fail to save DB file");
         m_link.TracePrintf("ERROR : Cannot save DB file %s\n", m_workingName.c_str());
+        ReportDownloadRefusal(m_context, m_db);
         return ISDN_RESULT_FILE_OPEN;
     }
     m_status = EXIT;

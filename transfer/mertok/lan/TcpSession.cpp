@@ -91,7 +91,9 @@ int CTcpDbSession::ConfirmDbBlocksTcp(int& more) {
 
 int CTcpDbSession::ConfirmBlock() { return ConfirmDbBlocksTcp(m_more); }
 
-int CTcpDbSession::BlockOrServiceEnd(int next) { return m_blocks.BlockToMove(m_more, Download()) ? next : 9; }
+int CTcpDbSession::BlockOrServiceEnd(int next) {
+    return m_blocks.BlockToMove(m_context, m_more, Download()) ? next : 9;
+}
 
 int CTcpDbSession::NothingSent(int next) {
     DataSentFlag = 0;
@@ -107,6 +109,7 @@ int CTcpDbSession::SendData() {
     const int code = Download() ? RunZmodemReceive(m_context, &link, m_db.GetWorkingFileName(), TRANSPORT_LAN, result,
                                                    region)
                                 : RunZmodemSend(m_context, &link, m_db.GetFileName(), TRANSPORT_LAN, result, region);
+    if (code != 0 && Download()) ReportDownloadWriteFailure(m_context, m_db, result.fileError);
     return code == 0 ? 1 : 0;
 }
 

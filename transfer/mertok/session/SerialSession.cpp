@@ -92,7 +92,9 @@ int CSerialDbSession::ConfirmDbBlocksSerial(int& more) {
 
 int CSerialDbSession::ConfirmBlock() { return ConfirmDbBlocksSerial(m_more); }
 
-int CSerialDbSession::BlockOrServiceEnd(int next) { return m_blocks.BlockToMove(m_more, Download()) ? next : 10; }
+int CSerialDbSession::BlockOrServiceEnd(int next) {
+    return m_blocks.BlockToMove(m_context, m_more, Download()) ? next : 10;
+}
 
 int CSerialDbSession::NothingSent(int next) {
     DataSentFlag = 0;
@@ -117,7 +119,10 @@ int CSerialDbSession::SendData() {
     request.offset = m_blocks.BlockOffset();
     request.size = m_blocks.BlockSize();
     request.transport = SerialTransportOf(m_context.Settings().connectionType);
-    return RunSerialDataPhase(m_context, m_port, request) == 0 ? 1 : 0;
+    ZmodemResult result;
+    const int code = RunSerialDataPhase(m_context, m_port, request, &result);
+    if (code != 0 && Download()) ReportDownloadWriteFailure(m_context, m_db, result.fileError);
+    return code == 0 ? 1 : 0;
 }
 
 int CSerialDbSession::DataSent(int next) {
