@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <memory>
 #include <string>
@@ -19,11 +22,17 @@ void MakeWorkDir() {
     char onDisk[] = "/tmp/varo-fuzz-XXXXXX";
     const char* dir = ::mkdtemp(inMemory);
     if (!dir) dir = ::mkdtemp(onDisk);
-    g_workDir = dir ? dir : "/tmp";
-    for (const char* sub : {"/config", "/state", "/run"}) QDir().mkpath(QString::fromStdString(g_workDir + sub));
-    // Qt takes a runtime folder only when it is private.
-    ::chmod((g_workDir + "/run").c_str(), 0700);
+    auto stop = [](const char* what) {
+        std::fprintf(stderr, "fuzz target: cannot make %s: %s\n", what, std::strerror(errno));
+        std::exit(1);
+    };
+    // Never another folder in its place: the run writes its state there and empties it at its end.
+    if (!dir) stop("a private folder in /dev/shm or /tmp");
+    g_workDir = dir;
     std::atexit([] { QDir(QString::fromStdString(g_workDir)).removeRecursively(); });
+    // Private, as Qt takes a runtime folder only when it is.
+    for (const char* sub : {"/config", "/state", "/run"})
+        if (::mkdir((g_workDir + sub).c_str(), 0700) != 0) stop((g_workDir + sub).c_str());
 }
 }  // namespace
 
