@@ -43,7 +43,7 @@ private:
     std::optional<std::uint16_t> m_port;
 };
 
-struct Run {
+struct SimRun {
     bool ended = false;  // by itself, before it said it was listening
     int status = -1;
     QString output;  // standard output and error, in the order written
@@ -51,11 +51,11 @@ struct Run {
 
 // Starts varo-sim and waits until it ends or says it listens; one that listens is ended
 // with SIGTERM, as a person ends it with Ctrl+C.
-Run RunSim(const QStringList& arguments) {
+SimRun RunSim(const QStringList& arguments) {
     QProcess sim;
     sim.setProcessChannelMode(QProcess::MergedChannels);
     sim.start(SimProgram(), arguments);
-    Run run;
+    SimRun run;
     if (!sim.waitForStarted()) return run;
     while (!run.output.contains("listening on") && sim.waitForReadyRead(-1))
         run.output += QString::fromUtf8(sim.readAll());
@@ -68,30 +68,31 @@ Run RunSim(const QStringList& arguments) {
 }
 
 TEST(SimProgram, RefusesAValueThatIsNoPortNumberModelOrVersion) {
+    const QString port = "a port number from 0 to 65535";
     const struct {
-        QStringList arguments;
-        const char* says;
+        QString option, value, takes;
     } cases[] = {
-        {{"--port", ""}, "--port takes a port number from 0 to 65535, not \"\""},
-        {{"--port", "x"}, "--port takes a port number from 0 to 65535, not \"x\""},
-        {{"--port", "5103x"}, "not \"5103x\""},
-        {{"--port", " 5103"}, "not \" 5103\""},
-        {{"--port", "+5103"}, "not \"+5103\""},
-        {{"--port", "-0"}, "not \"-0\""},
-        {{"--port", "65536"}, "not \"65536\""},
-        {{"--port", "99999999999"}, "not \"99999999999\""},
-        {{"--transfer-port", ""}, "--transfer-port takes a port number from 0 to 65535, not \"\""},
-        {{"--transfer-port", "0x10"}, "not \"0x10\""},
-        {{"--model", ""}, "--model takes VARO-S, VARO-M or VARO-L, each also with -Hotel, not \"\""},
-        {{"--mpb-version", "2.2"}, "--mpb-version takes an MPB version such as 2.2Fb, not \"2.2\""},
+        {"--port", "", port},
+        {"--port", "x", port},
+        {"--port", "5103x", port},
+        {"--port", " 5103", port},
+        {"--port", "+5103", port},
+        {"--port", "-0", port},
+        {"--port", "65536", port},
+        {"--port", "99999999999", port},
+        {"--transfer-port", "", port},
+        {"--transfer-port", "0x10", port},
+        {"--model", "", "VARO-S, VARO-M or VARO-L, each also with -Hotel"},
+        {"--mpb-version", "2.2", "an MPB version such as 2.2Fb"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        SCOPED_TRACE((c.option + " \"" + c.value + "\"").toStdString());
         // --help ends a program that took the value at once, with status 0.
-        const Run run = RunSim(c.arguments + QStringList{"--help"});
+        const SimRun run = RunSim({c.option, c.value, "--help"});
         ASSERT_TRUE(run.ended) << run.output.toStdString();
         EXPECT_EQ(run.status, 2) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QString("varo-sim: ") + c.says)) << run.output.toStdString();
+        const QString says = "varo-sim: " + c.option + " takes " + c.takes + ", not \"" + c.value + "\"\n";
+        EXPECT_TRUE(run.output.startsWith(says)) << run.output.toStdString();
     }
 }
 
@@ -108,7 +109,7 @@ TEST(SimProgram, EndsWhenAPortAskedForCannotBeListenedOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Run run = RunSim(c.arguments);
+        const SimRun run = RunSim(c.arguments);
         EXPECT_TRUE(run.ended) << "it ran on without the port asked for\n" << run.output.toStdString();
         EXPECT_EQ(run.status, 1) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(c.says)) << run.output.toStdString();
@@ -119,7 +120,7 @@ TEST(SimProgram, RunsWithoutTheTransferServiceWhenItsDefaultPortIsBusy) {
     // A second varo-sim beside the first still serves Caldra.
     const HeldPort busy(5002);
     if (!busy.Port()) GTEST_SKIP() << "port 5002 is another program's here";
-    const Run run = RunSim({"--port", "0"});
+    const SimRun run = RunSim({"--port", "0"});
     EXPECT_FALSE(run.ended) << run.output.toStdString();
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("varo-sim: no transfer service, cannot listen on port 5002"))
