@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "core/Wnd.h"
 
@@ -18,10 +19,13 @@ std::string g_workDir;
 
 void MakeWorkDir() {
     // In memory where the system offers it: the targets that read files write one per input.
-    char inMemory[] = "/dev/shm/varo-fuzz-XXXXXX";
-    char onDisk[] = "/tmp/varo-fuzz-XXXXXX";
-    const char* dir = ::mkdtemp(inMemory);
-    if (!dir) dir = ::mkdtemp(onDisk);
+    // Named by the process, so that tools/fuzz/run-fuzzers removes it after a fuzzer that
+    // ended without its exit handlers (a finding, an interruption).
+    const std::string name = "/varo-fuzz-" + std::to_string(::getpid()) + "-XXXXXX";
+    std::string inMemory = "/dev/shm" + name;
+    std::string onDisk = "/tmp" + name;
+    const char* dir = ::mkdtemp(inMemory.data());
+    if (!dir) dir = ::mkdtemp(onDisk.data());
     auto stop = [](const char* what) {
         std::fprintf(stderr, "fuzz target: cannot make %s: %s\n", what, std::strerror(errno));
         std::exit(1);
