@@ -1,7 +1,8 @@
 // Draws registered dialog and page templates to PNG files, without running a program:
 //   render-dialog --list
 //   render-dialog [--set NAME] [--out DIR] [ID ... | all]
-// Each set is drawn on its own (sets may reuse ids). Pages are drawn inside a sheet.
+// Each set is drawn on its own (sets may reuse ids). Pages are drawn inside a sheet. An ID
+// that no set drawn has, or that is no number, is named and ends it with status 1 or 2.
 #include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
