@@ -1,8 +1,10 @@
 #pragma once
 // Files the programs make or write into: their trace and log files, lock files. Such a
 // file is opened without following a link at the end of its path and only when it is a
-// regular file, so that emptying it or setting its mode never lands on what a link names
-// (a device, another user's file); the mode is set on the descriptor opened.
+// regular file of this user's with one name, so that emptying it or setting its mode never
+// lands on what a link names (a device, another user's file), on another user's file
+// found there, or on a file that another name shares; the mode is set on the descriptor
+// opened.
 #include <cstdio>
 #include <sys/types.h>
 
@@ -18,8 +20,9 @@ enum class WriteMode {
 
 enum class FileOpening {
     Opened,
-    // Nothing was written: the path is a link or not a regular file, or the mode asked
-    // for could not be set; what is there is left untouched.
+    // Nothing was written: the path is a link or not a regular file, the file is another
+    // user's or has more than one name (hard links), or the mode asked for could not be
+    // set; what is there is left untouched.
     Refused,
     Failed,  // cannot be opened or made (no such folder, no right to it)
 };

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "core/Wnd.h"
 
@@ -15,15 +19,24 @@ std::string g_workDir;
 
 void MakeWorkDir() {
     // In memory where the system offers it: the targets that read files write one per input.
-    char inMemory[] = "/dev/shm/varo-fuzz-XXXXXX";
-    char onDisk[] = "/tmp/varo-fuzz-XXXXXX";
-    const char* dir = ::mkdtemp(inMemory);
-    if (!dir) dir = ::mkdtemp(onDisk);
-    g_workDir = dir ? dir : "/tmp";
-    for (const char* sub : {"/config", "/state", "/run"}) QDir().mkpath(QString::fromStdString(g_workDir + sub));
-    // Qt takes a runtime folder only when it is private.
-    ::chmod((g_workDir + "/run").c_str(), 0700);
+    // Named by the process, so that tools/fuzz/run-fuzzers removes it after a fuzzer that
+    // ended without its exit handlers (a finding, an interruption).
+    const std::string name = "/varo-fuzz-" + std::to_string(::getpid()) + "-XXXXXX";
+    std::string inMemory = "/dev/shm" + name;
+    std::string onDisk = "/tmp" + name;
+    const char* dir = ::mkdtemp(inMemory.data());
+    if (!dir) dir = ::mkdtemp(onDisk.data());
+    auto stop = [](const char* what) {
+        std::fprintf(stderr, "fuzz target: cannot make %s: %s\n", what, std::strerror(errno));
+        std::exit(1);
+    };
+    // Never another folder in its place: the run writes its state there and empties it at its end.
+    if (!dir) stop("a private folder in /dev/shm or /tmp");
+    g_workDir = dir;
     std::atexit([] { QDir(QString::fromStdString(g_workDir)).removeRecursively(); });
+    // Private, as Qt takes a runtime folder only when it is.
+    for (const char* sub : {"/config", "/state", "/run"})
+        if (::mkdir((g_workDir + sub).c_str(), 0700) != 0) stop((g_workDir + sub).c_str());
 }
 }  // namespace
 

@@ -4,18 +4,35 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir home;
-    if (home.isValid()) {
-        setenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit().constData(), 1);
-        setenv("XDG_STATE_HOME", (home.path() + "/state").toLocal8Bit().constData(), 1);
-        setenv("XDG_RUNTIME_DIR", (home.path() + "/run").toLocal8Bit().constData(), 1);
-        if (QDir(home.path()).mkdir("tmp")) setenv("TMPDIR", (home.path() + "/tmp").toLocal8Bit().constData(), 1);
+    // Qt's temporary folder is empty when TMPDIR names no folder, and a QTemporaryDir
+    // would then be made in /.
+    const QString temp = QDir::tempPath();
+    std::unique_ptr<QTemporaryDir> home;
+    if (!temp.isEmpty()) home = std::make_unique<QTemporaryDir>();
+    QString problem;
+    if (!home)
+        problem = "TMPDIR " + qEnvironmentVariable("TMPDIR") + " is no folder";
+    else if (!home->isValid())
+        problem = temp + ": " + home->errorString();
+    else if (!QDir(home->path()).mkdir("tmp"))
+        problem = home->path() + "/tmp cannot be made";
+    // Without it the tests would write into the user's own settings, state and temporary folders.
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "%s: cannot make a temporary folder of its own (%s); no test runs\n", argv[0],
+                     problem.toLocal8Bit().constData());
+        return 1;
     }
+    setenv("XDG_CONFIG_HOME", (home->path() + "/config").toLocal8Bit().constData(), 1);
+    setenv("XDG_STATE_HOME", (home->path() + "/state").toLocal8Bit().constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (home->path() + "/run").toLocal8Bit().constData(), 1);
+    setenv("TMPDIR", (home->path() + "/tmp").toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -278,12 +278,20 @@ const char* WayName(Way w) {
     }
 }
 
+// A child never runs without its own folders: it would take the user's settings, or / for them.
+bool NoFolder(const QTemporaryDir& home) {
+    std::fprintf(stderr, "caldra-bench: cannot make a temporary folder: %s\n",
+                 home.errorString().toLocal8Bit().constData());
+    return false;
+}
+
 // One round: a child Caldra logged on to the model served from here.
 bool RunChild(const char* self, const char* model, Way way, const QString& runtimeDir, Sample& out) {
     SimSystem system(*FindSimModel(model), "1234");
     SimTcpServer server(system);
     if (!server.Start(0)) return false;
     QTemporaryDir home;
+    if (!home.isValid()) return NoFolder(home);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VARO_LAN_PORT", QString::number(server.Port()));
@@ -333,6 +341,7 @@ bool RunChild(const char* self, const char* model, Way way, const QString& runti
 // The bare Qt window of the same run, for the floor of the start-up on this display.
 bool RunBareWindow(const char* self, const QString& runtimeDir, Sample& out) {
     QTemporaryDir home;
+    if (!home.isValid()) return NoFolder(home);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", runtimeDir);
@@ -405,7 +414,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--rounds" && i + 1 < argc) {
-            rounds = std::max(1, std::atoi(argv[++i]));
+            const std::string n = argv[++i];
+            // Digits alone, from 1: a text that is no number is not read as one round.
+            if (n.empty() || n.size() > 6 || n.find_first_not_of("0123456789") != std::string::npos || std::stoi(n) < 1) {
+                std::fprintf(stderr, "caldra-bench: --rounds takes a number from 1, not \"%s\"\n", n.c_str());
+                return 2;
+            }
+            rounds = std::stoi(n);
         } else if (a == "--display") {
             display = true;
         } else if (a == "--models" && i + 1 < argc) {
@@ -432,6 +447,11 @@ int main(int argc, char** argv) {
     }
     // A private folder for the windows' sockets: other programs' "VARO OMS" stay out.
     QTemporaryDir runtimeDir;
+    if (!runtimeDir.isValid()) {
+        std::fprintf(stderr, "caldra-bench: cannot make a temporary folder: %s\n",
+                     runtimeDir.errorString().toLocal8Bit().constData());
+        return 1;
+    }
     setenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit().constData(), 1);
     QCoreApplication qtApp(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();

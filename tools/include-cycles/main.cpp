@@ -12,7 +12,7 @@
 // checked are not followed. Every strongly connected set of two or more units inside
 // a folder is one cycle; each is printed with the units in it and one shortest round
 // of includes through it (-v: every include between its units). Exit status: 0 no
-// cycle, 1 a cycle, 2 bad arguments.
+// cycle, 1 a cycle, 2 bad arguments (a ROOT or FOLDER that is not a folder among them).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -284,14 +284,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: include-cycles [-v] -I ROOT [-I ROOT ...] FOLDER [FOLDER ...]\n");
         return 2;
     }
-    int status = 0;
-    for (const fs::path& folder : folders) {
-        std::error_code ec;
-        if (!fs::is_directory(folder, ec)) {
-            std::fprintf(stderr, "include-cycles: %s is not a folder\n", folder.string().c_str());
-            return 2;
+    // A root that is no folder resolves nothing, and a folder checked without its
+    // includes resolved finds no cycle: both are refused before any check.
+    for (const auto* paths : {&roots, &folders})
+        for (const fs::path& path : *paths) {
+            std::error_code ec;
+            if (!fs::is_directory(path, ec)) {
+                std::fprintf(stderr, "include-cycles: %s is not a folder\n", path.string().c_str());
+                return 2;
+            }
         }
+    int status = 0;
+    for (const fs::path& folder : folders)
         if (CheckFolder(fs::weakly_canonical(folder), roots, verbose)) status = 1;
-    }
     return status;
 }

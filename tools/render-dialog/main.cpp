@@ -1,12 +1,15 @@
 // Draws registered dialog and page templates to PNG files, without running a program:
 //   render-dialog --list
 //   render-dialog [--set NAME] [--out DIR] [ID ... | all]
-// Each set is drawn on its own (sets may reuse ids). Pages are drawn inside a sheet.
+// Each set is drawn on its own (sets may reuse ids). Pages are drawn inside a sheet. An ID
+// that no set drawn has, or that is no number, is named and ends it with status 1 or 2.
 #include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,12 @@ bool Render(UINT id, const QString& path) {
     return platform::RenderWindowToPng(dlg.GetWidget(), path);
 }
 
+// Decimal digits alone, within a template id.
+std::optional<UINT> DialogNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+    return UINT(std::stoul(text));
+}
+
 int Usage() {
     std::fprintf(stderr, "usage: render-dialog --list\n"
                          "       render-dialog [--set NAME] [--out DIR] [ID ... | all]\n");
@@ -61,8 +70,11 @@ int main(int argc, char** argv) {
         else if (a == "--set" && i + 1 < argc) sets.push_back(argv[++i]);
         else if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "all") ids.clear();
-        else if (!a.empty() && a[0] != '-') ids.push_back(UINT(std::strtoul(a.c_str(), nullptr, 10)));
-        else return Usage();
+        else if (std::optional<UINT> id = DialogNumber(a)) ids.push_back(*id);
+        else if (a.empty() || a[0] != '-') {
+            std::fprintf(stderr, "render-dialog: \"%s\" is not a dialog number\n", a.c_str());
+            return Usage();
+        } else return Usage();
     }
     if (sets.empty()) sets = platform::TemplateSetNames();
     if (sets.empty()) {
@@ -71,6 +83,7 @@ int main(int argc, char** argv) {
     }
     QDir().mkpath(out);
     int failures = 0;
+    std::set<UINT> drawn;  // ids a set has, drawn or listed
     for (const std::string& set : sets) {
         platform::ClearDialogTemplates();
         if (!platform::LoadTemplateSet(set.c_str())) {
@@ -81,11 +94,12 @@ int main(int argc, char** argv) {
         std::vector<UINT> todo = ids.empty() ? platform::RegisteredDialogTemplates() : ids;
         for (UINT id : todo) {
             const platform::DialogTemplate* t = platform::FindDialogTemplate(id);
+            if (!t) continue;
+            drawn.insert(id);
             if (list) {
-                if (t) std::printf("%s\t%u\t%s\n", set.c_str(), id, t->caption.c_str());
+                std::printf("%s\t%u\t%s\n", set.c_str(), id, t->caption.c_str());
                 continue;
             }
-            if (!t) continue;
             QString path = out + "/" + FileName(set, id, t->caption);
             if (Render(id, path))
                 std::printf("%s\n", path.toLocal8Bit().constData());
@@ -95,5 +109,12 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // Sets may reuse ids: a dialog asked for is missing when no set drawn has it.
+    for (UINT id : std::set<UINT>(ids.begin(), ids.end()))
+        if (!drawn.count(id)) {
+            std::fprintf(stderr, "render-dialog: no dialog %u in %s\n", id,
+                         sets.size() == 1 ? ("template set " + sets.front()).c_str() : "any template set");
+            ++failures;
+        }
     return failures ? 1 : 0;
 }

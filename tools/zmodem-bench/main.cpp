@@ -12,6 +12,7 @@
 // the pairing of exactly that name (beside sz -> rz when it moves the file at full speed);
 // given more than once, each pairing named.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,19 @@ std::vector<std::string> Words(const char* text) {
     std::istringstream in(text);
     for (std::string w; in >> w;) words.push_back(w);
     return words;
+}
+
+// Digits alone, at most that many, from 1: a text that is no number is never read as one.
+std::optional<long> Count(const std::string& text, std::size_t digits) {
+    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string::npos) return {};
+    const long n = std::stol(text);
+    if (n < 1) return {};
+    return n;
+}
+
+int Refuse(const std::string& option, const std::string& value, const char* takes) {
+    std::fprintf(stderr, "zmodem-bench: %s takes %s, not \"%s\"\n", option.c_str(), takes, value.c_str());
+    return 2;
 }
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -344,9 +358,16 @@ int main(int argc, char** argv) {
             o.sizes.clear();
             std::string list = argv[++i];
             std::replace(list.begin(), list.end(), ',', ' ');
-            for (const std::string& w : Words(list.c_str())) o.sizes.push_back(std::size_t(std::strtoull(w.c_str(), nullptr, 10)));
+            for (const std::string& w : Words(list.c_str())) {
+                const std::optional<long> size = Count(w, 10);
+                if (!size) return Refuse(a, w, "sizes in bytes, from 1");
+                o.sizes.push_back(std::size_t(*size));
+            }
+            if (o.sizes.empty()) return Refuse(a, list, "sizes in bytes, from 1");
         } else if (a == "--rounds" && hasValue) {
-            o.rounds = std::max(1, std::atoi(argv[++i]));
+            const std::optional<long> rounds = Count(argv[++i], 6);
+            if (!rounds) return Refuse(a, argv[i], "a number from 1");
+            o.rounds = int(*rounds);
         } else if (a == "--sz-opts" && hasValue) {
             o.szExtra = Words(argv[++i]);
         } else if (a == "--rz-opts" && hasValue) {
@@ -365,7 +386,10 @@ int main(int argc, char** argv) {
     }
 
     ScratchDir scratch;
-    if (scratch.Path().empty()) return 1;
+    if (scratch.Path().empty()) {
+        std::fprintf(stderr, "zmodem-bench: cannot make a temporary folder: %s\n", std::strerror(errno));
+        return 1;
+    }
     int failures = 0;
     // The paced pairings' names carry their row after a comma.
     const bool fullSpeed = o.only.empty() || std::any_of(o.only.begin(), o.only.end(), [](const std::string& n) {

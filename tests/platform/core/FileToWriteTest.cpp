@@ -1,6 +1,7 @@
 // The files the programs write into are opened never through a link and only when they
-// are regular files: what a link names, and whatever else stands at the path, is left as
-// it was; a mode asked for is set on the file opened or nothing is written.
+// are regular files of the user's own with one name: what a link names, another user's
+// file, a file another name shares and whatever else stands at the path are left as they
+// were; a mode asked for is set on the file opened or nothing is written.
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(FileToWriteTest, ALinkOrAnythingButARegularFileIsRefusedAndLeftAsItWas) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(PathOf("nothing-yet")))) << "nor made";
 }
 
-TEST_F(FileToWriteTest, AModeAskedForIsSetOnTheFileFoundOrItIsNotTaken) {
+TEST_F(FileToWriteTest, AModeAskedForIsSetOnTheFileFound) {
     const std::string path = PathOf("earlier-run.log");
     Write(path, "readable by all", 0666);
     EXPECT_EQ(WriteThrough(path, WriteMode::Empty, 0600, true, "new"), FileOpening::Opened);
@@ -121,12 +122,50 @@ TEST_F(FileToWriteTest, AModeAskedForIsSetOnTheFileFoundOrItIsNotTaken) {
     EXPECT_EQ(Read(path), "new");
 
     EXPECT_EQ(WriteThrough(PathOf("no-such-folder/x"), WriteMode::Empty, 0600, true, "new"), FileOpening::Failed);
+}
 
-    // A file of another user cannot be given a mode by this one: it is left as it was,
-    // neither emptied nor written into. Only root can make such a file and become another user.
+TEST_F(FileToWriteTest, AFileWithAnotherNameIsRefusedAndLeftAsItWas) {
+    // A hard link to a file elsewhere: writing at this name would change that file too.
+    const std::string other = PathOf("someone-elses.txt");
+    const std::string path = PathOf("trace.log");
+    Write(other, "kept", 0644);
+    ASSERT_EQ(::link(other.c_str(), path.c_str()), 0);
+    for (const WriteMode how : {WriteMode::Empty, WriteMode::Append, WriteMode::Update})
+        for (const bool setMode : {false, true}) {
+            std::string problem;
+            EXPECT_EQ(WriteThrough(path, how, 0600, setMode, "new", &problem), FileOpening::Refused);
+            EXPECT_EQ(problem, path + " has 2 names (hard links), not one");
+        }
+    EXPECT_EQ(Read(other), "kept");
+    EXPECT_EQ(ModeOf(other) & 07777, 0644u);
+}
+
+TEST_F(FileToWriteTest, AFileOfAnotherUserIsRefusedAndLeftAsItWas) {
+    // Only root can make such a file and become another user.
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to play another user";
-    // In the system's temporary folder, which the other user can reach: the test program's
-    // own temporary folder is its owner's alone.
+    constexpr uid_t kOtherUser = 65534;
+    auto ownerOf = [](const std::string& path) {
+        struct stat st{};
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_uid : uid_t(-1);
+    };
+
+    // Root finds another user's file open to all: written, it would keep that owner, who
+    // could then read what root wrote.
+    const std::string theirs = PathOf("their.log");
+    Write(theirs, "theirs", 0666);
+    ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
+    for (const WriteMode how : {WriteMode::Empty, WriteMode::Append, WriteMode::Update})
+        for (const bool setMode : {false, true}) {
+            std::string problem;
+            EXPECT_EQ(WriteThrough(theirs, how, 0600, setMode, "root's", &problem), FileOpening::Refused);
+            EXPECT_EQ(problem, theirs + " belongs to another user (uid 65534)");
+        }
+    EXPECT_EQ(Read(theirs), "theirs");
+    EXPECT_EQ(ModeOf(theirs) & 07777, 0666u);
+    EXPECT_EQ(ownerOf(theirs), kOtherUser);
+
+    // Another user finds root's file. In the system's temporary folder, which the other
+    // user can reach: the test program's own temporary folder is its owner's alone.
     QTemporaryDir sharedDir(QStringLiteral(P_tmpdir "/file-to-write-XXXXXX"));
     ASSERT_TRUE(sharedDir.isValid());
     const std::string shared = (fs::path(sharedDir.path().toStdString()) / "shared.log").string();
@@ -136,13 +175,13 @@ TEST_F(FileToWriteTest, AModeAskedForIsSetOnTheFileFoundOrItIsNotTaken) {
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_EXIT(
         {
-            if (::setuid(65534) != 0) std::_Exit(2);
+            if (::setuid(kOtherUser) != 0) std::_Exit(2);
             std::string problem;
             const FileOpening outcome = WriteThrough(shared, WriteMode::Empty, 0600, true, "new", &problem);
             std::fputs(problem.c_str(), stderr);
             std::_Exit(outcome == FileOpening::Refused ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "shared.log cannot be given mode 600 \\(it has 666\\)");
+        ::testing::ExitedWithCode(0), "shared.log belongs to another user \\(uid 0\\)");
     EXPECT_EQ(Read(shared), "old");
     EXPECT_EQ(ModeOf(shared) & 07777, 0666u);
 }

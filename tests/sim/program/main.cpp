@@ -4,7 +4,8 @@
 // front of them there. --isdn puts an ISDN network in front of the system, reached
 // through libcapi20's remote-CAPI module on the loopback port it prints. --transfer-port
 // serves the transfer tools' service alone on its own port (5002 on a real system and by
-// default; 0 picks a free port); on serial lines the console word "wemzal" reaches it.
+// default, left out when busy; 0 picks a free port); on serial lines the console word
+// "wemzal" reaches it.
 // --mpb-version runs another MPB software version than the model's (the items that grew
 // with it follow). --write-database and --write-image make sample files for the transfer
 // tools and end.
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -47,7 +49,8 @@ constexpr const char* kHelp =
     "  --password XXXX        the administration password (default 1234)\n"
     "  --mpb-version V        the MPB software version, such as 2.2Fb (default: the model's)\n"
     "  --port N               Caldra's TCP port (default 5103; 0: a free port)\n"
-    "  --transfer-port N      the transfer tools' TCP port (default 5002; 0: a free port)\n"
+    "  --transfer-port N      the transfer tools' TCP port (default 5002, left out when busy;\n"
+    "                         0: a free port)\n"
     "  --any                  listen on every address instead of 127.0.0.1 only\n"
     "  --pty PATH             also serve a serial line: a pseudo-terminal linked at PATH\n"
     "  --modem PATH           also serve a Hayes modem line: a pseudo-terminal linked at PATH\n"
@@ -59,6 +62,20 @@ constexpr const char* kHelp =
 int Usage() {
     std::fputs(kHelp, stderr);
     return 2;
+}
+
+// An option's value refused: what it takes, then the usage.
+int Refuse(const std::string& option, const std::string& value, const char* takes) {
+    std::fprintf(stderr, "varo-sim: %s takes %s, not \"%s\"\n", option.c_str(), takes, value.c_str());
+    return Usage();
+}
+
+// Decimal digits alone (no sign, no blanks), 0 to 65535.
+std::optional<int> PortNumber(const std::string& text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+    const int port = std::stoi(text);
+    if (port > 65535) return {};
+    return port;
 }
 
 // Writes bytes into a new or emptied file, never through a link at its path; empty when
@@ -113,6 +130,7 @@ bool IsVersion(const std::string& v) {
 int main(int argc, char** argv) {
     int port = 5103;
     int transferPort = SimTransferStream::kRealPort;
+    bool transferPortNamed = false;
     const SimModel* model = FindSimModel(kProgramModel);
     std::string password = "1234";
     bool any = false;
@@ -122,13 +140,13 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if ((arg == "--port" || arg == "--transfer-port") && hasValue) {
-            char* end = nullptr;
-            long v = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || v < 0 || v > 65535) return Usage();
-            (arg == "--port" ? port : transferPort) = int(v);
+            const std::optional<int> v = PortNumber(argv[++i]);
+            if (!v) return Refuse(arg, argv[i], "a port number from 0 to 65535");
+            (arg == "--port" ? port : transferPort) = *v;
+            if (arg == "--transfer-port") transferPortNamed = true;
         } else if (arg == "--model" && hasValue) {
             model = FindSimModel(argv[++i]);
-            if (!model) return Usage();
+            if (!model) return Refuse(arg, argv[i], "VARO-S, VARO-M or VARO-L, each also with -Hotel");
         } else if (arg == "--password" && hasValue) {
             password = argv[++i];
         } else if (arg == "--pty" && hasValue) {
@@ -137,7 +155,7 @@ int main(int argc, char** argv) {
             modemPath = argv[++i];
         } else if (arg == "--mpb-version" && hasValue) {
             version = argv[++i];
-            if (!IsVersion(version)) return Usage();
+            if (!IsVersion(version)) return Refuse(arg, version, "an MPB version such as 2.2Fb");
         } else if (arg == "--write-database" && hasValue) {
             databaseFile = argv[++i];
         } else if (arg == "--write-image" && hasValue) {
@@ -180,11 +198,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "varo-sim: cannot listen on port %d: %s\n", port, std::strerror(errno));
         return 1;
     }
-    // A second varo-sim beside the first still serves its administration port.
+    // A second varo-sim beside the first still serves its administration port, unless the
+    // transfer port was asked for.
     SimTcpServer transfer(system, SimTransferStream::Factory());
     if (!transfer.Start(std::uint16_t(transferPort), any)) {
+        const int error = errno;
+        if (transferPortNamed) {
+            std::fprintf(stderr, "varo-sim: cannot listen on transfer port %d: %s\n", transferPort, std::strerror(error));
+            return 1;
+        }
         std::fprintf(stderr, "varo-sim: no transfer service, cannot listen on port %d: %s\n", transferPort,
-                     std::strerror(errno));
+                     std::strerror(error));
     }
     SimPtyServer line(SimSessionPeers(system));
     if (!ptyPath.empty()) {
