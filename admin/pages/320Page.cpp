@@ -1,11 +1,14 @@
 #include "320Page.h"
 
+#include <optional>
+
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 #include "shell/ConnectedSystem.h"
 #include "shell/GatewayNetwork.h"
 #include "shell/LogonState.h"
 #include "shell/PageHelpers.h"
+#include "shell/Validators.h"
 #include "ui/Edit.h"
 #include "ui/IPAddressCtrl.h"
 
@@ -93,12 +96,14 @@ int C321Page::ApplyData() {
     if (values.empty()) return FALSE;
     CString text;
     GetDlgItemText(kRecallTimer, text);
-    const int timer = ToInt(text);
-    if (timer < kLeastRecallTimer || timer > kMostRecallTimer) {
+    // A text that is no whole number ("5x") is no timer, never its leading digits; the
+    // page does not count on the edit's digit filter to keep such text out.
+    const std::optional<int> timer = WholeNumber(text);
+    if (!timer || *timer < kLeastRecallTimer || *timer > kMostRecallTimer) {
         AfxMessageBox("Enter the value from 1 to 300!!");
         return FALSE;
     }
-    m_recallTimer = timer;
+    m_recallTimer = *timer;
     return Send(kOperationWrite, values) == -1 ? FALSE : TRUE;
 }
 

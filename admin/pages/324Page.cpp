@@ -185,16 +185,15 @@ int C324Page::ApplyData() {
 
     CString text;
     GetDlgItemText(kPlanAlternateDialBin, text);
-    int dialBin = ToInt(text);
-    if (dialBin == 0) {
-        dialBin = kNoDialBin;
-    } else {
-        const DialBinRange range = DialBinRangeOf(Logon().GetSystemCategory());
-        if (dialBin < range.low || dialBin > range.high) {
-            AfxMessageBox("Invalid Bin number!!!");
-            return FALSE;
-        }
+    // Empty or 0 is no dial bin; a text that is no whole number ("abc") is refused, never
+    // read as its leading digits nor as no bin, which would clear the one the bin holds.
+    const std::optional<int> typed = WholeNumber(text);
+    const DialBinRange range = DialBinRangeOf(Logon().GetSystemCategory());
+    if (!typed || (*typed != 0 && (*typed < range.low || *typed > range.high))) {
+        AfxMessageBox("Invalid Bin number!!!");
+        return FALSE;
     }
+    const int dialBin = *typed == 0 ? kNoDialBin : *typed;
 
     const auto* usage = GetControl<CComboBox>(kPlanSystemUsage);
     if (!usage || usage->GetCurSel() < 0) {

@@ -177,7 +177,9 @@ TEST_P(CoServiceTypeTest, AnalogDidDialogChecksTheVmibAndStaysOpenOnARefusal) {
         EXPECT_EQ(d.Text(IDC_DID_SIGNAL), "Wink Start");
         EXPECT_EQ(d.Text(IDC_DID_VMIB), "") << "VMIB 0 shows empty";
         Png(*d.Dialog(), "analog-did");
+        // The digit check refuses every dial character but the digits: "7D" is never read as 7.
         const std::pair<const char*, const char*> refused[] = {{"71", kInvalidVmib}, {"#", "'#' is not valid digit"},
+                                                               {"7D", "'D' is not valid digit"},
                                                                {"1x", "Input value is not valid digit"}};
         for (const auto& [text, message] : refused) {
             d.SetText(IDC_DID_VMIB, text);

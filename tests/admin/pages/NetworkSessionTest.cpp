@@ -160,6 +160,35 @@ TEST_P(SupplementaryAttributesTest, PortsAddressesAndTimerRoundTrip) {
     Png(*page, 321);
 }
 
+// The timer edit takes digits alone from the keys; a text that is no whole number, put in
+// it by any other way, is refused as no timer, never written as its leading digits.
+TEST_P(SupplementaryAttributesTest, ATimerThatIsNoWholeNumberIsRefused) {
+    const Bytes held{0, 0x1F, 0x40, 0x02, 0x58, 10, 0, 0, 1, 5, 224, 0, 0, 9, 0, 12};
+    Stored().Set({kSupplementaryAttributes, 0, 0}, held);
+    auto* page = Open<C321Page>(321, [](C321Page& p) { return DialogDriver(p).Text(kRecallTimer) == "12"; });
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    ASSERT_TRUE(d.SetText(kRecallTimer, "5x"));
+    EXPECT_EQ(d.Text(kRecallTimer), "5") << "a key that is no digit reached the edit";
+
+    const size_t writes = WritesOf(kSupplementaryAttributes);
+    for (const char* text : {"5x", "1e2", " 5", "5 ", "+5", "abc", "0x1"}) {
+        page->SetDlgItemText(kRecallTimer, text);
+        ASSERT_EQ(d.Text(kRecallTimer), text);
+        PressApply(kCategory, false);
+        EXPECT_EQ(BoxTexts(), (std::vector<CString>{"Enter the value from 1 to 300!!"})) << '"' << text << '"';
+        EXPECT_EQ(d.Text(kRecallTimer), text) << "the timer as typed";
+    }
+    EXPECT_EQ(WritesOf(kSupplementaryAttributes), writes);
+    EXPECT_EQ(Stored().Get({kSupplementaryAttributes, 0, 0}), held);
+
+    // A whole number is written as it stands, leading zeros and all.
+    page->SetDlgItemText(kRecallTimer, "007");
+    PressApply(kCategory);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(LastWrite(kSupplementaryAttributes), (Bytes{0, 0x1F, 0x40, 0x02, 0x58, 10, 0, 0, 1, 5, 224, 0, 0, 9, 0, 7}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, SupplementaryAttributesTest,
                          ::testing::Values(VersionCase{"VARO-S", "2.2Ah"}, VersionCase{"VARO-M", "2.2Ah"},
                                            VersionCase{"VARO-L", "2.2Bc"}),

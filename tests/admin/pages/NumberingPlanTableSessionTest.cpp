@@ -206,6 +206,42 @@ TEST_P(NumberingPlanPageTest, AGroupNoEntryStandsForIsRefused) {
     }
 }
 
+// The dial bin edit takes digits alone from the keys; a text that is no whole number, put
+// in it by any other way, is refused, never written as its leading digits nor as no dial
+// bin, which would clear the one the bin holds.
+TEST_P(NumberingPlanPageTest, ADialBinThatIsNoWholeNumberIsRefused) {
+    const int lowest = GetParam().lowestDialBin;
+    auto* page = Open();
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    ASSERT_TRUE(ReadBin(*page, 0, [&] { return d.Text(kPlanCode) == "7"; }));
+    ASSERT_EQ(d.Text(kPlanAlternateDialBin), "2000");
+    ASSERT_TRUE(d.SetText(kPlanAlternateDialBin, "2x"));
+    EXPECT_EQ(d.Text(kPlanAlternateDialBin), "2") << "a key that is no digit reached the edit";
+
+    const Bytes held = Stored().Get({kNumberingPlan, 0, 0});
+    for (const char* text : {"abc", "x", " ", "-", "+0", " 0", "0x7", "2k"}) {
+        page->SetDlgItemText(kPlanAlternateDialBin, text);
+        ASSERT_EQ(d.Text(kPlanAlternateDialBin), text);
+        ApplyRefused("Invalid Bin number!!!");
+        EXPECT_EQ(d.Text(kPlanAlternateDialBin), text) << "the dial bin as typed";
+    }
+    EXPECT_EQ(Stored().Get({kNumberingPlan, 0, 0}), held);
+
+    // Empty and 0 are no dial bin (65535); a whole number in the range is the dial bin.
+    const std::string lowestText = std::to_string(lowest);
+    const std::pair<const char*, WORD> accepted[] = {{"", 0xFFFF}, {"0", 0xFFFF}, {"0000", 0xFFFF},
+                                                     {lowestText.c_str(), WORD(lowest)}};
+    for (const auto& [text, written] : accepted) {
+        page->SetDlgItemText(kPlanAlternateDialBin, text);
+        PressApply(kCategory);
+        EXPECT_EQ(boxes.LastText(), kSuccess) << '"' << text << '"';
+        const Bytes data = LastWrite().data;
+        ASSERT_GE(data.size(), 3u);
+        EXPECT_EQ(WORD(data[1] << 8 | data[2]), written) << '"' << text << '"';
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, NumberingPlanPageTest,
                          ::testing::Values(PlanCase{"VARO-S", "2.0Ba", 2000}, PlanCase{"VARO-M", "2.1Aa", 2000},
                                            PlanCase{"VARO-L", "2.2Ah", 2000}, PlanCase{"VARO-S", "2.2Ba", 2000}),
