@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -351,6 +352,31 @@ TEST_F(DbFileTest, ADownloadKeepsTheHeaderOfItsFileWithTheSystemItsDataComeFrom)
     ASSERT_TRUE(noHeader.BeginDownload());
     EXPECT_EQ(noHeader.KeepHeader("MP3000 2.2Ah", 0x10000000, 0x170000), 0);
     EXPECT_EQ(noHeader.GetError(), 4);
+}
+
+// A link put where the working file stands, once the download has made it, is not written
+// through: the header, the received data and the blocks of a later session all refuse it,
+// and the file it names keeps its bytes.
+TEST_F(DbFileTest, ALinkInThePlaceOfTheWorkingFileIsNotWrittenThrough) {
+    namespace fs = std::filesystem;
+    const std::string path = PathOf("site.usr");
+    const std::string other = PathOf("other.bin");
+    Write(other, Bytes(40, 0x11));
+    CDbFile db(path.c_str(), 2);
+    ASSERT_EQ(db.BeginDownload(), 1) << db.GetDownloadRefusal().c_str();
+    const std::string working = db.GetWorkingFileName().str();
+    ASSERT_TRUE(fs::remove(working));
+    fs::create_symlink(other, working);
+
+    EXPECT_EQ(db.MakeHeader("WQMUD-1.0Ah", "MP9000", 0x01000000, 0x90000), 0) << "the header went through the link";
+    errno = 0;
+    std::FILE* data = DownloadWrites::OpenWorkingFile(working.c_str());
+    EXPECT_EQ(data, nullptr) << "the received data would go through the link";
+    if (data) std::fclose(data);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(Read(other), Bytes(40, 0x11)) << "the file the link names was changed";
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(working)));
+    db.AbandonDownload();
 }
 
 TEST_F(DbFileTest, ADownloadThroughALinkGoesIntoTheFileTheLinkNames) {

@@ -202,7 +202,8 @@ int CDbFile::KeepHeader(const char* versionText, DWORD address, DWORD size) {
 
 int CDbFile::WriteHeader(const BYTE* header) {
     m_error = DB_ERROR_NONE;
-    FileDescriptor file(GetWorkingFileName(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    // A download's working file is the one made for it: never reached through a link put in its place.
+    FileDescriptor file(GetWorkingFileName(), O_WRONLY | O_CREAT | O_TRUNC | (m_downloading ? O_NOFOLLOW : 0), 0666);
     if (!file.IsOpen()) {
         if (m_downloading) DownloadWriteFailed(errno);
         m_error = DB_ERROR_OPEN;

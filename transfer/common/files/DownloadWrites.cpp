@@ -1,5 +1,6 @@
 #include "DownloadWrites.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,6 +25,14 @@ bool Fits(std::size_t count) {
 }
 
 }  // namespace
+
+std::FILE* OpenWorkingFile(const char* path) {
+    const int fd = path ? ::open(path, O_RDWR | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "r+b");
+    if (!file) ::close(fd);
+    return file;
+}
 
 bool Write(std::FILE* file, const void* bytes, std::size_t count) {
     if (!file || !Fits(count)) return false;

@@ -8,6 +8,9 @@
 
 namespace DownloadWrites {
 
+// The working file opened to read and write; a link put at its path is not followed (null,
+// errno ELOOP), so the received data go nowhere but into the file made for them.
+std::FILE* OpenWorkingFile(const char* path);
 // All count bytes at the stream's position.
 bool Write(std::FILE* file, const void* bytes, std::size_t count);
 // All count bytes at offset of the file.

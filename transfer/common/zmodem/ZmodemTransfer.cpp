@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "ZmodemReceiveSession.h"
+#include "common/files/DownloadWrites.h"
 #include "ZmodemSendSession.h"
 
 CZmodemTransfer::CZmodemTransfer() = default;
@@ -336,7 +337,7 @@ CString CZmodemTransfer::FormatDuration(long t) {
 
 bool CZmodemTransfer::OpenDataFile(const char* path, bool forWriting) {
     if (m_dataFile) return true;
-    m_dataFile.reset(std::fopen(path, forWriting ? "r+b" : "rb"));
+    m_dataFile.reset(forWriting ? DownloadWrites::OpenWorkingFile(path) : std::fopen(path, "rb"));
     // Sub-packets of a kilobyte: a larger buffer saves system calls on the data path.
     if (m_dataFile) std::setvbuf(m_dataFile.get(), nullptr, _IOFBF, 1 << 16);
     return m_dataFile != nullptr;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/app/TransferProfile.h"
+#include "common/files/DownloadWrites.h"
 #include "common/serial/RingBuffer.h"
 #include "common/session/DbFileChecks.h"
 #include "common/session/ModelChecks.h"
@@ -201,7 +202,8 @@ int CIsdnDbSession::DbInformation() {
     LogStatus("   -- Negotiation succeeded.. ");
     DataSentFlag = 0;
     m_status = FIRST_FILE;
-    m_blockFile.reset(std::fopen(m_db.GetWorkingFileName(), Download() ? "r+b" : "rb"));
+    m_blockFile.reset(Download() ? DownloadWrites::OpenWorkingFile(m_db.GetWorkingFileName())
+                                  : std::fopen(m_db.GetWorkingFileName(), "rb"));
     if (!m_blockFile) {
         m_link.TracePrintf("\n First BIN file open error : %s\n", m_workingName.c_str());
         m_link.TracePrintf(" Program terminated by file open error !!\n");
