@@ -33,8 +33,8 @@ bool NetworkPageReads(const CLogonState& logon) {
 int C320Page::RequestData() { return NetworkPageReads(Logon()) ? CFormPage::RequestData() : TRUE; }
 
 int C320Page::Send(int op, const std::vector<int>& values) {
-    CByteArray bytes = FormBytes(values);
-    return Services().NetworkGateway().RequestNetworkBasicAttri(0, op, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().NetworkGateway().RequestNetworkBasicAttri(0, op, *bytes) : -1;
 }
 
 // PGM 321.
