@@ -145,6 +145,6 @@ int C103Page::ApplyData() {
     CByteArray col, sta, vmib;
     const std::pair<int, CByteArray*> lists[] = {{IDC_COL_SLOTS, &col}, {IDC_STA_SLOTS, &sta}, {IDC_VMIB_SLOTS, &vmib}};
     for (const auto& [id, bytes] : lists)
-        if (CListBox* list = List(id)) ListNumbersToBytes(*bytes, *list);
+        if (CListBox* list = List(id); list && !ListNumbersToBytes(*bytes, *list)) return FALSE;
     return Services().SetupGateway().RequestPPILogicSlotAssign(kOperationWrite, col, sta, vmib) == -1 ? FALSE : TRUE;
 }

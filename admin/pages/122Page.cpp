@@ -140,6 +140,8 @@ int C122Page::ApplyData() {
 
 int C122Page::SendRange(int operation, int from, int to, const std::vector<int>& values) {
     const int kind = values.empty() ? 0 : values[kKindRow];
-    const int data = values.size() > kDataRow ? values[kDataRow] : 0;
-    return Services().StationGateway().RequestSTNHotWarmLine(operation, WORD(from), WORD(to), kind, WORD(data));
+    // The data edit takes any number; what its word cannot hold is refused, not wrapped.
+    const std::optional<CWordArray> data = FormWords({values.size() > kDataRow ? values[kDataRow] : 0});
+    if (!data) return -1;
+    return Services().StationGateway().RequestSTNHotWarmLine(operation, WORD(from), WORD(to), kind, (*data)[0]);
 }

@@ -3,6 +3,6 @@
 #include "shell/GatewaySystem.h"
 
 int C160Page::Send(int op, const std::vector<int>& values) {
-    CByteArray bytes = FormBytes(values);
-    return Services().SystemGateway().RequestSYSAttribute1(op, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().SystemGateway().RequestSYSAttribute1(op, *bytes) : -1;
 }

@@ -3,6 +3,6 @@
 #include "shell/GatewaySystem.h"
 
 int C161Page::Send(int op, const std::vector<int>& values) {
-    CByteArray bytes = FormBytes(values);
-    return Services().SystemGateway().RequestSYSAttribute2(op, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().SystemGateway().RequestSYSAttribute2(op, *bytes) : -1;
 }

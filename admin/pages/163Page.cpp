@@ -3,6 +3,6 @@
 #include "shell/GatewaySystem.h"
 
 int C163Page::Send(int op, const std::vector<int>& values) {
-    CByteArray bytes = FormBytes(values);
-    return Services().SystemGateway().RequestSYSAlarmAttribute(op, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().SystemGateway().RequestSYSAlarmAttribute(op, *bytes) : -1;
 }

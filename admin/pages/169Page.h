@@ -19,7 +19,7 @@ public:
 
 protected:
     int Send(int op, const std::vector<int>& values) override {
-        CByteArray bytes = FormBytes(values);
-        return Services().SystemGateway().RequestSYSLcdDisplayMode(op, bytes);
+        std::optional<CByteArray> bytes = FormBytes(values);
+        return bytes ? Services().SystemGateway().RequestSYSLcdDisplayMode(op, *bytes) : -1;
     }
 };

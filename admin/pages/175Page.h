@@ -37,7 +37,7 @@ public:
 
 protected:
     int Send(int op, const std::vector<int>& values) override {
-        CByteArray bytes = FormBytes(values);
-        return Services().SystemGateway().RequestSYSPortSelect(op, bytes);
+        std::optional<CByteArray> bytes = FormBytes(values);
+        return bytes ? Services().SystemGateway().RequestSYSPortSelect(op, *bytes) : -1;
     }
 };

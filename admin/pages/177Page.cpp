@@ -50,8 +50,8 @@ void C177Page::DoDataExchange(CDataExchange* pDX) {
 }
 
 int C177Page::Send(int op, const std::vector<int>& values) {
-    CByteArray bytes = FormBytes(values);
-    return Services().SystemGateway().RequestSYSSMDRAttri(op, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().SystemGateway().RequestSYSSMDRAttri(op, *bytes) : -1;
 }
 
 int C177Page::OnReceiveData() {
@@ -77,7 +77,9 @@ int C177Page::OnReceiveData() {
 int C177Page::ApplyData() {
     const std::vector<int> values = CollectValues();
     if (values.empty()) return FALSE;
-    CByteArray bytes = FormBytes(values);
+    std::optional<CByteArray> fitted = FormBytes(values);
+    if (!fitted) return FALSE;
+    CByteArray& bytes = *fitted;
     for (int i = 0; i < kCurrencyLength; ++i) bytes.Add(i < m_currency.GetLength() ? BYTE(m_currency[i]) : 0);
     if (m_cost.GetLength() != kCostLength) {
         AfxMessageBox("You must enter 6 digit in SMDR Cost Per Unit Pulse");

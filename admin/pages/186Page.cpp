@@ -31,10 +31,11 @@ int C186Page::ApplyData() {
 }
 
 int C186Page::Send(int op, const std::vector<int>& values) {
-    CWordArray words = FormWords(values);
+    std::optional<CWordArray> words = FormWords(values);
+    if (!words) return -1;
     // The system takes the CO type from PGM 187 from 2.2Ah on.
-    if (op == kOperationWrite && !words.IsEmpty() && Logon().IsMpbVersionAtLeast(kDcobTypeVersion)) words[0] = 0;
-    return Services().SystemGateway().RequestSYSDcobAttribute(op, words);
+    if (op == kOperationWrite && !words->IsEmpty() && Logon().IsMpbVersionAtLeast(kDcobTypeVersion)) (*words)[0] = 0;
+    return Services().SystemGateway().RequestSYSDcobAttribute(op, *words);
 }
 
 // PGM 187.
@@ -52,6 +53,6 @@ int C187Page::SendRange(int op, int from, int to, const std::vector<int>& values
     if (values.size() < 3) return -1;
     if (!Logon().IsMpbVersionAtLeast(kDcobTypeVersion))
         return Services().SystemGateway().RequestSYSDcobColAttribute(op, from, to, values[0], values[1], values[2]);
-    CByteArray bytes = FormBytes(values);
-    return Services().SystemGateway().RequestSYSDcobColAttribute2(op, from, to, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().SystemGateway().RequestSYSDcobColAttribute2(op, from, to, *bytes) : -1;
 }

@@ -157,6 +157,6 @@ int C200Page::ApplyData() {
 }
 
 int C200Page::Send(int op, const std::vector<int>& values) {
-    CByteArray bytes = FormBytes(values);
-    return Services().IsdnGateway().RequestISDNAttribute1(op, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().IsdnGateway().RequestISDNAttribute1(op, *bytes) : -1;
 }

@@ -12,6 +12,7 @@
 namespace {
 constexpr int kFirstKind = 1;
 constexpr int kStationKind = 1;
+constexpr int kMostNetNumberDigits = 0xFF;
 
 // The code of a kind's text; 0 (empty) for none.
 int KindOf(const CString& text) {
@@ -97,6 +98,8 @@ int C228Page::SendEntry(int entry, const std::vector<CString>& texts) {
     CWordArray values{WORD(entry), WORD(kind)};
     if (kind == kNetNumberKind) {
         const CString& digits = texts[1];
+        // The digits go after a count byte: more than it counts are refused, not wrapped.
+        if (!CheckMaxLength(digits, kMostNetNumberDigits)) return -1;
         values.Add(WORD(digits.GetLength()));
         for (int i = 0; i < digits.GetLength(); ++i) values.Add(WORD(BYTE(digits[i])));
     } else {

@@ -26,7 +26,8 @@ int CHotelRoomPage::ApplyData() { return CheckRangeShown() ? CRangeFormPage::App
 // PGM 301.
 
 int C301Page::SendRange(int operation, int from, int to, const std::vector<int>& values) {
-    return Services().HotelGateway().RequestHtlRoomAttri(kRoomItem, operation, WORD(from), WORD(to), FormBytes(values));
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().HotelGateway().RequestHtlRoomAttri(kRoomItem, operation, WORD(from), WORD(to), *bytes) : -1;
 }
 
 // PGM 302.
@@ -89,5 +90,6 @@ int C302Page::SendRange(int operation, int from, int to, const std::vector<int>&
 // PGM 303.
 
 int C303Page::SendRange(int operation, int from, int to, const std::vector<int>& values) {
-    return Services().HotelGateway().RequestHtlCor(kRoomItem, operation, WORD(from), WORD(to), FormBytes(values));
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().HotelGateway().RequestHtlCor(kRoomItem, operation, WORD(from), WORD(to), *bytes) : -1;
 }

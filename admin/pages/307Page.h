@@ -34,6 +34,7 @@ public:
 
 protected:
     int Send(int op, const std::vector<int>& values) override {
-        return Services().HotelGateway().RequestHtlTaxRate(0, op, FormBytes(values));
+        std::optional<CByteArray> bytes = FormBytes(values);
+        return bytes ? Services().HotelGateway().RequestHtlTaxRate(0, op, *bytes) : -1;
     }
 };

@@ -36,8 +36,8 @@ bool NetworkPageReads(const CLogonState& logon) {
 int C320Page::RequestData() { return NetworkPageReads(Logon()) ? CFormPage::RequestData() : TRUE; }
 
 int C320Page::Send(int op, const std::vector<int>& values) {
-    CByteArray bytes = FormBytes(values);
-    return Services().NetworkGateway().RequestNetworkBasicAttri(0, op, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().NetworkGateway().RequestNetworkBasicAttri(0, op, *bytes) : -1;
 }
 
 // PGM 321.
@@ -113,7 +113,7 @@ int C321Page::Send(int op, const std::vector<int>& values) {
         return Services().NetworkGateway().RequestNetworkSuppAttri(0, op, 0, 0, 0, bytes);
     // An address the system cannot take is refused before anything is sent.
     if (!AppendAddress(bytes, GetControl<CIPAddressCtrl>(kBlfManagerIp), "BLF Manager IP")) return -1;
-    bytes.Add(BYTE(values[kDuration]));
+    if (!AppendFitting(bytes, values[kDuration])) return -1;
     if (!AppendAddress(bytes, GetControl<CIPAddressCtrl>(kMulticastIp), "Multicast IP address")) return -1;
     bytes.Add(HIBYTE(WORD(m_recallTimer)));
     bytes.Add(LOBYTE(WORD(m_recallTimer)));

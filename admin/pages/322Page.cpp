@@ -44,8 +44,8 @@ int C322Page::ApplyData() {
 }
 
 int C322Page::SendRange(int op, int from, int to, const std::vector<int>& values) {
-    CByteArray bytes = FormBytes(values);
-    return Services().NetworkGateway().RequestNetworkColAttri(0, op, from, to, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().NetworkGateway().RequestNetworkColAttri(0, op, from, to, *bytes) : -1;
 }
 
 // PGM 323.
@@ -94,7 +94,8 @@ int C323Page::ApplyData() {
 }
 
 int C323Page::Send(int op, const std::vector<int>& values) {
-    CByteArray bytes = op == kOperationWrite ? FormBytes(values) : CByteArray();
-    if (op == kOperationWrite) bytes.Append(m_prefix);
-    return Services().NetworkGateway().RequestNetworkAtdAssign(0, op, bytes);
+    std::optional<CByteArray> bytes = op == kOperationWrite ? FormBytes(values) : CByteArray();
+    if (!bytes) return -1;
+    if (op == kOperationWrite) bytes->Append(m_prefix);
+    return Services().NetworkGateway().RequestNetworkAtdAssign(0, op, *bytes);
 }

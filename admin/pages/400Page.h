@@ -36,8 +36,8 @@ public:
 
 protected:
     int Send(int op, const std::vector<int>& values) override {
-        CWordArray words = FormWords(values);
-        return (Services().NationSpecificGateway().*m_request)(op, words);
+        std::optional<CWordArray> words = FormWords(values);
+        return words ? (Services().NationSpecificGateway().*m_request)(op, *words) : -1;
     }
 
 private:

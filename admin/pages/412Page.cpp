@@ -45,6 +45,6 @@ int C412Page::ApplyData() {
 }
 
 int C412Page::Send(int op, const std::vector<int>& values) {
-    CByteArray bytes = FormBytes(values);
-    return Services().NationSpecificGateway().RequestNSOtherRxGain(op, bytes);
+    std::optional<CByteArray> bytes = FormBytes(values);
+    return bytes ? Services().NationSpecificGateway().RequestNSOtherRxGain(op, *bytes) : -1;
 }

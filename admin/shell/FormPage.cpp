@@ -24,15 +24,17 @@ std::vector<std::string_view> SplitEntries(std::string_view entries) {
 }
 }  // namespace
 
-CByteArray FormBytes(const std::vector<int>& values) {
+std::optional<CByteArray> FormBytes(const std::vector<int>& values) {
     CByteArray bytes;
-    for (int v : values) bytes.Add(BYTE(v));
+    for (int v : values)
+        if (!AppendFitting(bytes, v)) return std::nullopt;
     return bytes;
 }
 
-CWordArray FormWords(const std::vector<int>& values) {
+std::optional<CWordArray> FormWords(const std::vector<int>& values) {
     CWordArray words;
-    for (int v : values) words.Add(WORD(v));
+    for (int v : values)
+        if (!AppendFitting(words, v)) return std::nullopt;
     return words;
 }
 

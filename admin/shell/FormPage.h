@@ -41,9 +41,10 @@ struct FormRow {
     int step = 1;                    // Listed: between two entries
 };
 
-// The element width of a family's write.
-CByteArray FormBytes(const std::vector<int>& values);
-CWordArray FormWords(const std::vector<int>& values);
+// The element width of a family's write, each value fitted to its byte or word
+// (AppendFitting); none when one does not fit, its range message shown.
+std::optional<CByteArray> FormBytes(const std::vector<int>& values);
+std::optional<CWordArray> FormWords(const std::vector<int>& values);
 
 class CFormPage : public CPropertyBasePage {
 public:

@@ -220,9 +220,11 @@ void RemoveSelectedEntry(CListBox& list) {
     if (const int row = list.GetCurSel(); row >= 0) list.DeleteString(row);
 }
 
-void ListNumbersToBytes(CByteArray& bytes, const CListBox& list) {
+bool ListNumbersToBytes(CByteArray& bytes, const CListBox& list) {
     bytes.RemoveAll();
-    for (int row = 0; row < list.GetCount(); ++row) bytes.Add(BYTE(ToInt(list.GetText(row))));
+    for (int row = 0; row < list.GetCount(); ++row)
+        if (!AppendFitting(bytes, ToInt(list.GetText(row)))) return false;
+    return true;
 }
 
 bool AppendAddress(CByteArray& bytes, const CIPAddressCtrl* control, const char* field) {

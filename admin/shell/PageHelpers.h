@@ -62,7 +62,8 @@ int WordCodeOfCell(const CString& cell);
 int FindNumberRow(const CListBox& list, int number);
 // Deletes the selected entry; without a selection nothing happens.
 void RemoveSelectedEntry(CListBox& list);
-void ListNumbersToBytes(CByteArray& bytes, const CListBox& list);
+// One byte per number, top to bottom; false at the first that does not fit (AppendFitting).
+bool ListNumbersToBytes(CByteArray& bytes, const CListBox& list);
 
 // Appends the four bytes of an address control; false, with a message naming field,
 // when it holds no address (a number above 255, or fewer than four numbers).

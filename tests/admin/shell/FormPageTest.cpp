@@ -3,6 +3,7 @@
 // back in the same order, and gets its template, texts included, from the same rows.
 #include <QTemporaryDir>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ class CTestGainPage : public CFormPage {
 public:
     CTestGainPage() : CFormPage(kGainTemplate, kGainRows) {}
     int Send(int operation, const std::vector<int>& values) override {
-        words = FormWords(values);
+        words = FormWords(values).value_or(CWordArray());
         sends.push_back(operation);
         return 0;
     }
@@ -77,6 +78,33 @@ public:
     std::vector<std::pair<int, std::vector<int>>> sent;
 };
 
+// A number edit without bounds of its own, as PGM 122's data is, written as bytes or words.
+constexpr UINT kUnboundedTemplate = 9313;
+constexpr FormRow kUnboundedRows[] = {
+    {1129, "Set Data", nullptr, FieldCoding::Number},
+};
+
+class CUnboundedPage : public CFormPage {
+public:
+    CUnboundedPage() : CFormPage(kUnboundedTemplate, kUnboundedRows) {}
+    int Send(int operation, const std::vector<int>& values) override {
+        std::vector<int> fitted;
+        if (asWords) {
+            const std::optional<CWordArray> words = FormWords(values);
+            if (!words) return -1;
+            fitted.assign(words->begin(), words->end());
+        } else {
+            const std::optional<CByteArray> bytes = FormBytes(values);
+            if (!bytes) return -1;
+            fitted.assign(bytes->begin(), bytes->end());
+        }
+        sent.push_back({operation, fitted});
+        return 0;
+    }
+    bool asWords = false;
+    std::vector<std::pair<int, std::vector<int>>> sent;
+};
+
 template <class Page>
 class CFormSheet : public CPropertySheet {
 public:
@@ -92,6 +120,7 @@ protected:
         platform::RegisterDialogTemplate(FormTemplate(kFormTemplate, "System Attribute", kRows));
         platform::RegisterDialogTemplate(FormTemplate(kGainTemplate, "DTIB Rx Gain Control", kGainRows));
         platform::RegisterDialogTemplate(FormTemplate(kListedTemplate, "WTIB Port Number", kListedRows));
+        platform::RegisterDialogTemplate(FormTemplate(kUnboundedTemplate, "Hot/Warm Line Selection", kUnboundedRows));
     }
 
     // The reply: the echoed item and status, then the elements.
@@ -289,6 +318,58 @@ TEST_F(FormPageTest, NumberOutsideItsRangeStopsApplyBeforeAnythingIsSent) {
     EXPECT_EQ(page.words[1], 5);
     EXPECT_EQ(page.words[2], 63);
     sheet->DestroyWindow();
+}
+
+// The values go out as bytes or 16-bit words; one that its field cannot hold is refused
+// with the field's range message and nothing is sent, never cut (300 as 44) or wrapped.
+TEST_F(FormPageTest, ANumberItsByteOrWordCannotHoldIsRefusedAndNothingSent) {
+    constexpr const char* kByteRange = "Exceed Limitation! (Range : 0 ~ 255)";
+    constexpr const char* kWordRange = "Exceed Limitation! (Range : 0 ~ 65535)";
+    struct Case {
+        const char* typed;
+        bool byteFits, wordFits;
+    };
+    const Case cases[] = {
+        {"0", true, true},        {"255", true, true},     {"256", false, true},
+        {"300", false, true},     {"65535", false, true},  {"65536", false, false},
+        {"99999", false, false},
+    };
+    for (const bool asWords : {false, true}) {
+        auto sheet = Open<CUnboundedPage>("30002.2Fb");
+        CUnboundedPage& page = sheet->page;
+        page.asWords = asWords;
+        Reply({7});
+        page.OnReceiveData();
+        DialogDriver d(page);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (asWords ? " as a word" : " as a byte"));
+            const bool fits = asWords ? c.wordFits : c.byteFits;
+            ASSERT_TRUE(d.SetText(1129, c.typed));
+            page.sent.clear();
+            boxes.Clear();
+            EXPECT_EQ(page.ApplyData(), fits ? TRUE : FALSE);
+            if (fits) {
+                ASSERT_EQ(page.sent.size(), 1u);
+                EXPECT_EQ(page.sent[0].second, (std::vector<int>{std::stoi(c.typed)}));
+                EXPECT_EQ(boxes.Count(), 0);
+            } else {
+                EXPECT_TRUE(page.sent.empty()) << "sent as " << page.sent[0].second[0];
+                EXPECT_EQ(boxes.LastText(), asWords ? kWordRange : kByteRange);
+            }
+        }
+        sheet->DestroyWindow();
+    }
+
+    // A refusal anywhere in the record refuses the whole record; a negative value fits nothing.
+    boxes.Clear();
+    EXPECT_FALSE(FormBytes({1, 2, 256, 4}));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_FALSE(FormWords({1, 70000, 3}));
+    EXPECT_FALSE(FormBytes({-1}));
+    EXPECT_FALSE(FormWords({-1}));
+    const std::optional<CByteArray> bytes = FormBytes({1, 255, 0});
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::vector<BYTE>(bytes->begin(), bytes->end()), (std::vector<BYTE>{1, 255, 0}));
 }
 
 TEST_F(FormPageTest, TemplateIsLaidOutFromTheRowsWithTheirLanguageKeys) {

@@ -17,6 +17,7 @@
 #include "shell/SetStatusDlg.h"
 #include "ui/DialogTemplate.h"
 #include "ui/DialogDriver.h"
+#include "ui/ListBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/PropertySheet.h"
 #include "ui/ScriptedDialogs.h"
@@ -28,6 +29,7 @@ using platform::DialogDriver;
 constexpr UINT kListPage = 9301;
 constexpr int kList = 1118;
 constexpr int kStatusColumn = 1;
+constexpr int kNumbers = 1119;  // a list box of numbers, as PGM 103's slot lists
 
 // An attribute page as the station and CO line pages have them: item and status.
 class CListPage : public CPropertyBasePage {
@@ -72,7 +74,8 @@ protected:
         CaldraAppFixture::SetUp();
         if (HasFatalFailure()) return;
         platform::RegisterDialogTemplate(
-            {kListPage, "Station Attribute", 0, 0, {platform::dlg::List(kList).Size(220, 160)}, platform::DS_CHILD_PAGE});
+            {kListPage, "Station Attribute", 0, 0, {platform::dlg::List(kList).Size(220, 160), platform::dlg::ListBox(kNumbers)},
+             platform::DS_CHILD_PAGE});
         sheet.page.SetServices(app->PageServices());
         ASSERT_TRUE(sheet.Create());
         PumpEvents();
@@ -454,6 +457,24 @@ TEST_F(PropertyBasePageTest, ANumberThatDoesNotFitItsFieldIsRefusedNotCut) {
         EXPECT_EQ(AppendFitting(words, number, WireField::StationDigits), fits);
         EXPECT_EQ(words.GetSize(), fits ? 1 : 0);
         EXPECT_EQ(boxes.LastText(), fits ? "" : "Exceed Limitation! (Range : 0 ~ 9999)");
+    }
+
+    // A list box of numbers, one byte each.
+    auto* numbers = static_cast<CListBox*>(sheet.page.GetDlgItem(kNumbers));
+    ASSERT_NE(numbers, nullptr);
+    for (const auto& [last, fits] : {std::pair{"255", true}, {"256", false}, {"300", false}, {"-1", false}}) {
+        SCOPED_TRACE(last);
+        numbers->ResetContent();
+        for (const char* text : {"1", "12", last}) numbers->AddString(text);
+        boxes.Clear();
+        CByteArray bytes{9, 9};
+        EXPECT_EQ(ListNumbersToBytes(bytes, *numbers), fits);
+        if (fits) {
+            EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.end()), (std::vector<BYTE>{1, 12, 255}));
+            EXPECT_EQ(boxes.Count(), 0);
+        } else {
+            EXPECT_EQ(boxes.LastText(), "Exceed Limitation! (Range : 0 ~ 255)");
+        }
     }
 }
 
