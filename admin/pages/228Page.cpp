@@ -12,7 +12,9 @@
 namespace {
 constexpr int kFirstKind = 1;
 constexpr int kStationKind = 1;
-constexpr int kMostNetNumberDigits = 0xFF;
+// The entry goes in one link frame of 63 bytes, of which its header, table, entry, kind and
+// count take 8: more digits could not be sent at all (their count byte would hold them).
+constexpr int kMostNetNumberDigits = 55;
 
 // The code of a kind's text; 0 (empty) for none.
 int KindOf(const CString& text) {
@@ -98,7 +100,7 @@ int C228Page::SendEntry(int entry, const std::vector<CString>& texts) {
     CWordArray values{WORD(entry), WORD(kind)};
     if (kind == kNetNumberKind) {
         const CString& digits = texts[1];
-        // The digits go after a count byte: more than it counts are refused, not wrapped.
+        // More digits than one request carries are refused, never cut or dropped unsaid.
         if (!CheckMaxLength(digits, kMostNetNumberDigits)) return -1;
         values.Add(WORD(digits.GetLength()));
         for (int i = 0; i < digits.GetLength(); ++i) values.Add(WORD(BYTE(digits[i])));

@@ -318,9 +318,10 @@ TEST_P(TblSessionTest, CcrDialogChecksEachKindAndStaysOpen) {
     EXPECT_EQ(LastWrite(kCcrTables).item, 5);
 }
 
-// A Net Number's digits go after a count byte: a text longer than it counts is refused
-// with the length message, nothing is written and the entry stays as the system has it.
-TEST_P(TblSessionTest, CcrNetNumberLongerThanItsCountByteIsRefused) {
+// A Net Number's digits go in one request, after a count byte: a text longer than the
+// request carries is refused with the length message, nothing is written and the entry
+// stays as the system has it.
+TEST_P(TblSessionTest, CcrNetNumberLongerThanOneRequestCarriesIsRefused) {
     if (!NetNumbers()) GTEST_SKIP() << "Net Number from MPB 2.2Ca";
     auto* page = Open<C228Page>(228);
     ASSERT_NE(page, nullptr);
@@ -329,8 +330,9 @@ TEST_P(TblSessionTest, CcrNetNumberLongerThanItsCountByteIsRefused) {
     Read(*page, IDC_CCR_SELECT_TABLE, [&] { return d.ListRowCount(IDC_CCR_ENTRIES) == 10; });
     const Bytes stored = Store().Get({kCcrTables, 3, 1});
     const CString kind = d.ListCell(IDC_CCR_ENTRIES, 0, 1), value = d.ListCell(IDC_CCR_ENTRIES, 0, 2);
-    // 256 would go as a count of 0, 300 as 44.
-    for (const size_t length : {size_t(256), size_t(300)}) {
+    // 56 digits would not fit the request's frame and go unsent without a word; 256 would go
+    // as a count of 0, 300 as 44.
+    for (const size_t length : {size_t(56), size_t(256), size_t(300)}) {
         SCOPED_TRACE(length);
         ASSERT_TRUE(d.SelectListRow(IDC_CCR_ENTRIES, 0));
         Press(*page, IDC_CCR_SET, IDD_SET_CCR, [&](DialogDriver& dlg) {
@@ -338,12 +340,24 @@ TEST_P(TblSessionTest, CcrNetNumberLongerThanItsCountByteIsRefused) {
             dlg.SetText(IDC_CCR_DATA, std::string(length, '7').c_str());
             dlg.Ok();
         }, false);
-        EXPECT_EQ(boxes.LastText(), "Maximum String length exceeded! (Maximum length : 255)");
+        EXPECT_EQ(boxes.LastText(), "Maximum String length exceeded! (Maximum length : 55)");
         EXPECT_EQ(WritesOf(kCcrTables), 0u);
         EXPECT_EQ(Store().Get({kCcrTables, 3, 1}), stored);
         EXPECT_EQ(d.ListCell(IDC_CCR_ENTRIES, 0, 1), kind);
         EXPECT_EQ(d.ListCell(IDC_CCR_ENTRIES, 0, 2), value);
     }
+    // The most one request carries goes to the system, which answers for itself (this one
+    // keeps no more than 16 digits).
+    const std::string most(55, '7');
+    ASSERT_TRUE(d.SelectListRow(IDC_CCR_ENTRIES, 0));
+    Press(*page, IDC_CCR_SET, IDD_SET_CCR, [&](DialogDriver& dlg) {
+        dlg.ChooseComboItem(IDC_CCR_INPUT_TYPE, "Net Number");
+        dlg.SetText(IDC_CCR_DATA, most.c_str());
+        dlg.Ok();
+    }, false);
+    ASSERT_EQ(WritesOf(kCcrTables), 1u) << "the longest Net Number one request carries was not sent";
+    EXPECT_EQ(LastWrite(kCcrTables).data.size(), 3u + most.size());
+    EXPECT_EQ(boxes.LastText(), "Can't update VARO System successfully");
 }
 
 // ---- PGM 229 ----
