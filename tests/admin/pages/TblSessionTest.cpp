@@ -354,7 +354,7 @@ TEST_P(TblSessionTest, CcrNetNumberLongerThanOneRequestCarriesIsRefused) {
         dlg.ChooseComboItem(IDC_CCR_INPUT_TYPE, "Net Number");
         dlg.SetText(IDC_CCR_DATA, most.c_str());
         dlg.Ok();
-    }, false);
+    }, true);
     ASSERT_EQ(WritesOf(kCcrTables), 1u) << "the longest Net Number one request carries was not sent";
     EXPECT_EQ(LastWrite(kCcrTables).data.size(), 3u + most.size());
     EXPECT_EQ(boxes.LastText(), "Can't update VARO System successfully");
