@@ -12,11 +12,9 @@
 // the pairing of exactly that name (beside sz -> rz when it moves the file at full speed);
 // given more than once, each pairing named.
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -416,7 +414,7 @@ int main(int argc, char** argv) {
 
     ScratchDir scratch;
     if (scratch.Path().empty()) {
-        std::fprintf(stderr, "zmodem-bench: cannot make a temporary folder: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "zmodem-bench: cannot make a temporary folder: %s\n", scratch.Error().c_str());
         return 1;
     }
     int failures = 0;
