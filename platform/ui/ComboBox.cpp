@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "InputFilter.h"
 #include "ItemSearch.h"
 
 namespace {
@@ -123,9 +124,7 @@ UINT_PTR CComboBox::GetItemData(int index) const {
 
 BOOL CComboBox::LimitText(int maxChars) {
     QComboBox* b = Box(m_widget);
-    if (!b || !b->lineEdit()) return FALSE;
-    b->lineEdit()->setMaxLength(maxChars > 0 ? maxChars : 32767);
-    return TRUE;
+    return b && platform::detail::LimitInput(b, maxChars) ? TRUE : FALSE;
 }
 
 void CComboBox::ShowDropDown(BOOL show) {

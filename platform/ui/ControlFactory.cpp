@@ -21,7 +21,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTabBar>
@@ -36,6 +35,7 @@
 #include "DateTimeCtrl.h"
 #include "Edit.h"
 #include "IPAddressCtrl.h"
+#include "InputFilter.h"
 #include "ListCtrl.h"
 #include "PercentBar.h"
 #include "ProgressCtrl.h"
@@ -181,8 +181,7 @@ QWidget* MakeWidget(const ControlTemplate& c, QWidget* parent) {
         auto* e = new QLineEdit(text, parent);
         if (c.style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
         if (c.style & ES_READONLY) e->setReadOnly(true);
-        if (c.style & ES_NUMBER)
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+        if (c.style & ES_NUMBER) InputFilter::Of(*e).SetDigitsOnly(true);
         if ((c.style & 3) == ES_CENTER) e->setAlignment(Qt::AlignCenter);
         if ((c.style & 3) == ES_RIGHT) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return e;

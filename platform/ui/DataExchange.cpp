@@ -7,6 +7,7 @@
 
 #include "ComboBox.h"
 #include "ControlFactory.h"
+#include "InputFilter.h"
 #include "ListBox.h"
 #include "UiWnd.h"
 #include "core/MessageBox.h"
@@ -206,8 +207,8 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars) {
     if (!pDX || pDX->m_bFailed) return;
     if (!pDX->m_bSaveAndValidate) {
         // Going to the control: the edit then refuses longer input by itself.
-        if (auto* c = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl); c && c->GetWidget())
-            c->GetWidget()->setProperty("maxLength", maxChars);
+        if (auto* c = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl))
+            platform::detail::LimitInput(c->GetWidget(), maxChars);
         return;
     }
     if (QString::fromStdString(value.str()).size() > maxChars)

@@ -4,10 +4,15 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
+#include <climits>
 
 #include "ControlFactory.h"
+#include "InputFilter.h"
 
 namespace {
+// What an edit without a limit reports as its limit.
+constexpr UINT kNoLimit = 32767;
 QLineEdit* Line(QWidget* w) { return qobject_cast<QLineEdit*>(w); }
 QPlainTextEdit* Multi(QWidget* w) { return qobject_cast<QPlainTextEdit*>(w); }
 }  // namespace
@@ -17,12 +22,15 @@ BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 }
 
 void CEdit::SetLimitText(UINT maxChars) {
-    if (auto* e = Line(m_widget)) e->setMaxLength(maxChars ? int(maxChars) : 32767);
-    if (m_widget) m_widget->setProperty("varoLimit", int(maxChars));
+    if (!platform::detail::LimitInput(m_widget, int(std::min<UINT>(maxChars, INT_MAX))) && m_widget)
+        m_widget->setProperty("varoLimit", int(maxChars));
 }
 
 UINT CEdit::GetLimitText() const {
-    if (auto* e = Line(m_widget)) return UINT(e->maxLength());
+    if (auto* e = Line(m_widget)) {
+        const int limit = platform::detail::InputFilter::LimitOf(*e);
+        return limit ? UINT(limit) : kNoLimit;
+    }
     return m_widget ? UINT(m_widget->property("varoLimit").toInt()) : 0;
 }
 

@@ -6,6 +6,7 @@ class CEdit : public CUiWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void LimitText(int maxChars = 0) { SetLimitText(UINT(maxChars)); }
+    // The most characters a person can type or paste; text the program sets is not cut.
     // 0 lifts the limit.
     void SetLimitText(UINT maxChars);
     UINT GetLimitText() const;

@@ -12,11 +12,9 @@
 // the pairing of exactly that name (beside sz -> rz when it moves the file at full speed);
 // given more than once, each pairing named.
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -227,6 +225,35 @@ Figures Summarise(const std::vector<Round>& rounds, std::size_t size) {
     return f;
 }
 
+// The full-speed pairings, lrzsz's own sz -> rz first: the others are measured against it.
+std::vector<Pairing> FullSpeedPairings(const Options& o) {
+    const End ours;
+    const End sz{Join({"sz", "-q", "-b"}, o.szExtra)};
+    const End szEscaping{Join({"sz", "-q", "-e", "-b"}, o.szExtra)};
+    const End rz{Join({"rz", "-q", "-b", "-y"}, o.rzExtra)};
+    return {
+        {"sz -> rz (lrzsz alone)", sz, rz},
+        {"sz -e -> rz (lrzsz alone)", szEscaping, rz},
+        {"ours -> ours", ours, ours},
+        {"ours -> rz", ours, rz},
+        {"sz -e -> ours", szEscaping, ours},
+    };
+}
+
+// A paced pairing's name: its ends, then its row after a comma.
+std::string PacedName(const Paced& paced, bool toRz) {
+    return std::string(toRz ? "ours -> rz, " : "ours -> ours, ") + paced.name;
+}
+
+// Every pairing's name, the full-speed ones first.
+std::vector<std::string> PairingNames(const Options& o) {
+    std::vector<std::string> names;
+    for (const Pairing& p : FullSpeedPairings(o)) names.push_back(p.name);
+    for (const Paced& p : PacedRows())
+        for (bool toRz : {false, true}) names.push_back(PacedName(p, toRz));
+    return names;
+}
+
 // Runs every pairing on one file size and prints the table; the number of failed pairings.
 int RunSize(std::size_t size, const Options& o, const fs::path& work) {
     const fs::path from = work / "from";
@@ -235,17 +262,7 @@ int RunSize(std::size_t size, const Options& o, const fs::path& work) {
     const std::vector<unsigned char> data = RandomBytes(size, 2024);
     if (!WriteFile(source, data)) return 1;
 
-    const End ours;
-    const End sz{Join({"sz", "-q", "-b"}, o.szExtra)};
-    const End szEscaping{Join({"sz", "-q", "-e", "-b"}, o.szExtra)};
-    const End rz{Join({"rz", "-q", "-b", "-y"}, o.rzExtra)};
-    std::vector<Pairing> pairings = {
-        {"sz -> rz (lrzsz alone)", sz, rz},
-        {"sz -e -> rz (lrzsz alone)", szEscaping, rz},
-        {"ours -> ours", ours, ours},
-        {"ours -> rz", ours, rz},
-        {"sz -e -> ours", szEscaping, ours},
-    };
+    std::vector<Pairing> pairings = FullSpeedPairings(o);
     if (!o.only.empty())
         pairings.erase(std::remove_if(pairings.begin() + 1, pairings.end(), [&](const Pairing& p) { return !o.Selects(p.name); }),
                        pairings.end());
@@ -300,7 +317,7 @@ int RunPaced(const Options& o, const fs::path& work) {
     std::vector<Row> rows;
     for (const Paced& p : PacedRows())
         for (bool toRz : {false, true}) {
-            Row row{p, Pairing(std::string(toRz ? "ours -> rz, " : "ours -> ours, ") + p.name, ours, toRz ? rz : ours)};
+            Row row{p, Pairing(PacedName(p, toRz), ours, toRz ? rz : ours)};
             if (o.only.empty() || o.Selects(row.pairing.name)) rows.push_back(std::move(row));
         }
     if (rows.empty()) return 0;
@@ -385,9 +402,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A name of no pairing would run nothing it names, and end as a success.
+    const std::vector<std::string> names = PairingNames(o);
+    for (const std::string& name : o.only)
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            Refuse("--only", name, "the name of a pairing");
+            std::fprintf(stderr, "the pairings:\n");
+            for (const std::string& n : names) std::fprintf(stderr, "  %s\n", n.c_str());
+            return 2;
+        }
+
     ScratchDir scratch;
     if (scratch.Path().empty()) {
-        std::fprintf(stderr, "zmodem-bench: cannot make a temporary folder: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "zmodem-bench: cannot make a temporary folder: %s\n", scratch.Error().c_str());
         return 1;
     }
     int failures = 0;

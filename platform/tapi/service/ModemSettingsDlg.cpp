@@ -1,6 +1,5 @@
 #include "ModemSettingsDlg.h"
 
-#include <cstdlib>
 #include <mutex>
 
 #include "core/MessageBox.h"
@@ -9,6 +8,7 @@
 #include "ui/DialogTemplate.h"
 
 namespace {
+constexpr UINT kMostRate = 4000000;
 constexpr const char* kRates[] = {"9600", "19200", "38400", "57600", "115200", "230400", "460800", "921600"};
 
 void RegisterTemplate() {
@@ -53,16 +53,18 @@ BOOL CModemSettingsDlg::OnInitDialog() {
 void CModemSettingsDlg::OnOK() {
     CString device = GetDlgItemText(IDC_DEVICE);
     device.Trim();
-    const CString rateText = GetDlgItemText(IDC_BAUD);
-    const unsigned long rate = std::strtoul(rateText, nullptr, 10);
+    // A rate that is no whole number ("96OO") is refused, never saved as its leading digits.
+    BOOL rateRead = FALSE;
+    const UINT rate = GetDlgItemInt(IDC_BAUD, &rateRead, FALSE);
     BOOL ok = FALSE;
     const UINT timeout = GetDlgItemInt(IDC_DIAL_TIMEOUT, &ok, FALSE);
     if (device.IsEmpty()) {
         AfxMessageBox("Choose the serial device the modem is on.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (rate == 0 || rate > 4000000) {
-        AfxMessageBox("The rate must be a number of bits per second.", MB_OK | MB_ICONEXCLAMATION);
+    if (!rateRead || rate == 0 || rate > kMostRate) {
+        AfxMessageBox(CString::Formatted("The rate must be a whole number of bits per second, 1 to %u.", kMostRate),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (!ok || timeout == 0 || timeout > 600) {

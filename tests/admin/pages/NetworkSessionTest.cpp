@@ -189,6 +189,29 @@ TEST_P(SupplementaryAttributesTest, ATimerThatIsNoWholeNumberIsRefused) {
     EXPECT_EQ(LastWrite(kSupplementaryAttributes), (Bytes{0, 0x1F, 0x40, 0x02, 0x58, 10, 0, 0, 1, 5, 224, 0, 0, 9, 0, 7}));
 }
 
+// The edit holds what the operator types to three digits, never what the system sent: a
+// timer of 1000 is shown whole and refused as out of range, never written as 100.
+TEST_P(SupplementaryAttributesTest, ATimerLongerThanTheEditsLimitIsShownWholeAndRefused) {
+    const Bytes held{0, 0x1F, 0x40, 0x02, 0x58, 10, 0, 0, 1, 5, 224, 0, 0, 9, 0x03, 0xE8};
+    Stored().Set({kSupplementaryAttributes, 0, 0}, held);
+    auto* page = Open<C321Page>(321, [](C321Page& p) { return DialogDriver(p).Text(kRecallTimer) != ""; });
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    EXPECT_EQ(d.Text(kRecallTimer), "1000") << "the system's timer was cut to the edit's limit";
+    PressApply(kCategory, false);
+    EXPECT_EQ(BoxTexts(), (std::vector<CString>{"Enter the value from 1 to 300!!"}));
+    EXPECT_EQ(WritesOf(kSupplementaryAttributes), 0u);
+    EXPECT_EQ(Stored().Get({kSupplementaryAttributes, 0, 0}), held);
+
+    // What the operator types stops at the limit.
+    ASSERT_TRUE(d.SetText(kRecallTimer, "2999"));
+    EXPECT_EQ(d.Text(kRecallTimer), "299");
+    PressApply(kCategory);
+    EXPECT_EQ(boxes.LastText(), kSuccess);
+    EXPECT_EQ(LastWrite(kSupplementaryAttributes),
+              (Bytes{0, 0x1F, 0x40, 0x02, 0x58, 10, 0, 0, 1, 5, 224, 0, 0, 9, 0x01, 0x2B}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, SupplementaryAttributesTest,
                          ::testing::Values(VersionCase{"VARO-S", "2.2Ah"}, VersionCase{"VARO-M", "2.2Ah"},
                                            VersionCase{"VARO-L", "2.2Bc"}),

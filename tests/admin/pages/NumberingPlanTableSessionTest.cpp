@@ -242,6 +242,23 @@ TEST_P(NumberingPlanPageTest, ADialBinThatIsNoWholeNumberIsRefused) {
     }
 }
 
+// The edit holds what the operator types to four digits, never what the system sent: a dial
+// bin of 20000 is shown whole and refused, never written as 2000.
+TEST_P(NumberingPlanPageTest, ADialBinLongerThanTheEditsLimitIsShownWholeAndRefused) {
+    Bytes held = Stored().Get({kNumberingPlan, 0, 0});
+    ASSERT_GE(held.size(), 3u);
+    held[1] = 0x4E;  // 20000
+    held[2] = 0x20;
+    Stored().Set({kNumberingPlan, 0, 0}, held);
+    auto* page = Open();
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    ASSERT_TRUE(ReadBin(*page, 0, [&] { return d.Text(kPlanCode) == "7"; }));
+    EXPECT_EQ(d.Text(kPlanAlternateDialBin), "20000") << "the system's dial bin was cut to the edit's limit";
+    ApplyRefused("Invalid Bin number!!!");
+    EXPECT_EQ(Stored().Get({kNumberingPlan, 0, 0}), held);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, NumberingPlanPageTest,
                          ::testing::Values(PlanCase{"VARO-S", "2.0Ba", 2000}, PlanCase{"VARO-M", "2.1Aa", 2000},
                                            PlanCase{"VARO-L", "2.2Ah", 2000}, PlanCase{"VARO-S", "2.2Ba", 2000}),

@@ -4,12 +4,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTest>
 #include <QLineEdit>
 #include <QScreen>
 #include <type_traits>
@@ -291,6 +293,68 @@ TEST_F(DialogTest, ControlsByIdReadAndWriteAsTheSystemsCodeDoes) {
     dlg.GetDlgItem(1123)->ShowWindow(SW_HIDE);
     EXPECT_FALSE(d.IsVisible(1123));
     EXPECT_EQ(dlg.GetDlgItem(4711), nullptr);
+}
+
+// An edit's text limit holds what a person types, pastes or drops, as on the system's
+// platform; what the program puts there is shown whole, so a value longer than the limit
+// is never read back as a shorter one.
+TEST_F(DialogTest, AnEditsLimitHoldsWhatIsTypedNeverWhatTheProgramSets) {
+    CDialog dlg(kRangeDlg);
+    ASSERT_TRUE(dlg.Create(kRangeDlg));
+    auto* edit = static_cast<CEdit*>(dlg.GetDlgItem(1238));
+    edit->LimitText(3);
+    EXPECT_EQ(edit->GetLimitText(), 3u);
+    auto* line = qobject_cast<QLineEdit*>(edit->GetWidget());
+    ASSERT_NE(line, nullptr);
+    auto type = [&](const char* keys) {
+        line->setFocus();
+        QTest::keyClicks(line, keys);
+        return dlg.GetDlgItemText(1238);
+    };
+
+    dlg.SetDlgItemText(1238, "1000");
+    EXPECT_EQ(dlg.GetDlgItemText(1238), "1000") << "the program's text was cut to the limit";
+    EXPECT_EQ(edit->GetLimitText(), 3u);
+    line->end(false);
+    EXPECT_EQ(type("5"), "1000") << "a key lengthened a text already past the limit";
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(dlg.GetDlgItemText(1238), "100") << "a person shortens it as any text";
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(type("987x"), "109") << "typing stops at the limit; the edit takes digits alone";
+
+    // A paste keeps what fits; the program's own replacement of the selection is held too.
+    dlg.SetDlgItemText(1238, "1");
+    line->end(false);
+    QGuiApplication::clipboard()->setText("2345");
+    line->paste();
+    EXPECT_EQ(dlg.GetDlgItemText(1238), "123");
+    edit->SetSel(0, -1);
+    edit->ReplaceSel("98765");
+    EXPECT_EQ(dlg.GetDlgItemText(1238), "987");
+
+    // Data exchange writes the member whole and limits the typing after it.
+    struct Exchange : CDialog {
+        Exchange() : CDialog(kRangeDlg) {}
+        CString m_text = "12345";
+        void DoDataExchange(CDataExchange* pDX) override {
+            DDX_Text(pDX, 1239, m_text);
+            DDV_MaxChars(pDX, m_text, 4);
+        }
+    } exchange;
+    ASSERT_TRUE(exchange.Create(kRangeDlg));
+    EXPECT_EQ(exchange.GetDlgItemText(1239), "12345");
+    EXPECT_EQ(static_cast<CEdit*>(exchange.GetDlgItem(1239))->GetLimitText(), 4u);
+    ASSERT_TRUE(DialogDriver(exchange).SetText(1239, "987654"));
+    EXPECT_EQ(exchange.GetDlgItemText(1239), "9876");
+
+    // A combo box's edit the same.
+    CDialog form(kFormDlg);
+    ASSERT_TRUE(form.Create(kFormDlg));
+    ASSERT_TRUE(static_cast<CComboBox*>(form.GetDlgItem(1073))->LimitText(4));
+    form.SetDlgItemText(1073, "192.0.2.10");
+    EXPECT_EQ(form.GetDlgItemText(1073), "192.0.2.10");
+    ASSERT_TRUE(DialogDriver(form).SetText(1073, "10.0.0.1"));
+    EXPECT_EQ(form.GetDlgItemText(1073), "10.0");
 }
 
 TEST_F(DialogTest, AnAddressControlTellsANumberAbove255OrAMissingOneInsteadOfClampingIt) {

@@ -346,6 +346,29 @@ TEST_F(TapiCallTest, TheConfigDialogEditsTheModemsSettings) {
     EXPECT_EQ(lineConfigDialogA(5, nullptr, nullptr), LINEERR_BADDEVICEID);
 }
 
+// A rate that is no whole number of bits per second is refused and nothing is saved,
+// never its leading digits ("96OO" as 96).
+TEST_F(TapiCallTest, TheConfigDialogRefusesARateThatIsNoWholeNumber) {
+    namespace ids = platform::TapiModemDialog;
+    platform::ScriptedMessageBoxes boxes;
+    platform::ScriptedDialogs dialogs;
+    dialogs.Expect(ids::kTemplate, [&](platform::DialogDriver& d) {
+        for (const char* rate : {"96OO", "9600x", "9600.5", "-9600", "0", "4000001", "", "1e4"}) {
+            d.SetText(ids::kBaud, rate);
+            d.Ok();
+            EXPECT_EQ(boxes.LastText(), "The rate must be a whole number of bits per second, 1 to 4000000.")
+                << '"' << rate << '"';
+        }
+        d.Cancel();
+    });
+    EXPECT_EQ(lineConfigDialogA(0, nullptr, nullptr), 0);
+    ASSERT_EQ(dialogs.Records().size(), 1u);
+    EXPECT_EQ(dialogs.Records()[0].result, IDCANCEL) << "a refused rate ended the dialog";
+    const auto modems = platform::LoadTapiModems();
+    ASSERT_EQ(modems.size(), 1u);
+    EXPECT_EQ(modems[0].baudRate, 57600u) << "a refused rate was saved";
+}
+
 TEST(TapiBinding, AMissingLibraryOrFunctionAnswersOperationUnavailable) {
     const char* libraries[] = {"libvarotapi-not-here.so", "libvaro_platform.so"};  // none; one without the functions
     for (const char* library : libraries) {

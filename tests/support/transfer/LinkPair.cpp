@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -59,8 +60,21 @@ bool OpenLine(LineKind kind, Line& line) {
 }
 
 ScratchDir::ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zmodem-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) m_path = tmpl;
+    // A TMPDIR that names no folder is said, not thrown: the benchmark has no test
+    // program's start to refuse it first.
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        const char* named = std::getenv("TMPDIR");
+        m_error = named && *named ? "TMPDIR " + std::string(named) + " is no folder (" + ec.message() + ")"
+                                  : "no temporary folder (" + ec.message() + ")";
+        return;
+    }
+    std::string tmpl = (temp / "zmodem-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()))
+        m_path = tmpl;
+    else
+        m_error = temp.string() + ": " + std::strerror(errno);
 }
 
 ScratchDir::~ScratchDir() {

@@ -19,15 +19,18 @@ struct Line {
 };
 bool OpenLine(LineKind kind, Line& line);
 
-// A folder removed with everything in it at the end of the test.
+// A folder removed with everything in it at the end of the test. Path() is empty when
+// none could be made, and Error() then says why.
 class ScratchDir {
 public:
     ScratchDir();
     ~ScratchDir();
     const std::filesystem::path& Path() const { return m_path; }
+    const std::string& Error() const { return m_error; }
 
 private:
     std::filesystem::path m_path;
+    std::string m_error;
 };
 
 // A child process with the line as stdin and stdout and stderr into a log file.
