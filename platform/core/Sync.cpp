@@ -27,15 +27,18 @@ CWorkerThread::~CWorkerThread() { Join(); }
 
 bool CWorkerThread::Start(std::function<void()> body) {
     if (m_thread.joinable()) return false;
-    m_finished = std::make_shared<std::atomic<bool>>(false);
-    auto finished = m_finished;
+    m_running = true;
     try {
-        m_thread = std::thread([body = std::move(body), finished] {
+        m_thread = std::thread([this, body = std::move(body)] {
+            m_id = std::this_thread::get_id();
             body();
-            *finished = true;
+            // A thread's id may be given to a new thread once this one is joined.
+            m_id = std::thread::id();
+            m_running = false;
             platform::WakeWaiters();
         });
     } catch (const std::system_error&) {
+        m_running = false;
         return false;
     }
     return true;
@@ -44,8 +47,7 @@ bool CWorkerThread::Start(std::function<void()> body) {
 bool CWorkerThread::Join(int timeoutMs) {
     if (!m_thread.joinable()) return true;
     if (IsCurrent()) return false;
-    auto finished = m_finished;
-    if (!platform::WaitPumpingSent([&] { return finished->load(); }, timeoutMs)) return false;
+    if (!platform::WaitPumpingSent([this] { return !m_running.load(); }, timeoutMs)) return false;
     m_thread.join();
     return true;
 }

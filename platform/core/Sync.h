@@ -61,12 +61,17 @@ public:
     bool Start(std::function<void()> body);
     // True when the thread ended within timeoutMs (-1: no limit); then it is joined.
     bool Join(int timeoutMs = -1);
-    bool IsRunning() const { return m_thread.joinable() && !m_finished->load(); }
-    bool IsCurrent() const { return m_thread.get_id() == std::this_thread::get_id(); }
+    // Both are right on the worker from its first instruction, also while Start has not
+    // yet returned on the starting thread.
+    bool IsRunning() const { return m_running.load(); }
+    bool IsCurrent() const { return m_id.load() == std::this_thread::get_id(); }
 
 private:
     std::thread m_thread;
-    std::shared_ptr<std::atomic<bool>> m_finished = std::make_shared<std::atomic<bool>>(false);
+    // Set by Start before the worker exists and by the worker itself, never through
+    // m_thread, which the starter fills in only once the worker may already run.
+    std::atomic<bool> m_running{false};
+    std::atomic<std::thread::id> m_id{};
 };
 
 namespace platform {

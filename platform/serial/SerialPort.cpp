@@ -288,6 +288,9 @@ bool SerialPort::SetState(const SerialState& state) {
 
 bool SerialPort::Purge(bool receive, bool transmit) {
     if (m_fd < 0) return FailText("The port is not open");
+    // A pseudo-terminal keeps nothing on the way out: its transmit flush would take back
+    // from the far end's input what the far end has not read yet.
+    if (m_pty) transmit = false;
     if (!receive && !transmit) return true;
     int which = receive && transmit ? TCIOFLUSH : (receive ? TCIFLUSH : TCOFLUSH);
     if (ioctl(m_fd, TCFLSH, which) != 0) return Fail("Cannot purge the port", errno);

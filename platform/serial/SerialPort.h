@@ -75,7 +75,8 @@ public:
     void SetTimeouts(const SerialTimeouts& timeouts) { m_timeouts = timeouts; }
     SerialTimeouts GetTimeouts() const { return m_timeouts; }
 
-    // Drops what is queued: received bytes not yet read, bytes written not yet sent.
+    // Drops what is queued: received bytes not yet read, bytes written not yet sent. On a
+    // pseudo-terminal every byte written has reached the far end, which keeps it.
     bool Purge(bool receive, bool transmit);
     // Raises or drops DTR; a device without modem lines succeeds without doing anything.
     bool SetDtr(bool on);

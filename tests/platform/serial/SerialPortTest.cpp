@@ -286,6 +286,22 @@ TEST_F(SerialPortTest, PurgeDropsReceivedBytes) {
     EXPECT_EQ(port.BytesQueued(), 0);
 }
 
+// A system takes what reached it before the line went: what the far end of a
+// pseudo-terminal has not read yet is its own, whatever the port purges when it closes.
+TEST_F(SerialPortTest, PurgeAndCloseLeaveTheFarEndWhatWasWritten) {
+    // More than the far end's line discipline takes while it reads nothing: the rest waits
+    // in the kernel on the far end's side.
+    std::string out(6000, '\0');
+    for (size_t i = 0; i < out.size(); ++i) out[i] = char(i % 251);
+    ASSERT_EQ(port.Write(reinterpret_cast<const BYTE*>(out.data()), int(out.size())), int(out.size()));
+    ASSERT_TRUE(port.Purge(false, true));
+    ASSERT_TRUE(port.Purge(true, true));
+    port.Close();
+    const std::string got = pty.Receive(out.size());
+    EXPECT_EQ(got.size(), out.size()) << "bytes written before the purge never reached the far end";
+    EXPECT_TRUE(got == out) << "the far end got other bytes than were written";
+}
+
 TEST_F(SerialPortTest, AnAdoptedDuplicateOutlivesTheFirstOwner) {
     int fd = port.DuplicateHandle();
     ASSERT_GE(fd, 0);

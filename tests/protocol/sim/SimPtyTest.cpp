@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/SimSystem.h"
+#include "modem/SimModem.h"
 #include "modem/SimPtyServer.h"
 #include "serial/SerialPort.h"
 
@@ -22,6 +23,18 @@ std::string ReadFor(platform::SerialPort& port, size_t count, DWORD waitMs = 500
 
 void Type(platform::SerialPort& port, const std::string& text) {
     ASSERT_EQ(port.Write(reinterpret_cast<const BYTE*>(text.data()), int(text.size())), int(text.size()));
+}
+
+// A system that keeps every byte it takes, in a text that outlives the connection.
+SimPeerFactory KeepInto(std::string& taken) {
+    struct Keeper : SimLinePeer {
+        explicit Keeper(std::string& taken) : taken(taken) {}
+        void Receive(const BYTE* bytes, int count) override {
+            taken.append(reinterpret_cast<const char*>(bytes), size_t(count));
+        }
+        std::string& taken;
+    };
+    return [&taken](SimTransport&) { return std::make_unique<Keeper>(taken); };
 }
 }  // namespace
 
@@ -46,4 +59,37 @@ TEST(SimPtyServer, EachOpeningOfTheLineMeetsTheConsoleAndADropHangsItUp) {
     ASSERT_TRUE(port.Open(server.DevicePath().c_str())) << "the path must lead to a fresh line";
     Type(port, "\r");
     EXPECT_EQ(ReadFor(port, prompt.size()), prompt) << "a new opening starts at the console again";
+}
+
+// A drop ordered while the PC's bytes wait on the line unread (the line's thread held
+// meanwhile): the system takes them before the line goes, on the plain line and the modem.
+TEST(SimLines, ADropLetsTheSystemTakeWhatReachedTheLineFirst) {
+    {
+        std::string taken;
+        SimPtyServer server(KeepInto(taken));
+        ASSERT_TRUE(server.Start());
+        platform::SerialPort port;
+        ASSERT_TRUE(port.Open(server.DevicePath().c_str())) << port.LastError().c_str();
+        server.WithPeer([&](SimLinePeer*) {
+            Type(port, "service end");
+            server.DropLine();
+        });
+        EXPECT_EQ(port.WaitForHangUp(5000), platform::SerialWait::HungUp);
+        EXPECT_EQ(taken, "service end") << "the plain line";
+    }
+    {
+        std::string taken;
+        SimModem modem(KeepInto(taken));
+        ASSERT_TRUE(modem.Start());
+        platform::SerialPort port;
+        ASSERT_TRUE(port.Open(modem.DevicePath().c_str())) << port.LastError().c_str();
+        Type(port, "ATD1\r");
+        ASSERT_TRUE(modem.WaitForDataMode(true, 5000));
+        modem.WithPeer([&](SimLinePeer*) {
+            Type(port, "service end");
+            modem.DropCarrier();
+        });
+        EXPECT_EQ(port.WaitForHangUp(5000), platform::SerialWait::HungUp);
+        EXPECT_EQ(taken, "service end") << "the modem";
+    }
 }

@@ -158,7 +158,11 @@ void SimModem::EndCall(bool tellPc) {
     if (wasConnected) Changed();
 }
 
-void SimModem::DropCarrier() { EndCall(true); }
+void SimModem::DropCarrier() {
+    std::lock_guard lock(Lock());
+    if (InDataMode()) TakeWhatArrived();
+    EndCall(true);
+}
 
 void SimModem::OnPcClosed() { EndCall(false); }
 

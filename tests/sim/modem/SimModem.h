@@ -25,6 +25,7 @@ public:
     // How the next dials are answered (Connect at first).
     void SetAnswer(Answer answer);
     // Ends a connected call as a lost carrier does: "NO CARRIER", then the line hangs up.
+    // What the PC sent before reaches the system first.
     void DropCarrier();
 
     bool InDataMode() const;

@@ -81,6 +81,19 @@ bool SimPtyLine::NewPty() {
     return true;
 }
 
+void SimPtyLine::TakeWhatArrived() {
+    // At most what the kernel holds on the way from the PC: bytes written meanwhile came later.
+    constexpr size_t kHeldAtMost = 65536 + 4096;
+    std::lock_guard lock(m_mutex);
+    BYTE buffer[4096];
+    for (size_t taken = 0; taken < kHeldAtMost && m_master >= 0;) {
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        taken += size_t(n);
+        OnReceive(buffer, int(n));
+    }
+}
+
 void SimPtyLine::HangUpLine() {
     std::lock_guard lock(m_mutex);
     NewPty();

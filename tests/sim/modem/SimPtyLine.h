@@ -37,6 +37,9 @@ protected:
     virtual void OnPcClosed() = 0;
     // Runs on the line's thread after each round, outside OnReceive.
     virtual void OnIdle() {}
+    // Hands OnReceive what the PC wrote that the line has not read yet: a drop ordered from
+    // outside calls it first, so that the system takes all that reached it before the line went.
+    void TakeWhatArrived();
     std::recursive_mutex& Lock() { return m_mutex; }
     void Wake();
 

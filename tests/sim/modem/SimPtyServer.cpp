@@ -14,11 +14,18 @@ void SimPtyServer::OnReceive(const BYTE* bytes, int count) {
 
 void SimPtyServer::OnPcClosed() { m_peer.reset(); }
 
+// The peer's own drop: what came after the point where it dropped is not taken.
 void SimPtyServer::OnIdle() {
-    if (m_dropRequested.exchange(false)) DropLine();
+    if (m_dropRequested.exchange(false)) EndLine();
 }
 
 void SimPtyServer::DropLine() {
+    std::lock_guard lock(Lock());
+    TakeWhatArrived();
+    EndLine();
+}
+
+void SimPtyServer::EndLine() {
     std::lock_guard lock(Lock());
     m_peer.reset();
     HangUpLine();

@@ -14,7 +14,8 @@ public:
 
     bool Start(const std::string& linkPath = "") { return StartLine(linkPath); }
     void Stop() { StopLine(); }
-    // Ends the connection as a failing line does: the PC's handles see a hang-up.
+    // Ends the connection as a failing line does: the PC's handles see a hang-up. What the
+    // PC sent before reaches the system first.
     void DropLine();
     bool HasPeer();
     template <typename Fn>
@@ -29,6 +30,8 @@ protected:
     void OnIdle() override;
 
 private:
+    void EndLine();
+
     struct Transport : SimTransport {
         explicit Transport(SimPtyServer& server) : server(server) {}
         void Write(const BYTE* bytes, int count) override { server.WriteLine(bytes, count); }

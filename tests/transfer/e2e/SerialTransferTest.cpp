@@ -114,6 +114,9 @@ protected:
         Store().SetDataPhase(LrzszDataPhase::Factory());
     }
     SimTransferStore& Store() { return m_system->GroupStore<SimTransferStore>(); }
+    // True once the system's side of the line has seen the tool close it (the call ended on
+    // the modem): all that the tool wrote before has then been taken by the system.
+    bool LineLetGo(Line line) { return line == Line::Serial ? !m_pty->HasPeer() : !m_modem->InDataMode(); }
 
     // Walks the tool to its progress step and presses Start; the run ends with the Again step.
     void Run(WizardRun& run, const TransferTool& tool, const Walk& walk) {
@@ -237,8 +240,10 @@ TEST_P(ModelTransferTest, MertokMovesTheDatabaseBothWaysOverBothLines) {
             const size_t endsBefore = Store().ServiceEnds().size();
             Run(run, MertokTool(), walk);
             EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess});
-            // The service end has no answer: the system may take it after the tool has ended.
-            ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() > endsBefore; }, 5000))
+            // The service end has no answer: the system may take it after the tool has ended,
+            // and has taken it once its line has seen the tool let go.
+            ASSERT_TRUE(PumpUntil([&] { return LineLetGo(line); })) << "the tool never let the line go";
+            ASSERT_GT(Store().ServiceEnds().size(), endsBefore)
                 << "the service end never reached the system\n" << TraceOf(run.StartFolder()).c_str();
             const Bytes file = ReadAll(walk.file);
             EXPECT_TRUE(Store().ReadDatabase(Store().DbBase(), Store().DbSize()) ==

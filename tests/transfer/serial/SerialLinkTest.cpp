@@ -170,13 +170,17 @@ TEST_F(SerialLinkTest, AWriteCutShortIsAFailureAndTheFrameStaysInTheSendBuffer) 
     EXPECT_FALSE(Logged("WriteData["));
 
     m_port.Port().ResumeWaits();
-    m_port.PurgeTransmit();
+    // The far end takes what reached it, and the line has room again.
+    BYTE chunk[4096];
+    for (pollfd p{m_master, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && ::read(m_master, chunk, sizeof chunk) > 0;) {
+    }
     SessionSendBuffer().Clear();
     const BYTE frame[] = {0x02, 0x10, 0x11, 0x03};
     ASSERT_EQ(AppendSendBuffer(frame, 4), 1);
     EXPECT_EQ(SerialWriteData(m_port), 1);
     EXPECT_TRUE(Logged("WriteData[4]: 02 10 11 03"));
     EXPECT_EQ(SessionSendBuffer().Count(), 0);
+    EXPECT_EQ(Receive(4), std::vector<BYTE>(frame, frame + 4));
 }
 
 TEST_F(SerialLinkTest, TheWatchThreadLeavesBytesAtThePortWhileTheRingIsFull) {

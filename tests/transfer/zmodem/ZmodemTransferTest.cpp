@@ -16,6 +16,7 @@
 #include "common/zmodem/ZmodemSendSession.h"
 #include "common/zmodem/ZmodemTransfer.h"
 #include "core/Sync.h"
+#include "threads/StarterHold.h"
 
 namespace {
 
@@ -331,6 +332,8 @@ TEST(ZmodemCancel, EndingTheTransferStopsItsWorker) {
 }  // namespace
 
 namespace {
+// The worker's answer is the caller's, also when the worker runs ahead of its starter (as a
+// busy machine may have it) and meets the far end before StartReceive has returned.
 TEST(ZmodemReceiveHere, RunsOnTheCallersThreadAsTheWorkerWould) {
     const struct {
         const char* name;
@@ -341,10 +344,13 @@ TEST(ZmodemReceiveHere, RunsOnTheCallersThreadAsTheWorkerWould) {
         {"the line is lost", "", true},
         {"the far end says nothing", "", false},
     };
+    enum Where { kWorker, kWorkerAhead, kHere };
+    const char* const whereNames[] = {"on the worker", "on a worker ahead of its starter", "on the caller's thread"};
     for (const auto& c : cases) {
-        int results[2] = {};
-        std::vector<BYTE> written[2];
-        for (int here : {0, 1}) {
+        int results[3] = {};
+        std::vector<BYTE> written[3];
+        for (Where where : {kWorker, kWorkerAhead, kHere}) {
+            SCOPED_TRACE(whereNames[where]);
             FakeTime time;
             ScopedTempFile file;
             FakeLine line;
@@ -352,21 +358,30 @@ TEST(ZmodemReceiveHere, RunsOnTheCallersThreadAsTheWorkerWould) {
             line.lost = c.lost;
             CZmodemTransfer t;
             t.SetBlock(0, 16);
-            if (here) {
-                results[here] = t.RunReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
+            if (where == kHere) {
+                results[where] = t.RunReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
                 for (std::thread::id writer : line.Writers())
                     EXPECT_EQ(writer, std::this_thread::get_id()) << c.name << ": another thread wrote to the link";
             } else {
+                // The held starter goes on once the worker has ended.
+                t.SetDoneCallback([](int) { starter_hold::Release(); });
+                if (where == kWorkerAhead) starter_hold::HoldNextStart();
                 t.StartReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
                 ASSERT_TRUE(t.WaitForEnd(20000)) << c.name;
-                results[here] = t.Result();
+                results[where] = t.Result();
             }
             EXPECT_EQ(t.DataFile(), nullptr) << c.name << ": the data file stays open";
-            written[here] = line.Written();
+            written[where] = line.Written();
         }
-        EXPECT_NE(results[1], ZMODEM_SUCCESS) << c.name;
-        EXPECT_EQ(results[1], results[0]) << c.name;
-        EXPECT_EQ(written[1], written[0]) << c.name << ": what went to the far end differs";
+        for (Where where : {kWorker, kWorkerAhead}) {
+            EXPECT_EQ(results[where], results[kHere]) << c.name << ", " << whereNames[where];
+            EXPECT_EQ(written[where], written[kHere])
+                << c.name << ", " << whereNames[where] << ": what went to the far end differs";
+        }
+        EXPECT_NE(results[kHere], ZMODEM_SUCCESS) << c.name;
+        if (c.farEnd.empty()) EXPECT_TRUE(written[kHere].empty()) << c.name << ": something went to the far end";
+        else EXPECT_EQ(std::string(written[kHere].begin(), written[kHere].end()), ZabortHeader() + std::string(10, CAN))
+            << c.name << ": the abort was not answered with the receiver's cancel";
     }
 }
 }  // namespace
