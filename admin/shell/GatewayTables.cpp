@@ -4,9 +4,9 @@
 
 #include <optional>
 
+#include "Validators.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
-#include "Validators.h"
 
 namespace {
 std::optional<BYTE> DigitModCode(char c) {
