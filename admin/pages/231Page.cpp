@@ -328,6 +328,9 @@ int C231Page::ApplyData() {
     }
     CString name;
     GetDlgItemText(IDC_FLEX_DID_NAME, name);
+    // A name the system holds past the edit's limit is shown whole; it is refused, never
+    // written cut to the limit nor past the older layout's slot.
+    if (!CheckMaxLength(name, kFlexDidNameLength)) return FALSE;
     CGatewayTables& gateway = Services().TablesGateway();
 
     if (!HasNewLayout()) {
@@ -349,8 +352,7 @@ int C231Page::ApplyData() {
     for (size_t d = 0; d < kDestinationsFirst; ++d) append(first, destinations[d]);
     CByteArray second{HIBYTE(index), LOBYTE(index)};
     append(second, destinations[kDestinationsFirst]);
-    const int nameLength = std::min(name.GetLength(), kFlexDidNameLength);
-    for (int i = 0; i < kNameBytes; ++i) second.Add(i < nameLength ? BYTE(name[i]) : BYTE(0));
+    for (int i = 0; i < kNameBytes; ++i) second.Add(i < name.GetLength() ? BYTE(name[i]) : BYTE(0));
 
     // The first half's success says nothing yet: only the second's is shown.
     g_quietUpdate = 1;

@@ -140,8 +140,10 @@ int C340Page::ApplyData() {
         if (!AppendAddress(parts[i], GetControl<CIPAddressCtrl>(kVoipAddresses[i]), kAddressFields[i])) return FALSE;
     CString text;
     GetDlgItemText(kVoipPassword, text);
+    // A password the system holds past the edit's limit is refused, never written cut.
+    if (!CheckMaxLength(text, kVoipPasswordLength)) return FALSE;
     CByteArray password;
-    for (int i = 0; i < text.GetLength() && i < kVoipPasswordLength; ++i) password.Add(BYTE(text[i]));
+    for (int i = 0; i < text.GetLength(); ++i) password.Add(BYTE(text[i]));
     const int board = BySlot() ? position + 1 : position;
     auto& gateway = Services().NetworkGateway();
     if (!HasSettings()) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "Validators.h"
 #include "core/MessageBox.h"
 #include "engine/ProtocolMessages.h"
 
@@ -125,6 +126,9 @@ int CGatewayTables::RequestTBLDIDDigitTbl(int op, int count, const CString& text
 
 int CGatewayTables::RequestTBLFlxDIDTbl(int op, const WORD (&nine)[9], const CString& name) {
     constexpr int kPaddedName = 11;
+    // A longer name would run past its slot into a record the system does not expect;
+    // refused before the reply is counted.
+    if (!CheckMaxLength(name, kPaddedName)) return -1;
     CWordArray words;
     for (WORD word : nine) words.Add(word);
     CByteArray data;

@@ -316,6 +316,49 @@ TEST_P(FlexDidSessionTest, EachKindIsWrittenAndShownAgain) {
     stations.SetEntry(port, previous);
 }
 
+// A name past the edit's 11 characters, as the system can hold it from 2.0Ba (a 12-byte
+// slot) or as the program sets it below, is shown whole and refused with the length
+// message, nothing sent: never written without its last character nor past the older
+// layout's 11 bytes. One at the limit is written whole.
+TEST_P(FlexDidSessionTest, ANamePastElevenCharactersIsRefusedNeverCut) {
+    C231Page* page = Open();
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    const struct {
+        std::string name;
+        bool written;
+    } cases[] = {{"FRONT DESK1", true}, {"FRONT DESK12", false}};
+    constexpr int kIndex = 6;
+    for (const auto& c : cases) {
+        Bytes second(SimTblHandler::kFlexDidSecondHalf, 0);
+        std::copy(c.name.begin(), c.name.end(), second.begin() + 9);
+        Store().Set({kFlexDid, 2, kIndex}, second);
+        GetData(*page, kIndex);
+        // Below 2.0Ba the system answers 11 name bytes at most.
+        if (!Halves()) page->SetDlgItemText(IDC_FLEX_DID_NAME, c.name.c_str());
+        ASSERT_EQ(d.Text(IDC_FLEX_DID_NAME), c.name.c_str()) << "shown whole";
+
+        const size_t writes = Writes().size();
+        if (c.written) {
+            Apply(Halves() ? 2 : 1);
+            EXPECT_EQ(Boxes(kSuccess), 1) << c.name;
+            EXPECT_EQ(LastEntryWrites(), EntryWrites(kIndex, {Wire(0), Wire(0), Wire(0), Wire(0)}, c.name));
+            EXPECT_EQ(Store().Get({kFlexDid, 2, kIndex}), second) << "kept whole";
+            continue;
+        }
+        boxes.Clear();
+        ASSERT_NE(Sheet(kCategory), nullptr);
+        ASSERT_TRUE(DialogDriver(*Sheet(kCategory)).Click(ID_APPLY_NOW));
+        PumpEvents();
+        EXPECT_EQ(boxes.LastText(), "Maximum String length exceeded! (Maximum length : 11)") << c.name;
+        EXPECT_EQ(Boxes(kSuccess), 0) << c.name;
+        EXPECT_EQ(Writes().size(), writes) << c.name << ": refused, yet written";
+        EXPECT_FALSE(app->IsWaitDialogOpen());
+        EXPECT_EQ(Store().Get({kFlexDid, 2, kIndex}), second) << "the name the system holds changed";
+        EXPECT_EQ(d.Text(IDC_FLEX_DID_NAME), c.name.c_str()) << "left as shown";
+    }
+}
+
 TEST_P(FlexDidSessionTest, EachKindIsCheckedBeforeAnythingIsSent) {
     C231Page* page = Open();
     ASSERT_NE(page, nullptr);
@@ -511,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(SimModels, FlexDidSessionTest,
                          });
 
 // The gateway method of the layout below 2.0Ba pads a name of up to 10 characters with
-// zeros to 11 and sends a longer one as it is.
+// zeros to 11 and refuses a longer one, which would run past its slot.
 class FlexDidGateway : public CaldraSessionFixture {
 protected:
     FlexDidGateway() : CaldraSessionFixture("VARO-M") {}
@@ -526,12 +569,13 @@ TEST_F(FlexDidGateway, TheNameIsPaddedToElevenOnlyWhenShorter) {
         {"DID", {'D', 'I', 'D', 0, 0, 0, 0, 0, 0, 0, 0}},
         {"ABCDEFGHIJ", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 0}},
         {"ABCDEFGHIJK", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K'}},
-        {"ABCDEFGHIJKL", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'}},
     };
     for (const Case& c : cases) {
         const size_t before = Sent(kFlexDid).size();
         const WORD nine[9] = {7, 1, 0x00C9};
+        boxes.Clear();
         EXPECT_EQ(app->RequestTBLFlxDIDTbl(kOperationRead, nine, c.name), 0) << c.name;
+        EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().c_str();
         ASSERT_TRUE(PumpUntil([&] { return Sent(kFlexDid).size() > before && app->GetPendingReplies() == 0; }, 30000));
         Drain();
         const SimRequest sent = Sent(kFlexDid).back();
@@ -541,6 +585,15 @@ TEST_F(FlexDidGateway, TheNameIsPaddedToElevenOnlyWhenShorter) {
         EXPECT_EQ(sent.item, 0) << c.name;
         EXPECT_EQ(sent.data, expected) << c.name;
     }
+
+    const size_t before = Sent(kFlexDid).size();
+    const WORD nine[9] = {7};
+    boxes.Clear();
+    EXPECT_EQ(app->RequestTBLFlxDIDTbl(kOperationWrite, nine, "ABCDEFGHIJKL"), -1);
+    EXPECT_EQ(boxes.LastText(), "Maximum String length exceeded! (Maximum length : 11)");
+    EXPECT_EQ(app->GetPendingReplies(), 0) << "a refused name leaves no reply awaited";
+    PumpEvents();
+    EXPECT_EQ(Sent(kFlexDid).size(), before) << "a 12-character name was sent";
 }
 
 TEST(FlexDidNetNumber, DecodedUpToItsFirstZeroCodeWithoutCodesThirteenToFifteen) {

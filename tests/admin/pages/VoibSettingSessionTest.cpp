@@ -1,12 +1,15 @@
 // PGM 340, the VOIB IP setting, against the simulated system: the board list by MPB
 // version and model, the VOIB check on the slot the board names (on a choice, on "Get
 // Selected Board" and on Apply), a board read, written in the layout of its version
-// (16 bytes below 2.0Ba, 21 from it, then the password) and read back.
+// (16 bytes below 2.0Ba, 21 from it, then the password) and read back, a password past
+// its 10 characters refused.
 #include <string>
 #include <vector>
 
 #include "admin/PageSessionFixture.h"
 #include "core/SimVoipHandler.h"
+#include "dialogs/TraceDlg.h"
+#include "engine/ProtocolEngine.h"
 #include "pages/340Page.h"
 #include "ui/ComboBox.h"
 #include "ui/IPAddressCtrl.h"
@@ -143,6 +146,64 @@ TEST_P(VoibSettingTest, ABoardReadWrittenAndReadBackOnlyOnAVoib) {
     page->GetControl<CIPAddressCtrl>(kVoipAddresses[0])->GetAddress(f[0], f[1], f[2], f[3]);
     EXPECT_EQ(Bytes(f, f + 4), (Bytes{172, 16, 5, 5}));
     ASSERT_TRUE(d.SavePng(platform::ArtefactsDir() + ("/caldra-pgm-340-" + std::string(c.model) + "-" + c.version + ".png").c_str()));
+}
+
+// A trace password past the edit's 10 characters, as the system may hold it, is shown
+// whole and refused with the length message, nothing sent, never written cut to 10 as a
+// success. One of 10 is written whole, and masked in the packet trace.
+TEST_P(VoibSettingTest, APasswordPastTenCharactersIsRefusedNeverCut) {
+    const BoardCase& c = GetParam();
+    auto* page = Open();
+    ASSERT_NE(page, nullptr);
+    DialogDriver d(*page);
+    const bool settings = c.settings == 21;
+    // The system keeps the five settings' places below 2.0Ba too; a write there carries none.
+    const Bytes addresses{10, 0, 0, 7, 10, 0, 0, 1, 255, 0, 0, 0, 10, 0, 0, 2};
+    const Bytes five = settings ? Bytes{1, 20, 1, 0, 1} : Bytes(5, 0);
+    const struct {
+        std::string password;
+        bool written;
+    } cases[] = {{"trace12345", true}, {"trace123456", false}};
+    for (const auto& r : cases) {
+        Bytes held = addresses, written = addresses;
+        held.insert(held.end(), five.begin(), five.end());
+        if (settings) written = held;
+        held.insert(held.end(), r.password.begin(), r.password.end());
+        written.insert(written.end(), r.password.begin(), r.password.end());
+        Stored().Set({kNetSetting, c.item, 0}, held);
+        ASSERT_TRUE(d.SetText(kVoipPassword, ""));
+        ASSERT_TRUE(d.ChooseComboIndex(kVoipBoardList, c.voibPosition));
+        ASSERT_TRUE(d.Click(kVoipGetBoard));
+        ASSERT_TRUE(PumpUntil([&] { return !d.Text(kVoipPassword).IsEmpty() && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_EQ(d.Text(kVoipPassword), r.password.c_str()) << "shown whole";
+
+        const size_t requests = Sent(kNetSetting).size();
+        CProtocolEngine::Get()->GetTraceDlg()->OnClear();
+        PressApply(kCategory, r.written);
+        if (r.written) {
+            EXPECT_EQ(boxes.LastText(), kSuccess);
+            EXPECT_EQ(LastOf(kSimWrite).data, written);
+            EXPECT_EQ(Stored().Get({kNetSetting, c.item, 0}), held);
+            // The write as traced: its last ten bytes, the password's, are "**".
+            std::string traced;
+            bool inWrite = false;
+            for (const CString& line : CProtocolEngine::Get()->GetTraceDlg()->GetLines()) {
+                if (line.Left(1) == "[") inWrite = line == "[PROGRAM Number 340 VOIP Network Setting req]==>";
+                else if (inWrite) traced += line.c_str();
+            }
+            std::string masked;
+            for (int i = 0; i < 10; ++i) masked += "**  ";
+            ASSERT_GE(traced.size(), masked.size()) << "the write was not traced";
+            EXPECT_EQ(traced.substr(traced.size() - masked.size()), masked) << traced;
+            EXPECT_EQ(traced.find("**"), traced.size() - masked.size()) << traced;
+            continue;
+        }
+        EXPECT_EQ(boxes.LastText(), "Maximum String length exceeded! (Maximum length : 10)");
+        EXPECT_EQ(boxes.Count(), 1) << "no success besides the refusal";
+        EXPECT_EQ(Sent(kNetSetting).size(), requests) << "refused, yet sent";
+        EXPECT_EQ(Stored().Get({kNetSetting, c.item, 0}), held) << "the password the system holds changed";
+        EXPECT_EQ(d.Text(kVoipPassword), r.password.c_str()) << "left as shown";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
