@@ -133,9 +133,12 @@ TEST_F(ModemSessionFixture, NothingToDialOrNoModemChosenFailsWithoutDialing) {
     host.app.WriteProfileInt("ModemConf", "Modem", -1);
     EXPECT_EQ(host.protocol.Open(), 0);
     EXPECT_EQ(boxes.LastText().Left(FailedText().GetLength()), FailedText());
-    PumpFor(100);
-    EXPECT_EQ(modem.Calls(), 0);
-    EXPECT_TRUE(modem.Commands().empty());
+
+    // A dial with the modem chosen again: the modem has heard nothing before its commands.
+    host.app.WriteProfileInt("ModemConf", "Modem", 0);
+    ASSERT_EQ(host.protocol.Open(), 1);
+    EXPECT_EQ(modem.Calls(), 1);
+    EXPECT_EQ(modem.Commands(), (std::vector<std::string>{"ATZ", "ATD1"}));
 }
 
 TEST_F(ModemSessionFixture, WithoutTheTelephonyLibraryTheLinkFailsCleanly) {

@@ -293,8 +293,13 @@ TEST_F(TapiCallTest, ANumberThatIsNoDialStringIsRefusedBeforeTheModemSeesIt) {
     EXPECT_EQ(MakeCall("123\rATH"), LINEERR_INVALPARAM);
     EXPECT_EQ(MakeCall(std::string(100, '1').c_str()), LINEERR_INVALPARAM);
     EXPECT_EQ(MakeCall(""), LINEERR_INVALPARAM);
-    PumpUntil([] { return false; }, 100);
-    EXPECT_TRUE(modem.Commands().empty());
+    // A number that is one: the modem has heard nothing before its commands.
+    ASSERT_GT(MakeCall("5"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return HasCallState(LINECALLSTATE_CONNECTED); }));
+    EXPECT_EQ(modem.Commands(), (std::vector<std::string>{"ATZ", "ATD5"}));
+    ASSERT_GT(lineDrop(call, nullptr, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return HasCallState(LINECALLSTATE_IDLE); }));
+    EXPECT_EQ(lineDeallocateCall(call), 0);
 }
 
 TEST_F(TapiCallTest, AModemInUseFailsTheRequest) {
