@@ -7,6 +7,7 @@
 #
 # The CTest name of a group is its GoogleTest filter: run one group alone with
 #   <program> --gtest_filter='<name>'
+# Each group is labelled with its program's name: ctest -L transfer_tests runs that program's groups.
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PROGRAM} --gtest_list_tests
@@ -52,11 +53,12 @@ if(NOT _groups)
   message(FATAL_ERROR "${PROGRAM} lists no tests")
 endif()
 
+get_filename_component(_label ${PROGRAM} NAME)
 set(_script "")
 foreach(_group IN LISTS _groups)
   string(APPEND _script
     "add_test([==[${_group}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${_group}]==])\n"
     "set_tests_properties([==[${_group}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
-    " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT})\n")
+    " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT} LABELS ${_label})\n")
 endforeach()
 file(WRITE ${OUTPUT} "${_script}")

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 #include <deque>
 
 #include "Dialog.h"
@@ -57,19 +58,24 @@ struct ScriptedDialogs::State : detail::ModalObserver {
     }
 
     // A filled dialog still open after a generous while is a test that waits for
-    // something that never comes: end it and count it, rather than hang.
+    // something that never comes: end it, count it and say so, rather than hang. A
+    // dialog that watches a long transfer on a busy machine stays open for minutes.
     void WatchStuck(HWND h) {
         auto* wnd = CWnd::FromHandle(h);
         if (!wnd || !wnd->GetWidget() || Ended(h)) return;
         std::weak_ptr<int> alive = token;
         QTimer::singleShot(kStuckMs, wnd->GetWidget(), [this, h, alive] {
             if (alive.expired() || !IsWindow(h)) return;
+            const QWidget* widget = CWnd::FromHandle(h)->GetWidget();
+            std::fprintf(stderr, "ScriptedDialogs: the dialog \"%s\" was still open after %d s and was ended\n",
+                         widget ? widget->windowTitle().toLocal8Bit().constData() : "", kStuckMs / 1000);
             unexpected.push_back(h);
             ForceEnd(h);
         });
     }
 
-    static constexpr int kStuckMs = 60000;
+    // Half the time-out CTest gives a group, so that a stuck test is still named.
+    static constexpr int kStuckMs = 300000;
     std::shared_ptr<int> token = std::make_shared<int>(0);
 
     void OnModalEnded(CUiWnd& wnd, UINT id, int result) override {

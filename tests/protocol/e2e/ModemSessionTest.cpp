@@ -26,7 +26,8 @@ struct ModemSessionFixture : ::testing::Test {
     void SetUp() override {
         ResetTapiBindingForTesting(kTapiLibraryName);
         ASSERT_TRUE(modem.Start());
-        ASSERT_TRUE(platform::SaveTapiModems({{"Sim modem", modem.DevicePath().c_str(), "ATZ", 57600, 2}}));
+        // A dial time-out only a hang reaches: the modem's answer is awaited, however late it comes.
+        SaveSimModem(600);
         host.app.WriteProfileString(CModemLink::kHistorySection, "History 0", "0311234567");
         host.app.WriteProfileInt("ModemConf", "Modem", 0);
         host.app.WriteProfileString(CSerialLink::kModemLinkName, "Stop Bits", nullptr);
@@ -42,6 +43,9 @@ struct ModemSessionFixture : ::testing::Test {
         host.app.WriteProfileString(CModemLink::kHistorySection, "History 0", nullptr);
     }
 
+    void SaveSimModem(int dialTimeoutS) {
+        ASSERT_TRUE(platform::SaveTapiModems({{"Sim modem", modem.DevicePath().c_str(), "ATZ", 57600, dialTimeoutS}}));
+    }
     CModemLink& Link() { return *static_cast<CModemLink*>(host.Engine().GetLinkManager().GetLink(kLinkModem)); }
     bool WaitFor(UINT message, WPARAM wParam, PostedMessage* out = nullptr) {
         return WaitForPosted(host.mainWnd, message, wParam, out);
@@ -97,6 +101,8 @@ TEST_F(ModemSessionFixture, BusyAndNoAnswerFailTheConnectWithTheirMessages) {
         SCOPED_TRACE(int(answer));
         boxes.Clear();
         modem.SetAnswer(answer);
+        // A silent modem's call ends at the modem's dial time-out.
+        SaveSimModem(answer == SimModem::Answer::Silent ? 2 : 600);
         EXPECT_EQ(host.protocol.Open(), 0);
         EXPECT_EQ(host.protocol.IsConnected(), 0);
         const auto texts = Texts();
@@ -133,9 +139,12 @@ TEST_F(ModemSessionFixture, NothingToDialOrNoModemChosenFailsWithoutDialing) {
     host.app.WriteProfileInt("ModemConf", "Modem", -1);
     EXPECT_EQ(host.protocol.Open(), 0);
     EXPECT_EQ(boxes.LastText().Left(FailedText().GetLength()), FailedText());
-    PumpFor(100);
-    EXPECT_EQ(modem.Calls(), 0);
-    EXPECT_TRUE(modem.Commands().empty());
+
+    // A dial with the modem chosen again: the modem has heard nothing before its commands.
+    host.app.WriteProfileInt("ModemConf", "Modem", 0);
+    ASSERT_EQ(host.protocol.Open(), 1);
+    EXPECT_EQ(modem.Calls(), 1);
+    EXPECT_EQ(modem.Commands(), (std::vector<std::string>{"ATZ", "ATD1"}));
 }
 
 TEST_F(ModemSessionFixture, WithoutTheTelephonyLibraryTheLinkFailsCleanly) {

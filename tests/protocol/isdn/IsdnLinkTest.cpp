@@ -86,8 +86,16 @@ protected:
         const size_t slotCount = size_t(system.Model().rackSlots);
         ASSERT_TRUE(PumpUntil([&] { return host.mainWnd.Take(WM_PROTOCOL_REPLY).size() >= before + slotCount; }))
             << "rack slot answers missing";
-        PumpFor(50);
-        const auto replies = host.mainWnd.Take(WM_PROTOCOL_REPLY);
+        // The version asked for next is answered after every slot answer the system sent.
+        ASSERT_EQ(host.protocol.SendSysiMpbverLReq(), 1);
+        const std::string version = system.VersionText();
+        const std::vector<DWORD> versionValues(version.begin(), version.end());
+        std::vector<PostedMessage> replies;
+        ASSERT_TRUE(PumpUntil([&] {
+            replies = host.mainWnd.Take(WM_PROTOCOL_REPLY);
+            return replies.back().Values() == versionValues;
+        })) << "no version answer after " << replies.size() - before << " answers";
+        replies.pop_back();
         ASSERT_EQ(replies.size(), before + slotCount) << "one answer per slot, no more";
         for (size_t i = 0; i < slotCount; ++i) {
             const SimPpiHandler::Slot slot = SimPpiHandler::RackSlot(system, int(i + 1));

@@ -132,13 +132,20 @@ TEST_F(IsdnSessionTest, ServiceNackEndsTheOpeningWithMinusOneAfterOneRequest) {
 
 TEST_F(IsdnSessionTest, UnansweredVersionRequestIsSentThreeTimesThenTheOpeningFails) {
     m_script->answerVersion = false;
-    long long firstSent = -1;
-    // Small steps: the fake clock moves on every 10 ms of real time, so a session thread
-    // held back on a loaded machine must not see whole periods pass at once.
+    long long firstSent = -1, lastSent = -1;
+    int sent = 0;
+    // The clock moves in small steps and never past the end of a period before the far
+    // end has the request that period's end sends: a session thread held back on a busy
+    // machine sees the periods one by one, however late it runs.
     const int result = OpenDriven([&] {
-        if (Received(kVersionReq) == 0) return false;
-        if (firstSent < 0) firstSent = m_clock.NowMs();
-        return true;
+        const int now = Received(kVersionReq);
+        if (now == 0) return false;
+        if (now > sent) {
+            sent = now;
+            lastSent = m_clock.NowMs();
+            if (firstSent < 0) firstSent = lastSent;
+        }
+        return m_clock.NowMs() - lastSent <= 10000;
     }, 100);
     EXPECT_EQ(result, ISDN_OPEN_NO_ANSWER);
     EXPECT_EQ(Received(kVersionReq), 3);

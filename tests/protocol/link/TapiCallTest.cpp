@@ -72,7 +72,11 @@ protected:
             g_events.clear();
         }
         ASSERT_TRUE(modem.Start());
-        ASSERT_TRUE(platform::SaveTapiModems({{"Sim modem", modem.DevicePath().c_str(), "ATZ", 57600, 2}}));
+        // A dial time-out only a hang reaches: the modem's answer is awaited, however late it comes.
+        SaveSimModem(600);
+    }
+    void SaveSimModem(int dialTimeoutS) {
+        ASSERT_TRUE(platform::SaveTapiModems({{"Sim modem", modem.DevicePath().c_str(), "ATZ", 57600, dialTimeoutS}}));
     }
     void TearDown() override {
         if (app) lineShutdown(app);
@@ -230,6 +234,13 @@ TEST_F(TapiCallTest, FailedDialsReportWhy) {
     OpenLine();
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.answer));
+        if (c.answer == SimModem::Answer::Silent) {
+            // The library reads the modems' settings when it is initialised.
+            ASSERT_EQ(lineShutdown(app), 0);
+            app = 0;
+            SaveSimModem(2);
+            OpenLine();
+        }
         {
             std::lock_guard lock(g_eventsMutex);
             g_events.clear();
@@ -293,8 +304,13 @@ TEST_F(TapiCallTest, ANumberThatIsNoDialStringIsRefusedBeforeTheModemSeesIt) {
     EXPECT_EQ(MakeCall("123\rATH"), LINEERR_INVALPARAM);
     EXPECT_EQ(MakeCall(std::string(100, '1').c_str()), LINEERR_INVALPARAM);
     EXPECT_EQ(MakeCall(""), LINEERR_INVALPARAM);
-    PumpUntil([] { return false; }, 100);
-    EXPECT_TRUE(modem.Commands().empty());
+    // A number that is one: the modem has heard nothing before its commands.
+    ASSERT_GT(MakeCall("5"), 0);
+    ASSERT_TRUE(PumpUntil([&] { return HasCallState(LINECALLSTATE_CONNECTED); }));
+    EXPECT_EQ(modem.Commands(), (std::vector<std::string>{"ATZ", "ATD5"}));
+    ASSERT_GT(lineDrop(call, nullptr, 0), 0);
+    ASSERT_TRUE(PumpUntil([&] { return HasCallState(LINECALLSTATE_IDLE); }));
+    EXPECT_EQ(lineDeallocateCall(call), 0);
 }
 
 TEST_F(TapiCallTest, AModemInUseFailsTheRequest) {

@@ -73,10 +73,6 @@ inline bool WaitForPosted(const CRecordingWnd& wnd, UINT message, WPARAM wParam,
     });
 }
 
-inline void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
 // Handles every event posted so far and whatever those post in turn, until a whole
 // round handles nothing more and idle (when given: the far side has nothing left in
 // hand) holds. The way to see that nothing more came without waiting a fixed time;

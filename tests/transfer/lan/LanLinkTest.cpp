@@ -149,11 +149,17 @@ TEST_F(LanPair, TheFrameReaderCutsWholeFramesOutOfWhatTheSegmentsBring) {
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         SessionReceiveBuffer().Clear();
+        // Each piece after the first goes once the reader has looked at what came before
+        // it alone and waits for the rest of a frame.
+        bool looked = true;
         std::thread writer([&] {
-            for (const Bytes& piece : c.pieces) {
-                PeerWrite(piece);
-                // Long enough for the reader to have looked at the first piece alone.
-                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            int waits = m_trace.Count(".* ");
+            for (size_t i = 0; i < c.pieces.size(); ++i) {
+                if (i > 0) {
+                    looked = looked && WaitUntil([&] { return m_trace.Count(".* ") > waits; });
+                    waits = m_trace.Count(".* ");
+                }
+                PeerWrite(c.pieces[i]);
             }
         });
         for (const Bytes& expected : c.frames) {
@@ -162,6 +168,7 @@ TEST_F(LanPair, TheFrameReaderCutsWholeFramesOutOfWhatTheSegmentsBring) {
             EXPECT_EQ(frame, expected);
         }
         writer.join();
+        EXPECT_TRUE(looked) << "the reader never waited for the rest of a split frame";
         EXPECT_EQ(SessionReceiveBuffer().Count(), 0) << "nothing is left behind the frames";
     }
     EXPECT_GE(m_trace.Count(".* "), 1) << "a split frame is waited for";

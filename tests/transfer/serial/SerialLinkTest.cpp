@@ -64,11 +64,13 @@ protected:
         if (m_master >= 0) ::close(m_master);
         SetControlLogSinks(nullptr, nullptr);
     }
+    // Writes at the far end and waits until every byte is queued at the port: the line
+    // discipline passes them on its own time, and the reads under test take what is there.
     void Send(const std::vector<BYTE>& bytes) {
+        const int queued = m_port.Queued() + int(bytes.size());
         ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        // Let the line discipline pass them to the port's side.
-        ASSERT_TRUE(m_port.WaitForBytes(1000));
-        usleep(2000);
+        for (int i = 0; i < 10000 && m_port.Queued() < queued; ++i) usleep(1000);
+        ASSERT_EQ(m_port.Queued(), queued) << "the bytes never reached the port";
     }
     std::vector<BYTE> Receive(size_t count) {
         std::vector<BYTE> bytes;

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,7 +44,7 @@ struct Case {
     const char* what;
     const char* tool;
     bool modem;
-    // What the console prints, piece by piece, each after a pause.
+    // What the console prints, piece by piece, one piece in each wait of the tool.
     std::vector<const char*> pieces;
     int result;
     const char* typed;  // what reached the console
@@ -49,9 +52,32 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
+// Waits for an event of the line's thread; the limit only guards against a hang.
+bool Await(const std::function<bool()>& done) {
+    for (int i = 0; i < 10000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+// The program's clock for these tests: a wait of the log-on takes no real time, and in it
+// the console does what it does meanwhile: it has taken every key the tool sent before
+// the wait, and the next piece of its answer is at the port when the wait ends. The
+// pieces so reach the tool as the case says, however busy the machine is.
+class ConsoleClock : public platform::Clock {
+public:
+    explicit ConsoleClock(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) {}
+    std::int64_t NowMs() override { return m_now.load(); }
+    void SleepMs(std::int64_t ms) override {
+        if (ms > 0) m_now += ms;
+        m_meanwhile();
+    }
+
+private:
+    std::function<void()> m_meanwhile;
+    std::atomic<std::int64_t> m_now{1000000};
+};
+
 class ConsoleLogonTest : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override { platform::SetClock(&clock); }
     void TearDown() override {
         platform::SetClock(nullptr);
         ModemLineUp = 0;
@@ -60,10 +86,23 @@ protected:
         std::lock_guard guard(lock);
         return typed;
     }
+    // The carriage returns the tool has sent: its session log says so after each.
+    size_t EntersLogged() {
+        for (const int newest = SessionLog().NewestIndex(); m_logRead != newest;) {
+            m_logRead = (m_logRead + 1) % CSessionLog::SLOTS;
+            if (SessionLog().Slot(m_logRead) == "..ENTER was send") ++m_enters;
+        }
+        return m_enters;
+    }
+    size_t EntersTaken() {
+        const std::string t = Typed();
+        return size_t(std::count(t.begin(), t.end(), '\r'));
+    }
 
-    FastClock clock;
     std::string typed;
     std::mutex lock;
+    int m_logRead = 0;
+    size_t m_enters = 0;
 };
 
 TEST_P(ConsoleLogonTest, LogsOnAsTheConsoleAnswers) {
@@ -77,36 +116,29 @@ TEST_P(ConsoleLogonTest, LogsOnAsTheConsoleAnswers) {
     CSerialPort port;
     TransferProfile::Write(ProfileText{"COMConfiguration", "COM1 Device", ""}, line.DevicePath().c_str());
     ASSERT_TRUE(port.Open("1", 6));
+    m_logRead = SessionLog().NewestIndex();
+
     // A serial console answers each carriage return; a modem's speaks at once.
-    std::atomic<bool> stop{false};
-    std::thread console([&] {
-        auto print = [&] {
-            for (const char* piece : c.pieces) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                line.WriteLine(piece);
-            }
-        };
-        if (c.modem) print();
-        size_t answered = 0;
-        while (!stop) {
-            const std::string t = Typed();
-            if (size_t(std::count(t.begin(), t.end(), '\r')) > answered) {
-                ++answered;
-                if (!c.modem) print();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+    std::deque<const char*> toPrint;
+    if (c.modem) toPrint.assign(c.pieces.begin(), c.pieces.end());
+    size_t answered = 0;
+    ConsoleClock clock([&] {
+        const size_t enters = EntersLogged();
+        EXPECT_TRUE(Await([&] { return EntersTaken() >= enters; }))
+            << "the console never got the carriage return";
+        for (; !c.modem && answered < enters; ++answered) toPrint.insert(toPrint.end(), c.pieces.begin(), c.pieces.end());
+        if (toPrint.empty()) return;
+        const int queued = port.Queued() + int(std::strlen(toPrint.front()));
+        line.WriteLine(toPrint.front());
+        toPrint.pop_front();
+        EXPECT_TRUE(Await([&] { return port.Queued() >= queued; })) << "the console's bytes never reached the port";
     });
+    platform::SetClock(&clock);
     EXPECT_EQ(ConsoleLogon(port), c.result);
-    stop = true;
-    console.join();
-    // The line hands the bytes over on its own thread.
-    for (int i = 0; i < 200 && Typed() != c.typed; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::string typed = Typed();
-    // A slow machine may need a second carriage return before the prompt is whole.
-    if (!c.modem && c.result == 1 && typed.size() > std::strlen(c.typed) && typed.find_first_not_of('\r') <= 3)
-        typed.erase(0, typed.size() - std::strlen(c.typed));
-    EXPECT_EQ(typed, c.typed);
+    platform::SetClock(nullptr);
+    // The line hands the last bytes over on its own thread.
+    EXPECT_TRUE(Await([&] { return Typed().size() >= std::strlen(c.typed); }));
+    EXPECT_EQ(Typed(), c.typed);
 }
 
 const Case kCases[] = {

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -113,17 +112,14 @@ TEST_F(ZmodemDlgTest, CancelSendsTheCancelSequenceAndTheTransferFails) {
     const auto source = m_dir.Path() / "db.usr";
     zmtest::WriteFile(source, zmtest::RandomBytes(4096, 4));
     CFdTransport ours(m_fds[0]);
-    // The far end never answers: the sender keeps asking for a ZRINIT.
+    // The far end never answers: the sender keeps asking for a ZRINIT. It hears until
+    // our side of the line is shut, so it has every byte sent before that.
     std::string heard;
-    std::atomic<bool> listening{true};
     std::thread ear([&] {
         CFdTransport theirs(m_fds[1]);
         BYTE buffer[512];
-        while (listening) {
-            const int n = theirs.Read(buffer, sizeof buffer, 10);
-            if (n > 0) heard.append(reinterpret_cast<char*>(buffer), size_t(n));
-            if (n < 0) break;
-        }
+        for (int n = 0; n >= 0; n = theirs.Read(buffer, sizeof buffer, 1000))
+            heard.append(reinterpret_cast<char*>(buffer), size_t(n));
     });
 
     CZmodemDlg* shown = nullptr;
@@ -142,8 +138,7 @@ TEST_F(ZmodemDlgTest, CancelSendsTheCancelSequenceAndTheTransferFails) {
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     dlg.Transfer().ShutdownTransfer();
     const ZmodemResult result = dlg.Transfer().GetResult();
-    QThread::msleep(50);
-    listening = false;
+    ::shutdown(m_fds[0], SHUT_WR);
     ear.join();
     EXPECT_NE(result.result, ZMODEM_SUCCESS);
     ASSERT_GE(heard.size(), 20u);
