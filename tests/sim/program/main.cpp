@@ -11,6 +11,8 @@
 // tools and end.
 #include <cctype>
 #include <cerrno>
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,8 +35,16 @@
 #include "transfer/SimZmodem.h"
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+// The signals that end the program: blocked in every thread from the start and taken by
+// the main thread alone with sigwait, so one that comes at any moment (before the wait
+// began, or while another thread runs) ends it.
+sigset_t StopSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    return stops;
+}
 
 // The model when none is named, as in every launcher: Caldra, Mertok and Pellan all serve
 // it, and the wizards of the transfer tools preselect it.
@@ -128,6 +138,8 @@ bool IsVersion(const std::string& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const sigset_t stops = StopSignals();
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     int port = 5103;
     int transferPort = SimTransferStream::kRealPort;
     bool transferPortNamed = false;
@@ -236,13 +248,13 @@ int main(int argc, char** argv) {
         std::printf("varo-sim: ISDN network for libcapi20: \"REMOTE rcapi 127.0.0.1 %d\" in $HOME/.capi20rc\n",
                     network.Port());
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::printf("varo-sim: %s (MPB %s) listening on %s:%u\n", model->name, SimMpbVersion(system.VersionText()).c_str(),
                 any ? "0.0.0.0" : "127.0.0.1", server.Port());
     if (transfer.Port()) std::printf("varo-sim: transfer service on port %u\n", transfer.Port());
     std::fflush(stdout);
-    while (!g_stop) pause();
+    int stop = 0;
+    while (sigwait(&stops, &stop) != 0) {
+    }
     network.Stop();
     modem.Stop();
     line.Stop();
