@@ -50,6 +50,16 @@ FileOpening WriteThrough(const std::string& path, WriteMode how, mode_t mode, bo
     return opened.outcome;
 }
 
+// Every way of writing, with and without the mode, is refused at path with this reason.
+void ExpectRefusedEveryWay(const std::string& path, const std::string& reason) {
+    for (const WriteMode how : {WriteMode::Empty, WriteMode::Append, WriteMode::Update})
+        for (const bool setMode : {false, true}) {
+            std::string problem;
+            EXPECT_EQ(WriteThrough(path, how, 0600, setMode, "new", &problem), FileOpening::Refused);
+            EXPECT_EQ(problem, reason);
+        }
+}
+
 class FileToWriteTest : public ::testing::Test {
 protected:
     std::string PathOf(const char* name) const { return (fs::path(m_dir.path().toStdString()) / name).string(); }
@@ -130,12 +140,7 @@ TEST_F(FileToWriteTest, AFileWithAnotherNameIsRefusedAndLeftAsItWas) {
     const std::string path = PathOf("trace.log");
     Write(other, "kept", 0644);
     ASSERT_EQ(::link(other.c_str(), path.c_str()), 0);
-    for (const WriteMode how : {WriteMode::Empty, WriteMode::Append, WriteMode::Update})
-        for (const bool setMode : {false, true}) {
-            std::string problem;
-            EXPECT_EQ(WriteThrough(path, how, 0600, setMode, "new", &problem), FileOpening::Refused);
-            EXPECT_EQ(problem, path + " has 2 names (hard links), not one");
-        }
+    ExpectRefusedEveryWay(path, path + " has 2 names (hard links), not one");
     EXPECT_EQ(Read(other), "kept");
     EXPECT_EQ(ModeOf(other) & 07777, 0644u);
 }
@@ -154,12 +159,7 @@ TEST_F(FileToWriteTest, AFileOfAnotherUserIsRefusedAndLeftAsItWas) {
     const std::string theirs = PathOf("their.log");
     Write(theirs, "theirs", 0666);
     ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
-    for (const WriteMode how : {WriteMode::Empty, WriteMode::Append, WriteMode::Update})
-        for (const bool setMode : {false, true}) {
-            std::string problem;
-            EXPECT_EQ(WriteThrough(theirs, how, 0600, setMode, "root's", &problem), FileOpening::Refused);
-            EXPECT_EQ(problem, theirs + " belongs to another user (uid 65534)");
-        }
+    ExpectRefusedEveryWay(theirs, theirs + " belongs to another user (uid 65534)");
     EXPECT_EQ(Read(theirs), "theirs");
     EXPECT_EQ(ModeOf(theirs) & 07777, 0666u);
     EXPECT_EQ(ownerOf(theirs), kOtherUser);

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 class TransferPortForTest {
@@ -17,27 +19,38 @@ public:
     TransferPortForTest& operator=(const TransferPortForTest&) = delete;
 };
 
-// Bound but never listening: nothing else takes the port while the test runs.
-class RefusingPort {
+// A loopback port held while the object lives (port 0: any free one). A listening one
+// keeps connections waiting in its queue; one that does not listen refuses them.
+class HeldLoopbackPort {
 public:
-    RefusingPort() {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    HeldLoopbackPort(std::uint16_t port, bool listening) : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(port);
         socklen_t length = sizeof addr;
         if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
+            (!listening || ::listen(m_fd, 1) == 0) && ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0)
             m_port = ntohs(addr.sin_port);
     }
-    ~RefusingPort() {
+    ~HeldLoopbackPort() {
         if (m_fd >= 0) ::close(m_fd);
     }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    int Port() const { return m_port; }
+    HeldLoopbackPort(const HeldLoopbackPort&) = delete;
+    HeldLoopbackPort& operator=(const HeldLoopbackPort&) = delete;
+    // Empty when the port could not be held (another program's, say).
+    std::optional<std::uint16_t> Port() const { return m_port; }
 
 private:
-    int m_fd = -1;
-    int m_port = 0;
+    int m_fd;
+    std::optional<std::uint16_t> m_port;
+};
+
+// Bound but never listening: nothing else takes the port while the test runs.
+class RefusingPort {
+public:
+    int Port() const { return m_held.Port().value_or(0); }
+
+private:
+    HeldLoopbackPort m_held{0, false};
 };

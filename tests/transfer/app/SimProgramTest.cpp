@@ -5,43 +5,17 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <optional>
 #include <string>
 
+#include "transfer/TransferPort.h"
+
 namespace {
 
 QString SimProgram() { return QCoreApplication::applicationDirPath() + "/varo-sim"; }
-
-// A loopback port held by this test while it lives; port 0: any free one.
-class HeldPort {
-public:
-    explicit HeldPort(std::uint16_t port) : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        socklen_t length = sizeof address;
-        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_fd, 1) == 0 &&
-            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
-    }
-    ~HeldPort() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    HeldPort(const HeldPort&) = delete;
-    HeldPort& operator=(const HeldPort&) = delete;
-    std::optional<std::uint16_t> Port() const { return m_port; }
-
-private:
-    int m_fd;
-    std::optional<std::uint16_t> m_port;
-};
 
 struct SimRun {
     bool ended = false;  // by itself, before it said it was listening
@@ -97,7 +71,7 @@ TEST(SimProgram, RefusesAValueThatIsNoPortNumberModelOrVersion) {
 }
 
 TEST(SimProgram, EndsWhenAPortAskedForCannotBeListenedOn) {
-    const HeldPort busy(0);
+    const HeldLoopbackPort busy(0, true);
     ASSERT_TRUE(busy.Port());
     const QString port = QString::number(*busy.Port());
     const struct {
@@ -118,7 +92,7 @@ TEST(SimProgram, EndsWhenAPortAskedForCannotBeListenedOn) {
 
 TEST(SimProgram, RunsWithoutTheTransferServiceWhenItsDefaultPortIsBusy) {
     // A second varo-sim beside the first still serves Caldra.
-    const HeldPort busy(5002);
+    const HeldLoopbackPort busy(5002, true);
     if (!busy.Port()) GTEST_SKIP() << "port 5002 is another program's here";
     const SimRun run = RunSim({"--port", "0"});
     EXPECT_FALSE(run.ended) << run.output.toStdString();
