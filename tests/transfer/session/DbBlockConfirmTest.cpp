@@ -98,7 +98,7 @@ TEST_F(DbBlockConfirmEnd, ADownloadIsASuccessOnlyWhenTheOperatorsFileHoldsIt) {
                 ASSERT_EQ(blocks.Confirm(m_link, m_texts, more), 1);
                 EXPECT_FALSE(blocks.BlockToMove(m_context, more, true));
             }
-            blocks.EndSession(c.keepWholeRange);
+            blocks.EndSession(m_context, c.keepWholeRange);
             EXPECT_FALSE(db.IsDownloading()) << "the working file outlived the session";
         }
 
@@ -126,7 +126,7 @@ TEST_F(DbBlockConfirmEnd, AnUploadKeepsTheOutcomeOfItsDataPhase) {
         ASSERT_EQ(blocks.Confirm(m_link, m_texts, more), 1);
         ASSERT_TRUE(blocks.BlockToMove(m_context, more, false));
         blocks.DataPhaseEnded(sent);
-        blocks.EndSession(true);
+        blocks.EndSession(m_context, true);
         EXPECT_EQ(DataSentFlag.load(), sent ? 1 : 0);
     }
 }

@@ -60,11 +60,14 @@ bool CDbBlockConfirm::WholeRangeArrived() const {
     return m_db.GetBlockCount(m_range, count) && count > 0 && m_blockCounter >= count && m_blocksArrived >= count;
 }
 
-void CDbBlockConfirm::EndSession(bool keepWholeRange) {
+void CDbBlockConfirm::EndSession(const CSessionContext& context, bool keepWholeRange) {
     if (!Download()) return;
     if (keepWholeRange && m_db.IsDownloading() && WholeRangeArrived()) {
         SetRangeFlag1();
-        if (!SaveDownload()) LogStatus("Fail to save DB file");
+        if (!SaveDownload()) {
+            LogStatus("Fail to save DB file");
+            ReportDownloadRefusal(context, m_db);
+        }
     }
     m_db.AbandonDownload();
     DataSentFlag = m_saved ? 1 : 0;

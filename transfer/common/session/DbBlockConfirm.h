@@ -41,8 +41,9 @@ public:
     // The session's end, from whatever step it ends. A download the operator's file does not
     // hold by now is abandoned (the file stays as it was) and is no success: DataSentFlag 0.
     // With keepWholeRange, a range whose every block arrived whole is saved first, also when
-    // the line went before the step that saves it. An upload is left as it is.
-    void EndSession(bool keepWholeRange);
+    // the line went before the step that saves it (a rename the disk refuses is told). An
+    // upload is left as it is.
+    void EndSession(const CSessionContext& context, bool keepWholeRange);
 
     DWORD BlockSize() const { return m_blockSize; }
     DWORD BlockOffset() const { return m_blockOffset; }

@@ -56,7 +56,7 @@ void CIsdnDbSession::CloseSessionFiles() {
     m_blockFile.reset();
     // The file is saved only once the service has ended well; a line lost before that ends
     // the session with its result, and the operator's file stays as it was.
-    m_rangeFlags.EndSession(false);
+    m_rangeFlags.EndSession(m_context, false);
 }
 
 int CIsdnDbSession::RunIsdnProgram() {

@@ -148,7 +148,7 @@ int CTcpDbSession::Finish() {
     m_thread.reset();
     // A closed socket skips the step that saves the download: a range that came whole is
     // saved here, any other leaves the operator's file as it was and is no success.
-    m_blocks.EndSession(true);
+    m_blocks.EndSession(m_context, true);
     DataPhaseFlag = 0;
     return 1;
 }

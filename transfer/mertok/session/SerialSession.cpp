@@ -165,7 +165,7 @@ int CSerialDbSession::ClosePort() {
 int CSerialDbSession::Finish() {
     // A dropped modem line skips the step that saves the download: a range that came whole
     // is saved here, any other leaves the operator's file as it was and is no success.
-    m_blocks.EndSession(true);
+    m_blocks.EndSession(m_context, true);
     return 1;
 }
 
