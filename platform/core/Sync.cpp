@@ -74,6 +74,25 @@ RealClock g_realClock;
 std::atomic<Clock*> g_clock{&g_realClock};
 }  // namespace
 
+int Clock::Poll(pollfd* fds, nfds_t count, int timeoutMs) { return ::poll(fds, count, timeoutMs); }
+
+bool Clock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeoutMs,
+                    const std::function<bool()>& ready) {
+    using Steady = std::chrono::steady_clock;
+    constexpr auto kSlice = std::chrono::milliseconds(50);
+    const auto deadline = Steady::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    while (!ready()) {
+        if (timeoutMs < 0) {
+            cv.wait_for(lock, kSlice);
+            continue;
+        }
+        const auto now = Steady::now();
+        if (now >= deadline) return ready();
+        cv.wait_until(lock, std::min(deadline, now + kSlice));
+    }
+    return true;
+}
+
 Clock& GetClock() { return *g_clock.load(); }
 void SetClock(Clock* clock) { g_clock = clock ? clock : &g_realClock; }
 }  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 // Locks, events, worker threads and the clock that waits use.
+#include <poll.h>
+
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -84,6 +87,14 @@ public:
     // Sleeps until NowMs() reaches deadlineMs: a schedule of such waits does not drift by
     // the lateness of each wake-up, as a chain of SleepMs does.
     virtual void SleepUntilMs(std::int64_t deadlineMs) { SleepMs(deadlineMs - NowMs()); }
+    // poll() whose limit (-1: none) passes on this clock; the real and the fake clock wait
+    // in real time.
+    virtual int Poll(pollfd* fds, nfds_t count, int timeoutMs);
+    // Waits on cv, lock held, until ready() or timeoutMs (-1: no limit) passed on this
+    // clock; ready() is seen again at least every 50 ms of real time, so a condition
+    // changed without a notification is still seen. Returns ready().
+    virtual bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeoutMs,
+                         const std::function<bool()>& ready);
 };
 
 Clock& GetClock();

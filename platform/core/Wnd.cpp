@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Sync.h"
+
 namespace platform::detail {
 
 struct ThreadQueue;
@@ -275,9 +277,10 @@ void ProcessSentMessages() {
 }
 
 bool WaitPumpingSent(const std::function<bool()>& ready, int timeoutMs) {
-    using Clock = std::chrono::steady_clock;
+    using Steady = std::chrono::steady_clock;
+    Clock& clock = GetClock();
     auto q = CurrentQueue();
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    const std::int64_t deadline = timeoutMs < 0 ? -1 : clock.NowMs() + timeoutMs;
     for (;;) {
         unsigned seen;
         {
@@ -286,19 +289,17 @@ bool WaitPumpingSent(const std::function<bool()>& ready, int timeoutMs) {
         }
         ProcessSentMessages();
         if (ready()) return true;
-        std::unique_lock lock(q->mutex);
-        auto woken = [&] { return q->generation != seen || !q->sent.empty(); };
-        if (timeoutMs < 0) {
-            // A bounded slice, so a condition changed without a wake-up is still seen.
-            q->wake.wait_for(lock, std::chrono::milliseconds(50), woken);
-        } else {
-            auto now = Clock::now();
-            if (now >= deadline) {
-                lock.unlock();
-                return ready();
-            }
-            q->wake.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(50)), woken);
+        int left = -1;
+        if (deadline >= 0) {
+            const std::int64_t now = clock.NowMs();
+            if (now >= deadline) return ready();
+            left = int(deadline - now);
         }
+        // A bounded slice of real time, so a condition changed without a wake-up is still seen.
+        const auto sliceEnd = Steady::now() + std::chrono::milliseconds(50);
+        std::unique_lock lock(q->mutex);
+        clock.WaitFor(lock, q->wake, left,
+                      [&] { return q->generation != seen || !q->sent.empty() || Steady::now() >= sliceEnd; });
     }
 }
 

@@ -1,0 +1,190 @@
+// The tests' clock moves only when every side waits, and then to the nearest deadline.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+#include "PausedClock.h"
+#include "core/Sync.h"
+#include "core/Wnd.h"
+
+namespace {
+
+struct Fds {
+    int a = -1, b = -1;
+    ~Fds() {
+        if (a >= 0) ::close(a);
+        if (b >= 0) ::close(b);
+    }
+};
+
+TEST(PausedClock, ALongSleepEndsAtItsDeadlineAndOnlyThere) {
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
+    platform::GetClock().SleepMs(60000);
+    EXPECT_EQ(clock.NowMs(), start + 60000);
+    ::Sleep(10);
+    EXPECT_EQ(clock.NowMs(), start + 60010);
+}
+
+TEST(PausedClock, SleepersWakeInTheOrderOfTheirDeadlines) {
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
+    std::mutex lock;
+    std::vector<int> order;
+    std::vector<std::thread> threads;
+    for (int ms : {300, 100, 200, 100}) {
+        threads.emplace_back([&, ms] {
+            ::Sleep(DWORD(ms));
+            EXPECT_EQ(clock.NowMs(), start + ms);
+            std::lock_guard g(lock);
+            order.push_back(ms);
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(order, (std::vector<int>{100, 100, 200, 300}));
+}
+
+// A thread at work keeps time still, however long it works.
+TEST(PausedClock, TimeStandsStillWhileAnotherThreadRuns) {
+    PausedClock clock;
+    std::atomic<bool> workDone{false};
+    std::atomic<bool> sleeperStarted{false};
+    std::thread worker([&] {
+        while (!sleeperStarted) std::this_thread::yield();
+        // Work for a while without waiting on anything.
+        volatile unsigned long long sum = 0;
+        for (unsigned long long i = 0; i < 20000000ULL; ++i) sum = sum + i;
+        workDone = true;
+    });
+    bool sawWorkDone = false;
+    std::thread sleeper([&] {
+        sleeperStarted = true;
+        ::Sleep(5);
+        sawWorkDone = workDone.load();
+    });
+    sleeper.join();
+    worker.join();
+    EXPECT_TRUE(sawWorkDone) << "the sleeper's 5 ms passed while the other thread was still at work";
+}
+
+// Bytes written to a socket or a pseudo-terminal and not yet taken by the thread that waits
+// for them keep time still: the wait ends with the bytes, never with its time-out.
+void AnswersComeBeforeTimeOuts(int writer, int reader, const char* what) {
+    PausedClock clock;
+    constexpr int kRounds = 200;
+    std::thread answering([&] {
+        char c;
+        for (int i = 0; i < kRounds; ++i) {
+            pollfd p{writer, POLLIN, 0};
+            ASSERT_EQ(platform::GetClock().Poll(&p, 1, -1), 1);
+            ASSERT_EQ(::read(writer, &c, 1), 1);
+            ASSERT_EQ(::write(writer, &c, 1), 1);
+            // Waits of its own right after the answer went out.
+            ::Sleep(1000);
+        }
+    });
+    int timeOuts = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        char c = char('a' + i % 26);
+        ASSERT_EQ(::write(reader, &c, 1), 1);
+        pollfd p{reader, POLLIN, 0};
+        if (platform::GetClock().Poll(&p, 1, 50) != 1) {
+            ++timeOuts;
+            // Take the late answer so the rounds stay in step.
+            ASSERT_EQ(platform::GetClock().Poll(&p, 1, -1), 1);
+        }
+        ASSERT_EQ(::read(reader, &c, 1), 1);
+        ::Sleep(2000);
+    }
+    answering.join();
+    EXPECT_EQ(timeOuts, 0) << what;
+}
+
+TEST(PausedClock, AnswersOnASocketComeBeforeTimeOuts) {
+    Fds s;
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    s.a = pair[0];
+    s.b = pair[1];
+    AnswersComeBeforeTimeOuts(s.a, s.b, "socket");
+}
+
+TEST(PausedClock, AnswersOnAPseudoTerminalComeBeforeTimeOuts) {
+    Fds s;
+    ASSERT_EQ(::openpty(&s.a, &s.b, nullptr, nullptr, nullptr), 0);
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(s.b, &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(s.b, TCSANOW, &raw), 0);
+    AnswersComeBeforeTimeOuts(s.a, s.b, "pseudo-terminal");
+}
+
+TEST(PausedClock, AConditionWaitEndsWhenTheConditionHoldsOrAtItsLimit) {
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
+    std::mutex m;
+    std::condition_variable cv;
+    bool flag = false;
+    std::thread setter([&] {
+        ::Sleep(700);
+        std::lock_guard g(m);
+        flag = true;
+        cv.notify_all();
+    });
+    {
+        std::unique_lock lock(m);
+        EXPECT_FALSE(clock.WaitFor(lock, cv, 300, [&] { return flag; }));
+        EXPECT_EQ(clock.NowMs(), start + 300);
+        EXPECT_TRUE(clock.WaitFor(lock, cv, 10000, [&] { return flag; }));
+        EXPECT_EQ(clock.NowMs(), start + 700);
+    }
+    setter.join();
+}
+
+TEST(PausedClock, AnEventWaitTakesItsLimitFromTheClock) {
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
+    CEvent event;
+    EXPECT_FALSE(event.Lock(10000));
+    EXPECT_EQ(clock.NowMs(), start + 10000);
+    std::thread setter([&] {
+        ::Sleep(250);
+        event.SetEvent();
+    });
+    EXPECT_TRUE(event.Lock(10000));
+    EXPECT_EQ(clock.NowMs(), start + 10250);
+    setter.join();
+}
+
+// A process the test started is one of the sides: while it works, time stands still.
+TEST(PausedClock, TimeStandsStillWhileAChildProcessWorks) {
+    PausedClock clock;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        volatile unsigned long long sum = 0;
+        for (unsigned long long i = 0; i < 20000000ULL; ++i) sum = sum + i;
+        const char done = 'd';
+        [[maybe_unused]] ssize_t n = ::write(pipeFds[1], &done, 1);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    pollfd p{pipeFds[0], POLLIN, 0};
+    EXPECT_EQ(platform::GetClock().Poll(&p, 1, 20), 1) << "20 ms passed while the child was still at work";
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+}  // namespace
