@@ -1,14 +1,18 @@
 #include "CapiDriver.h"
 
 #include <capi20.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <thread>
+
+#include "core/Sync.h"
 
 namespace {
 // libcapi20 writes to its sockets with plain sends: a controller that went away would
@@ -58,7 +62,6 @@ bool ApplicationLinkClosed(DWORD applId) {
     return n == 0;
 }
 
-void WaitRealMs(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 }  // namespace
 
 DWORD CAPI_REGISTER(DWORD /*messageBufferSize*/, DWORD maxLogicalConnection, DWORD maxBDataBlocks,
@@ -157,12 +160,20 @@ DWORD CapiWaitForMessage(DWORD applId, DWORD timeoutMs) {
     DWORD result;
     {
         SigPipeHold hold;
-        timeval limit{time_t(timeoutMs / 1000), suseconds_t((timeoutMs % 1000) * 1000)};
-        result = capi20_waitformessage(applId, &limit);
+        // The wait itself is on the program's clock: the library is only asked what is there.
+        timeval none{0, 0};
+        result = capi20_waitformessage(applId, &none);
+        const int fd = capi20_fileno(applId);
+        if (result == CAPI_RECEIVE_QUEUE_EMPTY && timeoutMs > 0 && fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            GetClock().Poll(&p, 1, int(std::min<DWORD>(timeoutMs, 0x7FFFFFFF)));
+            result = capi20_waitformessage(applId, &none);
+        }
         if (result == CAPI_NO_ERROR && ApplicationLinkClosed(applId))
             result = CAPI_MESSAGE_OS_RESOURCE_ERROR;
     }
-    if (result != CAPI_NO_ERROR && result != CAPI_RECEIVE_QUEUE_EMPTY) WaitRealMs(timeoutMs);
+    // A broken link answers at once: the caller is kept from spinning on it.
+    if (result != CAPI_NO_ERROR && result != CAPI_RECEIVE_QUEUE_EMPTY) GetClock().Poll(nullptr, 0, int(timeoutMs));
     return result;
 }
 }  // namespace platform

@@ -17,11 +17,11 @@
 #include <unistd.h>
 
 #include "SerialPortList.h"
+#include "core/Sync.h"
 
 namespace platform {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
 
 struct FixedRate {
     DWORD rate;
@@ -68,8 +68,11 @@ bool IsPseudoTerminal(int fd) {
 
 bool NoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
 
-std::int64_t MsUntil(SteadyClock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+// Every limit of a wait on the port passes on the program's clock.
+std::int64_t NowMs() { return platform::GetClock().NowMs(); }
+
+std::int64_t MsUntil(std::int64_t deadlineMs) {
+    const std::int64_t left = deadlineMs - NowMs();
     return left < 0 ? 0 : left;
 }
 
@@ -324,23 +327,23 @@ int SerialPort::BytesQueued() {
 
 bool SerialPort::WaitUntilSent(int timeoutMs) {
     if (m_fd < 0) return false;
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    const auto deadline = NowMs() + std::int64_t(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
         int pending = 0;
         if (ioctl(m_fd, TIOCOUTQ, &pending) != 0) return false;
         if (pending <= 0) return true;
-        if (m_cancelled || m_hungUp || SteadyClock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (m_cancelled || m_hungUp || NowMs() >= deadline) return false;
+        platform::GetClock().Poll(nullptr, 0, 2);
     }
 }
 
 SerialPort::PollResult SerialPort::PollFor(short events, int timeoutMs) {
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    const auto deadline = NowMs() + std::int64_t(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
         if (m_cancelled) return PollResult::Cancelled;
         pollfd fds[2] = {{m_fd, events, 0}, {m_wakeFd, POLLIN, 0}};
         int wait = timeoutMs < 0 ? -1 : int(MsUntil(deadline));
-        int r = ::poll(fds, 2, wait);
+        int r = platform::GetClock().Poll(fds, 2, wait);
         if (r < 0) {
             if (errno == EINTR) continue;
             Fail("Cannot wait on the port", errno);
@@ -374,8 +377,8 @@ int SerialPort::Read(BYTE* buffer, int count) {
     if (!firstByteOnly) totalMs += std::uint64_t(t.readTotalMultiplierMs) * std::uint64_t(count);
     const bool hasTotal = totalMs != 0;
     const bool hasInterval = t.readIntervalMs != 0 && t.readIntervalMs != kSerialNoWait;
-    const auto start = SteadyClock::now();
-    const auto totalDeadline = start + std::chrono::milliseconds(hasTotal ? totalMs : 0);
+    const auto start = NowMs();
+    const auto totalDeadline = start + std::int64_t(hasTotal ? totalMs : 0);
     auto lastByte = start;
 
     int got = 0;
@@ -384,7 +387,7 @@ int SerialPort::Read(BYTE* buffer, int count) {
         if (n > 0) {
             got += int(n);
             if (got == count || firstByteOnly) return got;
-            lastByte = SteadyClock::now();
+            lastByte = NowMs();
             continue;
         }
         if (n == 0 || errno == EIO) {
@@ -400,7 +403,7 @@ int SerialPort::Read(BYTE* buffer, int count) {
         std::int64_t wait = -1;
         if (hasTotal) wait = MsUntil(totalDeadline);
         if (hasInterval && got > 0) {
-            std::int64_t gap = MsUntil(lastByte + std::chrono::milliseconds(t.readIntervalMs));
+            std::int64_t gap = MsUntil(lastByte + std::int64_t(t.readIntervalMs));
             wait = wait < 0 ? gap : std::min(wait, gap);
         }
         if (wait == 0) return got;
@@ -422,7 +425,7 @@ int SerialPort::Write(const BYTE* bytes, int count) {
     if (count <= 0) return 0;
     const std::uint64_t totalMs =
         std::uint64_t(m_timeouts.writeTotalMultiplierMs) * std::uint64_t(count) + m_timeouts.writeTotalConstantMs;
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(totalMs);
+    const auto deadline = NowMs() + std::int64_t(totalMs);
     int sent = 0;
     while (sent < count) {
         if (m_cancelled) return sent;

@@ -33,16 +33,15 @@ const bool registered = RegisterLinkKind(kLinkLan, [](CLinkManager& owner, CWinA
     return std::make_unique<CLanSocket>(&owner, app);
 });
 
-using SteadyClock = std::chrono::steady_clock;
-
-// Waits for events on fd until the deadline, answering messages other threads send
-// to this thread meanwhile so that none of them is left waiting on us.
-bool WaitFor(int fd, short events, SteadyClock::time_point deadline, short* revents) {
+// Waits for events on fd until the deadline on the program's clock, answering messages
+// other threads send to this thread meanwhile so that none of them is left waiting on us.
+bool WaitFor(int fd, short events, std::int64_t deadlineMs, short* revents) {
+    platform::Clock& clock = platform::GetClock();
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+        const std::int64_t left = deadlineMs - clock.NowMs();
         if (left <= 0) return false;
         pollfd p{fd, events, 0};
-        int n = ::poll(&p, 1, int(std::min<long long>(left, 50)));
+        int n = clock.Poll(&p, 1, int(std::min<std::int64_t>(left, 50)));
         if (n > 0) {
             if (revents) *revents = p.revents;
             return true;
@@ -174,7 +173,7 @@ int CLanSocket::ConnectTo(const char* host, int& error, CString& reason) {
         if (found) ::freeaddrinfo(found);
         return 0;
     }
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ConnectTimeoutMs());
+    const std::int64_t deadline = platform::GetClock().NowMs() + ConnectTimeoutMs();
     error = ETIMEDOUT;
     for (addrinfo* ai = found; ai; ai = ai->ai_next) {
         int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
@@ -206,7 +205,7 @@ int CLanSocket::ConnectTo(const char* host, int& error, CString& reason) {
         }
         error = errno;
         ::close(fd);
-        if (SteadyClock::now() >= deadline) break;
+        if (platform::GetClock().NowMs() >= deadline) break;
     }
     ::freeaddrinfo(found);
     return 0;
@@ -220,7 +219,7 @@ int CLanSocket::Send(const BYTE* bytes, int count) {
         OnClose(0);
         return 0;
     }
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(kSendTimeoutMs);
+    const std::int64_t deadline = platform::GetClock().NowMs() + kSendTimeoutMs;
     int sent = 0;
     while (sent < count) {
         ssize_t n = ::send(m_fd, bytes + sent, size_t(count - sent), MSG_NOSIGNAL);

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-struct PausedClock::Waiter {
+namespace paused_clock {
+struct Engine::Waiter {
     std::int64_t deadline = -1;
     std::vector<pollfd> fds;  // what the thread waits for: bytes there are work in hand
     int wakeFd = -1;          // a descriptor wait is woken through its thread's eventfd
@@ -22,6 +23,7 @@ struct PausedClock::Waiter {
     bool woken = false;  // woken by a jump and not yet running again
     int pinned = 0;      // the runner is waking it: it must not go away meanwhile
 };
+}  // namespace paused_clock
 
 namespace {
 
@@ -120,45 +122,76 @@ bool AllAsleep(const std::vector<TaskSample>& tasks) {
 
 }  // namespace
 
-PausedClock::PausedClock() {
-    m_runner = std::thread([this] { Run(); });
-    platform::SetClock(this);
+namespace paused_clock {
+
+Engine& Engine::Get() {
+    // Never destroyed: a thread may still be in one of its waits when the program ends.
+    static Engine* engine = new Engine;
+    return *engine;
 }
 
-PausedClock::~PausedClock() {
-    platform::SetClock(nullptr);
+void Engine::Start() {
+    std::lock_guard lock(m_lock);
+    if (m_running) return;
+    m_running = true;
+    m_runner = std::thread([this] { Run(); });
+}
+
+void Engine::Stop() {
+    std::thread runner;
+    std::vector<Waiter*> all;
     {
-        std::lock_guard lock(m_lock);
-        m_stop = true;
+        std::unique_lock lock(m_lock);
+        if (!m_running) return;
+        m_running = false;
+        runner = std::move(m_runner);
+        for (Waiter* w : m_waiters) {
+            w->woken = true;
+            ++w->pinned;
+            all.push_back(w);
+        }
+        ++m_generation;
+        Wake(lock, std::move(all));
     }
     m_changed.notify_all();
-    m_runner.join();
+    runner.join();
 }
 
-void PausedClock::SleepMs(std::int64_t ms) {
+bool Engine::Running() {
+    std::lock_guard lock(m_lock);
+    return m_running;
+}
+
+void Engine::SleepMs(std::int64_t ms) {
     if (ms > 0) SleepUntilMs(NowMs() + ms);
 }
 
-void PausedClock::SleepUntilMs(std::int64_t deadlineMs) {
+void Engine::SleepUntilMs(std::int64_t deadlineMs) {
     if (deadlineMs <= NowMs()) return;
     WaitFds(nullptr, 0, deadlineMs);
 }
 
-int PausedClock::Poll(pollfd* fds, nfds_t count, int timeoutMs) {
+int Engine::Poll(pollfd* fds, nfds_t count, int timeoutMs) {
     if (timeoutMs == 0) return ::poll(fds, count, 0);
     return WaitFds(fds, count, timeoutMs < 0 ? -1 : NowMs() + timeoutMs);
 }
 
-int PausedClock::WaitFds(pollfd* fds, nfds_t count, std::int64_t deadlineMs) {
+int Engine::WaitFds(pollfd* fds, nfds_t count, std::int64_t deadlineMs) {
     Waiter w;
     w.deadline = deadlineMs;
     w.fds.assign(fds, fds + count);
     w.wakeFd = ThreadWakeFd();
+    Drain(w.wakeFd);
+    if (!Register(w)) {
+        // Stopped: the wait passes in real time, and the clock moves by its limit.
+        const int r = ::poll(fds, count, deadlineMs < 0 ? -1 : int(std::max<std::int64_t>(deadlineMs - NowMs(), 0)));
+        if (r == 0 && deadlineMs > NowMs()) m_now = deadlineMs;
+        return r;
+    }
     std::vector<pollfd> all(fds, fds + count);
     all.push_back({w.wakeFd, POLLIN, 0});
-    Drain(w.wakeFd);
-    Register(w);
     int result = 0;
+    bool stopped = false;
     for (;;) {
         for (auto& p : all) p.revents = 0;
         // A deadline passed before the wait was known to the runner is not waited for.
@@ -167,6 +200,7 @@ int PausedClock::WaitFds(pollfd* fds, nfds_t count, std::int64_t deadlineMs) {
         {
             std::lock_guard lock(m_lock);
             w.woken = false;
+            stopped = !m_running;
         }
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -180,77 +214,91 @@ int PausedClock::WaitFds(pollfd* fds, nfds_t count, std::int64_t deadlineMs) {
             break;
         }
         if (deadlineMs >= 0 && NowMs() >= deadlineMs) break;
+        if (stopped) break;
     }
     Unregister(w);
     for (nfds_t i = 0; i < count; ++i) fds[i].revents = all[i].revents;
+    // A wait without a limit that the clock's stop ended goes on in real time.
+    if (stopped && result == 0 && deadlineMs < 0) return ::poll(fds, count, -1);
     return result;
 }
 
-bool PausedClock::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeoutMs,
-                          const std::function<bool()>& ready) {
+bool Engine::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeoutMs,
+                     const std::function<bool()>& ready) {
     if (ready()) return true;
     if (timeoutMs == 0) return false;
     Waiter w;
     w.deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
     w.mutex = lock.mutex();
     w.cv = &cv;
-    Register(w);
+    if (!Register(w)) {
+        const bool ok = Clock::WaitFor(lock, cv, timeoutMs, ready);
+        if (!ok && w.deadline > NowMs()) m_now = w.deadline;
+        return ok;
+    }
     bool ok = false;
+    bool stopped = false;
     for (;;) {
         if (ready()) {
             ok = true;
             break;
         }
-        if (w.deadline >= 0 && NowMs() >= w.deadline) break;
+        if ((w.deadline >= 0 && NowMs() >= w.deadline) || stopped) break;
         cv.wait_for(lock, std::chrono::milliseconds(50));
         std::lock_guard clockLock(m_lock);
         w.woken = false;
+        stopped = !m_running;
     }
     // The runner takes the caller's mutex to wake a waiter: it is let go before leaving.
     lock.unlock();
     Unregister(w);
     lock.lock();
+    if (!ok && stopped && w.deadline < 0) return Clock::WaitFor(lock, cv, -1, ready);
     return ok || ready();
 }
 
-void PausedClock::Register(Waiter& w) {
+bool Engine::Register(Waiter& w) {
     {
         std::lock_guard lock(m_lock);
+        if (!m_running) return false;
         m_waiters.push_back(&w);
         ++m_generation;
     }
     m_changed.notify_all();
+    return true;
 }
 
-void PausedClock::Unregister(Waiter& w) {
+void Engine::Unregister(Waiter& w) {
     std::unique_lock lock(m_lock);
     m_changed.wait(lock, [&] { return w.pinned == 0; });
     m_waiters.remove(&w);
     ++m_generation;
 }
 
-bool PausedClock::WorkInHandLocked() {
+bool Engine::WorkInHandLocked() {
+    bool inHand = false;
     for (Waiter* w : m_waiters) {
-        if (w->woken) return true;
+        if (w->woken) {
+            inHand = true;
+            continue;
+        }
         if (w->fds.empty()) continue;
         // A poll of one's own also hands a pseudo-terminal's buffered input to its reader.
         std::vector<pollfd> fds = w->fds;
-        if (::poll(fds.data(), fds.size(), 0) != 0) return true;
+        if (::poll(fds.data(), fds.size(), 0) == 0) continue;
+        // The kernel does not wake every waiter whose descriptor became ready (a
+        // pseudo-terminal's writer when its reader made room): it is woken here.
+        w->woken = true;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(w->wakeFd, &one, sizeof one);
+        inHand = true;
     }
-    return false;
+    return inHand;
 }
 
-void PausedClock::JumpTo(std::unique_lock<std::mutex>& lock, std::int64_t to) {
-    if (to > m_now.load()) m_now = to;
-    ++m_jumps;
-    std::vector<Waiter*> due;
-    for (Waiter* w : m_waiters)
-        if (w->deadline >= 0 && w->deadline <= m_now.load()) {
-            w->woken = true;
-            ++w->pinned;
-            due.push_back(w);
-        }
-    ++m_generation;
+// Wakes the pinned waiters due, without the clock's lock: a condition wait's mutex is the
+// caller's, which it holds while it registers.
+void Engine::Wake(std::unique_lock<std::mutex>& lock, std::vector<Waiter*> due) {
     lock.unlock();
     for (Waiter* w : due) {
         if (w->cv) {
@@ -266,13 +314,26 @@ void PausedClock::JumpTo(std::unique_lock<std::mutex>& lock, std::int64_t to) {
     m_changed.notify_all();
 }
 
-void PausedClock::Run() {
-    m_runnerTid = long(::gettid());
-    const long self = m_runnerTid.load();
+void Engine::JumpTo(std::unique_lock<std::mutex>& lock, std::int64_t to) {
+    if (to > m_now.load()) m_now = to;
+    ++m_jumps;
+    std::vector<Waiter*> due;
+    for (Waiter* w : m_waiters)
+        if (w->deadline >= 0 && w->deadline <= m_now.load()) {
+            w->woken = true;
+            ++w->pinned;
+            due.push_back(w);
+        }
+    ++m_generation;
+    Wake(lock, std::move(due));
+}
+
+void Engine::Run() {
+    const long self = long(::gettid());
     std::vector<TaskSample> before, after;
     int pauseUs = 20;
     std::unique_lock lock(m_lock);
-    while (!m_stop) {
+    while (m_running) {
         std::int64_t next = -1;
         for (Waiter* w : m_waiters)
             if (w->deadline >= 0 && !w->woken && (next < 0 || w->deadline < next)) next = w->deadline;
@@ -296,7 +357,7 @@ void PausedClock::Run() {
         }
         quiet = quiet && Sample(self, after) && after == before;
         lock.lock();
-        if (quiet && generation == m_generation) {
+        if (quiet && generation == m_generation && m_running) {
             JumpTo(lock, next);
             pauseUs = 20;
             continue;
@@ -306,4 +367,16 @@ void PausedClock::Run() {
         pauseUs = std::min(pauseUs * 2, 1000);
         lock.lock();
     }
+}
+
+}  // namespace paused_clock
+
+PausedClock::PausedClock() : m_engine(paused_clock::Engine::Get()) {
+    m_engine.Start();
+    platform::SetClock(&m_engine);
+}
+
+PausedClock::~PausedClock() {
+    platform::SetClock(nullptr);
+    m_engine.Stop();
 }

@@ -14,15 +14,18 @@
 #include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/Sync.h"
 
-class PausedClock : public platform::Clock {
+namespace paused_clock {
+// The clock itself: one for the process, never freed, so that a thread still inside one of
+// its waits when a test ends is never left with a clock that is gone. Outside a test's
+// PausedClock it is no longer the program's clock; a thread that kept it meanwhile waits
+// in real time, and its time moves by each wait's limit.
+class Engine : public platform::Clock {
 public:
-    PausedClock();
-    ~PausedClock() override;
-    PausedClock(const PausedClock&) = delete;
-    PausedClock& operator=(const PausedClock&) = delete;
+    static Engine& Get();
 
     std::int64_t NowMs() override { return m_now.load(); }
     void SleepMs(std::int64_t ms) override;
@@ -31,18 +34,25 @@ public:
     bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeoutMs,
                  const std::function<bool()>& ready) override;
 
-    // How many times time has jumped: a test can await its own wait's end by it.
+    void Start();
+    // Every wait under way ends: one with a limit as if it had passed, one without goes on
+    // in real time.
+    void Stop();
     std::uint64_t Jumps() const { return m_jumps.load(); }
 
 private:
     struct Waiter;
+    Engine() = default;
     int WaitFds(pollfd* fds, nfds_t count, std::int64_t deadlineMs);
-    void Register(Waiter& w);
+    // False when the clock is stopped: the wait is then not registered.
+    bool Register(Waiter& w);
     void Unregister(Waiter& w);
+    bool Running();
     void Run();
     // Under m_lock: a waiter woken and not yet back, or a descriptor a waiter waits on
     // that has something for it.
     bool WorkInHandLocked();
+    void Wake(std::unique_lock<std::mutex>& lock, std::vector<Waiter*> due);
     void JumpTo(std::unique_lock<std::mutex>& lock, std::int64_t to);
 
     std::atomic<std::int64_t> m_now{1000000};
@@ -51,7 +61,29 @@ private:
     std::condition_variable m_changed;
     std::list<Waiter*> m_waiters;
     std::uint64_t m_generation = 0;
-    bool m_stop = false;
-    std::atomic<pid_t> m_runnerTid{0};
+    bool m_running = false;
     std::thread m_runner;
+};
+}  // namespace paused_clock
+
+// The paused clock as the program's clock for this object's lifetime.
+class PausedClock {
+public:
+    PausedClock();
+    ~PausedClock();
+    PausedClock(const PausedClock&) = delete;
+    PausedClock& operator=(const PausedClock&) = delete;
+
+    std::int64_t NowMs() { return m_engine.NowMs(); }
+    void SleepMs(std::int64_t ms) { m_engine.SleepMs(ms); }
+    bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, int timeoutMs,
+                 const std::function<bool()>& ready) {
+        return m_engine.WaitFor(lock, cv, timeoutMs, ready);
+    }
+    // How many times time has jumped.
+    std::uint64_t Jumps() const { return m_engine.Jumps(); }
+    platform::Clock& Clock() { return m_engine; }
+
+private:
+    paused_clock::Engine& m_engine;
 };

@@ -14,10 +14,7 @@ constexpr int kInitTimeoutMs = 5000;
 // A Hayes modem ignores a DTR drop shorter than this.
 constexpr int kDtrDropMs = 200;
 
-std::int64_t NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+std::int64_t NowMs() { return platform::GetClock().NowMs(); }
 
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -207,7 +204,7 @@ void ModemCall::HangUpModem() {
     m_port.ResumeWaits();
     m_port.Purge(false, true);
     if (m_port.HasModemLines() && m_port.SetDtr(false))
-        std::this_thread::sleep_for(std::chrono::milliseconds(kDtrDropMs));
+        platform::GetClock().Poll(nullptr, 0, kDtrDropMs);
     m_port.Close();
 }
 

@@ -44,7 +44,7 @@ TEST_F(CaldraSessionFixture, ClosingTheMainWindowLogsOffAndClosesTheLink) {
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(AfxGetMainWnd(), nullptr) << "the main window is gone";
     EXPECT_EQ(app->m_protocol.IsConnected(), 0);
-    ASSERT_TRUE(PumpUntil([&] { return system.RequestCount() > before; }, 3000)) << "no log-off reached the system";
+    ASSERT_TRUE(PumpUntil([&] { return system.RequestCount() > before; })) << "no log-off reached the system";
     EXPECT_EQ(system.Requests().back(), (std::vector<BYTE>{0x20, 0x06}));
 }
 

@@ -187,4 +187,41 @@ TEST(PausedClock, TimeStandsStillWhileAChildProcessWorks) {
     ::waitpid(child, &status, 0);
 }
 
+// A thread still in a wait when the test's clock ends is not left waiting on a clock that
+// is gone: a wait with a limit ends, one without goes on for its bytes in real time.
+TEST(PausedClock, WaitsUnderWayWhenTheClockEndsEndOrGoOn) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    std::atomic<int> stage{0};
+    int polled = -2;
+    std::thread sleeper, reader;
+    {
+        PausedClock clock;
+        platform::Clock& kept = platform::GetClock();
+        std::atomic<bool> poster{false};
+        sleeper = std::thread([&] {
+            // Waits on something only the clock's end can end in a test.
+            std::mutex m;
+            std::condition_variable cv;
+            std::unique_lock lock(m);
+            poster = true;
+            kept.WaitFor(lock, cv, 3600 * 1000, [] { return false; });
+            ++stage;
+        });
+        reader = std::thread([&] {
+            pollfd p{pipeFds[0], POLLIN, 0};
+            polled = kept.Poll(&p, 1, -1);
+        });
+        while (!poster) std::this_thread::yield();
+    }
+    sleeper.join();
+    EXPECT_EQ(stage.load(), 1);
+    const char byte = 'x';
+    ASSERT_EQ(::write(pipeFds[1], &byte, 1), 1);
+    reader.join();
+    EXPECT_EQ(polled, 1);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+}
+
 }  // namespace

@@ -316,7 +316,7 @@ TEST_F(LanSessionFixture, MonitorInAnotherProgramReceivesEachReplyAsHexText) {
     host.protocol.LogOffReq();
     ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
     monitor.closeWriteChannel();
-    ASSERT_TRUE(monitor.waitForFinished(5000));
+    ASSERT_TRUE(monitor.waitForFinished(120000));
 
     CString versionHex = "2014";
     versionHex.AppendFormat("%02x", unsigned(system.VersionText().size()));

@@ -48,7 +48,7 @@ public:
     }
     // Waits for n messages of the kind, then a little longer so that any extra shows.
     std::vector<PostedMessage> Expect(UINT message, WPARAM wParam, size_t n) {
-        EXPECT_TRUE(PumpUntil([&] { return Count(message, wParam) >= n; }, 20000));
+        EXPECT_TRUE(PumpUntil([&] { return Count(message, wParam) >= n; }));
         EXPECT_TRUE(DrainPosted([&] { return server.Idle(); }));
         std::vector<PostedMessage> out;
         for (const auto& m : host.mainWnd.messages)

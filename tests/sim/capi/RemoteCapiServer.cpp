@@ -14,6 +14,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/Sync.h"
+
 namespace {
 // CAPI 2.0 commands and subcommands the network answers.
 constexpr BYTE kAlert = 0x01, kConnect = 0x02, kConnectActive = 0x03, kDisconnect = 0x04,
@@ -220,7 +222,7 @@ void CRemoteCapiServer::Run() {
             std::erase_if(m_calls, [](const auto& c) { return c.second->state == Call::State::Ended; });
             for (const auto& [fd, connection] : m_connections) watched.push_back({fd, POLLIN, 0});
         }
-        if (poll(watched.data(), watched.size(), -1) < 0) {
+        if (platform::GetClock().Poll(watched.data(), watched.size(), -1) < 0) {
             if (errno == EINTR) continue;
             return;
         }

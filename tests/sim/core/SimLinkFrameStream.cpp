@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/Sync.h"
 #include "core/SimSession.h"
 #include "link/LinkFrame.h"
 
@@ -60,7 +61,7 @@ void SimLinkFrameStream::SendPayload(SimSession& session, const std::vector<BYTE
         return;
     }
     for (size_t at = 0; at < frame.size(); at += size_t(faults.splitFrameBytes)) {
-        if (at) std::this_thread::sleep_for(std::chrono::milliseconds(faults.splitPauseMs));
+        if (at) platform::GetClock().Poll(nullptr, 0, faults.splitPauseMs);
         size_t n = std::min(size_t(faults.splitFrameBytes), frame.size() - at);
         session.Write(frame.data() + at, int(n));
     }

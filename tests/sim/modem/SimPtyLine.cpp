@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "core/Sync.h"
 #include "core/Profile.h"
 
 namespace {
@@ -120,7 +121,7 @@ void SimPtyLine::WriteLine(const BYTE* bytes, int count) {
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // nobody has the line open
         pollfd p{m_master, POLLOUT, 0};
-        ::poll(&p, 1, 10);
+        platform::GetClock().Poll(&p, 1, 10);
     }
 }
 
@@ -134,7 +135,7 @@ void SimPtyLine::Run() {
             master = m_master;
         }
         pollfd fds[2] = {{closedWait ? -1 : master, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-        int r = ::poll(fds, 2, closedWait ? kClosedPollMs : -1);
+        int r = platform::GetClock().Poll(fds, 2, closedWait ? kClosedPollMs : -1);
         closedWait = false;
         if (r < 0 && errno != EINTR) break;
         if (fds[1].revents & POLLIN) {

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/Sync.h"
 #include "core/SimLinkFrameStream.h"
 
 struct SimTcpServer::Connection : SimTransport {
@@ -24,7 +25,7 @@ struct SimTcpServer::Connection : SimTransport {
         int sent = 0;
         while (!dropped && sent < count) {
             pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, 2000) <= 0) {
+            if (platform::GetClock().Poll(&p, 1, 2000) <= 0) {
                 Drop();  // a peer that reads nothing for so long is gone
                 return;
             }
@@ -119,7 +120,7 @@ void SimTcpServer::Run() {
                 polled.push_back(c.get());
             }
         }
-        if (::poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR) break;
+        if (platform::GetClock().Poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR) break;
         if (fds[1].revents & POLLIN) {
             std::uint64_t v;
             [[maybe_unused]] ssize_t n = ::read(m_wakeFd, &v, sizeof(v));

@@ -80,12 +80,13 @@ struct SimTransferFaults {
     bool HoldDue(long long before, long long after) const {
         return holdAfterData >= 0 && before < holdAfterData && after >= holdAfterData;
     }
-    // Stalls the calling thread while the hold is due.
+    // Stalls the calling thread while the hold is due. It stays at work meanwhile, never
+    // asleep, so that a paused clock stands still: the program's waits do not run out
+    // while the watcher, on real time, looks.
     void HoldIfDue(long long before, long long after) const {
         if (!HoldDue(before, after)) return;
         *holdBegun = true;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongestHoldMs);
-        while (!*holdRelease && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        while (!*holdRelease && std::chrono::steady_clock::now() < end) std::this_thread::yield();
     }
 };

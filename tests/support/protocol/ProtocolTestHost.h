@@ -46,8 +46,8 @@ public:
     std::vector<PostedMessage> messages;
 };
 
-// Runs the event loop until ready() or the time is up (generous: CI machines are slow).
-inline bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 10000) {
+// Runs the event loop until ready(); the limit only guards against a hang.
+inline bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 120000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!ready()) {
         if (std::chrono::steady_clock::now() > deadline) return false;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -63,12 +64,17 @@ private:
     std::unique_ptr<CTransferApp> m_app;
 };
 
-// Handles posted messages until ready() holds (or a generous limit passes).
-inline bool PumpUntil(const std::function<bool()>& ready, int limitMs = 20000) {
+// Handles posted messages until ready() holds; the limit only guards against a hang.
+inline bool PumpUntil(const std::function<bool()>& ready, int limitMs = 120000) {
     QElapsedTimer t;
     t.start();
-    while (!ready() && t.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return ready();
+    // The thread sleeps between looks, so that a paused clock sees it wait; the tick
+    // bounds each sleep, since ready() may change without a message.
+    QTimer tick;
+    tick.start(5);
+    bool done;
+    while (!(done = ready()) && t.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done;
 }
 
 // Every control lies inside its window and no two visible controls overlap.

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "transfer/FileBytes.h"
-#include "transfer/QuickClock.h"
+#include "PausedClock.h"
 #include "transfer/TransferPort.h"
 #include "transfer/WizardFixture.h"
 #include "capi/RemoteCapiConfig.h"
@@ -197,10 +197,11 @@ Holdings HoldingsNow() {
         if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() != "Thread (pooled)") ++h.threads;
     }
     // Files, devices, sockets and pipes; the event counters of threads' loops go with the
-    // threads, and the listing's own handle is gone when its link is read.
+    // threads, the listing's own handle is gone when its link is read, and the paused
+    // clock's looks at the threads come and go under /proc.
     for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QString target = QFile::symLinkTarget("/proc/self/fd/" + fd);
-        if (!target.isEmpty() && !target.contains("[eventfd]")) ++h.files;
+        if (!target.isEmpty() && !target.contains("[eventfd]") && !target.startsWith("/proc/")) ++h.files;
     }
     for (const QString& task : tasks) {
         QFile children("/proc/self/task/" + task + "/children");
@@ -249,12 +250,9 @@ protected:
             m_capi.SetPeerFactory([this](const RemoteCapiCall&) { return std::make_unique<SimIsdnPeer>(*m_system); });
             break;
         }
-        // The sessions' time runs faster than the wall clock, so that their waits pass
-        // quickly while the simulated system still has real time to answer: 25 times over
-        // the serial line, the modem and the LAN; over ISDN, where a late DATA_ACK sends
-        // the packet again, five times.
-        static const int scales[] = {25, 25, 25, 5};
-        m_clock = std::make_unique<QuickClock>(scales[int(GetParam().link)]);
+        // The sessions' time moves only while both sides wait: their waits take no real
+        // time, and the simulated system answers before any of them ends.
+        m_clock = std::make_unique<PausedClock>();
     }
     void TearDown() override {
         m_clock.reset();
@@ -398,7 +396,7 @@ protected:
     std::unique_ptr<TransferPortForTest> m_port;
     CRemoteCapiServer m_capi;
     std::unique_ptr<CRemoteCapiConfig> m_capiConfig;
-    std::unique_ptr<QuickClock> m_clock;
+    std::unique_ptr<PausedClock> m_clock;
     Bytes m_image;
     int m_uploads = 0;
     std::int64_t m_startedMs = 0;
@@ -444,8 +442,8 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
         if (clean) {
             m_cleanMs = tookMs;
         } else if (m_cleanMs) {
-            // The session's own work runs on the wall clock: twice the clean run's time
-            // leaves room for a busy machine, the exchange's waits for the cut.
+            // The session's time is the program's clock's: twice the clean run's time and
+            // the exchange's waits for the cut.
             EXPECT_LE(tookMs, 2 * *m_cleanMs + OneExchangeMs(walk.link))
                 << "the session outlived the time-outs of its link: " << tookMs << " ms, " << *m_cleanMs
                 << " ms without a cut";
@@ -466,7 +464,7 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
         if (!succeeds && walk.job == Job::PellanUpgrade) {
             EXPECT_EQ(Store().FlashCount(), flashesBefore) << "the system flashed after a failed upgrade";
         }
-        EXPECT_TRUE(PumpUntil([&] { return LinkAtRest(); }, 10000)) << "the line was left up";
+        EXPECT_TRUE(PumpUntil([&] { return LinkAtRest(); })) << "the line was left up";
         // The next transfer meets a system that answers everything.
         Store().SetFaults({});
         return !clean;
@@ -505,7 +503,7 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
         EXPECT_TRUE(SystemDatabase() == database) << "the system's database differs from the uploaded file";
         // The service end has no answer: the system may take it after the tool has ended.
         if (clean) endsOfFirst = endsBefore;
-        EXPECT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() > endsOfFirst; }, 5000))
+        EXPECT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() > endsOfFirst; }))
             << "the service end never reached the system";
         if (Store().ServiceEnds().size() > endsOfFirst) {
             EXPECT_EQ(Store().ServiceEnds().back().resetFlag, 1) << "the working upload did not ask for the reset";
@@ -518,12 +516,12 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
     }
 
     // Nothing of either transfer is left running or open.
-    EXPECT_TRUE(PumpUntil([&] { return LinkAtRest(); }, 10000)) << "the line was left up";
+    EXPECT_TRUE(PumpUntil([&] { return LinkAtRest(); })) << "the line was left up";
     // The clean run's end may still see a thread of it ending: the least seen is the rest.
     if (!m_atRest) {
         m_atRest = HoldingsNow();
     } else {
-        EXPECT_TRUE(PumpUntil([&] { return HoldingsNow().AtMost(*m_atRest); }, 10000))
+        EXPECT_TRUE(PumpUntil([&] { return HoldingsNow().AtMost(*m_atRest); }))
             << "left behind: " << Describe(HoldingsNow()) << ", at rest " << Describe(*m_atRest);
         m_atRest = m_atRest->Least(HoldingsNow());
     }

@@ -12,7 +12,7 @@
 
 #include "transfer/FileBytes.h"
 #include "transfer/WizardFixture.h"
-#include "transfer/FastClock.h"
+#include "PausedClock.h"
 #include "LrzszDataPhase.h"
 #include "transfer/ProgressWatch.h"
 #include "common/app/TransferProfile.h"
@@ -93,10 +93,8 @@ class SerialTransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetTapiBindingForTesting(kTapiLibraryName);
-        platform::SetClock(&m_clock);
     }
     void TearDown() override {
-        platform::SetClock(nullptr);
         m_pty.reset();
         m_modem.reset();
         m_system.reset();
@@ -178,7 +176,7 @@ protected:
         return path;
     }
 
-    FastClock m_clock;
+    PausedClock m_clock;
     std::unique_ptr<SimSystem> m_system;
     std::unique_ptr<SimPtyServer> m_pty;
     std::unique_ptr<SimModem> m_modem;

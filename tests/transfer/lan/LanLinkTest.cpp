@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 
 #include "transfer/ToolFixture.h"
-#include "transfer/QuickClock.h"
+#include "PausedClock.h"
 #include "TraceCapture.h"
 #include "transfer/TransferPort.h"
 #include "common/control/SessionBuffer.h"
@@ -83,10 +83,10 @@ protected:
     void PeerWrite(const Bytes& bytes) {
         ASSERT_EQ(::send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
     }
-    // What the peer received, waiting up to five seconds of real time for count bytes.
+    // What the peer received: count bytes, or what came before a hang guard of two minutes.
     Bytes PeerRead(size_t count) {
         Bytes got;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (got.size() < count && std::chrono::steady_clock::now() < until) {
             pollfd p{m_peer, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0) continue;
@@ -110,11 +110,12 @@ protected:
         return n;
     }
     bool WaitUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Two minutes only guard against a hang.
+        for (int i = 0; i < 24000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return done();
     }
 
-    QuickClock m_clock;
+    PausedClock m_clock;
     TraceCapture m_trace;
     std::unique_ptr<TransferPortForTest> m_port;
     std::unique_ptr<CTCPThread> m_thread;
@@ -187,24 +188,20 @@ TEST_F(LanPair, TheSecondFrameOfASegmentStaysWholeAtTheFrontOfTheBuffer) {
 TEST_F(LanPair, MoreThanTheLimitWithoutAFrameFailsAtOnce) {
     PeerWrite(Bytes(80, 0x55));
     ASSERT_TRUE(WaitUntil([] { return SessionReceiveBuffer().Count() == 80; }));
-    platform::FakeClock fake;
-    platform::SetClock(&fake);
+    const std::int64_t start = m_clock.NowMs();
     Bytes frame;
     EXPECT_EQ(ReadFrame(frame), -1);
-    platform::SetClock(&m_clock);
-    EXPECT_EQ(fake.NowMs(), 0) << "no wait for the rest of a frame";
+    EXPECT_EQ(m_clock.NowMs() - start, 0) << "no wait for the rest of a frame";
 }
 
 TEST_F(LanPair, WithNoAnswerTheReaderGivesUpAfterSixPollsWithFiveMarks) {
-    platform::FakeClock fake;
-    platform::SetClock(&fake);
+    const std::int64_t start = m_clock.NowMs();
     Bytes frame;
     EXPECT_EQ(ReadFrame(frame), -1);
-    platform::SetClock(&m_clock);
     EXPECT_EQ(m_trace.Count(".#"), 5);
     // Six polls of 21 looks 50 ms apart, and five waits of 500 ms between them.
-    EXPECT_GE(fake.NowMs(), 6 * 1050 + 5 * 500);
-    EXPECT_LT(fake.NowMs(), 6 * 1050 + 5 * 500 + 200);
+    EXPECT_GE(m_clock.NowMs() - start, 6 * 1050 + 5 * 500);
+    EXPECT_LT(m_clock.NowMs() - start, 6 * 1050 + 5 * 500 + 200);
 }
 
 // ---- sends and reads -------------------------------------------------------------------
@@ -257,13 +254,11 @@ TEST_F(LanPair, InMertoksDataPhaseBytesGoThroughTheRingAfterThoseHeldBefore) {
 }
 
 TEST_F(LanPair, AReceivePollWithNothingComingFailsAfterTwentyOneLooks) {
-    platform::FakeClock fake;
-    platform::SetClock(&fake);
+    const std::int64_t start = m_clock.NowMs();
     BYTE piece[16];
     EXPECT_EQ(TcpRead(m_thread.get(), piece, sizeof piece), -1);
-    platform::SetClock(&m_clock);
-    EXPECT_GE(fake.NowMs(), 21 * 50) << "each look waits 50 ms on the program's clock";
-    EXPECT_LT(fake.NowMs(), 10000) << "well inside the poster's wait";
+    EXPECT_GE(m_clock.NowMs() - start, 21 * 50) << "each look waits 50 ms on the program's clock";
+    EXPECT_LT(m_clock.NowMs() - start, 10000) << "well inside the poster's wait";
 }
 
 TEST_F(LanPair, ASendTheFarEndDoesNotTakeFailsAfterTenSecondsAndItsLateAnswerHarmsNoOne) {
@@ -317,7 +312,7 @@ TEST_F(LanPair, APeerThatClosesLeavesWhatItSentReadable) {
 }
 
 TEST(LanAddress, ALongAddressIsCutTo255CharactersAndItsConnectFails) {
-    QuickClock clock;
+    PausedClock clock;
     TraceCapture trace;
     ResetSessionBuffers(Tool::Pellan);
     CTCPThread thread(Tool::Pellan);

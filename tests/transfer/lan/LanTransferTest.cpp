@@ -345,10 +345,7 @@ TEST_F(LanTransfer, MertokUploadLeavesTheSystemsDatabaseEqualToTheFile) {
         MakeDbFile(file, c.mertokType, database);
         ASSERT_FALSE(database == SystemDatabase());
         WalkMertok(run, c.mertokType, 0, file, true);
-        // Mertok paces a VARO-MX upload on the LAN at 60 ms a sub-packet.
-        m_clock.SetScale(c.mertokType == 1 ? 100 : 25);
         EXPECT_EQ(run.Run(), 0);
-        m_clock.SetScale(25);
 
         EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess});
         EXPECT_TRUE(SystemDatabase() == database) << "the system holds the file's database";

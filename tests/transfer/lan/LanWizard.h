@@ -1,6 +1,6 @@
 #pragma once
 // Both tools driven through their wizard, as a person would, to a LAN transfer against
-// varo-sim's transfer port on loopback; the waits of the sessions run on a quick clock.
+// varo-sim's transfer port on loopback; the waits of the sessions run on a paused clock.
 #include <QDir>
 #include <QFile>
 
@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "transfer/QuickClock.h"
+#include "PausedClock.h"
+
 #include "transfer/TransferPort.h"
 #include "transfer/WizardFixture.h"
 #include "core/SimSystem.h"
@@ -143,7 +144,7 @@ protected:
         LetZmodemWindowsRun(run);
     }
 
-    QuickClock m_clock;
+    PausedClock m_clock;
     std::unique_ptr<SimSystem> m_system;
     std::unique_ptr<SimTcpServer> m_server;
     std::unique_ptr<TransferPortForTest> m_port;

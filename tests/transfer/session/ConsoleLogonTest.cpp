@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "transfer/ToolFixture.h"
-#include "transfer/FastClock.h"
+#include "PausedClock.h"
 #include "common/app/TransferProfile.h"
 #include "common/control/SessionBuffer.h"
 #include "common/serial/SerialPort.h"
@@ -157,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Consoles, ConsoleLogonTest, ::testing::ValuesIn(kCases)
                          });
 
 TEST(ConsoleLogonDeadPort, APortThatTakesNothingIsGivenUp) {
-    FastClock clock;
-    platform::SetClock(&clock);
+    PausedClock clock;
     ToolFixture tool(MertokTool());
     ResetSessionBuffers(ControlFrame::Tool::Mertok);
     TransferProfile::Write(TransferProfile::ConnectionType, 2);
@@ -171,7 +170,6 @@ TEST(ConsoleLogonDeadPort, APortThatTakesNothingIsGivenUp) {
     EXPECT_EQ(ConsoleLogon(port), 0);
     EXPECT_LE(clock.NowMs() - start, 1000 + CONSOLE_ENTER_TRIES * 500) << "the log-on kept trying";
     EXPECT_EQ(SessionLog().Slot(SessionLog().NewestIndex()), "..sending ENTER fail");
-    platform::SetClock(nullptr);
 }
 
 }  // namespace

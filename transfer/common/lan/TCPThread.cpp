@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -13,7 +14,7 @@
 #include "common/session/TraceFile.h"
 
 namespace {
-// Idle, the thread looks at the socket at least this often (real time).
+// Idle, the thread looks at the socket at least this often.
 constexpr int kIdleLookMs = 50;
 // While the destination is full the socket is not read; it is looked at again this soon.
 constexpr int kFullLookMs = 2;
@@ -129,7 +130,7 @@ void CTCPThread::WaitForWork() {
             timeout = kFullLookMs;
         }
     }
-    if (::poll(fds, nfds_t(count), timeout) > 0 && (fds[0].revents & POLLIN)) {
+    if (platform::GetClock().Poll(fds, nfds_t(count), timeout) > 0 && (fds[0].revents & POLLIN)) {
         std::uint64_t value;
         [[maybe_unused]] const ssize_t n = ::read(m_wakeFd, &value, sizeof value);
     }
@@ -251,6 +252,9 @@ void CTCPThread::WatchSocket(int ms) {
     for (std::int64_t left = ms; left > 0 && !m_quit; left = until - clock.NowMs()) {
         m_socket->Service();
         if (m_socket->Waiting() > 0 || !m_socket->IsConnected()) return;
-        clock.SleepMs(1);
+        // Bytes end the look at once; a quit is seen within a short slice.
+        const bool room = m_socket->Room() > 0;
+        pollfd p{m_socket->Handle(), short(room ? POLLIN : 0), 0};
+        clock.Poll(&p, 1, int(std::min<std::int64_t>(left, room ? kIdleLookMs : kFullLookMs)));
     }
 }

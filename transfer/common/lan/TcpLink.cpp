@@ -35,9 +35,9 @@ int PostTcpCommand(CTCPThread* thread, UINT message, WPARAM wParam) {
     const std::shared_ptr<TcpCommandAnswer> answer = thread->Post(message, wParam);
     auto& clock = platform::GetClock();
     const std::int64_t until = clock.NowMs() + kTcpCommandWaitMs;
-    // The socket thread's own waits move the clock; the real wait is only a slice.
     while (!answer->Answered() && clock.NowMs() < until && !thread->HasEnded())
-        platform::WaitPumpingSent([&] { return answer->Answered(); }, 20);
+        platform::WaitPumpingSent([&] { return answer->Answered() || thread->HasEnded(); },
+                                  int(until - clock.NowMs()));
     return answer->success.IsSet() ? 1 : 0;
 }
 

@@ -23,6 +23,8 @@
 namespace {
 // The most one notification takes from the socket in Mertok's data phase.
 constexpr int kDataPhaseRead = 10240;
+// How often a connect under way looks whether it was cancelled.
+constexpr int kConnectLookMs = 50;
 // A receive dump is written while the buffer holds fewer bytes than this.
 int DumpBelow(ControlFrame::Tool tool) { return tool == ControlFrame::Tool::Pellan ? 50 : 20; }
 
@@ -58,15 +60,17 @@ bool CTcpSocket::Connect(const char* address, int port, int limitMs, const std::
     auto& clock = platform::GetClock();
     const std::int64_t until = clock.NowMs() + limitMs;
     for (;;) {
+        if (cancel && cancel()) return false;
+        const std::int64_t left = until - clock.NowMs();
+        // The connect's end wakes the wait at once; a cancel is seen within a short slice.
         pollfd p{m_fd, POLLOUT, 0};
-        if (::poll(&p, 1, 0) > 0) {
+        if (clock.Poll(&p, 1, int(std::clamp<std::int64_t>(left, 0, kConnectLookMs))) > 0) {
             int error = 0;
             socklen_t length = sizeof error;
             if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
             break;
         }
-        if ((cancel && cancel()) || clock.NowMs() >= until) return false;
-        clock.SleepMs(1);
+        if (clock.NowMs() >= until) return false;
     }
     int one = 1;
     ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -186,7 +190,7 @@ int CTcpSocket::SendAll(const BYTE* bytes, int count, const std::function<bool()
             return sent;
         }
         pollfd p{m_fd, POLLOUT, 0};
-        if (::poll(&p, 1, 0) <= 0) clock.SleepMs(1);
+        clock.Poll(&p, 1, 1);
     }
     return sent;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/Sync.h"
+
 CRingBuffer::CRingBuffer(int size) { ResizeLocked(size); }
 
 int CRingBuffer::ResizeLocked(int size) {
@@ -42,6 +44,7 @@ int CRingBuffer::Clear() {
 
 void CRingBuffer::UpdateState() {
     m_state = m_count == 0 ? Empty : (m_count == m_size ? Full : HoldsData);
+    if (m_count > 0) m_filled.notify_all();
 }
 
 int CRingBuffer::GetByte(BYTE& out) {
@@ -95,6 +98,12 @@ int CRingBuffer::PutBlock(const BYTE* bytes, int n) {
     }
     UpdateState();
     return stored;
+}
+
+bool CRingBuffer::WaitForData(int timeoutMs) {
+    std::unique_lock lock(m_lock);
+    return platform::GetClock().WaitFor(lock, m_filled, timeoutMs,
+                                        [this] { return m_state != NoMemory && m_count > 0; });
 }
 
 int CRingBuffer::IsEmpty() {

@@ -3,6 +3,7 @@
 // the serial watch thread or the LAN socket thread fills it during Mertok's data phase,
 // the ZMODEM reader empties it; the ISDN sessions keep their data answers in it.
 // Every operation holds the lock for its whole length, blocks included.
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -36,6 +37,8 @@ public:
     int PutBlock(const BYTE* bytes, int n);
     // 1 when nothing can be taken (empty, or no memory), else 0.
     int IsEmpty();
+    // Waits until bytes can be taken or timeoutMs passed on the program's clock; true when they can.
+    bool WaitForData(int timeoutMs);
 
     int Size();
     int Count();
@@ -46,6 +49,7 @@ private:
     void UpdateState();
 
     std::mutex m_lock;
+    std::condition_variable m_filled;
     std::unique_ptr<BYTE[]> m_buffer;
     int m_size = 0;
     int m_head = 0;   // next byte to take

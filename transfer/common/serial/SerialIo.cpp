@@ -76,9 +76,9 @@ int SerialWatchThread(CSerialPort& port, CRingBuffer& ring, CEvent* started, con
             ring.PutBlock(chunk.data(), got);
         }
         // A full ring leaves the bytes at the port until the reader makes room.
-        if (ringFull || !port.WaitForBytes(kWatchPollMs))
-            std::this_thread::sleep_for(std::chrono::milliseconds(ringFull ? 1 : 0));
-        if (port.IsHungUp()) std::this_thread::sleep_for(std::chrono::milliseconds(kWatchPollMs));
+        if (ringFull) platform::GetClock().SleepMs(1);
+        else port.WaitForBytes(kWatchPollMs);
+        if (port.IsHungUp()) platform::GetClock().SleepMs(kWatchPollMs);
     }
     return 0;
 }

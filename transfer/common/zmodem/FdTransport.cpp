@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "core/Sync.h"
+
 CFdTransport::CFdTransport(int fd, bool owned) : m_fd(fd), m_owned(owned), m_isTty(fd >= 0 && isatty(fd)) {
     if (m_fd < 0) {
         m_lost = true;
@@ -43,7 +45,7 @@ bool CFdTransport::Write(const BYTE* data, int count) {
         }
         // Non-blocking descriptor with a full queue: wait for room, not forever.
         pollfd p{m_fd, POLLOUT, 0};
-        int r = ::poll(&p, 1, kWriteStallMs);
+        int r = platform::GetClock().Poll(&p, 1, kWriteStallMs);
         if (r == 0) return false;
         if (r < 0 && errno != EINTR) return false;
         if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLOUT)) {
@@ -73,7 +75,7 @@ int CFdTransport::Read(BYTE* buffer, int count, int timeoutMs) {
         pollfd p{m_fd, POLLIN, 0};
         int r;
         do {
-            r = ::poll(&p, 1, timeoutMs);
+            r = platform::GetClock().Poll(&p, 1, timeoutMs);
         } while (r < 0 && errno == EINTR);
         if (r <= 0) return 0;
         if (!(p.revents & POLLIN)) {

@@ -1,5 +1,8 @@
 #include "LanTransport.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/control/SessionBuffer.h"
 #include "common/lan/TcpLink.h"
 #include "common/serial/RingBuffer.h"
@@ -7,6 +10,9 @@
 #include "core/Sync.h"
 
 namespace {
+// How often a wait for the send looks whether the connection is gone.
+constexpr int kLostLookMs = 50;
+
 bool RingInUse(const CTCPThread& thread) {
     return thread.Tool() == ControlFrame::Tool::Mertok && DataPhaseFlag.load() == 1;
 }
@@ -41,5 +47,8 @@ void CLanTransport::WaitSent(int timeoutMs) {
     auto& clock = platform::GetClock();
     const std::int64_t until = clock.NowMs() + timeoutMs;
     // A send that never succeeded is not waited for once the connection is gone.
-    while (!TcpSentEvent().Lock(0) && !IsLost() && clock.NowMs() < until) clock.SleepMs(1);
+    while (!IsLost()) {
+        const std::int64_t left = until - clock.NowMs();
+        if (TcpSentEvent().Lock(int(std::clamp<std::int64_t>(left, 0, kLostLookMs))) || left <= 0) return;
+    }
 }

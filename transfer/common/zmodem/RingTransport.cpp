@@ -1,7 +1,7 @@
 #include "RingTransport.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <cstdint>
 
 #include "common/control/ControlLog.h"
 #include "common/serial/RingBuffer.h"
@@ -11,19 +11,23 @@
 
 namespace {
 bool InDataPhase() { return DataPhaseFlag.load() == 1; }
+// How often a wait for the ring looks whether the line was lost.
+constexpr int kLostLookMs = 50;
 }  // namespace
 
 int CRingTransport::Read(BYTE* buffer, int count, int timeoutMs) {
     if (const int held = TakeHeld(buffer, count)) return held;
     if (!InDataPhase()) return CSerialTransport::Read(buffer, count, timeoutMs);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    auto& clock = platform::GetClock();
+    const std::int64_t deadline = clock.NowMs() + std::max(timeoutMs, 0);
     for (;;) {
         const int got = m_ring.GetBlock(buffer, count);
         if (got > 0) return got;
         if (IsLost()) return -1;
-        if (std::chrono::steady_clock::now() >= deadline) return 0;
-        // The watch thread fills the ring every few milliseconds.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::int64_t left = deadline - clock.NowMs();
+        if (left <= 0) return 0;
+        // The watch thread's bytes end the wait at once; a lost line is seen within a slice.
+        m_ring.WaitForData(int(std::min<std::int64_t>(left, kLostLookMs)));
     }
 }
 
