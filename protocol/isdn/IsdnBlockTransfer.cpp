@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "IsdnSession.h"
 #include "ControlFrame.h"
 #include "core/Sync.h"
+
+static_assert(CReceivedBytesReader::kLongestFrame == CIsdnBlockTransfer::kIncompleteBufferSize,
+              "the files read as frames what the reassembly may take");
 
 namespace {
 constexpr BYTE kDataMpbClass = SERVICE_ADMINISTRATION;
@@ -57,6 +59,9 @@ bool IsWholeDataMpb(const BYTE* block, int length) {
     if (block[length - 1] != ControlFrame::ETX) return false;
     return ControlFrame::AdminDataLength(block, length) + CIsdnBlockTransfer::kFrameOverhead == length;
 }
+
+// A byte the files may not show; one the session did not decide on is not shown either.
+bool IsSecret(RecordedSpan shown, int i) { return std::size_t(i) >= shown.size() || !shown[std::size_t(i)]; }
 }  // namespace
 
 CIsdnBlockTransfer::CIsdnBlockTransfer(CIsdnSession& session) : m_session(session), m_ring(kRingEntries) {
@@ -65,14 +70,15 @@ CIsdnBlockTransfer::CIsdnBlockTransfer(CIsdnSession& session) : m_session(sessio
 
 CIsdnBlockTransfer::~CIsdnBlockTransfer() { m_session.SetBlockReceiver(nullptr); }
 
-template <typename ByteAt>
-void CIsdnBlockTransfer::Queue(int length, ByteAt byteAt) {
+template <typename ByteAt, typename SecretAt>
+void CIsdnBlockTransfer::Queue(int length, ByteAt byteAt, SecretAt secretAt) {
     RingEntry& entry = m_ring[std::size_t(m_rear)];
-    for (int i = 0; i < length; ++i) entry.bytes[std::size_t(i)] = byteAt(i);
-    entry.length = WORD(length);
-    const RecordedBytes recorded = m_session.TakeQueuedFrame(entry.bytes.data(), length);
     entry.secret.reset();
-    for (int i = 0; i < length; ++i) entry.secret[std::size_t(i)] = !recorded[std::size_t(i)];
+    for (int i = 0; i < length; ++i) {
+        entry.bytes[std::size_t(i)] = byteAt(i);
+        entry.secret[std::size_t(i)] = secretAt(i);
+    }
+    entry.length = WORD(length);
     ++m_count;
     m_rear = (m_rear + 1) % kRingEntries;
     m_session.TracePrintf("\n Data have been buffered ...\n");
@@ -188,33 +194,25 @@ void CIsdnBlockTransfer::ResetReceive() {
     m_lostLineTraced = false;
 }
 
-void CIsdnBlockTransfer::OnDataBlock(const BYTE* block, int length) {
+void CIsdnBlockTransfer::OnDataBlock(const BYTE* block, int length, RecordedSpan shown) {
     CSingleLock lock(m_session.Capi().Lock());
     if (!block || length <= 0) return;
-    // A block that completes a split frame holds only the frame's tail: what is secret in
-    // it shows in the frame whole, the bytes held before and this block, read from where
-    // the session's received link bytes stood before this block's frames were queued.
-    std::vector<BYTE> frames(static_cast<size_t>(m_incompleteFill));
-    for (int i = 0; i < m_incompleteFill; ++i) frames[size_t(i)] = IncompleteAt(i);
-    frames.insert(frames.end(), block, block + length);
-    const RecordedBytes recorded = m_session.ReceivedBlock(frames.data(), int(frames.size()));
     const char* label = nullptr;
     if (m_incompleteMode) {
         m_session.TracePrintf("\nIncomplete packet mode ...");
         m_session.TracePrintf("\nReceived data is handled in Incomplete Packet Buffer ...\n");
-        Reassemble(block, length);
+        Reassemble(block, length, shown);
         label = kLabelIncomplete;
     } else if (IsWholeDataMpb(block, length)) {
         if (RingFull()) {
             TraceOverflow();
-            m_session.PassOverDropped(block, length);
         } else {
-            Queue(length, [block](int i) { return block[i]; });
+            Queue(length, [block](int i) { return block[i]; }, [shown](int i) { return IsSecret(shown, i); });
             label = kLabelDataMpb;
         }
     } else {
         m_incompleteMode = true;
-        Reassemble(block, length);
+        Reassemble(block, length, shown);
         label = kLabelIncomplete;
     }
 
@@ -224,17 +222,17 @@ void CIsdnBlockTransfer::OnDataBlock(const BYTE* block, int length) {
         if (label) m_session.LogBlock(label, {});
         return;
     }
-    const RecordedSpan shown(recorded.end() - length, recorded.end());
     m_session.TracePrintf("\nData block : %s", CIsdnSession::FormatBlockBytes(shown, m_session.IsDataMode()).c_str());
     if (label) m_session.LogBlock(label, shown);
 }
 
-void CIsdnBlockTransfer::Reassemble(const BYTE* block, int length) {
+void CIsdnBlockTransfer::Reassemble(const BYTE* block, int length, RecordedSpan shown) {
     m_session.TracePrintf("\nMoving received block to Incomplete Packet Buffer ...");
     // What does not fit is dropped; the header search skips what remains of that frame.
     const int taken = std::min(length, kIncompleteBufferSize - m_incompleteFill);
     for (int i = 0; i < taken; ++i) {
         m_incomplete[std::size_t(m_incompleteWrite)] = block[i];
+        m_incompleteSecret[std::size_t(m_incompleteWrite)] = IsSecret(shown, i);
         m_incompleteWrite = (m_incompleteWrite + 1) % kIncompleteBufferSize;
     }
     m_incompleteFill += taken;
@@ -295,7 +293,7 @@ void CIsdnBlockTransfer::TakeWholeFrames() {
             return;
         }
         m_session.TracePrintf("\nMoving data from Incomplete Packet buffer to MPB buffer ...");
-        Queue(frameLength, [this](int i) { return IncompleteAt(i); });
+        Queue(frameLength, [this](int i) { return IncompleteAt(i); }, [this](int i) { return IncompleteSecretAt(i); });
         DropIncomplete(frameLength);
     }
 }
@@ -311,6 +309,10 @@ void CIsdnBlockTransfer::TraceRingStatus() {
 
 BYTE CIsdnBlockTransfer::IncompleteAt(int offset) const {
     return m_incomplete[std::size_t((m_incompleteRead + offset) % kIncompleteBufferSize)];
+}
+
+bool CIsdnBlockTransfer::IncompleteSecretAt(int offset) const {
+    return m_incompleteSecret[std::size_t((m_incompleteRead + offset) % kIncompleteBufferSize)];
 }
 
 void CIsdnBlockTransfer::DropIncomplete(int count) {

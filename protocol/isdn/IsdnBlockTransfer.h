@@ -66,25 +66,27 @@ public:
 private:
     struct RingEntry {
         std::array<BYTE, kRingEntrySize> bytes;
-        // Which bytes the files must not show, decided when the frame was queued.
+        // Which bytes the files must not show, as the session read them on arrival.
         std::bitset<kRingEntrySize> secret;
         WORD length = 0;
     };
 
     // IIsdnBlockReceiver
-    void OnDataBlock(const BYTE* block, int length) override;
+    void OnDataBlock(const BYTE* block, int length, RecordedSpan shown) override;
     void ResetReceive() override;
 
-    void Reassemble(const BYTE* block, int length);
+    void Reassemble(const BYTE* block, int length, RecordedSpan shown);
     // Moves every whole frame from the incomplete packet buffer into the ring.
     void TakeWholeFrames();
     bool RingFull() const { return m_count >= kRingEntries; }
-    // Puts length bytes at the ring's rear; the caller has checked for room.
-    template <typename ByteAt>
-    void Queue(int length, ByteAt byteAt);
+    // Puts length bytes at the ring's rear, with which of them the files must not show;
+    // the caller has checked for room.
+    template <typename ByteAt, typename SecretAt>
+    void Queue(int length, ByteAt byteAt, SecretAt secretAt);
     void TraceOverflow();
     void TraceRingStatus();
     BYTE IncompleteAt(int offset) const;
+    bool IncompleteSecretAt(int offset) const;
     void DropIncomplete(int count);
 
     CIsdnSession& m_session;
@@ -95,6 +97,8 @@ private:
     int m_rear = 0;
 
     std::array<BYTE, kIncompleteBufferSize> m_incomplete{};
+    // Which of them the files must not show, as the session read them on arrival.
+    std::bitset<kIncompleteBufferSize> m_incompleteSecret;
     int m_incompleteRead = 0;
     int m_incompleteWrite = 0;
     int m_incompleteFill = 0;

@@ -47,40 +47,8 @@ const char kEndRule[] = "\n-----------------------------------------------------
 
 bool IsLetterOrDigit(BYTE b) { return std::isalnum(b) != 0 && b < 0x80; }
 
-// A DATA_MPB frame: STX, the service, this command and two length bytes, the data, ETX.
-constexpr BYTE kDataMpbCommand = 0x11;
-constexpr int kDataMpbHeader = 5;
-
 long long NowMs() { return platform::GetClock().NowMs(); }
 
-// Received bytes read on from frameData, which the DATA_MPB frames' data among them
-// advance as the link manager would read them; any other byte is read as a link byte too,
-// apart, so that a link frame among such bytes is found all the same.
-RecordedBytes ReadReceived(const BYTE* bytes, int length, CRecordedLinkBytes& frameData) {
-    RecordedBytes out;
-    if (!bytes || length <= 0) return out;
-    out.reserve(size_t(length));
-    CRecordedLinkBytes other = frameData;
-    for (int at = 0; at < length;) {
-        if (length - at >= kDataMpbHeader && bytes[at] == ControlFrame::STX && bytes[at + 1] == SERVICE_ADMINISTRATION &&
-            bytes[at + 2] == kDataMpbCommand) {
-            const int end = std::min(length, at + kDataMpbHeader + ControlFrame::AdminDataLength(bytes + at, length - at));
-            for (const int header = at + kDataMpbHeader; at < header;) out.emplace_back(bytes[at++]);
-            while (at < end) out.push_back(frameData.Take(bytes[at++]));
-            // Its ETX.
-            if (at < length) out.emplace_back(bytes[at++]);
-            continue;
-        }
-        out.push_back(other.Take(bytes[at++]));
-    }
-    return out;
-}
-
-// A byte that either reading holds secret is not shown.
-void HideSecretsOf(RecordedBytes& shown, const RecordedBytes& reading) {
-    for (size_t i = 0; i < shown.size() && i < reading.size(); ++i)
-        if (!reading[i]) shown[i].reset();
-}
 }  // namespace
 
 CIsdnSession::CIsdnSession() : m_sendRing(kSendRingSize) {
@@ -264,8 +232,7 @@ void CIsdnSession::ResetState() {
     m_dataMode = false;
     m_verbose = true;
     m_cipMask = 4;
-    m_receivedLinkBytes.Reset();
-    m_everyReceivedLinkByte.Reset();
+    m_received.Reset();
     if (m_blockReceiver) m_blockReceiver->ResetReceive();
 }
 
@@ -379,13 +346,14 @@ void CIsdnSession::SetBlockReceiver(IIsdnBlockReceiver* receiver) {
 void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int length) {
     CSingleLock lock(m_capi.Lock());
     const int readable = int(std::min<std::size_t>(available, std::size_t(std::max(length, 0))));
+    // Every line below, and those of the queued frames, show the bytes as read here.
+    const RecordedBytes shown = m_received.Read(data, readable);
     if (length >= kMaxBlock) {
         TracePrintf("\nBlock contains %6d bytes ...", length);
         TracePrintf("\n Data block is ignored ... \n");
-        RecordedBytes shown = ReceivedBlock(data, std::min(readable, kMaxBlock - 1));
-        shown.push_back(BYTE(0));
-        PassOverDropped(data, readable);
-        LogBlock("IGNORED BLOCK : ", shown);
+        RecordedBytes cut(shown.begin(), shown.begin() + std::min(readable, kMaxBlock - 1));
+        cut.push_back(BYTE(0));
+        LogBlock("IGNORED BLOCK : ", cut);
         return;
     }
     using ControlFrame::AdminBlock;
@@ -414,7 +382,7 @@ void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int leng
     case AdminBlock::PacketFail:
         // Inside a split frame these bytes are the frame's own.
         if (m_blockReceiver && m_blockReceiver->IsIncompleteMode()) {
-            m_blockReceiver->OnDataBlock(data, readable);
+            m_blockReceiver->OnDataBlock(data, readable, shown);
             return;
         }
         label = "PACKET_FAIL   : ";
@@ -424,12 +392,11 @@ void CIsdnSession::OnIsdnBlock(const BYTE* data, std::size_t available, int leng
         return;
     case AdminBlock::DataMpb:
     case AdminBlock::Other:
-        if (m_blockReceiver) m_blockReceiver->OnDataBlock(data, readable);
+        if (m_blockReceiver) m_blockReceiver->OnDataBlock(data, readable, shown);
         return;
     }
-    const RecordedBytes recorded = ReceivedBlock(data, readable);
-    TracePrintf("\nData block : %s", FormatBlockBytes(recorded, m_dataMode).c_str());
-    LogBlock(label, recorded);
+    TracePrintf("\nData block : %s", FormatBlockBytes(shown, m_dataMode).c_str());
+    LogBlock(label, shown);
 }
 
 void CIsdnSession::LogBlock(const char* label, RecordedSpan bytes) {
@@ -442,31 +409,6 @@ void CIsdnSession::LogBlock(const char* label, RecordedSpan bytes) {
 
 RecordedBytes CIsdnSession::SentFrame(const BYTE* bytes, int length) {
     return RecordedFrames(bytes, length, RecordKind::Request);
-}
-
-RecordedBytes CIsdnSession::TakeQueuedFrame(const BYTE* frame, int length) {
-    CSingleLock lock(m_capi.Lock());
-    RecordedBytes out = RecordedAsTheyAre(frame, length);
-    // Between the header and the ETX.
-    for (int i = kDataMpbHeader; i < length - 1; ++i) {
-        const bool secretAsRead = !m_receivedLinkBytes.Take(frame[i]);
-        const bool secretAsReceived = !m_everyReceivedLinkByte.Take(frame[i]);
-        if (secretAsRead || secretAsReceived) out[size_t(i)].reset();
-    }
-    return out;
-}
-
-RecordedBytes CIsdnSession::ReceivedBlock(const BYTE* bytes, int length) {
-    CSingleLock lock(m_capi.Lock());
-    CRecordedLinkBytes asRead = m_receivedLinkBytes, asReceived = m_everyReceivedLinkByte;
-    RecordedBytes out = ReadReceived(bytes, length, asRead);
-    HideSecretsOf(out, ReadReceived(bytes, length, asReceived));
-    return out;
-}
-
-void CIsdnSession::PassOverDropped(const BYTE* bytes, int length) {
-    CSingleLock lock(m_capi.Lock());
-    ReadReceived(bytes, length, m_everyReceivedLinkByte);
 }
 
 std::string CIsdnSession::FormatBlockBytes(RecordedSpan bytes, bool dataMode) {

@@ -17,6 +17,7 @@
 #include "CapiApplication.h"
 #include "CapiProtocolFile.h"
 #include "IsdnBlockReceiver.h"
+#include "ReceivedBytesReader.h"
 #include "ZeroedRing.h"
 #include "core/Collections.h"
 #include "core/CString.h"
@@ -129,17 +130,6 @@ public:
     // What the files may show of a frame sent: the link frame inside with its secrets as
     // "**" (link/FrameSecrets.h).
     static RecordedBytes SentFrame(const BYTE* bytes, int length);
-    // The same of a DATA_MPB frame queued for the reader: its data go on the session's
-    // stream of received link bytes, which is read as the link manager reads the frames'
-    // data, so that a link frame split over several DATA_MPB frames is masked whole.
-    RecordedBytes TakeQueuedFrame(const BYTE* frame, int length);
-    // The same of received bytes as they came (a block, an ignored block): read on from
-    // where the session's readings of that stream stand (below), which they leave as they are.
-    RecordedBytes ReceivedBlock(const BYTE* bytes, int length);
-    // Received bytes that never reach the link manager (a block too long to be taken, a
-    // frame a full ring drops): a link frame begun among them may end in the next DATA_MPB
-    // frame, so the files' reading goes on over them all the same.
-    void PassOverDropped(const BYTE* bytes, int length);
     // The bytes of a block as the LOG and protocol files show them: in data mode every
     // byte in hex; before it letters and digits as characters, marked where the kind changes.
     static std::string FormatBlockBytes(RecordedSpan bytes, bool dataMode);
@@ -191,10 +181,7 @@ private:
     bool m_startWritten = false;
     long long m_startMs = 0;
     IIsdnBlockReceiver* m_blockReceiver = nullptr;
-    // Where the files' two readings of the received link bytes stand, under Capi().Lock():
-    // the queued DATA_MPB frames' data, as the link manager reads them; and every frame's
-    // data received, the ignored blocks' too. A byte either holds secret is not shown: each
-    // may have lost step with the bytes where the other has not.
-    CRecordedLinkBytes m_receivedLinkBytes{RecordKind::Reply};
-    CRecordedLinkBytes m_everyReceivedLinkByte{RecordKind::Reply};
+    // What the files may show of every byte received, under Capi().Lock(): each block is
+    // read once, as it comes, before anything else is done with it.
+    CReceivedBytesReader m_received;
 };

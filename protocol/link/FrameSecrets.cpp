@@ -101,6 +101,11 @@ std::optional<BYTE> CRecordedLinkBytes::Take(BYTE b) {
     return b;
 }
 
+bool CRecordedLinkBytes::operator==(const CRecordedLinkBytes& other) const {
+    // The records found count only while a payload is read; the next payload starts anew.
+    return m_parser.SameState(other.m_parser) && (!m_parser.InPayload() || m_secrets == other.m_secrets);
+}
+
 std::string RecordedByteText(std::optional<BYTE> b, const char* format) {
     char text[16];
     if (b) {

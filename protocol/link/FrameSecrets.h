@@ -48,11 +48,13 @@ public:
     void Start(int length);
     // payload holds the count bytes received so far; whether the last of them is secret.
     bool IsSecret(const BYTE* payload, int count);
+    bool operator==(const CPayloadSecrets&) const = default;
 
 private:
     struct RuledRecord {
         int at;
         SecretRule rule;
+        bool operator==(const RuledRecord&) const = default;
     };
     RecordKind m_kind;
     int m_length = 0;
@@ -68,6 +70,10 @@ public:
     explicit CRecordedLinkBytes(RecordKind kind) : m_secrets(kind) {}
     std::optional<BYTE> Take(BYTE b);
     void Reset() { m_parser.ResetReceiveState(); }
+    // Within no frame: none begun yet, or the last one ended or broke.
+    bool Idle() const { return m_parser.State() == 0; }
+    // Where each next byte is decided alike.
+    bool operator==(const CRecordedLinkBytes& other) const;
 
 private:
     CLinkFrameParser m_parser;

@@ -1,11 +1,19 @@
 #include "LinkFrameParser.h"
 
+#include <algorithm>
+
 void CLinkFrameParser::ResetReceiveState() {
     m_state = 0;
     m_address = 0;
     m_length = 0;
     m_taken = 0;
     m_count = 0;
+}
+
+bool CLinkFrameParser::SameState(const CLinkFrameParser& other) const {
+    return m_state == other.m_state && m_address == other.m_address && m_length == other.m_length &&
+           m_taken == other.m_taken && m_count == other.m_count &&
+           std::equal(m_buffer, m_buffer + m_count, other.m_buffer);
 }
 
 void CLinkFrameParser::Resync(BYTE breakingByte) {

@@ -30,6 +30,8 @@ public:
     bool InPayload() const { return m_state == 5; }
     int PayloadLength() const { return m_length; }
     std::span<const BYTE> PayloadSoFar() const { return {m_buffer + m_count - m_taken, m_taken}; }
+    // Whether the next bytes are parsed alike (the frame handler aside).
+    bool SameState(const CLinkFrameParser& other) const;
 
 private:
     FrameHandler m_onFrame;

@@ -1,6 +1,7 @@
 #include "CapiTestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -63,4 +64,24 @@ std::string ReadTextFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::vector<std::vector<std::optional<BYTE>>> ShownByteLines(const std::string& text, const std::string& label) {
+    std::vector<std::vector<std::optional<BYTE>>> lines;
+    for (size_t at = 0; (at = text.find(label, at)) != std::string::npos;) {
+        at += label.size();
+        std::istringstream line(text.substr(at, text.find('\n', at) - at));
+        std::vector<std::optional<BYTE>>& bytes = lines.emplace_back();
+        for (std::string token; line >> token;) {
+            const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+            if (token == "**") bytes.emplace_back();
+            else if (token == "<" || token == ">") continue;
+            else if (token.size() == 1 && std::isalnum(static_cast<unsigned char>(token[0])))
+                bytes.emplace_back(BYTE(token[0]));
+            else if (token.size() == 2 && isHex(token[0]) && isHex(token[1]))
+                bytes.emplace_back(BYTE(std::stoi(token, nullptr, 16)));
+            else ADD_FAILURE() << "\"" << token << "\" is no byte, in: " << line.str();
+        }
+    }
+    return lines;
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,3 +106,9 @@ inline const std::vector<BYTE> kPacketFail = {0x02, 0xEE, 0x10, 0x03};
 
 // The whole text of a file, empty when it cannot be read.
 std::string ReadTextFile(const std::string& path);
+
+// The bytes of each line of an ISDN session file that begins with label (anywhere in a
+// line, "\n" included when given), one list per line: "**" as an empty byte, two hex
+// digits, or a letter or digit as itself; "<" and ">" only mark. Any other token fails
+// the test.
+std::vector<std::vector<std::optional<BYTE>>> ShownByteLines(const std::string& text, const std::string& label);

@@ -2,7 +2,9 @@
 // frames put together again, frames read one at a time, blocks written as DATA_PC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <random>
 
 #include "CapiTestSupport.h"
 #include "core/Paths.h"
@@ -144,7 +146,8 @@ TEST_F(IsdnBlockTransferTest, ASecretInALinkFrameSplitOverDataMpbFramesIsNotWrit
 // reading stands, though it began in a frame queued before. The files read on over the
 // dropped bytes, all of them, as if they had been taken: a frame begun there and ended in
 // the next DATA_MPB frame is masked in that frame's lines. The link manager never gets the
-// dropped bytes, and a frame it reads whole is masked as it reads it.
+// dropped bytes, and a frame it reads whole after one begun there and never ended is masked
+// all the same: a link frame is looked for at every frame start.
 TEST_F(IsdnBlockTransferTest, ASecretInAnIgnoredBlockIsNotWrittenDown) {
     const Bytes linkFrame = PasswordAnswer();
     const size_t beforeKeys = 4 + 5;  // link frame header, record header
@@ -306,6 +309,265 @@ TEST_F(IsdnBlockTransferTest, ASecretAfterAFrameTheFullRingDropsIsNotWrittenDown
         EXPECT_TRUE(Contains(file, "00 00 ** ** ** ** ")) << file;
         EXPECT_FALSE(Contains(file, "5 6 7 8")) << file;
     }
+}
+
+namespace {
+// Values that only secret bytes take in the streams below: a file that shows one, as two
+// hex digits or as a character, shows a secret.
+constexpr BYTE kSecretValues[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 0xF1, 0xF3, 0xF5, 0xF7, 0xF9};
+bool IsSecretValue(BYTE b) { return std::ranges::find(kSecretValues, b) != std::end(kSecretValues); }
+bool HasSecret(const RecordedBytes& recorded) {
+    return std::find(recorded.begin(), recorded.end(), std::nullopt) != recorded.end();
+}
+
+// The codes of every reply record the recorder keeps a secret of, as its rules find them
+// in a record long enough for any secret.
+const std::vector<WORD>& SecretReplyCodes() {
+    static const std::vector<WORD> codes = [] {
+        std::vector<WORD> found;
+        for (int code = 0; code <= 0xFFFF; ++code) {
+            Bytes record = {HIBYTE(code), LOBYTE(code), 60, 0x01, 0x00};
+            record.resize(63, 0x41);
+            if (HasSecret(RecordedReplies(record.data(), int(record.size())))) found.push_back(WORD(code));
+        }
+        return found;
+    }();
+    return codes;
+}
+
+// Received bytes that hold secret records: the system's link frames, every third with a
+// record of a code the recorder keeps secret, the secret bytes of secret values only; the
+// frames cut into DATA_MPB frames of random sizes, with faults mixed in between them:
+// stray bytes (a link frame among them at times), false frame headers, frames and pieces
+// with a wrong end flag, and, between link frames, long frames and runs of frames that
+// fill the receive ring.
+class SecretStream {
+public:
+    explicit SecretStream(std::mt19937& random) : m_random(random) {}
+
+    Bytes Make(int linkFrames) {
+        Bytes link;
+        std::vector<size_t> ends;
+        const std::vector<WORD>& codes = SecretReplyCodes();
+        for (int i = 0; i < linkFrames; ++i) {
+            link = Join(link, i % 3 == 0 ? SecretLinkFrame(codes[size_t(i / 3) % codes.size()]) : PlainLinkFrame());
+            ends.push_back(link.size());
+        }
+        Bytes stream;
+        for (size_t at = 0; at < link.size();) {
+            int size = Chance(60) ? 1 + Below(24) : Chance(75) ? 25 + Below(176) : 200 + Below(1843);
+            size = std::min(size, int(link.size() - at));
+            // Often a piece ends with a link frame.
+            const auto end = std::upper_bound(ends.begin(), ends.end(), at);
+            if (end != ends.end() && *end < at + size_t(size) && Chance(50)) size = int(*end - at);
+            while (IsSecretValue(BYTE(size))) --size;
+            stream = Join(stream, DataMpb(Cut(link, at, at + size_t(size))));
+            at += size_t(size);
+
+            if (Chance(6)) stream.back() = NotEtx();
+            if (Chance(6)) stream = Join(stream, Plain(1 + Below(8)));
+            if (Chance(3)) stream = Join(stream, SecretLinkFrame(codes[size_t(Below(int(codes.size())))]));
+            if (Chance(5)) {
+                const Bytes falseHeader = {0x02, 0x14, 0x11, BYTE(Below(8)), PlainByte()};
+                stream = Join(Join(stream, falseHeader), Plain(Below(4)));
+            }
+            if (Chance(5)) {
+                Bytes frame = DataMpb(Plain(1 + Below(30)));
+                frame.back() = NotEtx();
+                stream = Join(stream, frame);
+            }
+            if (!std::binary_search(ends.begin(), ends.end(), at)) continue;
+            if (Chance(10)) {
+                int longest = 1000 + Below(1043);
+                while (IsSecretValue(BYTE(longest))) --longest;
+                stream = Join(stream, DataMpb(Plain(longest)));
+            }
+            if (Chance(8))
+                for (int i = 0; i < CIsdnBlockTransfer::kRingEntries + 40; ++i)
+                    stream = Join(stream, DataMpb(Plain(1 + Below(8))));
+        }
+        return stream;
+    }
+
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+    bool Chance(int percent) { return Below(100) < percent; }
+
+private:
+    BYTE PlainByte() {
+        for (;;)
+            if (const BYTE b = BYTE(Below(256)); !IsSecretValue(b)) return b;
+    }
+    Bytes Plain(int n) {
+        Bytes bytes(size_t(n), 0);
+        for (BYTE& b : bytes) b = PlainByte();
+        return bytes;
+    }
+    BYTE NotEtx() {
+        for (;;)
+            if (const BYTE b = PlainByte(); b != 0x03) return b;
+    }
+    // The system's frame around the payload; none when a byte outside the payload's
+    // secrets would take a secret value.
+    static std::optional<Bytes> LinkFrameOf(const Bytes& payload, const RecordedBytes& recorded) {
+        Bytes frame;
+        EXPECT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, payload.data(), int(payload.size()), frame));
+        const size_t payloadAt = 4;  // BA EC, the system's address, the control byte
+        for (size_t i = 0; i < frame.size(); ++i) {
+            const bool secret = i >= payloadAt && i - payloadAt < recorded.size() && !recorded[i - payloadAt];
+            if (!secret && IsSecretValue(frame[i])) return std::nullopt;
+        }
+        return frame;
+    }
+    Bytes PlainLinkFrame() {
+        for (;;) {
+            const Bytes payload = Plain(Below(LinkFrame::kMaxPayload + 1));
+            if (auto frame = LinkFrameOf(payload, RecordedAsTheyAre(payload.data(), int(payload.size()))))
+                return *frame;
+        }
+    }
+    // Bytes among which no record of a secret can begin.
+    Bytes NoRecord(int n) {
+        const auto beginsRecord = [](BYTE b) {
+            return std::ranges::any_of(SecretReplyCodes(), [b](WORD code) { return HIBYTE(code) == b; });
+        };
+        Bytes bytes(size_t(n), 0);
+        for (BYTE& b : bytes)
+            do b = PlainByte();
+            while (beginsRecord(b));
+        return bytes;
+    }
+    // A record of the code, at times after another record, its secret bytes of secret values.
+    Bytes SecretLinkFrame(WORD code) {
+        for (;;) {
+            Bytes payload = NoRecord(Chance(30) ? 1 + Below(6) : 0);
+            const int count = 2 + Below(LinkFrame::kMaxPayload - int(payload.size()) - 4);
+            const size_t at = payload.size();
+            payload = Join(Join(payload, {HIBYTE(code), LOBYTE(code), BYTE(count)}), NoRecord(count));
+            payload[at + 4] = 0x00;  // the record's status: data
+            const RecordedBytes recorded = RecordedReplies(payload.data(), int(payload.size()));
+            if (!HasSecret(recorded)) continue;
+            for (size_t i = 0; i < payload.size(); ++i)
+                if (!recorded[i]) payload[i] = kSecretValues[size_t(Below(int(std::size(kSecretValues))))];
+            if (RecordedReplies(payload.data(), int(payload.size())) != recorded) continue;
+            if (auto frame = LinkFrameOf(payload, recorded)) return *frame;
+        }
+    }
+
+    std::mt19937& m_random;
+};
+
+// The LOG file's labels. A label whose block is held back has no bytes, and the next
+// runs on in the same line.
+constexpr const char* kLogLabels[] = {"NEGO_START    : ", "SERVICE_ACK   : ", "SERVICE_NACK  : ", "VERSION_INF   : ",
+                                      "START_ACK     : ", "DATA_MPB      : ", "PACKET_FAIL   : ", "INCOMPLETE    : ",
+                                      "IGNORED BLOCK : ", "DATA_PC       : "};
+}  // namespace
+
+// Whatever becomes of the received bytes (queued whole, held for reassembly, dropped by a
+// full ring or a full reassembly buffer, skipped for a wrong end flag, cut off or ignored
+// in a block too long), no line of the LOG or protocol file shows a byte of a secret
+// record, in hex or as a character: not in streams that hold one of every secret record
+// the recorder knows, cut at random into blocks below and above 2048 bytes, with the ring
+// read now and then; nor in the three ways found to show a password.
+TEST_F(IsdnBlockTransferTest, NoSecretByteOfAnyReceivedStreamReachesTheFiles) {
+    ASSERT_GE(SecretReplyCodes().size(), 2u) << "PGM 162's and PGM 340's read answers at least";
+    struct Step {
+        Bytes block;
+        int reads = 0;
+    };
+    struct Row {
+        std::string name;
+        std::vector<Step> steps;
+    };
+    const Bytes passwordHead = {0xBA, 0xEC, 0x9F, 0x89, 0x24, 0x06, 0x06, 0x00, 0x00};
+    const Bytes passwordTail = {0x02, 0x14, 0x11, 0x00, 0x06, 0x35, 0x36, 0x37, 0x38, 0xC1, 0xBC, 0x03};
+    std::vector<Row> rows = {
+        {"a frame's head held, then a block of 2060 bytes",
+         {{Cut(DataMpb(Join(passwordHead, {0x35, 0x36, 0x37, 0x38, 0xC1, 0xBC})), 0, 14)},
+          {Join(Join(Cut(passwordTail, 5, 12), DataMpb(Bytes(1000, 0x00))),
+                Join(DataMpb(Bytes(1000, 0x00)), DataMpb(Bytes(35, 0x00))))}}},
+        {"an invalid end flag", {{Join(Cut(DataMpb(passwordHead), 0, 14), {0x99})}, {passwordTail}}},
+        // The held frame takes two bytes of the next block; the rest does not fit.
+        {"an overfull reassembly buffer",
+         {{Cut(DataMpb(Bytes(2042, 0x00)), 0, 2046)}, {Join({0x00, 0x03}, DataMpb(passwordHead))}, {passwordTail}}},
+    };
+    ASSERT_EQ(rows[0].steps[1].block.size(), 2060u);
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        std::mt19937 random(seed);
+        SecretStream stream(random);
+        const Bytes bytes = stream.Make(60);
+        Row& row = rows.emplace_back(Row{"seed " + std::to_string(seed), {}});
+        for (size_t at = 0; at < bytes.size();) {
+            const int size = stream.Chance(55)   ? 1 + stream.Below(150)
+                             : stream.Chance(65) ? 150 + stream.Below(1898)
+                                                 : 2048 + stream.Below(350);
+            const size_t end = std::min(at + size_t(size), bytes.size());
+            row.steps.push_back({Cut(bytes, at, end), stream.Chance(12) ? 1 + stream.Below(30) : 0});
+            at = end;
+        }
+    }
+
+    int ignored = 0, overfull = 0, fullRing = 0, wrongEndFlag = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(m_session.OpenProtocolFile());
+        ASSERT_TRUE(m_session.OpenLogFile());
+        BYTE buffer[CIsdnBlockTransfer::kMinReadBuffer];
+        for (const Step& step : row.steps) {
+            const int size = int(step.block.size());
+            if (size >= CIsdnSession::kMaxBlock) ++ignored;
+            else if (m_transfer.IncompleteBytes() + size > CIsdnBlockTransfer::kIncompleteBufferSize) ++overfull;
+            Receive(step.block);
+            for (int i = 0; i < step.reads; ++i) m_transfer.ReadISDNBlock(buffer, int(sizeof buffer));
+        }
+        ReadAll();
+
+        const std::string protocol = ProtocolFile();
+        fullRing += Count(protocol, "Data buffer overflow");
+        wrongEndFlag += Count(protocol, "Invalid End flag");
+        std::string log = LogFile();
+        for (const char* label : kLogLabels)
+            for (size_t at = 0; (at = log.find(label, at)) != std::string::npos; at += 2) log.insert(at, "\n");
+        const struct {
+            const char* file;
+            const std::string& text;
+            std::vector<const char*> labels;
+        } files[] = {{"LOG", log, {std::begin(kLogLabels), std::end(kLogLabels)}},
+                     {"protocol", protocol, {"\nData block : ", "\nFrom Buffer : "}}};
+        int masked = 0;
+        for (const auto& f : files)
+            for (const char* label : f.labels)
+                for (const auto& line : ShownByteLines(f.text, label)) {
+                    masked += int(std::count(line.begin(), line.end(), std::nullopt));
+                    const auto shown = std::ranges::find_if(line, [](auto b) { return b && IsSecretValue(*b); });
+                    if (shown != line.end())
+                        ADD_FAILURE() << "the " << f.file << " file shows the secret byte "
+                                      << RecordedByteText(*shown, "%02x") << " in a line " << label
+                                      << RecordedBytesText(line, "%02x ");
+                }
+        EXPECT_GT(masked, 0) << "the secrets show as **";
+    }
+    // The streams hold every fault named.
+    EXPECT_GT(ignored, 0);
+    EXPECT_GT(overfull, 0);
+    EXPECT_GT(fullRing, 0);
+    EXPECT_GT(wrongEndFlag, 0);
+}
+
+// More frame headers in doubt at once than the files follow: from then on they show no
+// received byte, until the next session.
+TEST_F(IsdnBlockTransferTest, BytesMadeToLookLikeManyFrameHeadersHideEveryLaterByte) {
+    Bytes headers;
+    for (int i = 0; i < 17; ++i) headers = Join(headers, {0x02, 0x14, 0x11, 0x00, 0x64});
+    headers.resize(2048, 0x00);
+    Receive(headers);
+    Receive(DataMpb({0x20, 0x04, 0x7A}));
+    EXPECT_EQ(ReadAll(), (std::vector<Bytes>{{0x20, 0x04, 0x7A}})) << "the frame itself goes on";
+    EXPECT_TRUE(Contains(LogFile(), "DATA_MPB      : ** ** ** ** ** ** ** ** **\n")) << LogFile();
+    EXPECT_TRUE(Contains(ProtocolFile(), "\nFrom Buffer : ** ** ** ** ** ** ** ** **\n"));
+    ASSERT_TRUE(m_session.OpenLogFile());
+    Receive(DataMpb({0x20, 0x04, 0x7A}));
+    EXPECT_EQ(LogFile(), "DATA_MPB      : 02 14 11 00 03 20 04 < z > 03\n");
 }
 
 TEST_F(IsdnBlockTransferTest, ANewSessionStartsWithNothingQueuedOrHalfAssembled) {

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 
 #include "protocol/PasswordItems.h"
@@ -258,18 +256,8 @@ TEST_F(IsdnLinkTest, APasswordInAnAnswerSplitOverDataMpbFramesShowsAsStarsInTheS
     } files[] = {{"LOG", LogFile(), "DATA_MPB      : "}, {"protocol", ProtocolFile(), "\nFrom Buffer : "}};
     for (const auto& f : files) {
         std::vector<std::optional<BYTE>> linkBytes;
-        for (size_t at = 0; (at = f.text.find(f.label, at)) != std::string::npos;) {
-            at += std::strlen(f.label);
-            std::istringstream line(f.text.substr(at, f.text.find('\n', at) - at));
-            std::vector<std::optional<BYTE>> frame;
-            // "**", two hex digits, or (in the protocol file) a letter or digit; "<" and ">" mark.
-            for (std::string token; line >> token;) {
-                if (token == "**") frame.emplace_back();
-                else if (token.size() == 1 && token != "<" && token != ">") frame.emplace_back(BYTE(token[0]));
-                else if (token.size() == 2) frame.emplace_back(BYTE(std::stoi(token, nullptr, 16)));
-            }
+        for (const auto& frame : ShownByteLines(f.text, f.label))
             if (frame.size() > 6) linkBytes.insert(linkBytes.end(), frame.begin() + 5, frame.end() - 1);
-        }
         // PGM 162's read answer: code, count, item, status 0, then the password.
         const std::vector<std::optional<BYTE>> answer = {0x24, 0x06, 0x06, 0x00, 0x00};
         const auto found = std::search(linkBytes.begin(), linkBytes.end(), answer.begin(), answer.end());

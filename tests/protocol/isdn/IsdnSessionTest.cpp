@@ -205,7 +205,7 @@ TEST_F(IsdnSessionTest, InDataModeBlocksGoOutFromTheSendRingAndComeInThroughTheR
     ASSERT_EQ(m_session->OpenIsdnSession("2001"), ISDN_OPEN_OK);
     struct Receiver : IIsdnBlockReceiver {
         explicit Receiver(CIsdnSession& session) : session(session) {}
-        void OnDataBlock(const BYTE* block, int length) override {
+        void OnDataBlock(const BYTE* block, int length, RecordedSpan) override {
             blocks.emplace_back(block, block + length);
             session.SignalEvent(ISDN_WAIT_DATA_MPB);
         }
@@ -246,7 +246,7 @@ TEST_F(IsdnSessionTest, OversizedAndForeignBlocksAreNotTaken) {
     ASSERT_TRUE(m_session->OpenProtocolFile());
     ASSERT_TRUE(m_session->OpenLogFile());
     struct Counter : IIsdnBlockReceiver {
-        void OnDataBlock(const BYTE*, int) override { ++passedOn; }
+        void OnDataBlock(const BYTE*, int, RecordedSpan) override { ++passedOn; }
         bool IsIncompleteMode() const override { return false; }
         void ResetReceive() override {}
         int passedOn = 0;
