@@ -466,6 +466,8 @@ void CRemoteCapiServer::OnDataB3Req(Connection& connection, WORD number, const s
         info = kIllegalController;
     else if (length < 22 || length + dataLength > body.size())
         info = kIllegalParameter;
+    else if (m_options.dataConfInfo)
+        info = m_options.dataConfInfo(std::vector<BYTE>(body.begin() + length, body.begin() + length + dataLength));
     SendMessage(connection.fd, MessageWriter(kDataB3, kConf, number, ncci).Word(handle).Word(info).Finish());
     if (info == 0 && call->peer)
         call->peer->OnBlock(*call->link, std::vector<BYTE>(body.begin() + length,

@@ -45,6 +45,9 @@ public:
         bool answerCalls = true;
         // Non-zero: registrations are refused with this Info.
         WORD registerInfo = 0;
+        // When set: the Info of the DATA_B3_CONF for each block the application sends on an
+        // active call. A non-zero Info refuses the block, which never reaches the call's peer.
+        std::function<WORD(const std::vector<BYTE>& block)> dataConfInfo;
     };
     using PeerFactory = std::function<std::unique_ptr<IBChannelPeer>(const RemoteCapiCall&)>;
 

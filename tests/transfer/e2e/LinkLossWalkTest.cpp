@@ -6,8 +6,9 @@
 // arrived before the line went over the serial line, the modem or the LAN succeeds (a
 // download's file then holds the whole database); every other run fails, leaves the
 // chosen download file as it was, never resets the system after the failed upload nor
-// flashes after the failed upgrade. No run leaves a thread, process or open device behind,
-// and the next transfer in the same program works.
+// flashes after the failed upgrade. An upload that succeeds without the service end that
+// asks for the reset after it says so. No run leaves a thread, process or open device
+// behind, and the next transfer in the same program works.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -28,6 +29,9 @@
 #include "capi/SimIsdnPeer.h"
 #include "common/app/TransferProfile.h"
 #include "common/files/DbFile.h"
+#include "common/session/MonitorDlg.h"
+#include "common/session/ProgressDlg.h"
+#include "common/session/SessionLog.h"
 #include "core/SimSystem.h"
 #include "core/Sync.h"
 #include "link/TapiBinding.h"
@@ -52,6 +56,7 @@ constexpr int kStart = 1012;
 constexpr const char* kPassword = "1234";
 constexpr const char* kMertokFailure = "Fail to up/download DB !\nSee Monitor dialog or trace file";
 constexpr const char* kMertokSuccess = "Success to up/download DB !";
+constexpr const char* kResetNotSent = "Reset request was not sent to VARO !!! Please reset VARO system manually.";
 constexpr const char* kPellanFailure = "Fail to upgrade MP S/W !\nSee Monitor dialog or trace file";
 constexpr const char* kCallLost = "ERROR : Connection setup was not successful !\n              Please try again in a few seconds";
 constexpr const char* kLostNegotiating =
@@ -330,6 +335,7 @@ protected:
         if (walk.link == Link::Modem) run.Expect(kModemDialog, [](DialogDriver& d) { d.Ok(); });
         run.Expect(kProgress, [this](DialogDriver& d) {
             m_startedMs = platform::GetClock().NowMs();
+            m_progress = static_cast<CProgressDlg*>(d.Dialog());
             d.Click(kStart);
         });
         if (succeeds && !mertok) run.Expect(kUpgradeWait, [](DialogDriver& d) { d.Ok(); });
@@ -401,6 +407,8 @@ protected:
     int m_uploads = 0;
     std::int64_t m_startedMs = 0;
     std::int64_t m_endedMs = 0;
+    // The progress step of the pass under way.
+    CProgressDlg* m_progress = nullptr;
     // What the run that cut nothing took and held.
     std::optional<std::int64_t> m_cleanMs;
     std::optional<Holdings> m_atRest;
@@ -481,7 +489,11 @@ void LinkLossWalk::RunCase(const CutCase& c, int index) {
     if (clean) {
         EXPECT_EQ(first, success) << "a transfer with nothing cut did not succeed";
     } else if (succeeds) {
-        EXPECT_EQ(first, success) << "a transfer whose data all arrived was not told a success";
+        // The upload's reset was to be asked for by the service end, which the lost line never carried.
+        const std::vector<CString> told = walk.job == Job::MertokUpload
+                                              ? std::vector<CString>{CString(kMertokSuccess) + "\n" + kResetNotSent}
+                                              : success;
+        EXPECT_EQ(first, told) << "a transfer whose data all arrived was not told a success as it happened";
         EXPECT_EQ(second, success) << "the next transfer did not succeed";
     } else {
         ASSERT_FALSE(first.empty()) << "the operator was not told";
@@ -545,5 +557,95 @@ std::vector<Walk> AllWalks() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, LinkLossWalk, ::testing::ValuesIn(AllWalks()), WalkName);
+
+// The trace file of a run, from the folder the tool was started in.
+CString TraceOf(const WizardRun& run) {
+    QDir dir(run.StartFolder());
+    const QStringList files = dir.entryList({"VIdErir_trace_*.txt"}, QDir::Files);
+    if (files.size() != 1) return CString();
+    QFile file(dir.filePath(files.front()));
+    if (!file.open(QIODevice::ReadOnly)) return CString();
+    return CString(QString::fromUtf8(file.readAll()));
+}
+
+// An upload with the reset after it ticked, over each link. When the service end that asks
+// for the reset goes out, the end box says the upload succeeded and no more. When it never
+// goes out, the upload still succeeds, and the box, the Monitor and the trace say that the
+// system was not asked to reset: the system drops the line as the data phase ends, or over
+// ISDN, where that ends the session with its disconnection, the controller refuses the
+// service end's block.
+class ResetAfterUpload : public LinkLossWalk {};
+
+TEST_P(ResetAfterUpload, AnUploadWhoseResetNeverWentOutSaysSoBesideItsSuccess) {
+    const bool isdn = GetParam().link == Link::Isdn;
+    // CAPI's "message not supported in current state".
+    constexpr WORD kRefusedBlock = 0x2001;
+    struct Row {
+        const char* name;
+        bool resetGoesOut;
+    };
+    for (const Row& row : {Row{"the service end goes out", true}, Row{"no service end goes out", false}}) {
+        SCOPED_TRACE(row.name);
+        Store().SetFaults({});
+        WizardRun run(Tool());
+        run.dialogs.SetHandler([](DialogDriver& d) { return d.TemplateId() == kZmodem; });
+        Bytes database;
+        const QString file = MakeDbFile(run, database);
+        SimTransferFaults faults;
+        CRemoteCapiServer::Options capi;
+        if (!row.resetGoesOut && isdn) {
+            capi.dataConfInfo = [](const std::vector<BYTE>& block) -> WORD {
+                const bool serviceEnd = block.size() >= 3 && block[0] == 0x02 && block[1] == 0xFF && block[2] == 0x10;
+                return serviceEnd ? kRefusedBlock : 0;
+            };
+        }
+        if (!row.resetGoesOut && !isdn) faults.dropAfterPhase = true;
+        Store().SetFaults(faults);
+        if (isdn) m_capi.SetOptions(capi);
+        const size_t endsBefore = Store().ServiceEnds().size();
+
+        // What the Monitor shows once it has shown the session's last line, while the end box is up.
+        CString monitorAtTheEnd;
+        run.boxes.SetAnswerer([&](const platform::MessageBoxRecord& box) {
+            if (box.text.Find(kMertokSuccess) != 0 || !m_progress) return IDOK;
+            CMonitorDlg& monitor = m_progress->Monitor();
+            const QString last = SessionLog().Slot(SessionLog().NewestIndex()).toQString().trimmed();
+            EXPECT_TRUE(PumpUntil([&] { return monitor.ShownText().toQString().trimmed().endsWith(last); }))
+                << "the Monitor never showed the last line: " << last.toStdString();
+            monitorAtTheEnd = monitor.ShownText();
+            return IDOK;
+        });
+        ExpectPass(run, file, true, [] { return false; });
+        EXPECT_EQ(run.Run(), 0);
+        if (isdn) m_capi.SetOptions({});
+
+        EXPECT_TRUE(SystemDatabase() == database) << "the system's database differs from the uploaded file";
+        const CString told = row.resetGoesOut ? CString(kMertokSuccess) : CString(kMertokSuccess) + "\n" + kResetNotSent;
+        const char* wrong = row.resetGoesOut ? "says the reset was not asked for, though it went out"
+                                             : "does not say the reset was never asked for";
+        EXPECT_EQ(run.BoxTexts(), std::vector<CString>{told}) << "the end box " << wrong;
+        EXPECT_EQ(monitorAtTheEnd.Find(kResetNotSent) != -1, !row.resetGoesOut)
+            << "the Monitor " << wrong << ":\n" << monitorAtTheEnd.c_str();
+        const CString trace = TraceOf(run);
+        EXPECT_EQ(trace.Find(CString("]") + kResetNotSent + "\n") != -1, !row.resetGoesOut)
+            << "the trace " << wrong << ":\n" << trace.c_str();
+
+        // What the system got: the reset it was asked for, or none at all.
+        EXPECT_TRUE(PumpUntil([&] { return LinkAtRest(); }, 10000)) << "the line was left up";
+        if (row.resetGoesOut) {
+            ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() > endsBefore; }, 5000))
+                << "the service end never reached the system";
+            EXPECT_EQ(Store().ServiceEnds().back().resetFlag, 1) << "the upload did not ask for the reset";
+        } else {
+            const std::vector<SimTransferStore::ServiceEnd> ends = Store().ServiceEnds();
+            EXPECT_EQ(ends.size(), endsBefore) << "a service end reached the system";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ResetAfterUpload,
+                         ::testing::Values(Walk{Job::MertokUpload, Link::Serial}, Walk{Job::MertokUpload, Link::Modem},
+                                           Walk{Job::MertokUpload, Link::Lan}, Walk{Job::MertokUpload, Link::Isdn}),
+                         WalkName);
 
 }  // namespace

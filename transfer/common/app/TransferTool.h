@@ -60,6 +60,9 @@ struct TransferTool {
     // The progress step.
     const char* quitWarningText = "";   // first line of the quit warning
     const char* successText = nullptr;  // end box after a sent transfer; null: showSuccess
+    // Mertok: said after the success of an upload that was to reset the system when no
+    // service end asking for the reset went out; null where a tool asks for none.
+    const char* resetNotSentText = nullptr;
     void (*showSuccess)(CWnd* parent) = nullptr;
     const char* failureText = "";
     // The total bytes the progress step shows when it opens; false leaves the session

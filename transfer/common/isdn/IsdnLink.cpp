@@ -263,7 +263,10 @@ void CIsdnLink::StoreRingRecord() {
 
 void CIsdnLink::OnListenConf() { SetFlag(IsdnEvent::ListenConf); }
 
-void CIsdnLink::OnDataB3Conf(WORD, WORD) { SetFlag(IsdnEvent::CapiConf); }
+void CIsdnLink::OnDataB3Conf(WORD, WORD info) {
+    m_lastDataConfInfo = info;
+    SetFlag(IsdnEvent::CapiConf);
+}
 
 void CIsdnLink::OnConnectionUp() { SetFlag(IsdnEvent::ConnectionUp); }
 

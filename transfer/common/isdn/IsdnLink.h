@@ -84,6 +84,9 @@ public:
     int IsdnWaitReply(int state);
 
     bool Flag(IsdnEvent event) const { return m_flags[std::size_t(event)] != 0; }
+    // Whether the controller took the block of the last DATA_B3_CONF onto the line (Info
+    // below 0x100); the CAPI confirmation flag is set either way.
+    bool LastBlockTaken() const { return m_lastDataConfInfo < 0x100; }
     void ClearFlag(IsdnEvent event) { m_flags[std::size_t(event)] = 0; }
     // The text of the last VERSION_INF, always terminated.
     const char* VersionText() const { return m_versionText.data(); }
@@ -129,6 +132,7 @@ private:
     ControlFrame::ToolBlockExpectation m_expected;
     int m_connectionIndex = 0;
     std::array<int, kIsdnEvents> m_flags{};
+    WORD m_lastDataConfInfo = 0;
     // The states whose flags SendFrame cleared; their wait keeps what came meanwhile.
     std::vector<int> m_armed;
     std::vector<BYTE> m_lastFrame;

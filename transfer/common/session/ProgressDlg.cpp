@@ -138,6 +138,8 @@ void CProgressDlg::Start() {
 
     TransferRunning = 1;
     EndAlreadyReported = 0;
+    ResetRequestSent = 0;
+    m_resetChosen = tool.resetNotSentText && settings.direction == 0 && settings.resetAfterUpload == 1;
     if (!m_session) m_session = std::make_unique<CSessionThread>();
     if (!m_session->Start(tool, settings, GetSafeHwnd())) {
         TransferRunning = 0;
@@ -162,7 +164,14 @@ LRESULT CProgressDlg::OnSessionDone() {
 
     const TransferTool& tool = Tool();
     if (DataSentFlag == 1) {
-        if (tool.successText) MessageBox(this, tool.successText, nullptr, MB_OK);
+        // The upload is in the system either way; a reset that was chosen but never asked for
+        // is the operator's to make, and is told where every end is told.
+        CString text = tool.successText;
+        if (m_resetChosen && ResetRequestSent == 0) {
+            LogStatus(tool.resetNotSentText);
+            text += CString("\n") + tool.resetNotSentText;
+        }
+        if (tool.successText) MessageBox(this, text, nullptr, MB_OK);
         else if (tool.showSuccess) tool.showSuccess(this);
     } else if (EndAlreadyReported.exchange(0) == 0) {
         MessageBox(this, tool.failureText, nullptr, MB_OK);

@@ -42,4 +42,6 @@ private:
     std::unique_ptr<CTransferModem> m_modem;
     std::unique_ptr<CSessionThread> m_session;
     int m_connectionType = 0;
+    // The running transfer is an upload whose reset the operator chose.
+    bool m_resetChosen = false;
 };

@@ -6,6 +6,7 @@ std::atomic<int> SessionResult{-1};
 std::atomic<int> UserAbortRequested{0};
 std::atomic<int> TransferRunning{0};
 std::atomic<int> DataSentFlag{0};
+std::atomic<int> ResetRequestSent{0};
 std::atomic<int> EndAlreadyReported{0};
 std::atomic<int> DataPhaseFlag{0};
 std::atomic<int> ModemLineUp{0};

@@ -15,6 +15,9 @@ extern std::atomic<int> UserAbortRequested;
 extern std::atomic<int> TransferRunning;
 // 1 when the last data phase succeeded.
 extern std::atomic<int> DataSentFlag;
+// Mertok: 1 once this transfer's SERVICE_END_INF asking the system to reset itself has
+// gone out on the line; set by the session that wrote it, nowhere else.
+extern std::atomic<int> ResetRequestSent;
 // 1 when the session's own box has told the operator why it ended (an image that is no
 // image): the end box, which would only say that it failed, is left out.
 extern std::atomic<int> EndAlreadyReported;

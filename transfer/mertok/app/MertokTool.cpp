@@ -57,6 +57,7 @@ const TransferTool& MertokTool() {
         .linkExplanations = {},
         .quitWarningText = "Database up/download is still in progress...",
         .successText = "Success to up/download DB !",
+        .resetNotSentText = "Reset request was not sent to VARO !!! Please reset VARO system manually.",
         .showSuccess = nullptr,
         .failureText = "Fail to up/download DB !\nSee Monitor dialog or trace file",
         .initialTotalBytes = &FirstBlockSize,

@@ -300,6 +300,8 @@ int CIsdnDbSession::ServiceEnd() {
                                 {nullptr, ISDN_RESULT_OK},
                                 {nullptr, ISDN_RESULT_OK}};
     if (const int r = RunExchange(ControlFrame::BuildServiceEndInf(m_link.Service(), reset), exchange)) return r;
+    // A frame the controller refused never reached the system, whatever it asked for.
+    if (reset == 1 && m_link.LastBlockTaken()) ResetRequestSent = 1;
     // The whole range is in and the session has ended well: only now does the file take the
     // operator's name. A line lost before this is a failed session, and the file stays as it was.
     if (Download() && !m_rangeFlags.SaveDownload()) {

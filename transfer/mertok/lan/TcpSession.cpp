@@ -130,7 +130,9 @@ int CTcpDbSession::DataNotSent(int next) {
 int CTcpDbSession::EndService() {
     const BYTE reset =
         !Download() && m_context.Settings().resetAfterUpload == 1 ? BYTE(DataSentFlag.load()) : 0;
-    SendTcpFrame(m_thread.get(), ControlFrame::BuildServiceEndInf(m_service, reset));
+    // The service end has no answer: the reset was asked for once its frame has gone out.
+    if (SendTcpFrame(m_thread.get(), ControlFrame::BuildServiceEndInf(m_service, reset)) && reset == 1)
+        ResetRequestSent = 1;
     return 1;
 }
 

@@ -149,9 +149,10 @@ int CSerialDbSession::EndService() {
     const BYTE reset =
         m_direction == 0 && m_context.Settings().resetAfterUpload == 1 && DataSentFlag == 1 ? 1 : 0;
     // Closing the port drops what the far end has not taken yet: the service end, and
-    // with it the reset after an upload, is given time to get there first.
+    // with it the reset after an upload, is given time to get there first. A frame still
+    // in the port when that time is up is dropped with it, and has asked for nothing.
     if (SendSerialFrame(m_port, ControlFrame::BuildServiceEndInf(m_service, reset))) {
-        m_port.Port().WaitUntilSent(SEND_DRAIN_MS);
+        if (m_port.Port().WaitUntilSent(SEND_DRAIN_MS) && reset == 1) ResetRequestSent = 1;
         ::Sleep(SERVICE_END_PAUSE_MS);
     }
     return 1;
