@@ -12,17 +12,36 @@
 
 namespace platform {
 
+namespace {
+std::function<void(const CString&)>& FailureReporter() {
+    static std::function<void(const CString&)> report;
+    return report;
+}
+}  // namespace
+
 struct ScriptedDialogs::State : detail::ModalObserver {
     std::deque<std::pair<UINT, Filler>> expected;
     std::function<bool(DialogDriver&)> handler;
     std::vector<Record> records;
     std::vector<HWND> unexpected;
+    // Dialogs handed over and still open, in the order they opened.
+    std::vector<HWND> open;
     detail::ModalObserver* previous = nullptr;
     bool beforeTheLoop = false;
+    int stuckMs = kStuckMs;
+    // Set once the guard ended a dialog: the run is over.
+    bool givenUp = false;
 
-    bool AnswersBeforeTheLoop() const override { return beforeTheLoop; }
+    // A dialog refused after the run was given up ends inside its loop, where -1 ends it.
+    bool AnswersBeforeTheLoop() const override { return beforeTheLoop && !givenUp; }
 
     void OnModalStarted(CUiWnd& wnd, UINT id) override {
+        if (givenUp) {
+            // Not shown: the program takes it as a dialog it cannot show and ends.
+            if (auto* dlg = dynamic_cast<CDialog*>(&wnd)) dlg->EndDialog(-1);
+            if (auto* sheet = dynamic_cast<CPropertySheet*>(&wnd)) sheet->EndDialog(-1);
+            return;
+        }
         DialogDriver driver(wnd);
         HWND h = wnd.GetSafeHwnd();
         for (auto it = expected.begin(); it != expected.end(); ++it) {
@@ -57,25 +76,40 @@ struct ScriptedDialogs::State : detail::ModalObserver {
             sheet->EndDialog(IDCANCEL);
     }
 
-    // A filled dialog still open after a generous while is a test that waits for
-    // something that never comes: end it, count it and say so, rather than hang. A
-    // dialog that watches a long transfer on a busy machine stays open for minutes.
     void WatchStuck(HWND h) {
         auto* wnd = CWnd::FromHandle(h);
         if (!wnd || !wnd->GetWidget() || Ended(h)) return;
+        open.push_back(h);
         std::weak_ptr<int> alive = token;
-        QTimer::singleShot(kStuckMs, wnd->GetWidget(), [this, h, alive] {
-            if (alive.expired() || !IsWindow(h)) return;
-            const QWidget* widget = CWnd::FromHandle(h)->GetWidget();
-            std::fprintf(stderr, "ScriptedDialogs: the dialog \"%s\" was still open after %d s and was ended\n",
-                         widget ? widget->windowTitle().toLocal8Bit().constData() : "", kStuckMs / 1000);
-            unexpected.push_back(h);
-            ForceEnd(h);
+        QTimer::singleShot(stuckMs, wnd->GetWidget(), [this, h, alive] {
+            if (alive.expired() || !IsWindow(h) || Ended(h)) return;
+            GiveUp(h);
         });
     }
 
-    // Half the time-out CTest gives a group, so that a stuck test is still named.
-    static constexpr int kStuckMs = 300000;
+    // A filled dialog still open after the guard's while is a test that waits for
+    // something that never comes: the test fails naming it, and the run ends rather than
+    // hang. Ending only this dialog would leave its program's step where it was, and the
+    // program would show it again until CTest's time-out.
+    void GiveUp(HWND h) {
+        const QWidget* widget = CWnd::FromHandle(h)->GetWidget();
+        const CString text = CString::Formatted(
+            "the dialog \"%s\" was still open after %g s and was ended, and the run with it",
+            widget ? widget->windowTitle().toLocal8Bit().constData() : "", stuckMs / 1000.0);
+        givenUp = true;
+        if (const auto& report = FailureReporter())
+            report(text);
+        else
+            std::fprintf(stderr, "ScriptedDialogs: %s\n", text.c_str());
+        // The innermost first: an outer loop returns only after the ones above it.
+        const std::vector<HWND> ending(open.rbegin(), open.rend());
+        for (HWND w : ending) {
+            if (!IsWindow(w) || Ended(w)) continue;
+            unexpected.push_back(w);
+            ForceEnd(w);
+        }
+    }
+
     std::shared_ptr<int> token = std::make_shared<int>(0);
 
     void OnModalEnded(CUiWnd& wnd, UINT id, int result) override {
@@ -85,6 +119,7 @@ struct ScriptedDialogs::State : detail::ModalObserver {
         r.result = result;
         r.expected = std::find(unexpected.begin(), unexpected.end(), wnd.GetSafeHwnd()) == unexpected.end();
         std::erase(unexpected, wnd.GetSafeHwnd());
+        std::erase(open, wnd.GetSafeHwnd());
         records.push_back(r);
     }
 };
@@ -103,6 +138,12 @@ void ScriptedDialogs::SetHandler(std::function<bool(DialogDriver&)> handler) { m
 void ScriptedDialogs::AnswerBeforeTheLoop() { m_state->beforeTheLoop = true; }
 
 void ScriptedDialogs::ClearRecords() { m_state->records.clear(); }
+
+void ScriptedDialogs::SetStuckAfter(int ms) { m_state->stuckMs = ms; }
+
+void ScriptedDialogs::SetFailureReporter(std::function<void(const CString&)> report) {
+    FailureReporter() = std::move(report);
+}
 
 std::vector<ScriptedDialogs::Record> ScriptedDialogs::Records() const { return m_state->records; }
 

@@ -3,7 +3,10 @@
 // handed to the test, from inside its own loop, to be filled and confirmed as a person
 // would. Dialogs are matched to expectations by template id, in the order they open.
 // A dialog nothing expects is cancelled at once and recorded; a dialog a filler leaves
-// open (one that closes itself when an answer arrives) keeps running.
+// open (one that closes itself when an answer arrives) keeps running, up to a guard's
+// generous while: then the test fails, naming it, and the run ends (that dialog and every
+// other still open are ended, and any dialog that opens after them cannot be shown, so
+// that a program's loop of steps ends instead of showing a step again and again).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +41,11 @@ public:
     void AnswerBeforeTheLoop();
     // Forgets the records of the dialogs that ended.
     void ClearRecords();
+    // The guard's while, for a test of the guard itself; every other test keeps kStuckMs.
+    void SetStuckAfter(int ms);
+    // Where a dialog ended by the guard is told, process-wide: the test programs make it a
+    // failure of the running test. Without one it goes to stderr.
+    static void SetFailureReporter(std::function<void(const CString&)> report);
 
     // Every modal window that ended, in the order they ended.
     std::vector<Record> Records() const;
@@ -46,6 +54,9 @@ public:
     std::vector<UINT> Pending() const;
     // The file dialogs' template id in records and expectations.
     static constexpr UINT kFileDialog = 0xF11E;
+    // Half the time-out CTest gives a group, so that a stuck test is still named: a dialog
+    // that watches a long transfer on a busy machine stays open for minutes.
+    static constexpr int kStuckMs = 300000;
 
 private:
     struct State;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ui/ScriptedDialogs.h"
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Qt's temporary folder is empty when TMPDIR names no folder, and a QTemporaryDir
@@ -35,5 +37,7 @@ int main(int argc, char** argv) {
     setenv("TMPDIR", (home->path() + "/tmp").toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A dialog the guard had to end fails the test that was waiting on it, by its name.
+    platform::ScriptedDialogs::SetFailureReporter([](const CString& text) { ADD_FAILURE() << text.c_str(); });
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 // Dialogs from templates, driven as a person would, including modal dialogs that the
 // code under test opens itself.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QScreen>
 #include <type_traits>
@@ -212,6 +214,41 @@ public:
         if ((nID & 0xFFF0) != SC_CLOSE) CDialog::OnSysCommand(nID, lParam);
     }
 };
+
+// A dialog left open that nothing ever closes (a window waiting for a transfer that
+// never ends): the guard fails the test by the dialog's name and ends the run with it.
+// The dialog opened above it ends too, and a program's loop that shows the step again
+// finds the next dialog cannot be shown, so that the loop ends instead of going round.
+TEST_F(DialogTest, TheGuardEndsAStuckRunAndFailsTheTestByTheDialogsName) {
+    ScriptedDialogs dialogs;
+    dialogs.SetStuckAfter(50);
+    bool innerOpened = false;
+    int innerResult = 0;
+    // Every dialog is taken and left open; the first opens another above it, as a progress
+    // window opens its transfer window.
+    dialogs.SetHandler([&](DialogDriver& d) {
+        if (!innerOpened && d.Caption() == "Communicating with VARO System...") {
+            innerOpened = true;
+            QTimer::singleShot(0, [&] {
+                CDialog inner(kChoiceDlg);
+                innerResult = inner.DoModal();
+            });
+        }
+        return true;
+    });
+    std::vector<int> results;
+    EXPECT_NONFATAL_FAILURE(
+        {
+            for (int shown = 0; shown < 4 && (results.empty() || results.back() != -1); ++shown) {
+                CBusyDlg stuck;
+                results.push_back(stuck.DoModal());
+            }
+        },
+        "the dialog \"Communicating with VARO System...\" was still open after 0.05 s and was ended");
+    EXPECT_EQ(results, (std::vector<int>{IDCANCEL, -1})) << "shown again, the step could not be shown";
+    EXPECT_TRUE(innerOpened);
+    EXPECT_EQ(innerResult, IDCANCEL) << "the dialog above it ended with it";
+}
 
 // Whatever place or size a program asks for, a window lies wholly on the screen's free
 // area; where it fits, it keeps its size.

@@ -62,6 +62,10 @@ struct SimTransferFaults {
     // "OO" or the tool's ZFIN, came; ISDN: an upload once the last packet's DATA_ACK has
     // gone out, a download as dropAtClose). The system holds an upload's data by then.
     bool dropAfterPhase = false;
+    // The data phase, receiving: the ZACK of the first ZCRCQ comes after the tool's wait
+    // for it. The system keeps it back until the tool, its wait over, sends again (that
+    // sub-packet under ZDATA(p - L)) and sends it in one write with its answer to that.
+    bool lateZack = false;
     // The data phase: every N-th data byte moved arrives altered (0: none). With N above
     // the sub-packet length every repeat gets through.
     int corruptEvery = 0;

@@ -326,6 +326,13 @@ int SimZmodemDataPhase::Receive(SimSession& session, const BYTE* bytes, int coun
         }
         const Token token = m_reader.Next();
         if (token.kind == Token::None) break;
+        // A ZACK kept back goes out with the answer to what the tool sent after its wait.
+        const bool lateZackDue = !m_lateZack.empty();
+        if (lateZackDue) {
+            session.BeginJoinedWrite();
+            Write(session, m_lateZack);
+            m_lateZack.clear();
+        }
         if (token.kind == Token::Cancelled) {
             m_state = State::Done;
         } else if (token.kind == Token::HeaderToken) {
@@ -336,6 +343,7 @@ int SimZmodemDataPhase::Receive(SimSession& session, const BYTE* bytes, int coun
         } else if (!Sends()) {
             OnSubPacket(session, token);
         }
+        if (lateZackDue) session.EndJoinedWrite();
     }
     if (m_state != State::Done) return count;
     if (m_succeeded && m_faults.dropAfterPhase) {
@@ -375,8 +383,7 @@ void SimZmodemDataPhase::OnHeader(SimSession& session, const Header& header) {
                 m_state = State::InData;
             } else {
                 // The sender may have lost the last ZRPOS (a receiver's purge takes it): ask again.
-                Write(session, HexHeader(Header::At(ZRPOS, m_position)));
-                m_state = State::WaitData;
+                AskAgain(session);
             }
             break;
         case ZEOF:
@@ -384,8 +391,7 @@ void SimZmodemDataPhase::OnHeader(SimSession& session, const Header& header) {
                 Write(session, HexHeader({ZRINIT, {0, 0, 0, 0x23}}));
             } else if (m_state == State::WaitEof || m_state == State::WaitData || m_state == State::InData) {
                 if (header.Position() != m_position) {
-                    Write(session, HexHeader(Header::At(ZRPOS, m_position)));
-                    m_state = State::WaitData;
+                    AskAgain(session);
                 } else if (m_block.service != 0x11 && m_position != m_block.size) {
                     Abort(session);  // a block of another size is not the database
                 } else {
@@ -410,22 +416,26 @@ void SimZmodemDataPhase::OnHeader(SimSession& session, const Header& header) {
         default:
             break;
     }
+    // A frame not taken carries nothing for us: the next header is never read as its sub-packet.
+    if (!m_accepting) m_reader.SeekHeader();
 }
 
 void SimZmodemDataPhase::OnSubPacket(SimSession& session, const Token& token) {
-    if (!m_accepting) return;
-    if (m_lastHeader == ZFILE) {
-        if (token.kind != Token::SubPacketToken) return;
-        Write(session, HexHeader(Header::At(ZRPOS, m_position)));
-        m_state = State::WaitData;
+    const bool whole = token.kind == Token::SubPacketToken;
+    // While data is awaited a broken sub-packet is asked for again, never passed over in
+    // silence: its sender would wait for an answer that never comes.
+    const bool dataAwaited = m_state == State::WaitData || m_state == State::InData;
+    if (m_accepting && m_lastHeader == ZFILE) {
+        if (whole || dataAwaited) AskAgain(session);  // the file taken: its data from where we stand
         return;
     }
-    if (m_state != State::InData) return;
+    if (!m_accepting || m_state != State::InData) {
+        if (!whole && dataAwaited) AskAgain(session);
+        return;
+    }
     if (!CountData(session, token.data.size())) return;
-    if (token.kind != Token::SubPacketToken) {
-        Write(session, HexHeader(Header::At(ZRPOS, m_position)));
-        m_state = State::WaitData;
-        m_accepting = false;
+    if (!whole) {
+        AskAgain(session);
         return;
     }
     const size_t limit = m_block.service == 0x11 ? kImageLimit : m_block.size;
@@ -438,7 +448,12 @@ void SimZmodemDataPhase::OnSubPacket(SimSession& session, const Token& token) {
     else
         m_data.insert(m_data.end(), token.data.begin(), token.data.end());
     m_position += DWORD(token.data.size());
-    if (token.frameEnd == ZCRCQ || token.frameEnd == ZCRCW) Write(session, HexHeader(Header::At(ZACK, m_position)));
+    if (token.frameEnd == ZCRCQ && m_faults.lateZack && !m_zackWasLate) {
+        m_zackWasLate = true;
+        m_lateZack = HexHeader(Header::At(ZACK, m_position));
+    } else if (token.frameEnd == ZCRCQ || token.frameEnd == ZCRCW) {
+        Write(session, HexHeader(Header::At(ZACK, m_position)));
+    }
     if (token.frameEnd == ZCRCE || token.frameEnd == ZCRCW) m_state = State::WaitEof;
 }
 
@@ -535,6 +550,15 @@ void SimZmodemDataPhase::SendWindow(SimSession& session, bool withHeader) {
     }
     m_windowEnd = DWORD(at);
     if (!out.empty()) Write(session, out);
+}
+
+void SimZmodemDataPhase::AskAgain(SimSession& session) {
+    Write(session, HexHeader(Header::At(ZRPOS, m_position)));
+    m_state = State::WaitData;
+    m_accepting = false;
+    // What still comes of the frame asked again is not data: the sender answers ZRPOS
+    // with a new ZDATA header.
+    m_reader.SeekHeader();
 }
 
 void SimZmodemDataPhase::Write(SimSession& session, const std::vector<BYTE>& bytes) {

@@ -78,6 +78,9 @@ public:
     // carries data (ZSINIT, ZFILE, ZDATA) and after a ZCRCG or ZCRCQ sub-packet, a
     // sub-packet is read next.
     Token Next();
+    // The receiver did not take the frame just read: its sub-packets, if any come, are
+    // skipped by the search for the next header instead of being read as sub-packets.
+    void SeekHeader() { m_subPacketNext = false; }
     // alter: a data byte's value as it is taken (the fault that corrupts the line).
     void SetAlter(std::function<BYTE(BYTE)> alter) { m_alter = std::move(alter); }
     // Bytes not yet taken, removed from the reader.
@@ -131,6 +134,8 @@ private:
     void OnSubPacket(SimSession& session, const SimZmodem::Token& token);
     void OnSendHeader(SimSession& session, const SimZmodem::Header& header);
     void SendWindow(SimSession& session, bool withHeader);
+    // Receiving: ZRPOS at the position held; what follows is searched for a header.
+    void AskAgain(SimSession& session);
     void Write(SimSession& session, const std::vector<BYTE>& bytes);
     // Counts data bytes moved; drops the line when the fault says so.
     bool CountData(SimSession& session, size_t count);
@@ -153,4 +158,6 @@ private:
     int m_window = kWindow;
     BYTE m_lastHeader = 0xFF;  // receiving: the header the next sub-packets belong to
     bool m_accepting = false;  // receiving: that header was taken, so are its sub-packets
+    std::vector<BYTE> m_lateZack;  // receiving: the ZACK kept back (SimTransferFaults::lateZack)
+    bool m_zackWasLate = false;
 };

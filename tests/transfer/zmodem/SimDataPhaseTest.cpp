@@ -11,9 +11,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "transfer/LinkPair.h"
@@ -128,8 +131,10 @@ protected:
     Block MidBlock(DWORD size = 5 * 1024 + 77) { return {Store().DbBase() + 0x300, size}; }
 
     // The tools' transfer object on the connection; `during` looks at it while it runs.
+    // `before` sets it up before it starts.
     int RunOurs(bool sending, const fs::path& path, std::int32_t size,
-                const std::function<void(CZmodemTransfer&)>& during = {}) {
+                const std::function<void(CZmodemTransfer&)>& during = {},
+                const std::function<void(CZmodemTransfer&)>& before = {}) {
         CFdTransport link(m_fd);
         CZmodemTransfer transfer;
         ZmodemTuning tuning;
@@ -137,6 +142,7 @@ protected:
         tuning.subPacketLength = 1024;
         transfer.SetTuning(tuning);
         transfer.SetBlock(0, size);
+        if (before) before(transfer);
         if (sending)
             transfer.StartSend(&link, path.c_str(), TRANSPORT_LAN);
         else
@@ -301,6 +307,171 @@ TEST_F(SimDataPhaseTest, AHoldStallsTheLineOnceItsDataHavePassed) {
         ::close(m_fd);
         m_fd = -1;
         m_server.reset();
+    }
+}
+
+// The system's ZACK of a ZCRCQ comes after the tool's wait for it. The tool sends that
+// sub-packet again under ZDATA(p - L); the system, at p already, asks for p with ZRPOS,
+// which the tool's purge after the late ZACK takes. The tool's next resend is refused the
+// same way, and the system must then read the ZDATA(p) that answers its ZRPOS as a
+// header, or the two wait on each other for ever while the tool's retries start again
+// with every sub-packet.
+TEST_F(SimDataPhaseTest, AnUploadWhoseZackComesAfterTheToolsWaitEndsWhole) {
+    Start("VARO-M");
+    SimTransferFaults faults;
+    faults.lateZack = true;
+    Store().SetFaults(faults);
+    const Block block = MidBlock(8 * 25 * 1024 + 5);  // windows enough for the resends to go round
+    const Bytes data = RandomBytes(block.size, 13);
+    const fs::path file = m_scratch.Path() / "data.bin";
+    ASSERT_TRUE(WriteFile(file, data));
+    ASSERT_NO_FATAL_FAILURE(StartService(kUpload, block));
+    std::atomic<int> resends{0};
+    const auto before = [&](CZmodemTransfer& transfer) {
+        // Waits long enough for the system to answer each resend within one of them.
+        transfer.SetReadTries(100);
+        transfer.SetTraceSink([&](const CString& line) {
+            if (line.Find("Timeout Retry at") >= 0) ++resends;
+        });
+    };
+    // With each resend answered the tool sends again twice (after its wait for the late
+    // ZACK, and after the purge that took the ZRPOS); a few more are a slow machine's,
+    // while two waiting on each other go on for ever.
+    constexpr int kMostResends = 10;
+    const auto during = [&](CZmodemTransfer& transfer) {
+        while (transfer.IsRunning() && resends <= kMostResends)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!transfer.IsRunning()) return;
+        ADD_FAILURE() << "the tool sent the data again " << resends.load()
+                      << " times after its wait: the system never took it up again";
+        transfer.Cancel();
+    };
+    EXPECT_EQ(RunOurs(true, file, std::int32_t(block.size), during, before), ZMODEM_SUCCESS);
+    EXPECT_GE(resends.load(), 1) << "the tool never sent the ZCRCQ sub-packet again";
+    EXPECT_TRUE(Store().ReadDatabase(block.address, block.size) == data) << "the system holds the upload";
+    ExpectServiceEndTaken(kUpload);
+}
+
+// varo-sim's receiver on its own, fed frames as a sender writes them and read by its answers.
+class ReceiverBench {
+public:
+    struct Wire : SimTransport {
+        Bytes written;
+        void Write(const BYTE* bytes, int count) override { written.insert(written.end(), bytes, bytes + count); }
+        void Drop() override {}
+    };
+
+    SimTransferStore& Store() { return m_system.GroupStore<SimTransferStore>(); }
+
+    // The frames go in; the headers the receiver answered come out, as "ZRPOS(0x200)".
+    std::string Feed(const std::vector<Bytes>& frames) {
+        for (const Bytes& frame : frames) m_phase.Receive(m_session, frame.data(), int(frame.size()));
+        SimZmodem::Reader reader;
+        reader.Add(m_wire.written.data(), int(m_wire.written.size()));
+        m_wire.written.clear();
+        std::string answers;
+        for (SimZmodem::Token t = reader.Next(); t.kind != SimZmodem::Token::None; t = reader.Next()) {
+            static const std::map<BYTE, const char*> names = {
+                {SimZmodem::ZRINIT, "ZRINIT"}, {SimZmodem::ZACK, "ZACK"}, {SimZmodem::ZRPOS, "ZRPOS"},
+                {SimZmodem::ZABORT, "ZABORT"}, {SimZmodem::ZFIN, "ZFIN"}};
+            const auto name = names.find(t.header.type);
+            answers += answers.empty() ? "" : " ";
+            answers += name == names.end() ? "?" : name->second;
+            if (t.header.type == SimZmodem::ZRINIT) continue;
+            char position[16];
+            std::snprintf(position, sizeof position, "(0x%X)", unsigned(t.header.Position()));
+            answers += position;
+        }
+        return answers;
+    }
+    static Bytes ZdataAt(DWORD position) {
+        return SimZmodem::BinaryHeader(SimZmodem::Header::At(SimZmodem::ZDATA, position));
+    }
+    // The block's bytes from..to as a sub-packet; broken: changed on the line.
+    Bytes Data(DWORD from, DWORD to, BYTE frameEnd, bool broken = false) const {
+        const auto change = [](BYTE b) { return BYTE(b ^ 0x5A); };
+        return SimZmodem::SubPacket(m_data.data() + from, to - from, frameEnd,
+                                    broken ? std::function<BYTE(BYTE)>(change) : std::function<BYTE(BYTE)>());
+    }
+    static Bytes FileInfo(bool broken = false) {
+        Bytes frame = SimZmodem::BinaryHeader({SimZmodem::ZFILE});
+        const Bytes info = {'s', 'i', 't', 'e', '.', 'u', 's', 'r', 0, '1', '0', '2', '4', 0};
+        Bytes sub = SimZmodem::SubPacket(info.data(), info.size(), SimZmodem::ZCRCW);
+        if (broken) sub[2] ^= 0x01;
+        frame.insert(frame.end(), sub.begin(), sub.end());
+        return frame;
+    }
+    // Up to the first ZRPOS, as every upload begins.
+    void Open() {
+        const BYTE attention = 0;
+        ASSERT_EQ(Feed({SimZmodem::HexHeader({SimZmodem::ZRQINIT})}), "ZRINIT");
+        ASSERT_EQ(Feed({SimZmodem::BinaryHeader({SimZmodem::ZSINIT}),
+                        SimZmodem::SubPacket(&attention, 1, SimZmodem::ZCRCW)}),
+                  "ZACK(0x0)");
+        ASSERT_EQ(Feed({FileInfo()}), "ZRPOS(0x0)");
+    }
+    // The rest of the block from a position, and its end: the block is stored whole.
+    void ExpectTheRestTakenFrom(DWORD position) {
+        EXPECT_EQ(Feed({ZdataAt(position), Data(position, kSize, SimZmodem::ZCRCE),
+                        SimZmodem::BinaryHeader(SimZmodem::Header::At(SimZmodem::ZEOF, kSize))}),
+                  "ZRINIT");
+        EXPECT_TRUE(Stored() == m_data) << "the system holds the upload";
+    }
+    Bytes Stored() { return Store().ReadDatabase(m_block.address, kSize); }
+
+    static constexpr DWORD kSize = 0x400;
+    SimSystem m_system{*FindSimModel("VARO-S")};
+    Wire m_wire;
+    SimSession m_session{m_system, m_wire};
+    const Bytes m_data = RandomBytes(kSize, 21);
+    const SimTransferBlock m_block{kUpload, Store().DbBase() + 0x300, kSize};
+    SimZmodemDataPhase m_phase{m_block, Store()};
+};
+
+// The sender's ZACK came late, so it sent ZDATA(0x100) and the ZCRCQ sub-packet again;
+// at 0x200 already, the receiver asks for 0x200, and the sender's ZDATA(0x200) that
+// follows is a header, not a sub-packet of the frame it refused (read as one, it was a
+// broken sub-packet of 267 bytes, passed over in silence).
+TEST(SimZmodemReceiver, AFrameRefusedForItsPositionLeavesTheNextHeaderAHeader) {
+    using namespace SimZmodem;
+    ReceiverBench r;
+    ASSERT_NO_FATAL_FAILURE(r.Open());
+    // Waiting for data at 0x200, reading headers, after asking for it once already.
+    EXPECT_EQ(r.Feed({r.ZdataAt(0), r.Data(0, 0x100, ZCRCG), r.Data(0x100, 0x200, ZCRCG),
+                      r.Data(0x200, 0x300, ZCRCG, true)}),
+              "ZRPOS(0x200)");
+    EXPECT_EQ(r.Feed({r.ZdataAt(0x100), r.Data(0x100, 0x200, ZCRCQ), r.ZdataAt(0x200), r.Data(0x200, 0x300, ZCRCG)}),
+              "ZRPOS(0x200)");
+    EXPECT_EQ(r.Feed({r.Data(0x300, r.kSize, ZCRCW)}), "ZACK(0x400)") << "the data after ZDATA(0x200) was taken";
+    EXPECT_EQ(r.Feed({BinaryHeader(Header::At(ZEOF, r.kSize))}), "ZRINIT");
+    EXPECT_TRUE(r.Stored() == r.m_data) << "the system holds the upload";
+}
+
+// A broken sub-packet while the receiver waits for data is answered with ZRPOS at once:
+// silence would leave the sender waiting.
+TEST(SimZmodemReceiver, ABrokenSubPacketWhileDataIsAwaitedIsAskedAgain) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<Bytes>(const ReceiverBench&)> frames;
+        const char* answer;
+        DWORD position;
+    };
+    const Case cases[] = {
+        {"in the data of a frame taken",
+         [](const ReceiverBench& r) {
+             return std::vector<Bytes>{r.ZdataAt(0), r.Data(0, 0x100, SimZmodem::ZCRCG),
+                                       r.Data(0x100, 0x200, SimZmodem::ZCRCG, true)};
+         },
+         "ZRPOS(0x100)", 0x100},
+        {"in the file information sent again",
+         [](const ReceiverBench& r) { return std::vector<Bytes>{r.FileInfo(true)}; }, "ZRPOS(0x0)", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReceiverBench r;
+        ASSERT_NO_FATAL_FAILURE(r.Open());
+        EXPECT_EQ(r.Feed(c.frames(r)), c.answer);
+        r.ExpectTheRestTakenFrom(c.position);
     }
 }
 

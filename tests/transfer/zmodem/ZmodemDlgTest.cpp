@@ -8,14 +8,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "transfer/ToolFixture.h"
 #include "transfer/LinkPair.h"
+#include "common/app/TransferProfile.h"
 #include "common/session/SessionContext.h"
 #include "common/zmodem/FdTransport.h"
 #include "common/zmodem/ModemTransport.h"
@@ -25,6 +29,7 @@
 #include "ui/PercentBar.h"
 #include "ui/RenderWidget.h"
 #include "ui/Ui.h"
+#include "transfer/SimZmodem.h"
 
 namespace {
 
@@ -143,6 +148,141 @@ TEST_F(ZmodemDlgTest, CancelSendsTheCancelSequenceAndTheTransferFails) {
     EXPECT_NE(result.result, ZMODEM_SUCCESS);
     ASSERT_GE(heard.size(), 20u);
     EXPECT_EQ(heard.substr(heard.size() - 20), std::string(20, char(CAN))) << "the cancel sequence ends what was sent";
+}
+
+// A system that answers the sender's opening and then never acknowledges its data: each
+// wait for a ZACK times out and the sender sends its last sub-packet again under ZDATA.
+// Answers come at once and a read finds at once that none came, so the sender's waits
+// take no time. At the first resend, in the read wait after it or in the write of its
+// ZDATA header, the line keeps the sender until the test has pressed Cancel.
+class SilentSystemLine : public CZmodemTransport {
+public:
+    enum class CancelIn { ReadWait, ResentHeader };
+    explicit SilentSystemLine(CancelIn at) : m_at(at) {}
+
+    bool Write(const BYTE* data, int count) override {
+        namespace sz = SimZmodem;
+        std::unique_lock lock(m_lock);
+        m_written.insert(m_written.end(), data, data + count);
+        m_reader.Add(data, count);
+        for (sz::Token t = m_reader.Next(); t.kind != sz::Token::None; t = m_reader.Next()) {
+            if (t.kind != sz::Token::HeaderToken) continue;
+            m_reader.SeekHeader();  // the headers are all this system reads
+            if (t.header.type == sz::ZRQINIT) Answer(sz::HexHeader({sz::ZRINIT, {0, 0, 0, 0x23}}));
+            if (t.header.type == sz::ZSINIT) Answer(sz::HexHeader(sz::Header::At(sz::ZACK, 0)));
+            if (t.header.type == sz::ZFILE) Answer(sz::HexHeader(sz::Header::At(sz::ZRPOS, 0)));
+            if (t.header.type == sz::ZEOF) m_endSent = true;
+            if (t.header.type != sz::ZDATA) continue;
+            ++(m_cancelled ? m_headersAfterCancel : m_headers);
+            if (m_at == CancelIn::ResentHeader && m_headers == 2) HoldForCancel(lock);
+        }
+        return true;
+    }
+    int Read(BYTE* buffer, int count, int) override {
+        std::unique_lock lock(m_lock);
+        if (m_cancelled) ++m_readsAfterCancel;
+        if (m_at == CancelIn::ReadWait && m_headers == 2) HoldForCancel(lock);
+        const int n = std::min(count, int(m_answers.size()));
+        std::copy_n(m_answers.begin(), n, buffer);
+        m_answers.erase(m_answers.begin(), m_answers.begin() + n);
+        return n;
+    }
+    int Pending() override {
+        std::lock_guard lock(m_lock);
+        return int(m_answers.size());
+    }
+    void PurgeRx() override {
+        std::lock_guard lock(m_lock);
+        m_answers.clear();
+    }
+    void PurgeTx() override {}
+    int GatherLimit() override { return 0; }
+
+    bool Held() {
+        std::lock_guard lock(m_lock);
+        return m_held;
+    }
+    // The whole file went without a resend: nothing would end the session but Cancel.
+    bool EndSent() {
+        std::lock_guard lock(m_lock);
+        return m_endSent;
+    }
+    // Called once Cancel was pressed: the sender goes on.
+    void CancelPressed() {
+        std::lock_guard lock(m_lock);
+        m_cancelled = true;
+        m_changed.notify_all();
+    }
+    int HeadersAfterCancel() {
+        std::lock_guard lock(m_lock);
+        return m_headersAfterCancel;
+    }
+    int ReadsAfterCancel() {
+        std::lock_guard lock(m_lock);
+        return m_readsAfterCancel;
+    }
+    std::vector<BYTE> Written() {
+        std::lock_guard lock(m_lock);
+        return m_written;
+    }
+
+private:
+    void Answer(const std::vector<BYTE>& bytes) { m_answers.insert(m_answers.end(), bytes.begin(), bytes.end()); }
+    void HoldForCancel(std::unique_lock<std::mutex>& lock) {
+        if (m_cancelled) return;
+        m_held = true;
+        m_changed.wait(lock, [this] { return m_cancelled; });
+    }
+
+    const CancelIn m_at;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    SimZmodem::Reader m_reader;
+    std::vector<BYTE> m_written;
+    std::vector<BYTE> m_answers;
+    int m_headers = 0;  // ZDATA headers before Cancel: the first, then the resends
+    int m_headersAfterCancel = 0;
+    int m_readsAfterCancel = 0;
+    bool m_held = false;
+    bool m_endSent = false;
+    bool m_cancelled = false;
+};
+
+// Cancel pressed while the sender goes round sending its data again ends the session
+// there: no ZDATA header goes out after it, the sender waits for no answer, and what it
+// sent ends with the cancel sequence.
+TEST_F(ZmodemDlgTest, CancelDuringTheResendsEndsTheSessionThere) {
+    const auto source = m_dir.Path() / "db.usr";
+    constexpr std::int32_t kSize = 64 * 1024;
+    zmtest::WriteFile(source, zmtest::RandomBytes(kSize, 6));
+    // A VARO-M on the LAN: a ZCRCQ after every hundred sub-packets of 256 bytes.
+    TransferProfile::Write(TransferProfile::SystemType, 0);
+    for (const auto at : {SilentSystemLine::CancelIn::ReadWait, SilentSystemLine::CancelIn::ResentHeader}) {
+        SCOPED_TRACE(at == SilentSystemLine::CancelIn::ReadWait ? "in the wait after a resend" : "in a resend");
+        SilentSystemLine line(at);
+        CZmodemDlg dlg;
+        dlg.SetLink(&line, TRANSPORT_LAN);
+        dlg.SetDirection(ZMODEM_DIRECTION_SEND, source.c_str());
+        dlg.SetRegion({0, kSize});
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!dlg.GetSafeHwnd() || !(line.Held() || line.EndSent())) return;
+            poll.stop();
+            DialogDriver(dlg).Click(IDCANCEL);
+            line.CancelPressed();
+        });
+        poll.start(2);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        dlg.Transfer().ShutdownTransfer();
+        EXPECT_TRUE(line.Held()) << "the sender never sent its data again";
+        EXPECT_NE(dlg.Transfer().Result(), ZMODEM_SUCCESS);
+        EXPECT_EQ(line.HeadersAfterCancel(), 0) << "the data went again after Cancel";
+        EXPECT_EQ(line.ReadsAfterCancel(), 0) << "the sender waited for an answer after Cancel";
+        const std::vector<BYTE> sent = line.Written();
+        ASSERT_GE(sent.size(), 20u);
+        EXPECT_EQ(std::vector<BYTE>(sent.end() - 20, sent.end()), std::vector<BYTE>(20, CAN))
+            << "the cancel sequence ends what was sent";
+    }
 }
 
 TEST_F(ZmodemDlgTest, CancelOnADroppedModemLineLeavesTheClosingToTheWorker) {
