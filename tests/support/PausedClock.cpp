@@ -75,7 +75,11 @@ std::vector<long> Numbers(const std::string& folder) {
     return ids;
 }
 
-// False when a thread could not be read (it ended meanwhile): the sample is then not taken.
+// Asleep: waiting for something, or stopped. Running, runnable and in the middle of a
+// disk's or a device's work are all work in hand.
+bool Asleep(char state) { return state == 'S' || state == 'T' || state == 'I'; }
+
+// False when a thread is not asleep, or could not be read (it ended meanwhile).
 bool SampleProcess(long pid, long skipTid, std::vector<TaskSample>& out, int depth) {
     const std::string base = "/proc/" + std::to_string(pid) + "/task/";
     for (long tid : Numbers(base)) {
@@ -87,6 +91,7 @@ bool SampleProcess(long pid, long skipTid, std::vector<TaskSample>& out, int dep
         if (!close || close[1] == 0 || close[2] == 0) return false;
         const char state = close[2];
         if (state == 'Z' || state == 'X') continue;
+        if (tid != skipTid && !Asleep(state)) return false;
         std::vector<long> children;
         if (ReadSmall(task + "/children", buf, sizeof buf, n)) {
             for (char* p = buf; *p;) {
@@ -111,13 +116,6 @@ bool SampleProcess(long pid, long skipTid, std::vector<TaskSample>& out, int dep
 bool Sample(long skipTid, std::vector<TaskSample>& out) {
     out.clear();
     return SampleProcess(long(::getpid()), skipTid, out, 0);
-}
-
-// Asleep: waiting for something, or stopped. Running, runnable and in the middle of a
-// disk's or a device's work are all work in hand.
-bool AllAsleep(const std::vector<TaskSample>& tasks) {
-    return std::all_of(tasks.begin(), tasks.end(),
-                       [](const TaskSample& t) { return t.state == 'S' || t.state == 'T' || t.state == 'I'; });
 }
 
 }  // namespace
@@ -349,7 +347,7 @@ void Engine::Run() {
         lock.unlock();
         // Asleep in two samples with no time on a processor between them: every thread
         // slept at once in the moment between the samples.
-        bool quiet = Sample(self, before) && AllAsleep(before);
+        bool quiet = Sample(self, before);
         if (quiet) {
             lock.lock();
             quiet = generation == m_generation && !WorkInHandLocked();
@@ -364,7 +362,7 @@ void Engine::Run() {
         }
         lock.unlock();
         std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
-        pauseUs = std::min(pauseUs * 2, 1000);
+        pauseUs = std::min(pauseUs * 2, 200);
         lock.lock();
     }
 }
