@@ -335,7 +335,10 @@ TEST_F(LanTransfer, ADownloadThroughALinkFillsTheFileTheLinkNames) {
     }
 }
 
-TEST_F(LanTransfer, MertokUploadLeavesTheSystemsDatabaseEqualToTheFile) {
+// The paced uploads of every model are the longest walks: a group of their own.
+class LanUpload : public LanTransfer {};
+
+TEST_F(LanUpload, MertokUploadLeavesTheSystemsDatabaseEqualToTheFile) {
     for (const ModelCase& c : kModels) {
         SCOPED_TRACE(c.model);
         StartWithData(c.model);
@@ -570,7 +573,9 @@ std::vector<std::string> UpgradeTrace(const Bytes& image) {
             "Sending data...Success"};
 }
 
-TEST_F(LanTransfer, TheProgressStepShowsTheBytesMovedAndTheTraceHoldsTheZmodemLines) {
+class LanProgress : public LanTransfer {};
+
+TEST_F(LanProgress, TheProgressStepShowsTheBytesMovedAndTheTraceHoldsTheZmodemLines) {
     constexpr int kImageSize = 1024 * 1024 + 300;
     const WatchedTransfer cases[] = {
         {"Mertok's download", false, 1, -1, "mertok-progress-downloading.png", &DownloadTrace},
