@@ -3,14 +3,12 @@
 #include <capi20.h>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
-#include <thread>
 
 #include "core/Sync.h"
 

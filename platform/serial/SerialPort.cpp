@@ -4,9 +4,7 @@
 // C library's termios knows only the fixed rates. It must not meet <termios.h>.
 #include <asm/termbits.h>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>

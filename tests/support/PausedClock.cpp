@@ -155,11 +155,6 @@ void Engine::Stop() {
     runner.join();
 }
 
-bool Engine::Running() {
-    std::lock_guard lock(m_lock);
-    return m_running;
-}
-
 void Engine::SleepMs(std::int64_t ms) {
     if (ms > 0) SleepUntilMs(NowMs() + ms);
 }

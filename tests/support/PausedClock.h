@@ -47,7 +47,6 @@ private:
     // False when the clock is stopped: the wait is then not registered.
     bool Register(Waiter& w);
     void Unregister(Waiter& w);
-    bool Running();
     void Run();
     // Under m_lock: a waiter woken and not yet back, or a descriptor a waiter waits on
     // that has something for it.

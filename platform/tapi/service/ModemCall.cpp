@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "CallbackWindow.h"
 #include "serial/SerialPortList.h"

@@ -1,7 +1,6 @@
 #include "SerialIo.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "RingBuffer.h"
