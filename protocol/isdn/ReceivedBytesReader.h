@@ -9,10 +9,16 @@
 // frame in turn, as one stream of link bytes. Where that framing is in doubt, every way
 // of reading it is followed: a frame header met inside another frame's data is the real
 // one should the outer frame prove to be none, and a frame whose end flag is not ETX is
-// read on as a frame and also as none at all. A link frame is looked for at every frame
-// start, and among the bytes between the DATA_MPB frames too. A byte that any of these
-// readings holds secret is not shown.
+// read on as a frame and also as none at all. A frame header counts for a reading only
+// where all five of its bytes lie outside that reading's frames. A link frame is looked
+// for at every frame start, and among the bytes between the DATA_MPB frames too. A byte
+// that any of these readings holds secret is not shown.
+//
+// The work for each byte is bounded. Past a fixed number of link frames followed, link
+// bytes are hidden until the last of them would have ended; past a fixed number of
+// readings, nothing is shown until the next session.
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "core/WinTypes.h"
@@ -22,11 +28,20 @@ class CReceivedBytesReader {
 public:
     // The longest DATA_MPB frame the receive path takes: one that fills the reassembly buffer.
     static constexpr int kLongestFrame = 2048;
+    // Framings in doubt at once. A system's frames leave one; only bytes made to look like
+    // many frame headers close together ever come near this.
+    static constexpr std::size_t kMostReadings = 16;
+    // Link frames begun and not yet ended or broken, followed in all readings together. A
+    // system's stream holds one or two at a time; past this none is followed, and the link
+    // bytes are hidden for as long as any of them could still run.
+    static constexpr std::size_t kMostLinkFrames = 16;
 
     // The bytes as the files may show them.
     RecordedBytes Read(const BYTE* bytes, int length);
     // A new session: nothing received yet.
     void Reset();
+    // Whether more was in doubt than is followed: nothing is shown until the next session.
+    bool Blind() const { return m_blind; }
 
 private:
     // Link frames begun anywhere in one stream of link bytes: a receiver that lost bytes
@@ -36,10 +51,28 @@ private:
         // Whether the byte is secret in any frame it belongs to.
         bool Take(BYTE b);
         void Merge(const LinkFrames& other);
+        std::size_t Size() const { return m_frames.size(); }
+        // None is followed any more: the bytes are hidden until the longest would have ended.
+        void Hide();
 
     private:
         void Add(const CRecordedLinkBytes& frame);
         std::vector<CRecordedLinkBytes> m_frames;
+        int m_hiddenFor = 0;
+    };
+
+    // The last bytes that lie between frames, where a frame header is looked for.
+    class Outside {
+    public:
+        void Push(BYTE b);
+        void Clear() { m_count = 0; }
+        // The data length of the frame header the last five bytes make, or -1.
+        int HeaderDataLength() const;
+        bool operator==(const Outside& other) const;
+
+    private:
+        std::array<BYTE, 5> m_bytes{};
+        int m_count = 0;
     };
 
     // One way of framing the bytes: between frames, or in a frame's data up to its end
@@ -50,18 +83,19 @@ private:
         LinkFrames links;
         // The link frames as they were before this frame, should it prove to be none.
         LinkFrames beforeFrame;
+        // Between frames, the bytes since the last frame's end flag; in a frame, every byte
+        // since the last end flag before it, as they lie should this frame prove to be none.
+        Outside outside;
     };
 
     bool Take(BYTE b);
     static void Add(std::vector<Reading>& readings, Reading reading);
+    // Past the link frames followed, none is.
+    void BoundLinkFrames();
 
     std::vector<Reading> m_readings{Reading{}};
     // The bytes no reading takes for a frame's data, read as link bytes of their own.
     LinkFrames m_betweenFrames;
-    // The last bytes received, for a frame header.
-    std::array<BYTE, 5> m_last{};
-    int m_lastCount = 0;
     long long m_at = 0;
-    // More framings in doubt at once than are followed: nothing is shown until the next session.
     bool m_blind = false;
 };

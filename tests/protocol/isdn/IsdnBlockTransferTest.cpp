@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "isdn/IsdnBlockTransfer.h"
 #include "isdn/IsdnSession.h"
+#include "isdn/ReceivedBytesReader.h"
 #include "link/LinkFrame.h"
 
 namespace {
@@ -67,6 +68,9 @@ protected:
     }
     static std::string ProtocolFile() { return ReadTextFile(platform::MapPath(CIsdnSession::kProtocolFileName).c_str()); }
     static std::string LogFile() { return ReadTextFile(platform::MapPath(CIsdnSession::kLogFileName).c_str()); }
+    // Fails the test for every byte of a secret value that a line of either file shows;
+    // returns how many bytes they show as "**".
+    static int ExpectNoSecretShown();
 
     CIsdnSession m_session;
     CIsdnBlockTransfer m_transfer{m_session};
@@ -389,6 +393,42 @@ public:
         return stream;
     }
 
+    // The system's frames only, with DATA_MPB header bytes in the link bytes: in the
+    // payloads of link frames, every third of which holds a secret record.
+    // The DATA_MPB frames often end within or just after such bytes, so that the last bytes
+    // of a frame's data and its end flag, or the bytes on both sides of its bounds, look
+    // like a frame header; PACKET_FAIL blocks and stray bytes at times between the frames.
+    Bytes MakeWithHeaderBytes(int linkFrames) {
+        Bytes link;
+        const std::vector<WORD>& codes = SecretReplyCodes();
+        for (int i = 0; i < linkFrames; ++i)
+            link = Join(link, i % 3 == 0  ? SecretLinkFrame(codes[size_t(i / 3) % codes.size()], Chance(50))
+                              : Chance(25) ? PlainLinkFrameWithHeaderBytes()
+                                           : PlainLinkFrame());
+        std::vector<size_t> headers;
+        for (size_t i = 0; i + 2 < link.size(); ++i)
+            if (link[i] == 0x02 && link[i + 1] == 0x14 && link[i + 2] == 0x11) headers.push_back(i);
+        Bytes stream;
+        for (size_t at = 0; at < link.size();) {
+            size_t size = 1 + size_t(Below(Chance(50) ? 24 : 200));
+            const auto next = std::lower_bound(headers.begin(), headers.end(), at);
+            // Most often the frame's data ends in STX, service, command and a length byte,
+            // which with the end flag read as a header.
+            if (next != headers.end() && Chance(60)) size = *next + (Chance(50) ? 4 : 1 + size_t(Below(6))) - at;
+            size = std::min({size, link.size() - at, size_t(1000)});
+            while (IsSecretValue(BYTE(size))) --size;
+            stream = Join(stream, DataMpb(Cut(link, at, at + size)));
+            at += size;
+            if (Chance(15)) stream = Join(stream, {0x02, 0xEE, 0x10, 0x03});
+            if (Chance(8)) {
+                Bytes stray = Plain(1 + Below(6));
+                if (Chance(50)) stray.back() = 0x03;
+                stream = Join(stream, stray);
+            }
+        }
+        return stream;
+    }
+
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
     bool Chance(int percent) { return Below(100) < percent; }
 
@@ -436,10 +476,26 @@ private:
             while (beginsRecord(b));
         return bytes;
     }
-    // A record of the code, at times after another record, its secret bytes of secret values.
-    Bytes SecretLinkFrame(WORD code) {
+    // DATA_MPB header bytes: STX, service, command and a length that fits, no secret value.
+    // Short lengths often, so that a false frame may end on a true end flag.
+    Bytes HeaderBytes() {
+        return {0x02, 0x14, 0x11, BYTE(Chance(50) ? 0 : Below(8)), Chance(50) ? BYTE(Below(12)) : PlainByte()};
+    }
+    Bytes PlainLinkFrameWithHeaderBytes() {
+        for (;;) {
+            const int before = Below(20);
+            const Bytes payload =
+                Join(Join(NoRecord(before), HeaderBytes()), NoRecord(Below(LinkFrame::kMaxPayload - 5 - before + 1)));
+            if (auto frame = LinkFrameOf(payload, RecordedAsTheyAre(payload.data(), int(payload.size()))))
+                return *frame;
+        }
+    }
+    // A record of the code, at times after another record (or header bytes), its secret
+    // bytes of secret values.
+    Bytes SecretLinkFrame(WORD code, bool headerBytes = false) {
         for (;;) {
             Bytes payload = NoRecord(Chance(30) ? 1 + Below(6) : 0);
+            if (headerBytes) payload = Join(Join(payload, HeaderBytes()), NoRecord(Below(4)));
             const int count = 2 + Below(LinkFrame::kMaxPayload - int(payload.size()) - 4);
             const size_t at = payload.size();
             payload = Join(Join(payload, {HIBYTE(code), LOBYTE(code), BYTE(count)}), NoRecord(count));
@@ -462,6 +518,31 @@ constexpr const char* kLogLabels[] = {"NEGO_START    : ", "SERVICE_ACK   : ", "S
                                       "START_ACK     : ", "DATA_MPB      : ", "PACKET_FAIL   : ", "INCOMPLETE    : ",
                                       "IGNORED BLOCK : ", "DATA_PC       : "};
 }  // namespace
+
+int IsdnBlockTransferTest::ExpectNoSecretShown() {
+    const std::string protocol = ProtocolFile();
+    std::string log = LogFile();
+    for (const char* label : kLogLabels)
+        for (size_t at = 0; (at = log.find(label, at)) != std::string::npos; at += 2) log.insert(at, "\n");
+    const struct {
+        const char* file;
+        const std::string& text;
+        std::vector<const char*> labels;
+    } files[] = {{"LOG", log, {std::begin(kLogLabels), std::end(kLogLabels)}},
+                 {"protocol", protocol, {"\nData block : ", "\nFrom Buffer : "}}};
+    int masked = 0;
+    for (const auto& f : files)
+        for (const char* label : f.labels)
+            for (const auto& line : ShownByteLines(f.text, label)) {
+                masked += int(std::count(line.begin(), line.end(), std::nullopt));
+                const auto shown = std::ranges::find_if(line, [](auto b) { return b && IsSecretValue(*b); });
+                if (shown != line.end())
+                    ADD_FAILURE() << "the " << f.file << " file shows the secret byte "
+                                  << RecordedByteText(*shown, "%02x") << " in a line " << label
+                                  << RecordedBytesText(line, "%02x ");
+            }
+    return masked;
+}
 
 // Whatever becomes of the received bytes (queued whole, held for reassembly, dropped by a
 // full ring or a full reassembly buffer, skipped for a wrong end flag, cut off or ignored
@@ -525,33 +606,74 @@ TEST_F(IsdnBlockTransferTest, NoSecretByteOfAnyReceivedStreamReachesTheFiles) {
         const std::string protocol = ProtocolFile();
         fullRing += Count(protocol, "Data buffer overflow");
         wrongEndFlag += Count(protocol, "Invalid End flag");
-        std::string log = LogFile();
-        for (const char* label : kLogLabels)
-            for (size_t at = 0; (at = log.find(label, at)) != std::string::npos; at += 2) log.insert(at, "\n");
-        const struct {
-            const char* file;
-            const std::string& text;
-            std::vector<const char*> labels;
-        } files[] = {{"LOG", log, {std::begin(kLogLabels), std::end(kLogLabels)}},
-                     {"protocol", protocol, {"\nData block : ", "\nFrom Buffer : "}}};
-        int masked = 0;
-        for (const auto& f : files)
-            for (const char* label : f.labels)
-                for (const auto& line : ShownByteLines(f.text, label)) {
-                    masked += int(std::count(line.begin(), line.end(), std::nullopt));
-                    const auto shown = std::ranges::find_if(line, [](auto b) { return b && IsSecretValue(*b); });
-                    if (shown != line.end())
-                        ADD_FAILURE() << "the " << f.file << " file shows the secret byte "
-                                      << RecordedByteText(*shown, "%02x") << " in a line " << label
-                                      << RecordedBytesText(line, "%02x ");
-                }
-        EXPECT_GT(masked, 0) << "the secrets show as **";
+        EXPECT_GT(ExpectNoSecretShown(), 0) << "the secrets show as **";
     }
     // The streams hold every fault named.
     EXPECT_GT(ignored, 0);
     EXPECT_GT(overfull, 0);
     EXPECT_GT(fullRing, 0);
     EXPECT_GT(wrongEndFlag, 0);
+}
+
+// The link bytes of the system's frames may hold the bytes of a DATA_MPB frame header
+// anywhere: at the end of a frame's data, where with the end flag they look like a header,
+// across the bounds of two frames, across two blocks. A header counts only where all its
+// bytes lie between frames: no line of either file shows a secret byte, and an answer
+// with no secret is shown whole.
+TEST_F(IsdnBlockTransferTest, HeaderBytesInTheLinkBytesHideNoSecret) {
+    for (const bool secret : {true, false}) {
+        // PGM 162's answer with the password 5678, or another answer, in a link frame whose
+        // first piece ends in 02 14 11 00.
+        const Bytes reply = secret ? Bytes{0x24, 0x06, 0x06, 0x00, 0x00, '5', '6', '7', '8'}
+                                   : Bytes{0x24, 0x02, 0x06, 0x00, 0x00, 'A', 'B', 'C', 'D'};
+        Bytes linkFrame;
+        ASSERT_TRUE(LinkFrame::Build(LinkFrame::kSystemAddress, Join({0x02, 0x14, 0x11, 0x00}, reply).data(),
+                                     int(reply.size() + 4), linkFrame));
+        const Bytes first = DataMpb(Cut(linkFrame, 0, 8)), second = DataMpb(Cut(linkFrame, 8, linkFrame.size()));
+        ASSERT_EQ(Cut(first, 9, 14), (Bytes{0x02, 0x14, 0x11, 0x00, 0x03}));
+        Bytes longerData = Cut(linkFrame, 8, linkFrame.size());
+        longerData.resize(0x340, 0x00);
+        const struct {
+            const char* name;
+            std::vector<Bytes> blocks;
+        } rows[] = {
+            {"two frames", {first, second}},
+            {"a PACKET_FAIL between", {first, {0x02, 0xEE, 0x10, 0x03}, second}},
+            {"stray bytes ending in ETX between", {first, {0x41, 0x7E, 0x03}, second}},
+            {"stray bytes ending in ETX in the second frame's block", {first, Join({0x41, 0x03}, second)}},
+            {"a longer second frame", {first, DataMpb(longerData)}},
+            {"both frames in one block", {Join(first, second)}},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.name << (secret ? ", the password" : ", no secret"));
+            ASSERT_TRUE(m_session.OpenProtocolFile());
+            ASSERT_TRUE(m_session.OpenLogFile());
+            for (const Bytes& block : row.blocks) Receive(block);
+            Bytes read;
+            for (const Bytes& data : ReadAll()) read = Join(read, data);
+            EXPECT_EQ(Cut(read, 0, linkFrame.size()), linkFrame) << "the link manager reads the answer";
+            // Each key as received in both files, and as read.
+            EXPECT_EQ(ExpectNoSecretShown(), secret ? 12 : 0);
+        }
+    }
+
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        SecretStream stream(random);
+        const Bytes bytes = stream.MakeWithHeaderBytes(60);
+        ASSERT_TRUE(m_session.OpenProtocolFile());
+        ASSERT_TRUE(m_session.OpenLogFile());
+        BYTE buffer[CIsdnBlockTransfer::kMinReadBuffer];
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t end = std::min(at + 1 + size_t(stream.Below(400)), bytes.size());
+            Receive(Cut(bytes, at, end));
+            at = end;
+            if (stream.Chance(20)) m_transfer.ReadISDNBlock(buffer, int(sizeof buffer));
+        }
+        ReadAll();
+        EXPECT_GT(ExpectNoSecretShown(), 0) << "the secrets show as **";
+    }
 }
 
 // More frame headers in doubt at once than the files follow: from then on they show no
@@ -568,6 +690,21 @@ TEST_F(IsdnBlockTransferTest, BytesMadeToLookLikeManyFrameHeadersHideEveryLaterB
     ASSERT_TRUE(m_session.OpenLogFile());
     Receive(DataMpb({0x20, 0x04, 0x7A}));
     EXPECT_EQ(LogFile(), "DATA_MPB      : 02 14 11 00 03 20 04 < z > 03\n");
+}
+
+// More link frames begun at once than the files follow: the link bytes are hidden until
+// the last of them would have ended, and shown again after.
+TEST_F(IsdnBlockTransferTest, BytesMadeToLookLikeManyLinkFrameStartsHideTheLinkBytesForAWhile) {
+    Bytes starts;
+    for (size_t i = 0; i <= CReceivedBytesReader::kMostLinkFrames; ++i)
+        starts = Join(starts, {LinkFrame::kStart1, LinkFrame::kStart2, 0x9F, LinkFrame::ControlByte(60)});
+    Receive(DataMpb(starts));
+    Receive(DataMpb(Bytes(LinkFrame::kMaxFrame, 0x20)));
+    Receive(DataMpb({0x20, 0x04, 0x7A}));
+    const std::string log = LogFile();
+    EXPECT_TRUE(Contains(log, "DATA_MPB      : 02 14 11 00 < D > ba ec 9f 7c ba ec")) << "the starts themselves show" << log;
+    EXPECT_TRUE(Contains(log, "** ** **")) << log;
+    EXPECT_TRUE(Contains(log, "DATA_MPB      : 02 14 11 00 03 20 04 < z > 03\n")) << log;
 }
 
 TEST_F(IsdnBlockTransferTest, ANewSessionStartsWithNothingQueuedOrHalfAssembled) {
