@@ -29,7 +29,7 @@ bool CReceivedBytesReader::Take(BYTE b) {
     if (m_blind) return true;
     bool secret = false, data = false;
     bool framingChanged = false;
-    std::vector<Reading> born;
+    std::vector<Reading>& born = m_born;
     for (Reading& r : m_readings) {
         if (r.inFrame && at < r.endFlagAt) {
             secret = r.links.Take(b) || secret;
@@ -71,17 +71,26 @@ bool CReceivedBytesReader::Take(BYTE b) {
     if (!data) secret = m_betweenFrames.Take(b) || secret;
 
     if (framingChanged) {
-        std::vector<Reading> readings;
-        for (Reading& r : m_readings) Add(readings, std::move(r));
-        for (Reading& r : born) Add(readings, std::move(r));
-        m_readings = std::move(readings);
+        // Readings that came to frame alike are one.
+        for (auto r = m_readings.begin(); r != m_readings.end();) {
+            const auto alike = std::find_if(m_readings.begin(), r, [&](const Reading& other) { return Alike(other, *r); });
+            if (alike == r) {
+                ++r;
+                continue;
+            }
+            Merge(*alike, *r);
+            r = m_readings.erase(r);
+        }
+        for (Reading& r : born) Add(m_readings, std::move(r));
+        born.clear();
+        if (m_readings.size() > kMostReadings) {
+            m_blind = true;
+            m_readings.clear();
+            m_betweenFrames = {};
+        }
     }
-    if (m_readings.size() > kMostReadings) {
-        m_blind = true;
-        m_readings.clear();
-        m_betweenFrames = {};
-    }
-    BoundLinkFrames();
+    // Link frames are only added at a frame start, or where readings begin or merge.
+    if (framingChanged || b == LinkFrame::kStart1) BoundLinkFrames();
     return secret;
 }
 
@@ -96,22 +105,31 @@ void CReceivedBytesReader::BoundLinkFrames() {
     }
 }
 
+bool CReceivedBytesReader::Alike(const Reading& a, const Reading& b) {
+    return a.inFrame == b.inFrame && (!a.inFrame || a.endFlagAt == b.endFlagAt) && a.outside == b.outside;
+}
+
+void CReceivedBytesReader::Merge(Reading& into, const Reading& other) {
+    into.links.Merge(other.links);
+    into.beforeFrame.Merge(other.beforeFrame);
+}
+
 void CReceivedBytesReader::Add(std::vector<Reading>& readings, Reading reading) {
-    for (Reading& r : readings) {
-        if (r.inFrame != reading.inFrame || (r.inFrame && r.endFlagAt != reading.endFlagAt) ||
-            !(r.outside == reading.outside))
-            continue;
-        r.links.Merge(reading.links);
-        r.beforeFrame.Merge(reading.beforeFrame);
-        return;
-    }
-    readings.push_back(std::move(reading));
+    const auto alike = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return Alike(r, reading); });
+    if (alike != readings.end()) Merge(*alike, reading);
+    else readings.push_back(std::move(reading));
 }
 
 bool CReceivedBytesReader::LinkFrames::Take(BYTE b) {
-    bool secret = m_hiddenFor > 0;
-    if (m_hiddenFor > 0) --m_hiddenFor;
     const bool start = b == LinkFrame::kStart1;
+    if (m_frames.empty() && !start && m_hiddenFor == 0) return false;
+    const bool secret = m_hiddenFor > 0;
+    if (m_hiddenFor > 0) --m_hiddenFor;
+    return TakeInFrames(b, start) || secret;
+}
+
+bool CReceivedBytesReader::LinkFrames::TakeInFrames(BYTE b, bool start) {
+    bool secret = false;
     if (start) m_frames.emplace_back(RecordKind::Reply);
     for (CRecordedLinkBytes& frame : m_frames) secret = !frame.Take(b) || secret;
     std::erase_if(m_frames, [](const CRecordedLinkBytes& frame) { return frame.Idle(); });
@@ -139,20 +157,10 @@ void CReceivedBytesReader::LinkFrames::Add(const CRecordedLinkBytes& frame) {
     if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) m_frames.push_back(frame);
 }
 
-void CReceivedBytesReader::Outside::Push(BYTE b) {
-    if (m_count == int(m_bytes.size())) std::copy(m_bytes.begin() + 1, m_bytes.end(), m_bytes.begin());
-    else ++m_count;
-    m_bytes[std::size_t(m_count - 1)] = b;
-}
-
 int CReceivedBytesReader::Outside::HeaderDataLength() const {
-    if (m_count < int(m_bytes.size()) || m_bytes[0] != ControlFrame::STX || m_bytes[1] != SERVICE_ADMINISTRATION ||
-        m_bytes[2] != kDataMpbCommand)
-        return -1;
-    const int dataLength = ControlFrame::AdminDataLength(m_bytes.data(), m_count);
+    constexpr std::uint64_t kHeaderStart =
+        std::uint64_t(ControlFrame::STX) << 16 | std::uint64_t(SERVICE_ADMINISTRATION) << 8 | kDataMpbCommand;
+    if (m_count < 5 || m_bytes >> 16 != kHeaderStart) return -1;
+    const int dataLength = int(m_bytes & 0xFFFF);
     return dataLength + kFrameOverhead <= kLongestFrame ? dataLength : -1;
-}
-
-bool CReceivedBytesReader::Outside::operator==(const Outside& other) const {
-    return m_count == other.m_count && std::equal(m_bytes.begin(), m_bytes.begin() + m_count, other.m_bytes.begin());
 }

@@ -17,8 +17,8 @@
 // The work for each byte is bounded. Past a fixed number of link frames followed, link
 // bytes are hidden until the last of them would have ended; past a fixed number of
 // readings, nothing is shown until the next session.
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/WinTypes.h"
@@ -56,6 +56,7 @@ private:
         void Hide();
 
     private:
+        bool TakeInFrames(BYTE b, bool start);
         void Add(const CRecordedLinkBytes& frame);
         std::vector<CRecordedLinkBytes> m_frames;
         int m_hiddenFor = 0;
@@ -64,14 +65,18 @@ private:
     // The last bytes that lie between frames, where a frame header is looked for.
     class Outside {
     public:
-        void Push(BYTE b);
-        void Clear() { m_count = 0; }
+        void Push(BYTE b) {
+            m_bytes = (m_bytes << 8 | b) & 0xFFFFFFFFFFull;
+            if (m_count < 5) ++m_count;
+        }
+        void Clear() { m_bytes = 0, m_count = 0; }
         // The data length of the frame header the last five bytes make, or -1.
         int HeaderDataLength() const;
-        bool operator==(const Outside& other) const;
+        bool operator==(const Outside&) const = default;
 
     private:
-        std::array<BYTE, 5> m_bytes{};
+        // The last five, the latest lowest.
+        std::uint64_t m_bytes = 0;
         int m_count = 0;
     };
 
@@ -89,11 +94,16 @@ private:
     };
 
     bool Take(BYTE b);
+    // Readings that frame alike, and so are one.
+    static bool Alike(const Reading& a, const Reading& b);
+    static void Merge(Reading& into, const Reading& other);
     static void Add(std::vector<Reading>& readings, Reading reading);
     // Past the link frames followed, none is.
     void BoundLinkFrames();
 
     std::vector<Reading> m_readings{Reading{}};
+    // Readings begun at the byte in hand; kept to spare an allocation a byte.
+    std::vector<Reading> m_born;
     // The bytes no reading takes for a frame's data, read as link bytes of their own.
     LinkFrames m_betweenFrames;
     long long m_at = 0;
