@@ -68,12 +68,19 @@ Bytes CleanStream(std::size_t size, std::mt19937& random) {
 // whose secret the reader looks for, each with its own weight.
 struct Mix {
     int headers, linkStarts, records, frameData;
+    // Headers of frames up to the longest, which stay in doubt the longer.
+    bool longFrames = false;
+    // The weight of a random byte among the pieces.
+    int plain = 1;
 };
 Bytes WorstStream(std::size_t size, const Mix& mix, std::mt19937& random) {
     const auto piece = [&]() -> Bytes {
-        const int total = mix.headers + mix.linkStarts + mix.records + 1;
+        const int total = mix.headers + mix.linkStarts + mix.records + mix.plain;
         int pick = int(random() % unsigned(total));
-        if ((pick -= mix.headers) < 0) return {0x02, 0x14, 0x11, 0x00, BYTE(random() % 24)};
+        if ((pick -= mix.headers) < 0) {
+            const int length = int(random() % (mix.longFrames ? 2042 : 24));
+            return {0x02, 0x14, 0x11, BYTE(length >> 8), BYTE(length)};
+        }
         if ((pick -= mix.linkStarts) < 0) return {0xBA, 0xEC, 0x9F, LinkFrame::ControlByte(int(random() % 64))};
         if ((pick -= mix.records) < 0) return {0x24, 0x06, BYTE(random() % 64), 0x00, 0x00};
         return {BYTE(random())};
@@ -134,12 +141,15 @@ int main(int argc, char** argv) {
     cases.push_back({"clean", CleanStream(size, random), {}, false});
     const Mix mixes[] = {{1, 0, 0, 20}, {1, 0, 0, 60}, {0, 1, 0, 40}, {0, 1, 1, 40}, {0, 1, 3, 60},
                          {1, 1, 1, 30}, {1, 2, 2, 40}, {1, 3, 3, 60}, {2, 3, 3, 80}, {1, 4, 4, 120},
-                         {1, 8, 8, 200}, {1, 2, 8, 120}, {3, 1, 1, 40}, {1, 1, 0, 10}};
+                         {1, 8, 8, 200}, {1, 2, 8, 120}, {3, 1, 1, 40}, {1, 1, 0, 10},
+                         {1, 1, 1, 40, true, 20},  {1, 0, 0, 200, true, 60}, {1, 2, 2, 400, true, 150},
+                         {1, 1, 1, 1000, true, 400}, {1, 4, 4, 400, true, 100}, {1, 2, 2, 100, false, 20}};
     for (const Mix& m : mixes) {
         for (int background = 0; background <= 2; background += 2) {
             char name[96];
-            std::snprintf(name, sizeof name, "headers %d, link starts %d, records %d, data %d, plain %d", m.headers,
-                          m.linkStarts, m.records, m.frameData, background);
+            std::snprintf(name, sizeof name, "%s %d, link starts %d, records %d, random %d, data %d+%d",
+                          m.longFrames ? "long headers" : "headers", m.headers, m.linkStarts, m.records, m.plain,
+                          m.frameData, background * 10);
             Mix mix = m;
             mix.frameData += background * 10;
             if (!only.empty() && std::string(name).find(only) == std::string::npos) continue;
