@@ -57,7 +57,7 @@ int LeadingNumber(const CString& text) {
 void CLogonSession::StartSessionTimer(UINT_PTR id) {
     for (const SessionTimer& timer : kSessionTimers) {
         if (timer.id != id) continue;
-        Frame().SetTimer(id, timer.periodMs);
+        Frame().SetClockTimer(id, timer.periodMs);
         m_runningTimers[id] = timer.periodMs;
     }
 }

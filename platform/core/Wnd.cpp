@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ClockTimers.h"
 #include "Sync.h"
 
 namespace platform::detail {
@@ -68,6 +69,15 @@ void Wake(ThreadQueue& q) {
 
 const QEvent::Type kPostedType = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type kWakeType = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kClockTickType = QEvent::Type(QEvent::registerEventType());
+
+// A tick of a clock timer, for the timer as it ran when the tick was posted.
+class ClockTickEvent : public QEvent {
+public:
+    ClockTickEvent(UINT_PTR id, std::uint64_t serial) : QEvent(kClockTickType), id(id), serial(serial) {}
+    UINT_PTR id;
+    std::uint64_t serial;
+};
 
 std::atomic<int> g_postedWaiting{0};
 
@@ -109,6 +119,11 @@ public:
         }
         if (e->type() == kWakeType) {
             platform::ProcessSentMessages();
+            return true;
+        }
+        if (e->type() == kClockTickType) {
+            auto* tick = static_cast<ClockTickEvent*>(e);
+            if (wnd && ClockTimers::Get().TakeTick(handle, tick->id, tick->serial)) Dispatch(WM_TIMER, tick->id, 0);
             return true;
         }
         return QObject::event(e);
@@ -159,6 +174,7 @@ void CWnd::DestroyHandle() {
         std::lock_guard lock(g_windowsMutex);
         g_windows.erase(Id(m_hWnd));
     }
+    ClockTimers::Get().KillAll(m_hWnd);
     m_hWnd = nullptr;
     MessageSink* sink = m_sink.release();
     if (!sink) return;
@@ -186,6 +202,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) {
     if (!m_sink) return 0;
+    ClockTimers::Get().Kill(m_hWnd, id);
     MessageSink* sink = m_sink.get();
     auto start = [sink, id, elapseMs] {
         QTimer*& timer = sink->timers[id];
@@ -202,8 +219,24 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) {
     return id;
 }
 
+UINT_PTR CWnd::SetClockTimer(UINT_PTR id, UINT elapseMs) {
+    if (!m_sink) return 0;
+    KillTimer(id);
+    const HWND self = m_hWnd;
+    ClockTimers::Get().Set(self, id, elapseMs, [self, id](std::uint64_t serial) {
+        std::lock_guard lock(g_windowsMutex);
+        MessageSink* sink = FindSinkLocked(self);
+        if (!sink) return false;
+        // Qt wakes the window's thread for it: busy with the tick before the clock's waiter sleeps again.
+        QCoreApplication::postEvent(sink, new ClockTickEvent(id, serial));
+        return true;
+    });
+    return id;
+}
+
 BOOL CWnd::KillTimer(UINT_PTR id) {
     if (!m_sink) return FALSE;
+    const bool clockTimer = ClockTimers::Get().Kill(m_hWnd, id);
     MessageSink* sink = m_sink.get();
     auto stop = [sink, id] {
         auto it = sink->timers.find(id);
@@ -212,7 +245,7 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
     if (sink->thread() == QThread::currentThread()) {
         bool had = sink->timers.count(id) && sink->timers[id]->isActive();
         stop();
-        return had;
+        return had || clockTimer;
     }
     QMetaObject::invokeMethod(sink, stop, Qt::QueuedConnection);
     return TRUE;

@@ -52,7 +52,11 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // WM_TIMER with wParam = id on this window's thread every elapse ms until killed.
+    // SetTimer's period is real time: for what only refreshes a display. A timer that
+    // ends, retries or decides something takes its period from the programs' clock
+    // (platform::GetClock()) with SetClockTimer. KillTimer stops either.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
+    UINT_PTR SetClockTimer(UINT_PTR id, UINT elapseMs);
     BOOL KillTimer(UINT_PTR id);
 
     // The widget that shows this window, or null for a message-only window.

@@ -66,14 +66,19 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFixedWaitsMs = 100 + 4 * 300;
 constexpr const char* kMonitorTitle = "VARO OMS";
 
-// Pumps the thread's messages until ready() or the time is up, as the message loop would.
+// Pumps the thread's messages until ready() or the time is up, as the message loop would:
+// it sleeps in Qt's event loop in real time, whatever clock the programs run on (the
+// "waits at once" clock moves only when something sleeps on it, so a wait measured on it
+// would never end).
 bool PumpUntil(const std::function<bool()>& ready, int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Bounds each sleep: ready() may change without an event.
+    QTimer tick;
+    tick.start(1);
     while (!ready()) {
         if (Clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         platform::ProcessSentMessages();
-        if (!ready()) platform::WaitPumpingSent(ready, 1);
     }
     return true;
 }

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "EventLoopWait.h"
+#include "PausedClock.h"
 #include "protocol/LoopbackListener.h"
 #include "admin/CaldraSessionFixture.h"
 #include "core/WindowDirectory.h"
@@ -335,6 +337,35 @@ TEST_F(LogonFixture, TheWatchdogTakesARepliedRequestAsProgressOnABusyLine) {
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{"VARO system doesn't reply. Disconnect from VARO system"});
 }
 
+// The watchdog's ticks on the programs' time, the paused clock's: none of the 30 s passes
+// in real time.
+TEST_F(LogonFixture, ASystemThatStopsAnsweringIsGivenUpAtTwoWatchdogTicks15sApart) {
+    PausedClock clock;
+    SimFaults faults;
+    faults.withholdAnswer = {0x210B};  // the station numbers never come
+    system.SetFaults(faults);
+    std::int64_t firstTick = -1, gaveUp = -1;
+    boxes.SetAnswerer([&](const platform::MessageBoxRecord&) {
+        gaveUp = clock.NowMs();
+        return IDOK;
+    });
+    const std::int64_t pressed = clock.NowMs();
+    LogOnWithPassword("");
+    ASSERT_TRUE(WaitInEventLoop([&] {
+        // The first tick notes the count of replies due; the second finds it unchanged.
+        if (firstTick < 0 && app->GetLogonSession().m_lastPending == 300) firstTick = clock.NowMs();
+        return gaveUp >= 0 && app->LogonState().IsLoggedOn() == 0;
+    })) << "the watchdog did not end the session";
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"VARO system doesn't reply. Disconnect from VARO system"});
+    ASSERT_GE(firstTick, 0) << "no tick noted the replies due";
+    EXPECT_EQ(gaveUp - firstTick, std::int64_t(kReplyWatchdogMs)) << "given up at the tick after";
+    // The watchdog starts with the log-on's acceptance, after the log-on's own pauses: 100 ms
+    // before the console's carriage return, 300 ms after the log-in word.
+    EXPECT_EQ(firstTick - pressed, std::int64_t(100 + 300 + kReplyWatchdogMs));
+    EXPECT_EQ(app->m_protocol.IsConnected(), 0);
+    EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+}
+
 TEST_F(LogonFixture, TheWatchdogLeavesAQuietSessionAlone) {
     LogOn();
     Tick(kReplyWatchdogTimer);
@@ -447,6 +478,24 @@ TEST_F(SilentPeerFixture, NoConsolePromptWithinTheOpenWatchdogEndsTheAttempt) {
     EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
     EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kOpenWatchdogTimer), 0u);
     EXPECT_EQ(app->LogonState().IsLoggedOn(), 0);
+}
+
+// The open watchdog on the programs' time: the attempt ends 60 s after OK, and no real
+// minute passes.
+TEST_F(SilentPeerFixture, ASilentOpeningIsGivenUpAt60s) {
+    PausedClock clock;
+    std::int64_t gaveUp = -1;
+    boxes.SetAnswerer([&](const platform::MessageBoxRecord&) {
+        gaveUp = clock.NowMs();
+        return IDOK;
+    });
+    const std::int64_t pressed = clock.NowMs();
+    PressOk();
+    ASSERT_TRUE(WaitInEventLoop([&] { return gaveUp >= 0; })) << "the open watchdog never fired";
+    EXPECT_EQ(gaveUp - pressed, std::int64_t(kOpenWatchdogMs));
+    EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Can't open connection. Please check your connection type"});
+    EXPECT_EQ(app->m_protocol.IsConnected(), 0) << "the link is closed";
+    ExpectControlsEnabled(true);
 }
 
 TEST_F(SilentPeerFixture, AnAddressWhileTheLinkOpensOnlyStoresIt) {

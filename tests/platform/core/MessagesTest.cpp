@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "EventLoopWait.h"
+#include "PausedClock.h"
 #include "core/Sync.h"
 #include "core/Wnd.h"
 
@@ -106,22 +108,111 @@ TEST(WindowMessages, HandledObjectBelongsToTheHandler) {
     EXPECT_EQ(alive, 0);
 }
 
+// A display's timer on real time, a deciding one on the programs' clock (the real one here).
 TEST(WindowMessages, TimerFiresOnTheWindowsThreadUntilKilled) {
-    RecordingWnd wnd;
-    wnd.CreateHandle();
-    wnd.SetTimer(10, 5);
-    ASSERT_TRUE(PumpUntil([&] { return wnd.Count() >= 2; }));
-    EXPECT_TRUE(wnd.KillTimer(10));
-    for (auto& m : wnd.received) {
-        EXPECT_EQ(m.message, WM_TIMER);
-        EXPECT_EQ(m.wParam, 10u);
+    for (const bool onClock : {false, true}) {
+        SCOPED_TRACE(onClock ? "SetClockTimer" : "SetTimer");
+        RecordingWnd wnd;
+        wnd.CreateHandle();
+        if (onClock)
+            wnd.SetClockTimer(10, 5);
+        else
+            wnd.SetTimer(10, 5);
+        ASSERT_TRUE(PumpUntil([&] { return wnd.Count() >= 2; }));
+        EXPECT_TRUE(wnd.KillTimer(10));
+        EXPECT_FALSE(wnd.KillTimer(10)) << "killed twice";
+        for (auto& m : wnd.received) {
+            EXPECT_EQ(m.message, WM_TIMER);
+            EXPECT_EQ(m.wParam, 10u);
+        }
+        for (auto id : wnd.threads) EXPECT_EQ(id, std::this_thread::get_id());
+        size_t after = wnd.Count();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(wnd.Count(), after) << "a killed timer kept firing";
     }
-    for (auto id : wnd.threads) EXPECT_EQ(id, std::this_thread::get_id());
-    size_t after = wnd.Count();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 50) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(wnd.Count(), after) << "a killed timer kept firing";
+}
+
+// ---- timers on the programs' clock, under the tests' paused clock ----
+
+namespace {
+// Notes the programs' time of each tick.
+class TickLog : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM, LPARAM) override {
+        if (message == WM_TIMER) at.push_back(platform::GetClock().NowMs());
+        return 0;
+    }
+    std::vector<std::int64_t> at;
+};
+
+// Another side of the program: sleeps on the clock until a moment, then says so.
+class Sleeper {
+public:
+    explicit Sleeper(std::int64_t untilMs) : m_thread([this, untilMs] {
+        platform::GetClock().SleepUntilMs(untilMs);
+        done = true;
+    }) {}
+    ~Sleeper() { m_thread.join(); }
+    std::atomic<bool> done{false};
+
+private:
+    std::thread m_thread;
+};
+}  // namespace
+
+TEST(ClockTimers, TicksComeOnTheProgramsTimeEachHandledBeforeTimeMovesOn) {
+    PausedClock clock;
+    TickLog wnd;
+    wnd.CreateHandle();
+    const std::int64_t start = clock.NowMs();
+    {
+        // Wakes 1 ms after each tick: a clock that did not wait for the window's thread to
+        // handle a tick would be there before the tick was handled.
+        Sleeper first(start + 15001);
+        Sleeper second(start + 30001);
+        wnd.SetClockTimer(10, 15000);
+        ASSERT_TRUE(WaitInEventLoop([&] { return wnd.at.size() >= 2; })) << "the timer did not tick twice";
+        EXPECT_TRUE(wnd.KillTimer(10));
+        EXPECT_EQ(wnd.at, (std::vector<std::int64_t>{start + 15000, start + 30000}));
+    }
+    // Killed, it ticks no more while time runs on.
+    Sleeper later(start + 100000);
+    ASSERT_TRUE(WaitInEventLoop([&] { return later.done.load(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wnd.at.size(), 2u) << "a killed timer kept ticking";
+}
+
+// The window's thread sleeps on the clock past a tick: the tick waits in its queue, and the
+// next is not waited for until it is handled. A tick of a timer killed or started again
+// meanwhile never comes.
+TEST(ClockTimers, ATickDueWhileTheWindowSleepsComesAfterTheSleepUnlessTheTimerChanged) {
+    const struct {
+        const char* what;
+        std::function<void(CWnd&)> duringSleep;
+        std::vector<std::int64_t> ticks;  // ms after the start, up to 2800
+    } cases[] = {
+        {"left running", [](CWnd&) {}, {1500, 2000}},
+        {"killed", [](CWnd& w) { w.KillTimer(7); }, {}},
+        {"started again", [](CWnd& w) { w.SetClockTimer(7, 1000); }, {2500}},
+    };
+    PausedClock clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TickLog wnd;
+        wnd.CreateHandle();
+        const std::int64_t start = clock.NowMs();
+        Sleeper end(start + 2800);
+        wnd.SetClockTimer(7, 1000);
+        ::Sleep(1500);
+        c.duringSleep(wnd);
+        ASSERT_TRUE(WaitInEventLoop([&] { return end.done.load(); }));
+        std::vector<std::int64_t> ticks;
+        for (std::int64_t at : wnd.at)
+            if (at - start <= 2800) ticks.push_back(at - start);
+        EXPECT_EQ(ticks, c.ticks);
+    }
 }
 
 TEST(WindowMessages, SendFromWorkerToUiThreadThatJoinsItDoesNotDeadlock) {

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "EventLoopWait.h"
 #include "transfer/ToolFixture.h"
 #include "common/app/TransferApp.h"
 #include "common/app/TransferProfile.h"
@@ -66,15 +65,7 @@ private:
 
 // Handles posted messages until ready() holds; the limit only guards against a hang.
 inline bool PumpUntil(const std::function<bool()>& ready, int limitMs = 120000) {
-    QElapsedTimer t;
-    t.start();
-    // The thread sleeps between looks, so that a paused clock sees it wait; the tick
-    // bounds each sleep, since ready() may change without a message.
-    QTimer tick;
-    tick.start(5);
-    bool done;
-    while (!(done = ready()) && t.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done;
+    return WaitInEventLoop(ready, limitMs);
 }
 
 // Every control lies inside its window and no two visible controls overlap.
