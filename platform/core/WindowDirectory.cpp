@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,6 +21,7 @@
 
 #include "CopyDataRequest.h"
 #include "PrivateFolder.h"
+#include "Sync.h"
 #include "Wnd.h"
 
 namespace platform {
@@ -146,27 +147,69 @@ CString SocketPathIn(const CString& dir, const char* title) {
     return dir + "/" + name;
 }
 
-int ConnectTo(const CString& path) {
+// Connects without waiting. A window whose queue of connections is full (it has stopped
+// accepting) is busy: a blocking connect would wait for as long as it stays so.
+int ConnectTo(const CString& path, bool* busy = nullptr) {
+    if (busy) *busy = false;
     sockaddr_un addr{};
     if (path.IsEmpty() || !FillAddress(path, addr)) return -1;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        if (busy) *busy = errno == EAGAIN;
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-bool WaitFd(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+bool WaitFd(int fd, short events, std::int64_t deadlineMs) {
+    Clock& clock = GetClock();
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        const std::int64_t left = deadlineMs - clock.NowMs();
+        if (left <= 0) return false;
         pollfd p{fd, events, 0};
-        int n = ::poll(&p, 1, int(left.count()));
+        const int n = clock.Poll(&p, 1, int(left));
         if (n > 0) return true;
         if (n < 0 && errno != EINTR) return false;
     }
+}
+
+// Per socket path, the connection of a copy its window did not answer in time. Sends are
+// made one at a time, so that a hung window costs one limit, not one per sending thread.
+std::mutex g_sendMutex;
+std::map<std::string, int> g_unanswered;
+
+// A window that left a copy unanswered is hung until that connection has its answer (it
+// runs again) or is closed (it ended, or dropped the copy): a look, never a wait.
+bool StillHungLocked(const std::string& path) {
+    auto it = g_unanswered.find(path);
+    if (it == g_unanswered.end()) return false;
+    pollfd p{it->second, POLLIN, 0};
+    if (::poll(&p, 1, 0) == 0) return true;
+    ::close(it->second);
+    g_unanswered.erase(it);
+    return false;
+}
+
+enum class Delivery { Answered, NoAnswerInTime, Failed };
+
+Delivery Deliver(int fd, const QByteArray& out, std::int64_t deadlineMs, char (&answer)[4]) {
+    qsizetype sent = 0;
+    while (sent < out.size()) {
+        if (!WaitFd(fd, POLLOUT, deadlineMs)) return Delivery::NoAnswerInTime;
+        const ssize_t n = ::send(fd, out.constData() + sent, size_t(out.size() - sent), MSG_NOSIGNAL);
+        if (n > 0) sent += n;
+        else if (n < 0 && errno != EINTR && errno != EAGAIN) return Delivery::Failed;
+    }
+    size_t got = 0;
+    while (got < sizeof(answer)) {
+        if (!WaitFd(fd, POLLIN, deadlineMs)) return Delivery::NoAnswerInTime;
+        const ssize_t n = ::recv(fd, answer + got, sizeof(answer) - got, 0);
+        if (n > 0) got += size_t(n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN)) return Delivery::Failed;
+    }
+    return Delivery::Answered;
 }
 }  // namespace
 
@@ -241,8 +284,9 @@ void WithdrawWindowTitle(CWnd* wnd) {
 
 bool FindWindowByTitle(const char* title) {
     if (HWND h = LocalWindow(title)) return IsWindow(h);
-    int fd = ConnectTo(WindowSocketPath(title));
-    if (fd < 0) return false;
+    bool busy = false;
+    const int fd = ConnectTo(WindowSocketPath(title), &busy);
+    if (fd < 0) return busy;
     ::close(fd);
     return true;
 }
@@ -259,31 +303,25 @@ bool SendCopyData(const char* title, DWORD dwData, const void* data, DWORD size,
         if (result) *result = r;
         return true;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    int fd = ConnectTo(WindowSocketPath(title));
+    const CString path = WindowSocketPath(title);
+    std::lock_guard lock(g_sendMutex);
+    if (path.IsEmpty() || StillHungLocked(path.c_str())) return false;
+    const std::int64_t deadlineMs = GetClock().NowMs() + timeoutMs;
+    const int fd = ConnectTo(path);
     if (fd < 0) return false;
     QByteArray out;
     PutLE32(out, dwData);
     PutLE32(out, size);
     if (size) out.append(static_cast<const char*>(data), qsizetype(size));
-    qsizetype sent = 0;
-    bool ok = true;
-    while (ok && sent < out.size()) {
-        if (!WaitFd(fd, POLLOUT, deadline)) { ok = false; break; }
-        ssize_t n = ::send(fd, out.constData() + sent, size_t(out.size() - sent), MSG_NOSIGNAL);
-        if (n > 0) sent += n;
-        else if (n < 0 && errno != EINTR && errno != EAGAIN) ok = false;
-    }
     char answer[4];
-    size_t got = 0;
-    while (ok && got < sizeof(answer)) {
-        if (!WaitFd(fd, POLLIN, deadline)) { ok = false; break; }
-        ssize_t n = ::recv(fd, answer + got, sizeof(answer) - got, 0);
-        if (n > 0) got += size_t(n);
-        else if (n == 0 || (errno != EINTR && errno != EAGAIN)) ok = false;
+    const Delivery delivery = Deliver(fd, out, deadlineMs, answer);
+    if (delivery == Delivery::NoAnswerInTime) {
+        g_unanswered[path.c_str()] = fd;  // kept open to see when the window answers again
+        return false;
     }
     ::close(fd);
-    if (ok && result) *result = LRESULT(std::int32_t(GetLE32(answer)));
-    return ok;
+    if (delivery != Delivery::Answered) return false;
+    if (result) *result = LRESULT(std::int32_t(GetLE32(answer)));
+    return true;
 }
 }  // namespace platform

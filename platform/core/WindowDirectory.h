@@ -38,11 +38,15 @@ void SetWindowFolderOwnerForTesting(uid_t owner);
 bool PublishWindowTitle(CWnd* wnd, const char* title);
 void WithdrawWindowTitle(CWnd* wnd);
 
-// True when a window with this title, in this process or another, accepts messages.
+// True when a window with this title, in this process or another, accepts messages; one
+// of another process that has stopped taking connections is found as well. Never waits.
 bool FindWindowByTitle(const char* title);
 
-// Sends one WM_COPYDATA to the window titled title; never waits longer than timeoutMs.
-// False when there is no such window or it did not answer in time.
+// Sends one WM_COPYDATA to the window titled title; the connect, the send and the answer
+// together never wait longer than timeoutMs on the platform clock. False when there is no
+// such window, it takes no connection now, or it did not answer in time. A window of
+// another process that left a copy unanswered is hung: sends to it fail at once, without
+// a wait, until that copy's connection has its answer or is closed.
 bool SendCopyData(const char* title, DWORD dwData, const void* data, DWORD size, LRESULT* result = nullptr,
                   int timeoutMs = 3000);
 }  // namespace platform

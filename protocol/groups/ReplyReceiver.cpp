@@ -12,7 +12,8 @@
 namespace {
 constexpr const char* kMonitorTitle = "VARO OMS";
 constexpr DWORD kMonitorCopyData = 2001;
-// The monitor belongs to another program; a hung one must not hold the receiving thread.
+// The monitor belongs to another program; a hung one must not hold the receiving thread:
+// it costs this limit once, and later copies are dropped until it answers again.
 constexpr int kMonitorTimeoutMs = 250;
 
 std::mutex g_registryMutex;

@@ -3,14 +3,19 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
+#include "PausedClock.h"
 #include "core/CopyDataRequest.h"
 #include "core/Paths.h"
 #include "core/SingleInstance.h"
@@ -148,6 +153,177 @@ std::string Request(std::uint32_t dwData, std::uint32_t size, const std::string&
     return r + data;
 }
 }  // namespace
+
+namespace {
+// The window of another program that has stopped: its socket listens, and a connection
+// is taken from its queue only when the test does so.
+class StoppedWindow {
+public:
+    StoppedWindow(const char* title, int backlog) : m_path(platform::WindowSocketPath(title)) {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (m_path.IsEmpty() || std::size_t(m_path.GetLength()) >= sizeof addr.sun_path) return;
+        std::memcpy(addr.sun_path, m_path.c_str(), std::size_t(m_path.GetLength()) + 1);
+        ::unlink(m_path.c_str());
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 && (::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+                          ::listen(m_fd, backlog) != 0))
+            Close();
+    }
+    ~StoppedWindow() {
+        Close();
+        for (int fd : m_filled) ::close(fd);
+    }
+    StoppedWindow(const StoppedWindow&) = delete;
+    StoppedWindow& operator=(const StoppedWindow&) = delete;
+
+    bool Listening() const { return m_fd >= 0; }
+    // The oldest connection in its queue; -1 when none waits there.
+    int Take() { return ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC); }
+    // The next connection, awaited; the limit only guards against a hang.
+    int TakeAwaited() {
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, 120000) == 1 ? Take() : -1;
+    }
+    // Connects until its queue takes no more; false when it never filled.
+    bool FillQueue() {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, m_path.c_str(), std::size_t(m_path.GetLength()) + 1);
+        while (m_filled.size() < 1000) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+                const bool full = errno == EAGAIN;
+                ::close(fd);
+                return full;
+            }
+            m_filled.push_back(fd);
+        }
+        return false;
+    }
+    // The program ended: the socket closes, its file goes.
+    void Close() {
+        if (m_fd < 0) return;
+        ::close(m_fd);
+        ::unlink(m_path.c_str());
+        m_fd = -1;
+    }
+
+private:
+    CString m_path;
+    int m_fd = -1;
+    std::vector<int> m_filled;
+};
+
+// One request off a connection, as the window's side reads it; the limit only guards
+// against a hang.
+std::string ReadRequest(int fd) {
+    std::string got;
+    char chunk[256];
+    const auto whole = [&] {
+        if (got.size() < 8) return false;
+        std::size_t size = 0;
+        for (int i = 7; i >= 4; --i) size = size << 8 | std::uint8_t(got[std::size_t(i)]);
+        return got.size() >= 8 + size;
+    };
+    while (!whole()) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 120000) != 1) return got + "(nothing more came)";
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n <= 0) return got + "(closed)";
+        got.append(chunk, std::size_t(n));
+    }
+    return got;
+}
+
+void Answer(int fd, std::uint32_t value) {
+    char bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = char((value >> (8 * i)) & 0xFF);
+    ASSERT_EQ(::send(fd, bytes, sizeof bytes, MSG_NOSIGNAL), 4);
+}
+
+constexpr int kCopyLimitMs = 250;
+
+bool SendCopy(const std::string& text, LRESULT* result = nullptr) {
+    return platform::SendCopyData("VARO OMS", 2001, text.data(), DWORD(text.size()), result, kCopyLimitMs);
+}
+}  // namespace
+
+TEST(OtherPrograms, AWindowThatLeavesACopyUnansweredCostsTheLimitOnceUntilItAnswersAgain) {
+    PausedClock clock;
+    StoppedWindow window("VARO OMS", 8);
+    ASSERT_TRUE(window.Listening());
+
+    std::int64_t before = clock.NowMs();
+    EXPECT_FALSE(SendCopy("copy 1"));
+    EXPECT_EQ(clock.NowMs() - before, kCopyLimitMs) << "the unanswered copy did not wait its limit";
+    before = clock.NowMs();
+    for (const char* text : {"copy 2", "copy 3", "copy 4"}) EXPECT_FALSE(SendCopy(text)) << text;
+    EXPECT_EQ(clock.NowMs() - before, 0) << "copies to a window that left one unanswered waited again";
+
+    // Only the first copy reached the window; the others were dropped at once.
+    const int first = window.Take();
+    ASSERT_GE(first, 0) << "the first copy never reached the window";
+    const int more = window.Take();
+    EXPECT_LT(more, 0) << "later copies were sent to a window that had not answered";
+    if (more >= 0) ::close(more);
+    EXPECT_EQ(ReadRequest(first), Request(2001, 6, "copy 1"));
+    EXPECT_FALSE(SendCopy("copy 5")) << "a copy went through while the first was still unanswered";
+    EXPECT_EQ(clock.NowMs() - before, 0);
+
+    // It answers the copy it held: it is found answering, and the next copy is sent again.
+    Answer(first, 1);
+    ::close(first);
+    std::string served;
+    std::thread windowSide([&] {
+        const int c = window.TakeAwaited();
+        if (c < 0) return;
+        served = ReadRequest(c);
+        Answer(c, 77);
+        ::close(c);
+    });
+    LRESULT r = 0;
+    EXPECT_TRUE(SendCopy("copy 6", &r)) << "the window answered again, and the copy was still dropped";
+    windowSide.join();
+    EXPECT_EQ(r, 77);
+    EXPECT_EQ(served, Request(2001, 6, "copy 6"));
+
+    // A window that is gone costs nothing, as before.
+    window.Close();
+    before = clock.NowMs();
+    EXPECT_FALSE(SendCopy("copy 7"));
+    EXPECT_EQ(clock.NowMs() - before, 0);
+}
+
+TEST(OtherPrograms, AWindowWhoseQueueIsFullIsFoundAndACopyToItCostsNoWait) {
+    PausedClock clock;
+    StoppedWindow window("VARO OMS", 1);
+    ASSERT_TRUE(window.Listening());
+    ASSERT_TRUE(window.FillQueue());
+    struct Outcome {
+        bool found = false;
+        bool sent = true;
+        std::int64_t waitedMs = -1;
+    };
+    // Another thread asks, so that a connect that waits for the window to accept again
+    // fails the test instead of hanging it.
+    auto asked = std::async(std::launch::async, [&] {
+        Outcome o;
+        const std::int64_t before = clock.NowMs();
+        o.found = platform::FindWindowByTitle("VARO OMS");
+        o.sent = SendCopy("copy");
+        o.waitedMs = clock.NowMs() - before;
+        return o;
+    });
+    if (asked.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+        window.Close();  // lets the stuck connect go
+        FAIL() << "asking a window whose queue is full waited until it accepts again";
+    }
+    const Outcome o = asked.get();
+    EXPECT_TRUE(o.found) << "a window that only stopped accepting was taken for gone";
+    EXPECT_FALSE(o.sent);
+    EXPECT_EQ(o.waitedMs, 0);
+}
 
 TEST(OtherPrograms, OurWindowTakesOneWholeRequestHoweverItArrives) {
     const std::string whole = Request(9, 5, "hello");

@@ -6,12 +6,17 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
+#include "PausedClock.h"
 #include "protocol/LoopbackListener.h"
 #include "protocol/PasswordItems.h"
 #include "protocol/ProtocolTestHost.h"
@@ -82,6 +87,17 @@ struct LanSessionFixture : ::testing::Test {
         ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2004));
         host.protocol.SendSysiMpbverLReq();
         ASSERT_TRUE(WaitFor(WM_PROTOCOL_REPLY, 0));
+    }
+    // The version reply's payload as the monitor's text.
+    QString VersionHex() {
+        CString hex = "2014";
+        hex.AppendFormat("%02x", unsigned(system.VersionText().size()));
+        for (char c : system.VersionText()) hex.AppendFormat("%02x", BYTE(c));
+        return hex.toQString();
+    }
+    static std::string FileText(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }
     std::vector<CString> TraceLines() {
         EXPECT_TRUE(DrainPosted([&] { return server.Idle(); }));
@@ -300,6 +316,8 @@ TEST_F(LanSessionFixture, LineEndingWhileTheConsoleIsAwaitedIsALostLine) {
 }
 
 TEST_F(LanSessionFixture, MonitorInAnotherProgramReceivesEachReplyAsHexText) {
+    // A copy waits for the monitor only while it really does nothing, however busy the machine.
+    PausedClock clock;
     QString out = host.workDir.filePath("monitor.txt");
     QProcess monitor;
     monitor.start(platform::ProgramDir().toQString() + "/varo-oms-stub", {out});
@@ -317,14 +335,72 @@ TEST_F(LanSessionFixture, MonitorInAnotherProgramReceivesEachReplyAsHexText) {
     ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
     monitor.closeWriteChannel();
     ASSERT_TRUE(monitor.waitForFinished(120000));
+    EXPECT_EQ(FileText(out), QString("2001 2004\n2001 %1\n2001 2007\n").arg(VersionHex()).toStdString());
+}
 
-    CString versionHex = "2014";
-    versionHex.AppendFormat("%02x", unsigned(system.VersionText().size()));
-    for (char c : system.VersionText()) versionHex.AppendFormat("%02x", BYTE(c));
-    QFile file(out);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()),
-              QString("2001 2004\n2001 %1\n2001 2007\n").arg(versionHex.toQString()));
+TEST_F(LanSessionFixture, StoppedMonitorCostsTheSessionNothingAndGetsCopiesAgainOnceItAnswers) {
+    // A copy waits for the monitor only while it really does nothing, however busy the machine.
+    PausedClock clock;
+    QString out = host.workDir.filePath("monitor.txt");
+    QProcess monitor;
+    monitor.start(platform::ProgramDir().toQString() + "/varo-oms-stub", {out});
+    ASSERT_TRUE(monitor.waitForStarted());
+    ASSERT_TRUE(PumpUntil([] { return platform::FindWindowByTitle("VARO OMS"); }));
+    const pid_t pid = pid_t(monitor.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    // The replies are read on this thread: one stuck on the monitor is let go when the
+    // monitor runs again, which a guard does after minutes, and whenever the test ends.
+    struct Guard {
+        pid_t pid;
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool over = false;
+        std::atomic<bool> fired{false};
+        std::thread watch{[this] {
+            std::unique_lock lock(mutex);
+            if (!cv.wait_for(lock, std::chrono::minutes(2), [this] { return over; })) fired = true;
+            ::kill(pid, SIGCONT);
+        }};
+        ~Guard() {
+            {
+                std::lock_guard lock(mutex);
+                over = true;
+            }
+            cv.notify_all();
+            watch.join();
+        }
+    } guard{pid};
+
+    ConnectAndPassConsole();
+    LogOnAndReadVersion();
+    // One version read more, and its reply reached the host (after the console's answer).
+    std::size_t versions = 1;
+    const auto readVersion = [&] {
+        host.protocol.SendSysiMpbverLReq();
+        ++versions;
+        return PumpUntil([&] { return host.mainWnd.Take(WM_PROTOCOL_REPLY).size() == versions + 1; });
+    };
+    // More replies than the monitor's queue holds connections: each reaches the host.
+    while (versions < 24) ASSERT_TRUE(readVersion()) << "a reply never reached the host while the monitor was stopped";
+    ASSERT_FALSE(guard.fired) << "the replies waited for the stopped monitor to run again";
+
+    // Running again, it answers the copy it was left with; a copy after that reaches it.
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    const auto copiesTaken = [&] {
+        const std::string text = FileText(out);
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    while (copiesTaken() < 2) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the monitor never got a copy again";
+        ASSERT_TRUE(readVersion());
+    }
+    host.protocol.LogOffReq();
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
+    monitor.closeWriteChannel();
+    ASSERT_TRUE(monitor.waitForFinished(120000));
+    // The log-on's copy, answered late; none of those made while it was stopped.
+    EXPECT_EQ(FileText(out), QString("2001 2004\n2001 %1\n2001 2007\n").arg(VersionHex()).toStdString());
 }
 
 TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {

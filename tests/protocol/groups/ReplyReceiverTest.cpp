@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "PausedClock.h"
 #include "protocol/FakeLink.h"
 #include "protocol/ProtocolTestHost.h"
 #include "core/WindowDirectory.h"
@@ -172,8 +172,9 @@ TEST_F(ReplyReceiverFixture, ArrayForAWindowThatIsGoneIsFreed) {
     EXPECT_TRUE(host.mainWnd.messages.empty());
 }
 
-TEST_F(ReplyReceiverFixture, MonitorThatNeverAnswersDoesNotHoldTheReceiver) {
-    // A "VARO OMS" that takes the connection and never answers: it listens, and nothing reads.
+TEST_F(ReplyReceiverFixture, MonitorThatNeverAnswersCostsTheReceiverItsLimitOnce) {
+    PausedClock clock;
+    // A "VARO OMS" that has stopped: it listens, and never takes a connection.
     const CString path = platform::WindowSocketPath("VARO OMS");
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -184,13 +185,13 @@ TEST_F(ReplyReceiverFixture, MonitorThatNeverAnswersDoesNotHoldTheReceiver) {
     ASSERT_GE(silent, 0);
     ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::listen(silent, 8), 0);
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 3; ++i) Receive({0x21, 0x02, 0x04, 0x07, 0x00, 0xAA, 0xBB});
-    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const std::int64_t start = clock.NowMs();
+    for (int i = 0; i < 5; ++i) Receive({0x21, 0x02, 0x04, 0x07, 0x00, 0xAA, 0xBB});
+    const std::int64_t waited = clock.NowMs() - start;
     ::close(silent);
     ::unlink(path.c_str());
-    EXPECT_LT(elapsed.count(), 2500) << "each reply waited on the monitor for too long";
-    EXPECT_EQ(Messages().size(), 3u);
+    EXPECT_EQ(waited, 250) << "the receiver waited on the monitor other than once for its limit";
+    EXPECT_EQ(Messages().size(), 5u);
 }
 
 TEST_F(ReplyReceiverFixture, RowsDescribeFixedRecordsDecodersAndTracedOnlyCodes) {
