@@ -84,7 +84,7 @@ TEST(SimLines, ADropLetsTheSystemTakeWhatReachedTheLineFirst) {
         platform::SerialPort port;
         ASSERT_TRUE(port.Open(modem.DevicePath().c_str())) << port.LastError().c_str();
         Type(port, "ATD1\r");
-        ASSERT_TRUE(modem.WaitForDataMode(true, 5000));
+        ASSERT_TRUE(modem.WaitForDataMode(true));
         modem.WithPeer([&](SimLinePeer*) {
             Type(port, "service end");
             modem.DropCarrier();
