@@ -215,8 +215,13 @@ TEST_F(IsdnCallTest, DroppedCallOrAbortEndsTheWaitWith26) {
         Store().SetFaults(faults);
         Call(Tool::Pellan, SERVICE_SW_UPGRADE);
         Negotiate(kPellan, SERVICE_SW_UPGRADE);
+        const size_t framesBefore = Store().Frames().size();
         std::thread trigger([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            // Once the system has the request, so that the wait for its answer is what ends;
+            // the limit only guards against a hang.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            while (Store().Frames().size() == framesBefore && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (abort)
                 UserAbortRequested = 1;
             else
