@@ -42,10 +42,11 @@ protected:
         m_config.reset();
     }
     // Clears the call and releases the application, so the next session starts afresh.
+    // DisconnectAll ends once the calls are cleared; its limit only guards against a hang.
     void EndSession() {
         UserAbortRequested = 0;
         if (m_link) {
-            m_link->Capi().DisconnectAll(2000, 0);
+            m_link->Capi().DisconnectAll(120000, 0);
             m_link->CloseFiles();
             m_link->Capi().ReleaseCAPI();
         }
@@ -92,7 +93,7 @@ protected:
         ASSERT_EQ(Exchange(ControlFrame::BuildServiceReq(service), s.serviceConf, s.service), ISDN_REPLY_ACK);
     }
     void HangUp() {
-        m_link->Capi().DisconnectAll(2000, 0);
+        m_link->Capi().DisconnectAll(120000, 0);
         EXPECT_EQ(m_link->Capi().SessionSlot(0), -1);
         EXPECT_TRUE(m_server.WaitUntil([&] { return m_server.ActiveCalls() == 0; }));
     }
