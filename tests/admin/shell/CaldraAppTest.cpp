@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -189,9 +190,12 @@ TEST(CaldraProgram, RunsInTheFolderItWasStartedFrom) {
     caldra.setWorkingDirectory(started.path());
     caldra.start(program, {});
     ASSERT_TRUE(caldra.waitForStarted());
-    // The main window is published once the program has made it, after its start-up.
+    // The main window is published once the program has made it, after its start-up; the
+    // limit only guards against a hang.
     const QString mainWindow = runtime + "/varo-windows/VARO-Series Caldra Software";
-    for (int i = 0; i < 600 && !QFileInfo::exists(mainWindow) && caldra.state() == QProcess::Running; ++i)
+    QElapsedTimer looked;
+    looked.start();
+    while (!QFileInfo::exists(mainWindow) && caldra.state() == QProcess::Running && looked.elapsed() < 120000)
         QTest::qWait(50);
     const bool up = QFileInfo::exists(mainWindow);
     const QString current = QFileInfo(QString("/proc/%1/cwd").arg(caldra.processId())).canonicalFilePath();

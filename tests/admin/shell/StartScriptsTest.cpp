@@ -195,7 +195,7 @@ TEST(StartScripts, EachLauncherNamesAModelItDoesNotKnowAndStartsNothing) {
 TEST(StartScripts, TheTestPeerFailsWhenNoWindowAnswers) {
     QProcess peer;
     peer.start(BinDir() + "/varo-test-peer", {"send-copydata", "no window has this title", "0", "192.0.2.10"});
-    ASSERT_TRUE(peer.waitForFinished(10000));
+    ASSERT_TRUE(peer.waitForFinished(120000));
     EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(peer.exitCode(), 0);
     EXPECT_EQ(peer.readAllStandardOutput().trimmed(), "failed");

@@ -79,7 +79,7 @@ TEST_F(CapiDriverTest, GetMessageNeverBlocksAndDeliversTheConfirmation) {
     EXPECT_EQ(message, nullptr);
 
     ASSERT_EQ(PutListen(id), CAPI_NO_ERROR);
-    ASSERT_EQ(platform::CapiWaitForMessage(id, 5000), CAPI_NO_ERROR);
+    ASSERT_EQ(platform::CapiWaitForMessage(id, 120000), CAPI_NO_ERROR);
     ASSERT_EQ(CAPI_GET_MESSAGE(id, &message), CAPI_NO_ERROR);
     const auto* bytes = static_cast<const BYTE*>(message);
     EXPECT_EQ(bytes[4], 0x05) << "LISTEN";

@@ -15,8 +15,8 @@
 namespace {
 constexpr UINT WM_TEST = WM_USER + 10;
 
-// Pumps the UI thread's event loop until done() or a generous limit.
-bool PumpUntil(const std::function<bool()>& done, int limitMs = 10000) {
+// Pumps the UI thread's event loop until done(); the limit only guards against a hang.
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 120000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -223,7 +223,7 @@ TEST(WindowMessages, SendFromWorkerToUiThreadThatJoinsItDoesNotDeadlock) {
     ASSERT_TRUE(worker.Start([&] { answer = SendMessage(wnd.GetSafeHwnd(), WM_TEST, 41, 0); }));
     // The UI thread blocks on the worker without running its event loop; the send is
     // still answered, on the UI thread.
-    EXPECT_TRUE(worker.Join(10000)) << "dead-lock: the worker never got its answer";
+    EXPECT_TRUE(worker.Join(120000)) << "dead-lock: the worker never got its answer";
     EXPECT_EQ(answer, 42);
     ASSERT_EQ(wnd.Count(), 1u);
     EXPECT_EQ(wnd.threads[0], std::this_thread::get_id());
@@ -251,7 +251,7 @@ TEST(WindowMessages, SendWithTimeoutGivesUpOnABusyOwner) {
 TEST(WindowMessages, EventWakesAWaitingThread) {
     CEvent ev;
     std::thread setter([&] { ev.SetEvent(); });
-    EXPECT_TRUE(ev.Lock(10000));
+    EXPECT_TRUE(ev.Lock(120000));
     setter.join();
     CEvent never;
     EXPECT_FALSE(never.Lock(20));

@@ -44,8 +44,8 @@ public:
 TEST(OtherPrograms, CopyDataReachesAWindowOfAnotherProcess) {
     QProcess peer;
     peer.start(Peer(), {"copydata-window", "VARO OMS", "1234"});
-    ASSERT_TRUE(peer.waitForStarted(10000));
-    ASSERT_TRUE(peer.waitForReadyRead(10000));
+    ASSERT_TRUE(peer.waitForStarted(120000));
+    ASSERT_TRUE(peer.waitForReadyRead(120000));
     ASSERT_EQ(peer.readLine().trimmed(), "ready");
 
     ASSERT_TRUE(platform::FindWindowByTitle("VARO OMS"));
@@ -53,7 +53,7 @@ TEST(OtherPrograms, CopyDataReachesAWindowOfAnotherProcess) {
     const char text[] = "2004a1";
     ASSERT_TRUE(platform::SendCopyData("VARO OMS", 2001, text, sizeof(text) - 1, &r));
     EXPECT_EQ(r, 1234);
-    ASSERT_TRUE(peer.waitForFinished(10000));
+    ASSERT_TRUE(peer.waitForFinished(120000));
     EXPECT_EQ(peer.readAll().trimmed(), "2001 2004a1");
     EXPECT_FALSE(platform::FindWindowByTitle("VARO OMS")) << "a closed window is still found";
 }
@@ -64,11 +64,11 @@ TEST(OtherPrograms, AnotherProcessReachesOurWindow) {
     ASSERT_TRUE(platform::PublishWindowTitle(&wnd, "VARO Caldra/test"));
     QProcess peer;
     peer.start(Peer(), {"send-copydata", "VARO Caldra/test", "7", "192.0.2.1"});
-    ASSERT_TRUE(peer.waitForStarted(10000));
+    ASSERT_TRUE(peer.waitForStarted(120000));
     QElapsedTimer t;
     t.start();
-    while (wnd.count == 0 && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(peer.waitForFinished(10000));
+    while (wnd.count == 0 && t.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(peer.waitForFinished(120000));
     EXPECT_EQ(wnd.count, 1);
     EXPECT_EQ(wnd.dwData, 7u);
     EXPECT_EQ(wnd.text, "192.0.2.1");
@@ -85,12 +85,12 @@ TEST(OtherPrograms, SecondInstanceIsRefused) {
     ASSERT_TRUE(platform::CreateNamedEvent("varo_test_event"));
     QProcess peer;
     peer.start(Peer(), {"named-event", "varo_test_event"});
-    ASSERT_TRUE(peer.waitForFinished(10000));
+    ASSERT_TRUE(peer.waitForFinished(120000));
     EXPECT_EQ(peer.readAll().trimmed(), "exists");
 
     QProcess other;
     other.start(Peer(), {"named-event", "another_event"});
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.waitForFinished(120000));
     EXPECT_EQ(other.readAll().trimmed(), "created");
 }
 
@@ -122,12 +122,13 @@ public:
         Pump(20);
     }
     void EndWriting() { ::shutdown(m_fd, SHUT_WR); }
-    // What the window's side wrote until it closed the connection (or a second passed).
+    // What the window's side wrote until it closed the connection; the limit only guards
+    // against a hang.
     std::string AnswerUntilClosed() {
         std::string got;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 1000) {
+        while (t.elapsed() < 120000) {
             char chunk[64];
             const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
             if (n > 0) got.append(chunk, std::size_t(n));

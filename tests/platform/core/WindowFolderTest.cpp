@@ -163,7 +163,7 @@ TEST_F(WindowFolderTest, TheTestPeerPublishesNothingInAnOpenFolderAndSaysWhy) {
     ASSERT_EQ(::mkdir(Folder().toLocal8Bit().constData(), 0777), 0);
     QProcess peer;
     peer.start(platform::ProgramDir().toQString() + "/varo-test-peer", {"copydata-window", "VARO OMS", "1"});
-    ASSERT_TRUE(peer.waitForFinished(10000));
+    ASSERT_TRUE(peer.waitForFinished(120000));
     EXPECT_EQ(peer.exitCode(), 2);
     EXPECT_TRUE(peer.readAllStandardOutput().isEmpty()) << "the peer said it was ready";
     EXPECT_TRUE(peer.readAllStandardError().contains("is open to other users")) << "the peer did not say why";

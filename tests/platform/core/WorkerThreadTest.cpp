@@ -16,7 +16,7 @@ TEST(WorkerThread, KnowsItselfBeforeItsStarterHasFinishedStartingIt) {
         running = worker.IsRunning();
         starter_hold::Release();
     }));
-    ASSERT_TRUE(worker.Join(20000));
+    ASSERT_TRUE(worker.Join(120000));
     EXPECT_TRUE(current.load()) << "the worker took itself for another thread";
     EXPECT_TRUE(running.load()) << "the worker took itself for ended";
     EXPECT_FALSE(worker.IsRunning());

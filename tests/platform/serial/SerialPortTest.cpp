@@ -37,8 +37,8 @@ public:
     void Send(const std::string& bytes) {
         ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
-    // What the port sent, waiting generously for count bytes.
-    std::string Receive(size_t count, int timeoutMs = 5000) {
+    // What the port sent; the limit only guards against a hang.
+    std::string Receive(size_t count, int timeoutMs = 120000) {
         std::string got;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (got.size() < count && std::chrono::steady_clock::now() < deadline) {
@@ -73,8 +73,11 @@ protected:
         s.resize(n < 0 ? 0 : size_t(n));
         return s;
     }
+    // The limit only guards against a hang.
     void WaitUntilQueued(int count) {
-        for (int i = 0; i < 500 && port.BytesQueued() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (port.BytesQueued() < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     PtyPair pty;
@@ -88,7 +91,7 @@ TEST_F(SerialPortTest, CarriesRawBytesBothWays) {
 
     const std::string in("\x0D\x0A\xFF\x03 PASSWORD: ", 15);
     pty.Send(in);
-    ASSERT_EQ(port.WaitForBytes(5000), SerialWait::BytesReady);
+    ASSERT_EQ(port.WaitForBytes(120000), SerialWait::BytesReady);
     WaitUntilQueued(int(in.size()));
     EXPECT_EQ(port.BytesQueued(), int(in.size()));
     port.SetTimeouts({kSerialNoWait, 0, 0, 0, 0});
@@ -230,7 +233,7 @@ TEST_F(SerialPortTest, CancelWakesBlockedCallsUntilResumed) {
     port.ResumeWaits();
     EXPECT_EQ(port.WaitForBytes(10), SerialWait::TimedOut);
     pty.Send("x");
-    EXPECT_EQ(port.WaitForBytes(5000), SerialWait::BytesReady);
+    EXPECT_EQ(port.WaitForBytes(120000), SerialWait::BytesReady);
 }
 
 TEST_F(SerialPortTest, HangUpIsReportedWithoutTakingBytes) {
@@ -241,8 +244,8 @@ TEST_F(SerialPortTest, HangUpIsReportedWithoutTakingBytes) {
 
     ASSERT_TRUE(port.Purge(true, true));
     pty.CloseMaster();
-    EXPECT_EQ(port.WaitForHangUp(5000), SerialWait::HungUp);
-    EXPECT_EQ(port.WaitForBytes(5000), SerialWait::HungUp);
+    EXPECT_EQ(port.WaitForHangUp(120000), SerialWait::HungUp);
+    EXPECT_EQ(port.WaitForBytes(120000), SerialWait::HungUp);
     BYTE b[4];
     EXPECT_EQ(port.Read(b, 4), 0);
     EXPECT_TRUE(port.IsHungUp());
@@ -264,7 +267,7 @@ TEST_F(SerialPortTest, ReadTimeoutsEndShortReads) {
         std::this_thread::sleep_for(milliseconds(30));
         pty.Send("OK");
     });
-    port.SetTimeouts({kSerialNoWait, kSerialNoWait, 5000, 0, 0});
+    port.SetTimeouts({kSerialNoWait, kSerialNoWait, 120000, 0, 0});
     std::string got = ReadAll(10);
     late.join();
     EXPECT_FALSE(got.empty());

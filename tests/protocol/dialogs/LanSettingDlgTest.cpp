@@ -182,7 +182,7 @@ TEST_F(LanSettingFixture, TheLinkConnectsToTheAddressTheDialogChecked) {
         EXPECT_EQ(History(1), (std::vector<CString>{typed})) << "the history keeps what was typed";
         EXPECT_EQ(host.protocol.Open(), 1) << typed << ": " << boxes.LastText().c_str();
         pollfd p{listener, POLLIN, 0};
-        const bool reached = ::poll(&p, 1, 2000) == 1;
+        const bool reached = ::poll(&p, 1, 120000) == 1;
         EXPECT_TRUE(reached) << typed << " reached another address than 127.0.0.10";
         if (reached) ::close(::accept(listener, nullptr, nullptr));
         host.protocol.Close();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "protocol/ProtocolTestHost.h"
+#include "PausedClock.h"
 #include "core/MessageBox.h"
 #include "core/SimSystem.h"
 #include "engine/MpbVersion.h"
@@ -94,9 +95,12 @@ TEST_F(ComSessionFixture, AFrameWrittenWhileThePeerStreamsArrivesWholeAndCloseRe
     ASSERT_EQ(requests.size(), before + 2) << "a frame did not arrive whole";
     EXPECT_EQ(requests[before], (std::vector<BYTE>{0x20, 0x13}));
 
-    const auto start = std::chrono::steady_clock::now();
+    // The close's waits on the program's clock: a limit it waited out shows as time there,
+    // however busy the machine is.
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
     host.protocol.Close();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(clock.NowMs() - start, 1000) << "the close waited out a limit while the system streamed";
     StopStreaming();
     EXPECT_EQ(host.protocol.IsConnected(), 0);
 }

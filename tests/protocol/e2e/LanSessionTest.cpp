@@ -20,6 +20,7 @@
 #include "protocol/LoopbackListener.h"
 #include "protocol/PasswordItems.h"
 #include "protocol/ProtocolTestHost.h"
+#include "PausedClock.h"
 #include "core/MessageBox.h"
 #include "core/Paths.h"
 #include "core/WindowDirectory.h"
@@ -281,15 +282,17 @@ TEST_F(LanSessionFixture, ConnectThatNeverCompletesGivesUpAfterItsTimeOut) {
         fillers.push_back(c);
     }
     UsePort(ntohs(addr.sin_port));
-    CLanSocket::SetConnectTimeoutMs(300);
-    auto start = std::chrono::steady_clock::now();
+    // The connect's time-out passes on the program's clock: it is given up at its limit, not
+    // before and not long after, however busy the machine is.
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
     int opened = host.protocol.Open();
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    CLanSocket::SetConnectTimeoutMs(10000);
+    const std::int64_t waited = clock.NowMs() - start;
     for (int c : fillers) ::close(c);
     ::close(fd);
     if (opened) GTEST_SKIP() << "this kernel completed the connect despite the full backlog";
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 5);
+    EXPECT_GE(waited, CLanSocket::ConnectTimeoutMs()) << "the connect was given up before its time-out";
+    EXPECT_LT(waited, CLanSocket::ConnectTimeoutMs() + 1000) << "the connect was given up long after its time-out";
     EXPECT_EQ(boxes.LastText(),
               SabrelText("#:error_message_failed_error_code") + CString::Formatted("%d) Connection timed out", ETIMEDOUT));
 }

@@ -92,7 +92,7 @@ TEST_F(ModemSessionFixture, DialLogOnReadTheVersionAndHangUp) {
 
     host.protocol.Close();
     EXPECT_EQ(host.protocol.IsConnected(), 0);
-    EXPECT_TRUE(modem.WaitForDataMode(false, 10000)) << "the modem was not hung up";
+    EXPECT_TRUE(modem.WaitForDataMode(false)) << "the modem was not hung up";
     EXPECT_EQ(Texts(), std::vector<CString>{SabrelText(langkey::ErrorModemConnectDisconnect)});
 }
 
@@ -162,7 +162,7 @@ TEST_F(ModemSessionFixture, ALineTheSerialLinkCannotTakeIsHungUpAndTheConnectFai
     host.app.WriteProfileString(CSerialLink::kModemLinkName, "Stop Bits", "1.5");
     EXPECT_EQ(host.protocol.Open(), 0);
     EXPECT_EQ(host.protocol.IsConnected(), 0);
-    EXPECT_TRUE(modem.WaitForDataMode(false, 10000)) << "the call was left up";
+    EXPECT_TRUE(modem.WaitForDataMode(false)) << "the call was left up";
     EXPECT_EQ(boxes.LastText().Left(FailedText().GetLength()), FailedText());
 }
 
@@ -171,12 +171,20 @@ TEST_F(ModemSessionFixture, ADialThatNeverConnectsGivesUpAtItsDeadlineAndStopsTh
     modem.SetAnswer(SimModem::Answer::Silent);
     platform::FakeClock clock;
     platform::SetClock(&clock);
-    QTimer::singleShot(300, [&] { clock.Advance(CModem::kDialWaitMs + 1); });
+    // The deadline passes once the modem has the dial, however long the way there took.
+    QTimer passDeadline;
+    QObject::connect(&passDeadline, &QTimer::timeout, [&] {
+        if (!modem.IsDialing()) return;
+        passDeadline.stop();
+        clock.Advance(CModem::kDialWaitMs + 1);
+    });
+    passDeadline.start(5);
     const auto start = std::chrono::steady_clock::now();
     const int opened = host.protocol.Open();
     platform::SetClock(nullptr);
     EXPECT_EQ(opened, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(CModem::kDialWaitMs))
+        << "the dial's deadline passed in real time, not on the program's clock";
     EXPECT_EQ(modem.Calls(), 1);
     EXPECT_TRUE(PumpUntil([&] { return !modem.IsDialing(); })) << "the modem was left dialing";
     EXPECT_EQ(boxes.LastText().Left(FailedText().GetLength()), FailedText());

@@ -54,9 +54,10 @@ protected:
         m_trace.clear();
     }
 
-    // Handles messages until done() holds; false after 10 s of real time.
+    // Handles messages until done() holds; false after 2 minutes of real time, a limit
+    // that only guards against a hang.
     bool PollUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             if (!m_capi->Handle_CAPI_Msg()) m_capi->WaitForMessage(5);

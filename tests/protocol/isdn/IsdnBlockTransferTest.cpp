@@ -776,7 +776,8 @@ TEST_F(IsdnBlockWriteTest, ALostLineIsReportedByTheNextReadOnceInTheFile) {
     m_server.HangUpAll();
     BYTE buffer[CIsdnBlockTransfer::kMinReadBuffer];
     int result = 0;
-    for (int i = 0; i < 2000 && result == 0; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // a hang's guard
+    while (result == 0 && std::chrono::steady_clock::now() < until) {
         result = m_transfer->ReadISDNBlock(buffer, int(sizeof buffer));
         if (result == 0) m_session->Capi().WaitForMessage(5);
     }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "protocol/ProtocolTestHost.h"
+#include "PausedClock.h"
 #include "link/ComSettings.h"
 #include "link/LinkManager.h"
 #include "link/SerialLink.h"
@@ -39,7 +40,8 @@ struct SerialLinkFixture : ::testing::Test {
     CComSettings Settings() { return CComSettings(&host.app, CSerialLink::kComLinkName); }
     CSerialLink& Link() { return *static_cast<CSerialLink*>(host.Engine().GetLinkManager().GetLink(kLinkCom)); }
 
-    std::string Receive(size_t count, int timeoutMs = 10000) {
+    // What the link wrote; the default limit only guards against a hang.
+    std::string Receive(size_t count, int timeoutMs = 120000) {
         std::string got;
         auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         while (got.size() < count && Clock::now() < deadline) {
@@ -188,12 +190,15 @@ TEST_F(SerialLinkFixture, CloseWhileThePeerStreamsReturnsPromptly) {
     });
     // Far more than the terminal holds: the link is reading the stream when it closes.
     EXPECT_TRUE(PumpUntil([&] { return written >= 256 * 1024; })) << "the link never read the stream";
-    const auto start = Clock::now();
+    // The close's waits on the program's clock: a limit it waited out (the port's shortest
+    // is 1 s) shows as time there, however busy the machine is.
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
     Link().Close();
-    const auto took = Clock::now() - start;
+    const std::int64_t took = clock.NowMs() - start;
     streaming = false;
     peer.join();
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, 1000) << "the close waited out a limit instead of ending the link's threads";
     EXPECT_EQ(Link().IsConnected(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "PausedClock.h"
 #include "core/Wnd.h"
 #include "link/TapiBinding.h"
 #include "modem/SimModem.h"
@@ -35,8 +36,9 @@ void RecordCallback(DWORD device, DWORD message, DWORD_PTR, DWORD_PTR p1, DWORD_
     g_events.push_back({device, message, p1, p2});
 }
 
-// Handles this thread's messages (the callbacks among them) until ready() or the time is up.
-bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 10000) {
+// Handles this thread's messages (the callbacks among them) until ready(); the default
+// limit only guards against a hang.
+bool PumpUntil(const std::function<bool()>& ready, int timeoutMs = 120000) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!ready()) {
         if (Clock::now() > deadline) return false;
@@ -199,8 +201,8 @@ TEST_F(TapiCallTest, ACallDialsConnectsAndHandsOverTheLine) {
     EXPECT_EQ(peer->Received(), std::string(reinterpret_cast<const char*>(ping), 6));
     const BYTE pong[] = {'p', 'o', 'n', 'g'};
     peer->transport.Write(pong, 4);
-    ASSERT_EQ(data.WaitForBytes(5000), platform::SerialWait::BytesReady);
-    data.SetTimeouts({0, 0, 5000, 0, 0});
+    ASSERT_EQ(data.WaitForBytes(120000), platform::SerialWait::BytesReady);
+    data.SetTimeouts({0, 0, 120000, 0, 0});
     BYTE back[4] = {};
     EXPECT_EQ(data.Read(back, 4), 4);
     EXPECT_EQ(std::memcmp(back, pong, 4), 0);
@@ -211,7 +213,7 @@ TEST_F(TapiCallTest, ACallDialsConnectsAndHandsOverTheLine) {
     ASSERT_GT(drop, 0);
     ASSERT_TRUE(PumpUntil([&] { return HasCallState(LINECALLSTATE_IDLE); }));
     EXPECT_TRUE(HasReply(drop, &result));
-    EXPECT_TRUE(modem.WaitForDataMode(false, 5000)) << "the modem stayed connected after the hang-up";
+    EXPECT_TRUE(modem.WaitForDataMode(false)) << "the modem stayed connected after the hang-up";
     EXPECT_EQ(lineDeallocateCall(call), 0);
     EXPECT_EQ(lineClose(line), 0);
     EXPECT_EQ(lineShutdown(app), 0);
@@ -231,6 +233,12 @@ TEST_F(TapiCallTest, FailedDialsReportWhy) {
         {SimModem::Answer::Error, LINEDISCONNECTMODE_UNKNOWN, false},
         {SimModem::Answer::Silent, LINEDISCONNECTMODE_NOANSWER, false},  // the dial time-out of 2 s
     };
+    // The modem and the library wait on the program's clock, the modem's line from its
+    // start: the silent dial's time-out passes when both wait, however busy the machine is.
+    PausedClock clock;
+    modem.Stop();
+    ASSERT_TRUE(modem.Start());
+    SaveSimModem(600);
     OpenLine();
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.answer));
@@ -268,7 +276,7 @@ TEST_F(TapiCallTest, ALostCarrierDisconnectsTheCallAndTheHandedOverLine) {
     DWORD_PTR mode = 0;
     ASSERT_TRUE(PumpUntil([&] { return HasCallState(LINECALLSTATE_DISCONNECTED, &mode); }));
     EXPECT_EQ(mode, LINEDISCONNECTMODE_NORMAL);
-    EXPECT_EQ(data.WaitForHangUp(5000), platform::SerialWait::HungUp);
+    EXPECT_EQ(data.WaitForHangUp(120000), platform::SerialWait::HungUp);
     data.Close();
     ASSERT_GT(lineDrop(call, nullptr, 0), 0);
     EXPECT_EQ(lineDeallocateCall(call), 0);
@@ -289,10 +297,15 @@ TEST_F(TapiCallTest, ShuttingDownWhileDialingEndsTheCallAtOnceAndQuietly) {
     OpenLine();
     ASSERT_GT(MakeCall("9"), 0);
     ASSERT_TRUE(PumpUntil([&] { return modem.Calls() == 1; }));
-    const auto start = Clock::now();
+    // The shut-down's own waits on the program's clock: a limit it waited out shows as time
+    // there, the hang-up's drop of DTR apart. The dial's wait began on the real clock, so
+    // that its 600 s never pass while this thread looks; a shut-down that waited for it
+    // would hang the test.
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
     EXPECT_EQ(lineShutdown(app), 0);
     app = 0;
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(clock.NowMs() - start, 1000) << "the shut-down waited out a limit instead of ending the dial";
     const size_t seen = Events().size();
     PumpUntil([] { return false; }, 100);
     EXPECT_EQ(Events().size(), seen) << "callbacks arrived after the shut-down";

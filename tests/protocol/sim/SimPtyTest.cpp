@@ -9,7 +9,7 @@
 #include "serial/SerialPort.h"
 
 namespace {
-std::string ReadFor(platform::SerialPort& port, size_t count, DWORD waitMs = 5000) {
+std::string ReadFor(platform::SerialPort& port, size_t count, DWORD waitMs = 120000) {
     std::string got;
     port.SetTimeouts({platform::kSerialNoWait, platform::kSerialNoWait, waitMs, 0, 0});
     while (got.size() < count) {
@@ -53,7 +53,7 @@ TEST(SimPtyServer, EachOpeningOfTheLineMeetsTheConsoleAndADropHangsItUp) {
     EXPECT_EQ(ReadFor(port, 1, 200), "");
 
     server.DropLine();
-    EXPECT_EQ(port.WaitForHangUp(5000), platform::SerialWait::HungUp);
+    EXPECT_EQ(port.WaitForHangUp(120000), platform::SerialWait::HungUp);
     port.Close();
 
     ASSERT_TRUE(port.Open(server.DevicePath().c_str())) << "the path must lead to a fresh line";
@@ -74,7 +74,7 @@ TEST(SimLines, ADropLetsTheSystemTakeWhatReachedTheLineFirst) {
             Type(port, "service end");
             server.DropLine();
         });
-        EXPECT_EQ(port.WaitForHangUp(5000), platform::SerialWait::HungUp);
+        EXPECT_EQ(port.WaitForHangUp(120000), platform::SerialWait::HungUp);
         EXPECT_EQ(taken, "service end") << "the plain line";
     }
     {
@@ -84,12 +84,12 @@ TEST(SimLines, ADropLetsTheSystemTakeWhatReachedTheLineFirst) {
         platform::SerialPort port;
         ASSERT_TRUE(port.Open(modem.DevicePath().c_str())) << port.LastError().c_str();
         Type(port, "ATD1\r");
-        ASSERT_TRUE(modem.WaitForDataMode(true, 5000));
+        ASSERT_TRUE(modem.WaitForDataMode(true));
         modem.WithPeer([&](SimLinePeer*) {
             Type(port, "service end");
             modem.DropCarrier();
         });
-        EXPECT_EQ(port.WaitForHangUp(5000), platform::SerialWait::HungUp);
+        EXPECT_EQ(port.WaitForHangUp(120000), platform::SerialWait::HungUp);
         EXPECT_EQ(taken, "service end") << "the modem";
     }
 }

@@ -68,9 +68,10 @@ public:
     std::vector<CapiMessageRecord> Messages() const;
     int Count(bool fromApplication, BYTE command, BYTE subcommand) const;
     int ActiveCalls() const;
-    // Waits, at most timeoutMs of real time, until done() holds; done() runs under the
-    // server's lock, so it may read Count() and the like but must not block.
-    bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) const;
+    // Waits, at most timeoutMs of real time (a limit that only guards against a hang),
+    // until done() holds; done() runs under the server's lock, so it may read Count() and
+    // the like but must not block.
+    bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 120000) const;
 
     // An incoming call from the given number to every registered application (CONNECT_IND).
     void OfferIncomingCall(const std::string& callingNumber);

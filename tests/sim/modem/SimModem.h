@@ -34,8 +34,9 @@ public:
         std::lock_guard lock(Lock());
         return m_dialing;
     }
-    // Waits until the modem is (or is no longer) connected.
-    bool WaitForDataMode(bool connected, int timeoutMs) const;
+    // Waits until the modem is (or is no longer) connected; the real-time limit only
+    // guards against a hang.
+    bool WaitForDataMode(bool connected, int timeoutMs = 120000) const;
     // Every command line received, as typed (without the carriage return).
     std::vector<std::string> Commands() const;
     std::string LastNumber() const;

@@ -77,7 +77,7 @@ inline bool WaitForPosted(const CRecordingWnd& wnd, UINT message, WPARAM wParam,
 // round handles nothing more and idle (when given: the far side has nothing left in
 // hand) holds. The way to see that nothing more came without waiting a fixed time;
 // the bound only guards against a test that never comes to rest.
-inline bool DrainPosted(const std::function<bool()>& idle = {}, int timeoutMs = 10000) {
+inline bool DrainPosted(const std::function<bool()>& idle = {}, int timeoutMs = 120000) {
     struct Counter : QObject {
         bool eventFilter(QObject*, QEvent*) override {
             ++handled;

@@ -1,19 +1,22 @@
 #include "transfer/LinkPair.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
 #include <random>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <thread>
 #include <unistd.h>
+
+#include "core/Sync.h"
 
 extern char** environ;
 
@@ -105,26 +108,38 @@ bool Child::Start(const std::vector<std::string>& argv, int stdio, const std::fi
     return true;
 }
 
+// The child's end is awaited on the programs' clock, through a descriptor that becomes
+// readable when it ends: a paused clock sees this thread wait and the ended child as work
+// in hand, and the limit passes on that clock.
 int Child::Wait(int timeoutMs) {
     if (m_pid <= 0) return -1;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    platform::Clock& clock = platform::GetClock();
+    const std::int64_t until = clock.NowMs() + timeoutMs;
+    const int ended = int(::syscall(SYS_pidfd_open, m_pid, 0));
     int status = 0;
     for (;;) {
         pid_t r = ::waitpid(m_pid, &status, WNOHANG);
         if (r == m_pid) break;
         if (r < 0 && errno != EINTR) {
             m_pid = -1;
+            if (ended >= 0) ::close(ended);
             return -1;
         }
-        if (std::chrono::steady_clock::now() >= until) {
+        const std::int64_t left = until - clock.NowMs();
+        if (left <= 0) {
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, &status, 0);
             m_pid = -1;
+            if (ended >= 0) ::close(ended);
             return -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Without such a descriptor (a kernel before 5.3) the clock is looked at every 10 ms.
+        pollfd p{ended, POLLIN, 0};
+        clock.Poll(ended >= 0 ? &p : nullptr, ended >= 0 ? 1 : 0,
+                   int(std::min<std::int64_t>(left, ended >= 0 ? 0x7FFFFFFF : 10)));
     }
     m_pid = -1;
+    if (ended >= 0) ::close(ended);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -40,7 +40,7 @@ public:
     ~Child();
     bool Start(const std::vector<std::string>& argv, int stdio, const std::filesystem::path& dir,
                const std::filesystem::path& log);
-    // The exit status within timeoutMs, or -1 (the child is then killed).
+    // The exit status within timeoutMs on the programs' clock, or -1 (the child is then killed).
     int Wait(int timeoutMs);
 
 private:

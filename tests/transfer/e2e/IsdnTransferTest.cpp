@@ -418,7 +418,7 @@ TEST_F(IsdnTransferTest, AMertokDownloadThatFailsTellsTheOperatorAndLeavesTheCho
         if (callNeverUp) {
             const int calls = m_server.Count(true, 0x02, 0x80);
             walk.during = [this, calls](DialogDriver&) {
-                ASSERT_TRUE(m_server.WaitUntil([&] { return m_server.Count(true, 0x02, 0x80) > calls; }, 20000));
+                ASSERT_TRUE(m_server.WaitUntil([&] { return m_server.Count(true, 0x02, 0x80) > calls; }));
                 m_server.HangUpAll();
             };
         }

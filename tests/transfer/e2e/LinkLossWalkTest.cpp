@@ -631,9 +631,9 @@ TEST_P(ResetAfterUpload, AnUploadWhoseResetNeverWentOutSaysSoBesideItsSuccess) {
             << "the trace " << wrong << ":\n" << trace.c_str();
 
         // What the system got: the reset it was asked for, or none at all.
-        EXPECT_TRUE(PumpUntil([&] { return LinkAtRest(); }, 10000)) << "the line was left up";
+        EXPECT_TRUE(PumpUntil([&] { return LinkAtRest(); })) << "the line was left up";
         if (row.resetGoesOut) {
-            ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() > endsBefore; }, 5000))
+            ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() > endsBefore; }))
                 << "the service end never reached the system";
             EXPECT_EQ(Store().ServiceEnds().back().resetFlag, 1) << "the upload did not ask for the reset";
         } else {

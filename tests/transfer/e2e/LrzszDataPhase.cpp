@@ -103,7 +103,7 @@ void LrzszDataPhase::Moved(int count) {
 // Once, whoever comes first: the child's end, and what it received stored.
 void LrzszDataPhase::Finish() {
     std::call_once(m_finish, [this] {
-        m_child.Wait(10000);
+        m_child.Wait(120000);  // the child's end, once its line is done; the limit only guards against a hang
         Deliver();
         m_done = true;
     });

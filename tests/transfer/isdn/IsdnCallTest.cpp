@@ -42,10 +42,11 @@ protected:
         m_config.reset();
     }
     // Clears the call and releases the application, so the next session starts afresh.
+    // DisconnectAll ends once the calls are cleared; its limit only guards against a hang.
     void EndSession() {
         UserAbortRequested = 0;
         if (m_link) {
-            m_link->Capi().DisconnectAll(2000, 0);
+            m_link->Capi().DisconnectAll(120000, 0);
             m_link->CloseFiles();
             m_link->Capi().ReleaseCAPI();
         }
@@ -92,7 +93,7 @@ protected:
         ASSERT_EQ(Exchange(ControlFrame::BuildServiceReq(service), s.serviceConf, s.service), ISDN_REPLY_ACK);
     }
     void HangUp() {
-        m_link->Capi().DisconnectAll(2000, 0);
+        m_link->Capi().DisconnectAll(120000, 0);
         EXPECT_EQ(m_link->Capi().SessionSlot(0), -1);
         EXPECT_TRUE(m_server.WaitUntil([&] { return m_server.ActiveCalls() == 0; }));
     }
@@ -215,8 +216,13 @@ TEST_F(IsdnCallTest, DroppedCallOrAbortEndsTheWaitWith26) {
         Store().SetFaults(faults);
         Call(Tool::Pellan, SERVICE_SW_UPGRADE);
         Negotiate(kPellan, SERVICE_SW_UPGRADE);
+        const size_t framesBefore = Store().Frames().size();
         std::thread trigger([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            // Once the system has the request, so that the wait for its answer is what ends;
+            // the limit only guards against a hang.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+            while (Store().Frames().size() == framesBefore && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (abort)
                 UserAbortRequested = 1;
             else

@@ -77,7 +77,7 @@ TEST_P(ModemCallTest, ADialConnectsAndAHangUpLetsEverythingGoEvenTwice) {
     EXPECT_EQ(modem.LastNumber(), "0311234567");
     EXPECT_GE(call.ComHandle(), 0) << "no serial line for the session";
     EXPECT_EQ(ModemLineUp.load(), 1);
-    EXPECT_TRUE(modem.WaitForDataMode(true, 5000));
+    EXPECT_TRUE(modem.WaitForDataMode(true));
     EXPECT_TRUE(Contains(TraceLines(), "The call is connected"));
     EXPECT_EQ(Contains(TraceLines(), "The call state : dialing"), !IsPellan()) << "only Mertok records the dialling";
 
@@ -86,7 +86,7 @@ TEST_P(ModemCallTest, ADialConnectsAndAHangUpLetsEverythingGoEvenTwice) {
     EXPECT_EQ(ModemCallPending.load(), 0);
     EXPECT_EQ(call.ComHandle(), -1);
     EXPECT_FALSE(call.HoldsCall()) << "the hang-up kept handles of a call that is gone";
-    EXPECT_TRUE(modem.WaitForDataMode(false, 5000)) << "the modem was not hung up";
+    EXPECT_TRUE(modem.WaitForDataMode(false)) << "the modem was not hung up";
     EXPECT_EQ(call.HangUp(), 0) << "a second hang-up has nothing to release and must succeed";
 
     // The same object dials again.

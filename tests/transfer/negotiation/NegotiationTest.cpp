@@ -79,10 +79,12 @@ protected:
     SimTransferStore& Store() { return m_system->GroupStore<SimTransferStore>(); }
     void SetFaults(SimTransferFaults faults) { Store().SetFaults(std::move(faults)); }
     // The system takes what a tool sent on its own thread; a frame without an answer may
-    // still be on its way when the tool is done.
+    // still be on its way when the tool is done. The limit only guards against a hang.
     template <typename Done>
     static bool WaitUntil(Done done) {
-        for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return done();
     }
     bool WaitForFrames(size_t count) {

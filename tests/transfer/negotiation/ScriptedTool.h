@@ -74,9 +74,10 @@ public:
     // The frames the tool wrote, in order.
     const std::vector<std::vector<BYTE>>& Sent() const { return m_sent; }
 
-    // How long a receive step waits for an answer. It comes at once on loopback; the
-    // step whose answer a fault withholds (once, or always) waits briefly for it.
-    static constexpr int kAnswerWaitMs = 5000;
+    // How long a receive step waits for an answer. It comes at once on loopback, so the
+    // limit only guards against a hang; the step whose answer a fault withholds (once, or
+    // always) waits briefly for it.
+    static constexpr int kAnswerWaitMs = 120000;
     static constexpr int kMissWaitMs = 250;
     void ExpectLoss(SimTransferStep step, bool always) {
         m_lossy = step;

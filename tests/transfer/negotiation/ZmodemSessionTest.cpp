@@ -101,7 +101,7 @@ protected:
             DataPhaseFlag = 1;
             CEvent started;
             std::thread watch([&] { SerialWatchThread(port, ring, &started); });
-            started.Lock(5000);
+            started.Lock(120000);
             // What came behind START_ACK is the data phase's first bytes.
             ring.PutBlock(call.held.data(), int(call.held.size()));
             CRingTransport link(port, ring);
@@ -120,7 +120,8 @@ protected:
             // The line closes, and the system ends the last session before the next opening.
             m_port.reset();
             line.reset();
-            for (int i = 0; i < 500 && m_serial && m_serial->HasPeer(); ++i)
+            const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // a hang's guard
+            while (m_serial && m_serial->HasPeer() && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         line = OpenSerial(m_devicePath);
@@ -141,7 +142,8 @@ protected:
         static const char kDial[] = "ATD1234\r";
         if (!line.Write(reinterpret_cast<const BYTE*>(kDial), int(sizeof kDial - 1))) return false;
         std::string heard;
-        for (int i = 0; i < 50 && heard.find("CONNECT") == std::string::npos; ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // a hang's guard
+        while (heard.find("CONNECT") == std::string::npos && std::chrono::steady_clock::now() < until) {
             BYTE bytes[256];
             const int n = line.Read(bytes, sizeof bytes, 100);
             if (n < 0) return false;

@@ -69,14 +69,15 @@ protected:
     void Send(const std::vector<BYTE>& bytes) {
         const int queued = m_port.Queued() + int(bytes.size());
         ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-        for (int i = 0; i < 10000 && m_port.Queued() < queued; ++i) usleep(1000);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // a hang's guard
+        while (m_port.Queued() < queued && std::chrono::steady_clock::now() < until) usleep(1000);
         ASSERT_EQ(m_port.Queued(), queued) << "the bytes never reached the port";
     }
     std::vector<BYTE> Receive(size_t count) {
         std::vector<BYTE> bytes;
         while (bytes.size() < count) {
             pollfd p{m_master, POLLIN, 0};
-            if (::poll(&p, 1, 2000) <= 0) break;
+            if (::poll(&p, 1, 120000) <= 0) break;
             BYTE chunk[4096];
             const ssize_t n = ::read(m_master, chunk, sizeof chunk);
             if (n <= 0) break;
@@ -192,20 +193,21 @@ TEST_F(SerialLinkTest, TheWatchThreadLeavesBytesAtThePortWhileTheRingIsFull) {
     DataPhaseFlag = 1;
     CEvent started;
     std::thread watch([&] { SerialWatchThread(m_port, ring, &started); });
-    ASSERT_TRUE(started.Lock(2000));
+    ASSERT_TRUE(started.Lock(120000));
 
     std::vector<BYTE> sent(3000);
     for (size_t i = 0; i < sent.size(); ++i) sent[i] = BYTE(i * 13 + 1);
     ASSERT_EQ(::write(m_master, sent.data(), sent.size()), ssize_t(sent.size()));
     // The ring fills; the rest waits at the port, nothing is dropped.
-    for (int i = 0; i < 200 && ring.GetState() != CRingBuffer::Full; ++i) usleep(5000);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // a hang's guard
+    while (ring.GetState() != CRingBuffer::Full && std::chrono::steady_clock::now() < until) usleep(5000);
     EXPECT_EQ(ring.GetState(), CRingBuffer::Full);
     EXPECT_EQ(transport.Pending(), 64) << "in the data phase a read takes from the ring";
 
     std::vector<BYTE> got;
     while (got.size() < sent.size()) {
         BYTE chunk[50];
-        const int n = transport.Read(chunk, 50, 2000);
+        const int n = transport.Read(chunk, 50, 120000);
         ASSERT_GT(n, 0) << "after " << got.size() << " bytes";
         got.insert(got.end(), chunk, chunk + n);
     }

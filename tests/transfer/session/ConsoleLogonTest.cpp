@@ -54,7 +54,8 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
 // Waits for an event of the line's thread; the limit only guards against a hang.
 bool Await(const std::function<bool()>& done) {
-    for (int i = 0; i < 10000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return done();
 }
 

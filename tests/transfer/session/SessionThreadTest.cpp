@@ -35,7 +35,7 @@ public:
 bool PumpUntil(const std::function<bool()>& ready) {
     QElapsedTimer t;
     t.start();
-    while (!ready() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!ready() && t.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return ready();
 }
 
@@ -92,7 +92,7 @@ TEST_F(SessionThreadTest, TheSessionOfTheLinkRunsAfterTheStartEventAndItsResultP
     EXPECT_EQ(dialog.resultAtDone, 24);
     EXPECT_TRUE(g_dialogOnGuiThread) << "the session's dialog ran on the session thread";
     EXPECT_EQ(g_dialogAnswer, IDOK);
-    EXPECT_TRUE(thread.Stop(5000));
+    EXPECT_TRUE(thread.Stop(120000));
 }
 
 TEST_F(SessionThreadTest, ALinkWithoutASessionRunsNothingAndLeavesTheResultAlone) {
@@ -120,7 +120,7 @@ TEST_F(SessionThreadTest, StoppingEndsAWaitingThreadAndAsksARunningSessionToFini
         SessionSettings settings;
         settings.connectionType = 1;
         ASSERT_TRUE(thread.Start(ToolWith(&WaitingSession), settings, dialog.GetSafeHwnd()));
-        EXPECT_TRUE(thread.Stop(10000)) << "a thread waiting for its start did not end";
+        EXPECT_TRUE(thread.Stop(120000)) << "a thread waiting for its start did not end";
         EXPECT_EQ(g_sessionsRun, 0);
     }
     const TransferTool tool = ToolWith(&WaitingSession);
@@ -130,7 +130,7 @@ TEST_F(SessionThreadTest, StoppingEndsAWaitingThreadAndAsksARunningSessionToFini
     ASSERT_TRUE(thread.Start(tool, settings, dialog.GetSafeHwnd()));
     thread.SignalStart();
     ASSERT_TRUE(PumpUntil([] { return g_sessionsRun == 1; }));
-    EXPECT_TRUE(thread.Stop(10000));
+    EXPECT_TRUE(thread.Stop(120000));
     EXPECT_EQ(SessionResult, 13) << "the session finished its way";
 }
 

@@ -49,10 +49,11 @@ int Connect(int port) {
     return fd;
 }
 
-// Exactly count bytes within a few seconds, or what came.
+// Exactly count bytes, or what came before the line ended or the limit that only guards
+// against a hang.
 Bytes ReadExactly(int fd, size_t count) {
     Bytes bytes;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
@@ -121,7 +122,8 @@ protected:
     void ExpectServiceEndTaken(BYTE service) {
         const Bytes end = Frame(0xFF, 0x10, {service, 0});
         ASSERT_EQ(::send(m_fd, end.data(), end.size(), MSG_NOSIGNAL), ssize_t(end.size()));
-        for (int i = 0; i < 300 && Store().ServiceEnds().empty(); ++i)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // a hang's guard
+        while (Store().ServiceEnds().empty() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(Store().ServiceEnds().size(), 1u);
         EXPECT_EQ(Store().ServiceEnds()[0].service, service);
@@ -288,7 +290,7 @@ TEST_F(SimDataPhaseTest, AHoldStallsTheLineOnceItsDataHavePassed) {
         ASSERT_NO_FATAL_FAILURE(StartService(service, block));
         const auto held = [&](CZmodemTransfer& transfer) {
             const auto until = [](const std::function<bool()>& done) {
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // a hang's guard
                 while (!done() && std::chrono::steady_clock::now() < deadline)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 return done();

@@ -221,7 +221,7 @@ TEST(ZmodemSenderHandshake, ARepeatedZrinitIsSkippedAndEveryHeaderGoesOnce) {
         t.SetTuning(tuning);
         t.SetBlock(0, std::int32_t(c.size));
         t.StartSend(&peer, path.c_str(), TRANSPORT_SERIAL);
-        ASSERT_TRUE(t.WaitForEnd(20000)) << c.name << ": the sender did not end";
+        ASSERT_TRUE(t.WaitForEnd(120000)) << c.name << ": the sender did not end";
 
         EXPECT_EQ(t.Result(), ZMODEM_SUCCESS) << c.name;
         std::map<int, int> got = peer.HeadersReceived();
@@ -368,7 +368,7 @@ TEST(ZmodemReceiverHandshake, ARepeatedZrqinitIsAnsweredAndTheEndComesOnce) {
         CZmodemTransfer t;
         t.SetBlock(0, std::int32_t(data.size()));
         t.StartReceive(&peer, path.c_str(), TRANSPORT_SERIAL);
-        ASSERT_TRUE(t.WaitForEnd(20000)) << name << ": the receiver did not end";
+        ASSERT_TRUE(t.WaitForEnd(120000)) << name << ": the receiver did not end";
 
         EXPECT_EQ(t.Result(), ZMODEM_SUCCESS) << name;
         EXPECT_TRUE(zmtest::ReadFile(path) == data) << name << ": the file arrived different";

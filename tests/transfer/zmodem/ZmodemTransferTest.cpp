@@ -294,12 +294,13 @@ TEST(ZmodemCancel, TheWorkerSendsTheCancelAndEndsWithAFailure) {
             t.StartReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
         // Until the worker waits for the far end's first header.
         const int waiting = sending ? CZmodemSendSession::kWaitZrinit : CZmodemReceiveSession::kWaitZrqinit;
-        for (int i = 0; i < 5000 && t.StateNumber() != waiting; ++i)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // a hang's guard
+        while (t.StateNumber() != waiting && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(t.StateNumber(), waiting) << what;
 
         EXPECT_EQ(t.Cancel(), 0);
-        ASSERT_TRUE(t.WaitForEnd(20000)) << what << ": the worker did not stop";
+        ASSERT_TRUE(t.WaitForEnd(120000)) << what << ": the worker did not stop";
         EXPECT_NE(t.Result(), ZMODEM_SUCCESS) << what;
         EXPECT_EQ(doneResult.load(), t.Result()) << what;
         EXPECT_EQ(t.DataFile(), nullptr) << what << ": the data file stays open";
@@ -320,7 +321,8 @@ TEST(ZmodemCancel, EndingTheTransferStopsItsWorker) {
     {
         CZmodemTransfer t;
         t.StartReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
-        for (int i = 0; i < 5000 && t.StateNumber() != CZmodemReceiveSession::kWaitZrqinit; ++i)
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);  // a hang's guard
+        while (t.StateNumber() != CZmodemReceiveSession::kWaitZrqinit && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The worker has gone with the object: nothing reads the line any more.
@@ -367,7 +369,7 @@ TEST(ZmodemReceiveHere, RunsOnTheCallersThreadAsTheWorkerWould) {
                 t.SetDoneCallback([](int) { starter_hold::Release(); });
                 if (where == kWorkerAhead) starter_hold::HoldNextStart();
                 t.StartReceive(&line, file.Path().c_str(), TRANSPORT_SERIAL);
-                ASSERT_TRUE(t.WaitForEnd(20000)) << c.name;
+                ASSERT_TRUE(t.WaitForEnd(120000)) << c.name;
                 results[where] = t.Result();
             }
             EXPECT_EQ(t.DataFile(), nullptr) << c.name << ": the data file stays open";
