@@ -76,6 +76,50 @@ TEST(PausedClock, TimeStandsStillWhileAnotherThreadRuns) {
     EXPECT_TRUE(sawWorkDone) << "the sleeper's 5 ms passed while the other thread was still at work";
 }
 
+// Two threads that hand work to each other through a pipe, outside the clock, are each
+// asleep half the time: a look that finds one asleep and then the other has not seen them
+// both asleep at once.
+TEST(PausedClock, TimeStandsStillWhileTwoThreadsHandWorkToEachOther) {
+    PausedClock clock;
+    Fds there, back;
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    there.a = fds[0];
+    there.b = fds[1];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    back.a = fds[0];
+    back.b = fds[1];
+    constexpr int kRounds = 20000;
+    std::atomic<bool> handingOver{false};
+    std::atomic<bool> workDone{false};
+    std::thread first([&] {
+        handingOver = true;
+        char c = 'w';
+        for (int i = 0; i < kRounds; ++i) {
+            ASSERT_EQ(::write(there.b, &c, 1), 1);
+            ASSERT_EQ(::read(back.a, &c, 1), 1);
+        }
+        workDone = true;
+    });
+    std::thread second([&] {
+        char c;
+        for (int i = 0; i < kRounds; ++i) {
+            ASSERT_EQ(::read(there.a, &c, 1), 1);
+            ASSERT_EQ(::write(back.b, &c, 1), 1);
+        }
+    });
+    bool sawWorkDone = false;
+    std::thread sleeper([&] {
+        while (!handingOver) std::this_thread::yield();
+        ::Sleep(5);
+        sawWorkDone = workDone.load();
+    });
+    sleeper.join();
+    first.join();
+    second.join();
+    EXPECT_TRUE(sawWorkDone) << "the sleeper's 5 ms passed while two threads handed work to each other";
+}
+
 // Bytes written to a socket or a pseudo-terminal and not yet taken by the thread that waits
 // for them keep time still: the wait ends with the bytes, never with its time-out.
 void AnswersComeBeforeTimeOuts(int writer, int reader, const char* what) {
