@@ -21,6 +21,7 @@ struct Engine::Waiter {
     std::mutex* mutex = nullptr;  // a condition wait is notified under its mutex
     std::condition_variable* cv = nullptr;
     bool woken = false;  // woken by a jump and not yet running again
+    bool due = false;    // woken for its deadline: it leaves, and is not woken for it again
     int pinned = 0;      // the runner is waking it: it must not go away meanwhile
 };
 }  // namespace paused_clock
@@ -308,11 +309,16 @@ void Engine::Wake(std::unique_lock<std::mutex>& lock, std::vector<Waiter*> due) 
 }
 
 void Engine::JumpTo(std::unique_lock<std::mutex>& lock, std::int64_t to) {
-    if (to > m_now.load()) m_now = to;
-    ++m_jumps;
+    if (to > m_now.load()) {
+        m_now = to;
+        ++m_jumps;
+    }
     std::vector<Waiter*> due;
     for (Waiter* w : m_waiters)
-        if (w->deadline >= 0 && w->deadline <= m_now.load()) {
+        if (w->deadline >= 0 && w->deadline <= m_now.load() && !w->due) {
+            w->due = true;
+            // One woken otherwise sees its deadline passed when it is back.
+            if (w->woken) continue;
             w->woken = true;
             ++w->pinned;
             due.push_back(w);
@@ -329,7 +335,7 @@ void Engine::Run() {
     while (m_running) {
         std::int64_t next = -1;
         for (Waiter* w : m_waiters)
-            if (w->deadline >= 0 && !w->woken && (next < 0 || w->deadline < next)) next = w->deadline;
+            if (w->deadline >= 0 && !w->woken && !w->due && (next < 0 || w->deadline < next)) next = w->deadline;
         if (next < 0) {
             m_changed.wait(lock);
             continue;

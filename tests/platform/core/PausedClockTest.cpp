@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -192,6 +193,36 @@ TEST(PausedClock, AConditionWaitEndsWhenTheConditionHoldsOrAtItsLimit) {
         EXPECT_EQ(clock.NowMs(), start + 700);
     }
     setter.join();
+}
+
+// A waiter the jump woke may be slow to leave its wait (a busy machine, a condition that
+// takes long to see): it is not woken again meanwhile, and the jump is counted once.
+TEST(PausedClock, AJumpWakesEachWaiterDueOnceAndIsCountedOnce) {
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
+    const std::uint64_t jumps = clock.Jumps();
+    std::atomic<bool> sleeping{false};
+    std::thread sleeper([&] {
+        sleeping = true;
+        ::Sleep(60000);
+    });
+    while (!sleeping) std::this_thread::yield();
+    std::mutex m;
+    std::condition_variable cv;
+    {
+        std::unique_lock lock(m);
+        EXPECT_FALSE(clock.WaitFor(lock, cv, 300, [&] {
+            if (clock.NowMs() >= start + 300) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }
+            return false;
+        }));
+    }
+    sleeper.join();
+    EXPECT_EQ(clock.NowMs(), start + 60000);
+    EXPECT_EQ(clock.Jumps() - jumps, 2u) << "time jumped to 300 ms and to 60 s, and to nothing else";
 }
 
 TEST(PausedClock, AnEventWaitTakesItsLimitFromTheClock) {
