@@ -54,6 +54,12 @@ TEST(PausedClock, SleepersWakeInTheOrderOfTheirDeadlines) {
     EXPECT_EQ(order, (std::vector<int>{100, 100, 200, 300}));
 }
 
+// Works for a while without waiting on anything.
+void WorkAWhile() {
+    volatile unsigned long long sum = 0;
+    for (unsigned long long i = 0; i < 20000000ULL; ++i) sum = sum + i;
+}
+
 // A thread at work keeps time still, however long it works.
 TEST(PausedClock, TimeStandsStillWhileAnotherThreadRuns) {
     PausedClock clock;
@@ -61,9 +67,7 @@ TEST(PausedClock, TimeStandsStillWhileAnotherThreadRuns) {
     std::atomic<bool> sleeperStarted{false};
     std::thread worker([&] {
         while (!sleeperStarted) std::this_thread::yield();
-        // Work for a while without waiting on anything.
-        volatile unsigned long long sum = 0;
-        for (unsigned long long i = 0; i < 20000000ULL; ++i) sum = sum + i;
+        WorkAWhile();
         workDone = true;
     });
     bool sawWorkDone = false;
@@ -75,6 +79,26 @@ TEST(PausedClock, TimeStandsStillWhileAnotherThreadRuns) {
     sleeper.join();
     worker.join();
     EXPECT_TRUE(sawWorkDone) << "the sleeper's 5 ms passed while the other thread was still at work";
+}
+
+// A thread started after the clock last looked at the threads is one of them too.
+TEST(PausedClock, TimeStandsStillWhileAThreadStartedLaterRuns) {
+    PausedClock clock;
+    std::atomic<bool> workDone{false};
+    bool sawWorkDone = false;
+    std::thread sleeper([&] {
+        ::Sleep(5);
+        sawWorkDone = workDone.load();
+    });
+    // The clock looks at this thread meanwhile, and finds it at work.
+    WorkAWhile();
+    std::thread worker([&] {
+        WorkAWhile();
+        workDone = true;
+    });
+    worker.join();
+    sleeper.join();
+    EXPECT_TRUE(sawWorkDone) << "the sleeper's 5 ms passed while a thread started later was at work";
 }
 
 // Two threads that hand work to each other through a pipe, outside the clock, are each
@@ -248,8 +272,7 @@ TEST(PausedClock, TimeStandsStillWhileAChildProcessWorks) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        volatile unsigned long long sum = 0;
-        for (unsigned long long i = 0; i < 20000000ULL; ++i) sum = sum + i;
+        WorkAWhile();
         const char done = 'd';
         [[maybe_unused]] ssize_t n = ::write(pipeFds[1], &done, 1);
         ::_exit(0);
