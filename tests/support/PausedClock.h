@@ -47,8 +47,8 @@ private:
     // False when the clock is stopped: the wait is then not registered.
     bool Register(Waiter& w);
     void Unregister(Waiter& w);
-    // The waiter runs again; true when the clock has stopped. The runner hears of it when
-    // a wake of its own is over.
+    // The waiter runs again: back from a wake, it is a change the runner hears of. True
+    // when the clock has stopped.
     bool Back(Waiter& w);
     void Run();
     // Under m_lock: a waiter woken and not yet back, or a descriptor a waiter waits on
