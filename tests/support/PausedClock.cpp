@@ -10,7 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace paused_clock {
@@ -21,6 +24,7 @@ struct Engine::Waiter {
     std::mutex* mutex = nullptr;  // a condition wait is notified under its mutex
     std::condition_variable* cv = nullptr;
     bool woken = false;  // woken by a jump and not yet running again
+    bool due = false;    // woken for its deadline: it leaves, and is not woken for it again
     int pinned = 0;      // the runner is waking it: it must not go away meanwhile
 };
 }  // namespace paused_clock
@@ -44,8 +48,7 @@ void Drain(int fd) {
     }
 }
 
-// The state and the time on a processor so far of every thread of this process and of the
-// processes it started, but the clock's own.
+// A thread's state and its time on a processor so far.
 struct TaskSample {
     long id;
     char state;
@@ -53,47 +56,158 @@ struct TaskSample {
     bool operator==(const TaskSample&) const = default;
 };
 
-bool ReadSmall(const std::string& path, char* buf, std::size_t size, std::size_t& got) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const ssize_t n = ::read(fd, buf, size - 1);
-    ::close(fd);
-    if (n <= 0) return false;
-    buf[n] = 0;
-    got = std::size_t(n);
-    return true;
+// A file of /proc kept open and read again from its start at each look.
+class ProcFile {
+public:
+    ProcFile() = default;
+    explicit ProcFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ProcFile(ProcFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    ProcFile& operator=(ProcFile&& other) noexcept {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    ~ProcFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    // False when there is nothing to read, also once the thread it was opened for has
+    // ended: it never reads a later thread that got the same number.
+    bool Read(char* buf, std::size_t size) const {
+        const ssize_t n = m_fd < 0 ? -1 : ::pread(m_fd, buf, size - 1, 0);
+        if (n <= 0) return false;
+        buf[n] = 0;
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// A thread's state from its stat file; 0 when it could not be read.
+char StateOf(const ProcFile& stat) {
+    char buf[1024];
+    if (!stat.Read(buf, sizeof buf)) return 0;
+    const char* close = std::strrchr(buf, ')');
+    if (!close || close[1] == 0 || close[2] == 0) return 0;
+    return close[2];
 }
 
-std::vector<long> Numbers(const std::string& folder) {
-    std::vector<long> ids;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] >= '0' && e->d_name[0] <= '9') ids.push_back(std::strtol(e->d_name, nullptr, 10));
-        ::closedir(d);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+bool RanOf(const ProcFile& schedstat, unsigned long long& ran) {
+    char buf[128];
+    if (!schedstat.Read(buf, sizeof buf)) return false;
+    ran = std::strtoull(buf, nullptr, 10);
+    return true;
 }
 
 // Asleep: waiting for something, or stopped. Running, runnable and in the middle of a
 // disk's or a device's work are all work in hand.
 bool Asleep(char state) { return state == 'S' || state == 'T' || state == 'I'; }
+bool Ended(char state) { return state == 'Z' || state == 'X'; }
 
-// False when a thread is not asleep, or could not be read (it ended meanwhile).
-bool SampleProcess(long pid, long skipTid, std::vector<TaskSample>& out, int depth) {
-    const std::string base = "/proc/" + std::to_string(pid) + "/task/";
-    for (long tid : Numbers(base)) {
-        const std::string task = base + std::to_string(tid);
-        char buf[1024];
-        std::size_t n = 0;
-        if (!ReadSmall(task + "/stat", buf, sizeof buf, n)) return false;
-        const char* close = std::strrchr(buf, ')');
-        if (!close || close[1] == 0 || close[2] == 0) return false;
-        const char state = close[2];
-        if (state == 'Z' || state == 'X') continue;
-        if (tid != skipTid && !Asleep(state)) return false;
+// Every thread of this process and of the processes it started, but the clock's own. Their
+// files stay open from one look to the next: a look reads them again, and opens only the
+// files of threads it has not met before.
+class Threads {
+public:
+    explicit Threads(long self) : m_self(self) {}
+    // True when every thread is asleep; their states and times so far are then in out.
+    // Stops at the first thread at work, or one that could not be read (it ended meanwhile).
+    bool Look(std::vector<TaskSample>& out);
+    // The threads of the last look read again: true when each is as it was. A thread or a
+    // process born since was made by one that ran, whose time has changed.
+    bool Unchanged(const std::vector<TaskSample>& before) const;
+
+private:
+    struct Task {
+        ProcFile stat, schedstat, children;
+    };
+    struct Process {
+        std::string base;  // its task/ folder, and that folder open
+        std::unique_ptr<DIR, int (*)(DIR*)> folder{nullptr, ::closedir};
+        std::map<long, Task> tasks;
+        std::vector<long> tids;
+        std::uint64_t look = 0;  // the last look that met it
+    };
+    bool LookAt(long pid, std::vector<TaskSample>& out, int depth);
+    bool StillBusy() const;
+
+    const long m_self;
+    std::map<long, Process> m_processes;
+    std::vector<const Task*> m_looked;  // the threads of the last look, in its order
+    std::uint64_t m_look = 0;
+    // The thread at work at the last look is looked at first: a look it fails again costs
+    // one read.
+    long m_busyPid = 0;
+    long m_busyTid = 0;
+};
+
+// The numbers in a folder of /proc read again from its start; false when it is gone.
+bool Numbers(DIR* folder, std::vector<long>& ids) {
+    ids.clear();
+    ::rewinddir(folder);
+    errno = 0;
+    while (dirent* e = ::readdir(folder))
+        if (e->d_name[0] >= '0' && e->d_name[0] <= '9') ids.push_back(std::strtol(e->d_name, nullptr, 10));
+    std::sort(ids.begin(), ids.end());
+    return errno == 0;
+}
+
+bool Threads::StillBusy() const {
+    const auto process = m_processes.find(m_busyPid);
+    if (process == m_processes.end()) return false;
+    const auto task = process->second.tasks.find(m_busyTid);
+    if (task == process->second.tasks.end()) return false;
+    const char state = StateOf(task->second.stat);
+    return state != 0 && !Ended(state) && !Asleep(state);
+}
+
+bool Threads::Look(std::vector<TaskSample>& out) {
+    out.clear();
+    m_looked.clear();
+    ++m_look;
+    if (m_busyTid != 0 && StillBusy()) return false;
+    m_busyTid = 0;
+    if (!LookAt(long(::getpid()), out, 0)) return false;
+    // The processes this look did not meet have ended.
+    std::erase_if(m_processes, [this](const auto& p) { return p.second.look != m_look; });
+    return true;
+}
+
+bool Threads::LookAt(long pid, std::vector<TaskSample>& out, int depth) {
+    Process& process = m_processes[pid];
+    process.look = m_look;
+    std::vector<long>& tids = process.tids;
+    if (!process.folder || !Numbers(process.folder.get(), tids)) {
+        // New, or the process it was opened for has ended and the number may be another's.
+        process.tasks.clear();
+        process.base = "/proc/" + std::to_string(pid) + "/task/";
+        process.folder.reset(::opendir(process.base.c_str()));
+        if (!process.folder || !Numbers(process.folder.get(), tids)) return true;  // it has ended
+    }
+    std::erase_if(process.tasks, [&](const auto& t) { return !std::binary_search(tids.begin(), tids.end(), t.first); });
+    for (long tid : tids) {
+        if (tid == m_self) continue;
+        auto [known, added] = process.tasks.try_emplace(tid);
+        Task& task = known->second;
+        if (added) {
+            const std::string folder = process.base + std::to_string(tid);
+            task = {ProcFile(folder + "/stat"), ProcFile(folder + "/schedstat"), ProcFile(folder + "/children")};
+        }
+        TaskSample sample{tid, StateOf(task.stat), 0};
+        // Ended since the listing, or ended before and its number is another thread's: its
+        // files are opened anew next time.
+        if (sample.state == 0 || (Asleep(sample.state) && !RanOf(task.schedstat, sample.ran))) {
+            process.tasks.erase(known);
+            return false;
+        }
+        if (Ended(sample.state)) continue;
+        if (!Asleep(sample.state)) {
+            m_busyPid = pid;
+            m_busyTid = tid;
+            return false;
+        }
         std::vector<long> children;
-        if (ReadSmall(task + "/children", buf, sizeof buf, n)) {
+        char buf[1024];
+        if (task.children.Read(buf, sizeof buf)) {
             for (char* p = buf; *p;) {
                 char* end;
                 const long child = std::strtol(p, &end, 10);
@@ -102,20 +216,21 @@ bool SampleProcess(long pid, long skipTid, std::vector<TaskSample>& out, int dep
                 p = end;
             }
         }
-        if (tid != skipTid) {
-            if (!ReadSmall(task + "/schedstat", buf, sizeof buf, n)) return false;
-            out.push_back({tid, state, std::strtoull(buf, nullptr, 10)});
-        }
+        out.push_back(sample);
+        m_looked.push_back(&task);
         if (depth < 8)
             for (long child : children)
-                if (!SampleProcess(child, skipTid, out, depth + 1)) return false;
+                if (!LookAt(child, out, depth + 1)) return false;
     }
     return true;
 }
 
-bool Sample(long skipTid, std::vector<TaskSample>& out) {
-    out.clear();
-    return SampleProcess(long(::getpid()), skipTid, out, 0);
+bool Threads::Unchanged(const std::vector<TaskSample>& before) const {
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        TaskSample now{before[i].id, StateOf(m_looked[i]->stat), 0};
+        if (now.state == 0 || !RanOf(m_looked[i]->schedstat, now.ran) || !(now == before[i])) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -190,11 +305,7 @@ int Engine::WaitFds(pollfd* fds, nfds_t count, std::int64_t deadlineMs) {
         // A deadline passed before the wait was known to the runner is not waited for.
         const int r = ::poll(all.data(), all.size(), deadlineMs >= 0 && NowMs() >= deadlineMs ? 0 : -1);
         if (all.back().revents) Drain(w.wakeFd);
-        {
-            std::lock_guard lock(m_lock);
-            w.woken = false;
-            stopped = !m_running;
-        }
+        stopped = Back(w);
         if (r < 0) {
             if (errno == EINTR) continue;
             result = -1;
@@ -238,9 +349,7 @@ bool Engine::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable
         }
         if ((w.deadline >= 0 && NowMs() >= w.deadline) || stopped) break;
         cv.wait_for(lock, std::chrono::milliseconds(50));
-        std::lock_guard clockLock(m_lock);
-        w.woken = false;
-        stopped = !m_running;
+        stopped = Back(w);
     }
     // The runner takes the caller's mutex to wake a waiter: it is let go before leaving.
     lock.unlock();
@@ -262,10 +371,26 @@ bool Engine::Register(Waiter& w) {
 }
 
 void Engine::Unregister(Waiter& w) {
-    std::unique_lock lock(m_lock);
-    m_changed.wait(lock, [&] { return w.pinned == 0; });
-    m_waiters.remove(&w);
-    ++m_generation;
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [&] { return w.pinned == 0; });
+        m_waiters.remove(&w);
+        ++m_generation;
+    }
+    m_changed.notify_all();
+}
+
+bool Engine::Back(Waiter& w) {
+    bool woken = false;
+    bool stopped = false;
+    {
+        std::lock_guard lock(m_lock);
+        woken = std::exchange(w.woken, false);
+        if (woken) ++m_generation;
+        stopped = !m_running;
+    }
+    if (woken) m_changed.notify_all();
+    return stopped;
 }
 
 bool Engine::WorkInHandLocked() {
@@ -277,8 +402,7 @@ bool Engine::WorkInHandLocked() {
         }
         if (w->fds.empty()) continue;
         // A poll of one's own also hands a pseudo-terminal's buffered input to its reader.
-        std::vector<pollfd> fds = w->fds;
-        if (::poll(fds.data(), fds.size(), 0) == 0) continue;
+        if (::poll(w->fds.data(), w->fds.size(), 0) == 0) continue;
         // The kernel does not wake every waiter whose descriptor became ready (a
         // pseudo-terminal's writer when its reader made room): it is woken here.
         w->woken = true;
@@ -308,11 +432,16 @@ void Engine::Wake(std::unique_lock<std::mutex>& lock, std::vector<Waiter*> due) 
 }
 
 void Engine::JumpTo(std::unique_lock<std::mutex>& lock, std::int64_t to) {
-    if (to > m_now.load()) m_now = to;
-    ++m_jumps;
+    if (to > m_now.load()) {
+        m_now = to;
+        ++m_jumps;
+    }
     std::vector<Waiter*> due;
     for (Waiter* w : m_waiters)
-        if (w->deadline >= 0 && w->deadline <= m_now.load()) {
+        if (w->deadline >= 0 && w->deadline <= m_now.load() && !w->due) {
+            w->due = true;
+            // One woken otherwise sees its deadline passed when it is back.
+            if (w->woken) continue;
             w->woken = true;
             ++w->pinned;
             due.push_back(w);
@@ -322,14 +451,15 @@ void Engine::JumpTo(std::unique_lock<std::mutex>& lock, std::int64_t to) {
 }
 
 void Engine::Run() {
-    const long self = long(::gettid());
-    std::vector<TaskSample> before, after;
-    int pauseUs = 20;
+    constexpr std::chrono::microseconds kFirstPause{20}, kLongestPause{200};
+    Threads threads(long(::gettid()));
+    std::vector<TaskSample> before;
+    auto pause = kFirstPause;
     std::unique_lock lock(m_lock);
     while (m_running) {
         std::int64_t next = -1;
         for (Waiter* w : m_waiters)
-            if (w->deadline >= 0 && !w->woken && (next < 0 || w->deadline < next)) next = w->deadline;
+            if (w->deadline >= 0 && !w->woken && !w->due && (next < 0 || w->deadline < next)) next = w->deadline;
         if (next < 0) {
             m_changed.wait(lock);
             continue;
@@ -340,25 +470,28 @@ void Engine::Run() {
         }
         const std::uint64_t generation = m_generation;
         lock.unlock();
-        // Asleep in two samples with no time on a processor between them: every thread
-        // slept at once in the moment between the samples.
-        bool quiet = Sample(self, before);
+        // Asleep in two looks with no time on a processor between them: every thread
+        // slept at once in the moment between the looks.
+        bool quiet = threads.Look(before);
         if (quiet) {
             lock.lock();
             quiet = generation == m_generation && !WorkInHandLocked();
             lock.unlock();
         }
-        quiet = quiet && Sample(self, after) && after == before;
+        quiet = quiet && threads.Unchanged(before);
         lock.lock();
         if (quiet && generation == m_generation && m_running) {
             JumpTo(lock, next);
-            pauseUs = 20;
+            pause = kFirstPause;
             continue;
         }
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
-        pauseUs = std::min(pauseUs * 2, 200);
-        lock.lock();
+        // A change the clock hears of (a wait begun or ended, a waiter back from a wake) is
+        // looked at at once; threads at work or waiting outside the clock are looked at
+        // again after a pause that grows while nothing changes.
+        if (m_changed.wait_for(lock, pause, [&] { return m_generation != generation || !m_running; }))
+            pause = kFirstPause;
+        else
+            pause = std::min(pause * 2, kLongestPause);
     }
 }
 

@@ -47,6 +47,9 @@ private:
     // False when the clock is stopped: the wait is then not registered.
     bool Register(Waiter& w);
     void Unregister(Waiter& w);
+    // The waiter runs again: back from a wake, it is a change the runner hears of. True
+    // when the clock has stopped.
+    bool Back(Waiter& w);
     void Run();
     // Under m_lock: a waiter woken and not yet back, or a descriptor a waiter waits on
     // that has something for it.

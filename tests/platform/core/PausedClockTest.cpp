@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -53,6 +54,12 @@ TEST(PausedClock, SleepersWakeInTheOrderOfTheirDeadlines) {
     EXPECT_EQ(order, (std::vector<int>{100, 100, 200, 300}));
 }
 
+// Works for a while without waiting on anything.
+void WorkAWhile() {
+    volatile unsigned long long sum = 0;
+    for (unsigned long long i = 0; i < 20000000ULL; ++i) sum = sum + i;
+}
+
 // A thread at work keeps time still, however long it works.
 TEST(PausedClock, TimeStandsStillWhileAnotherThreadRuns) {
     PausedClock clock;
@@ -60,9 +67,7 @@ TEST(PausedClock, TimeStandsStillWhileAnotherThreadRuns) {
     std::atomic<bool> sleeperStarted{false};
     std::thread worker([&] {
         while (!sleeperStarted) std::this_thread::yield();
-        // Work for a while without waiting on anything.
-        volatile unsigned long long sum = 0;
-        for (unsigned long long i = 0; i < 20000000ULL; ++i) sum = sum + i;
+        WorkAWhile();
         workDone = true;
     });
     bool sawWorkDone = false;
@@ -74,6 +79,70 @@ TEST(PausedClock, TimeStandsStillWhileAnotherThreadRuns) {
     sleeper.join();
     worker.join();
     EXPECT_TRUE(sawWorkDone) << "the sleeper's 5 ms passed while the other thread was still at work";
+}
+
+// A thread started after the clock last looked at the threads is one of them too.
+TEST(PausedClock, TimeStandsStillWhileAThreadStartedLaterRuns) {
+    PausedClock clock;
+    std::atomic<bool> workDone{false};
+    bool sawWorkDone = false;
+    std::thread sleeper([&] {
+        ::Sleep(5);
+        sawWorkDone = workDone.load();
+    });
+    // The clock looks at this thread meanwhile, and finds it at work.
+    WorkAWhile();
+    std::thread worker([&] {
+        WorkAWhile();
+        workDone = true;
+    });
+    worker.join();
+    sleeper.join();
+    EXPECT_TRUE(sawWorkDone) << "the sleeper's 5 ms passed while a thread started later was at work";
+}
+
+// Two threads that hand work to each other through a pipe, outside the clock, are each
+// asleep half the time: a look that finds one asleep and then the other has not seen them
+// both asleep at once.
+TEST(PausedClock, TimeStandsStillWhileTwoThreadsHandWorkToEachOther) {
+    PausedClock clock;
+    Fds there, back;
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    there.a = fds[0];
+    there.b = fds[1];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    back.a = fds[0];
+    back.b = fds[1];
+    constexpr int kRounds = 20000;
+    std::atomic<bool> handingOver{false};
+    std::atomic<bool> workDone{false};
+    std::thread first([&] {
+        handingOver = true;
+        char c = 'w';
+        for (int i = 0; i < kRounds; ++i) {
+            ASSERT_EQ(::write(there.b, &c, 1), 1);
+            ASSERT_EQ(::read(back.a, &c, 1), 1);
+        }
+        workDone = true;
+    });
+    std::thread second([&] {
+        char c;
+        for (int i = 0; i < kRounds; ++i) {
+            ASSERT_EQ(::read(there.a, &c, 1), 1);
+            ASSERT_EQ(::write(back.b, &c, 1), 1);
+        }
+    });
+    bool sawWorkDone = false;
+    std::thread sleeper([&] {
+        while (!handingOver) std::this_thread::yield();
+        ::Sleep(5);
+        sawWorkDone = workDone.load();
+    });
+    sleeper.join();
+    first.join();
+    second.join();
+    EXPECT_TRUE(sawWorkDone) << "the sleeper's 5 ms passed while two threads handed work to each other";
 }
 
 // Bytes written to a socket or a pseudo-terminal and not yet taken by the thread that waits
@@ -150,6 +219,36 @@ TEST(PausedClock, AConditionWaitEndsWhenTheConditionHoldsOrAtItsLimit) {
     setter.join();
 }
 
+// A waiter the jump woke may be slow to leave its wait (a busy machine, a condition that
+// takes long to see): it is not woken again meanwhile, and the jump is counted once.
+TEST(PausedClock, AJumpWakesEachWaiterDueOnceAndIsCountedOnce) {
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
+    const std::uint64_t jumps = clock.Jumps();
+    std::atomic<bool> sleeping{false};
+    std::thread sleeper([&] {
+        sleeping = true;
+        ::Sleep(60000);
+    });
+    while (!sleeping) std::this_thread::yield();
+    std::mutex m;
+    std::condition_variable cv;
+    {
+        std::unique_lock lock(m);
+        EXPECT_FALSE(clock.WaitFor(lock, cv, 300, [&] {
+            if (clock.NowMs() >= start + 300) {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+            }
+            return false;
+        }));
+    }
+    sleeper.join();
+    EXPECT_EQ(clock.NowMs(), start + 60000);
+    EXPECT_EQ(clock.Jumps() - jumps, 2u) << "time jumped to 300 ms and to 60 s, and to nothing else";
+}
+
 TEST(PausedClock, AnEventWaitTakesItsLimitFromTheClock) {
     PausedClock clock;
     const std::int64_t start = clock.NowMs();
@@ -173,8 +272,7 @@ TEST(PausedClock, TimeStandsStillWhileAChildProcessWorks) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        volatile unsigned long long sum = 0;
-        for (unsigned long long i = 0; i < 20000000ULL; ++i) sum = sum + i;
+        WorkAWhile();
         const char done = 'd';
         [[maybe_unused]] ssize_t n = ::write(pipeFds[1], &done, 1);
         ::_exit(0);

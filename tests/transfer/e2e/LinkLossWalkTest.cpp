@@ -168,15 +168,28 @@ bool Applies(const CutCase& c, Job job, Link link) {
     return (pellan ? c.pellan : c.mertok) && (link != Link::Isdn || c.overIsdn);
 }
 
+// The walks are the longest groups: each is split at the data into two of its own, each
+// half held against a clean run of its own.
+enum class Cuts { All, BeforeTheData, FromTheDataOn };
+
 struct Walk {
     Job job;
     Link link;
+    Cuts cuts = Cuts::All;
 };
+
+bool InWalk(const CutCase& c, Cuts cuts) {
+    if (c.cut == Cut::Nothing || cuts == Cuts::All) return true;
+    const CutCase* data =
+        std::find_if(std::begin(kCuts), std::end(kCuts), [](const CutCase& row) { return row.cut == Cut::DataStart; });
+    return (&c >= data) == (cuts == Cuts::FromTheDataOn);
+}
 
 std::string WalkName(const ::testing::TestParamInfo<Walk>& info) {
     static const char* const jobs[] = {"MertokDownload", "MertokUpload", "PellanUpgrade"};
     static const char* const links[] = {"Serial", "Modem", "Lan", "Isdn"};
-    return std::string(jobs[int(info.param.job)]) + "_" + links[int(info.param.link)];
+    static const char* const cuts[] = {"", "_BeforeTheData", "_FromTheDataOn"};
+    return std::string(jobs[int(info.param.job)]) + "_" + links[int(info.param.link)] + cuts[int(info.param.cuts)];
 }
 
 // What this process holds: its threads, its open files, the processes it started.
@@ -543,7 +556,7 @@ TEST_P(LinkLossWalk, TheLineLostAtEachStepFailsCleanlyAndTheNextTransferWorks) {
     int index = 0;
     for (const CutCase& c : kCuts) {
         ++index;
-        if (!Applies(c, GetParam().job, GetParam().link)) continue;
+        if (!Applies(c, GetParam().job, GetParam().link) || !InWalk(c, GetParam().cuts)) continue;
         SCOPED_TRACE(std::string("the line lost at ") + c.name);
         RunCase(c, index);
     }
@@ -552,7 +565,8 @@ TEST_P(LinkLossWalk, TheLineLostAtEachStepFailsCleanlyAndTheNextTransferWorks) {
 std::vector<Walk> AllWalks() {
     std::vector<Walk> walks;
     for (Job job : {Job::MertokDownload, Job::MertokUpload, Job::PellanUpgrade})
-        for (Link link : {Link::Serial, Link::Modem, Link::Lan, Link::Isdn}) walks.push_back({job, link});
+        for (Link link : {Link::Serial, Link::Modem, Link::Lan, Link::Isdn})
+            for (Cuts cuts : {Cuts::BeforeTheData, Cuts::FromTheDataOn}) walks.push_back({job, link, cuts});
     return walks;
 }
 

@@ -34,6 +34,7 @@ struct ModelCase {
     int pellanType;
 };
 constexpr ModelCase kModels[] = {{"VARO-M", 0, 0}, {"VARO-S", 2, 1}, {"VARO-L", 1, 2}};
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.model; }
 
 class LanTransfer : public LanWizard {
 protected:
@@ -335,30 +336,33 @@ TEST_F(LanTransfer, ADownloadThroughALinkFillsTheFileTheLinkNames) {
     }
 }
 
-// The paced uploads of every model are the longest walks: a group of their own.
-class LanUpload : public LanTransfer {};
+// The paced uploads are the longest walks: each model's is a group of its own, so that the
+// models' uploads may go side by side.
+class LanUpload : public LanTransfer, public ::testing::WithParamInterface<ModelCase> {};
 
-TEST_F(LanUpload, MertokUploadLeavesTheSystemsDatabaseEqualToTheFile) {
-    for (const ModelCase& c : kModels) {
-        SCOPED_TRACE(c.model);
-        StartWithData(c.model);
-        WizardRun run(MertokTool());
-        const QString file = run.Path("SITE.USR");
-        Bytes database;
-        MakeDbFile(file, c.mertokType, database);
-        ASSERT_FALSE(database == SystemDatabase());
-        WalkMertok(run, c.mertokType, 0, file, true);
-        EXPECT_EQ(run.Run(), 0);
+TEST_P(LanUpload, MertokUploadLeavesTheSystemsDatabaseEqualToTheFile) {
+    const ModelCase& c = GetParam();
+    StartWithData(c.model);
+    WizardRun run(MertokTool());
+    const QString file = run.Path("SITE.USR");
+    Bytes database;
+    MakeDbFile(file, c.mertokType, database);
+    ASSERT_FALSE(database == SystemDatabase());
+    WalkMertok(run, c.mertokType, 0, file, true);
+    EXPECT_EQ(run.Run(), 0);
 
-        EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess});
-        EXPECT_TRUE(SystemDatabase() == database) << "the system holds the file's database";
-        // The end of service is the tool's last frame: the system may still be reading it.
-        ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() >= 1u; }));
-        ASSERT_EQ(Store().ServiceEnds().size(), 1u);
-        EXPECT_EQ(Store().ServiceEnds()[0].service, 0x12);
-        EXPECT_EQ(Store().ServiceEnds()[0].resetFlag, 1) << "reset after a successful upload, as chosen";
-    }
+    EXPECT_EQ(run.BoxTexts(), std::vector<CString>{kMertokSuccess});
+    EXPECT_TRUE(SystemDatabase() == database) << "the system holds the file's database";
+    // The end of service is the tool's last frame: the system may still be reading it.
+    ASSERT_TRUE(PumpUntil([&] { return Store().ServiceEnds().size() >= 1u; }));
+    ASSERT_EQ(Store().ServiceEnds().size(), 1u);
+    EXPECT_EQ(Store().ServiceEnds()[0].service, 0x12);
+    EXPECT_EQ(Store().ServiceEnds()[0].resetFlag, 1) << "reset after a successful upload, as chosen";
 }
+
+std::string ModelName(const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.model).substr(5); }
+
+INSTANTIATE_TEST_SUITE_P(Models, LanUpload, ::testing::ValuesIn(kModels), ModelName);
 
 TEST_F(LanTransfer, PellanSendsTheImageAgainAfterAMismatchAndHasItFlashed) {
     for (const ModelCase& c : kModels) {
