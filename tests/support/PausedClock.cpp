@@ -270,6 +270,12 @@ void Engine::Stop() {
     runner.join();
 }
 
+std::int64_t Engine::NowMs() {
+    std::lock_guard lock(m_lock);
+    ++m_generation;
+    return m_now.load();
+}
+
 void Engine::SleepMs(std::int64_t ms) {
     if (ms > 0) SleepUntilMs(NowMs() + ms);
 }

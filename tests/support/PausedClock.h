@@ -27,7 +27,9 @@ class Engine : public platform::Clock {
 public:
     static Engine& Get();
 
-    std::int64_t NowMs() override { return m_now.load(); }
+    // A thread that reads the time is at work: a jump decided on looks taken before the
+    // read would pass the deadline it is about to set from the time it read.
+    std::int64_t NowMs() override;
     void SleepMs(std::int64_t ms) override;
     void SleepUntilMs(std::int64_t deadlineMs) override;
     int Poll(pollfd* fds, nfds_t count, int timeoutMs) override;
