@@ -24,7 +24,7 @@
 #include "ui/IPAddressCtrl.h"
 
 namespace {
-std::atomic<int> g_connectTimeoutMs{10000};
+constexpr int kConnectTimeoutMs = 10000;
 std::atomic<CLanSocket::Resolver> g_resolver{nullptr};
 constexpr int kSendTimeoutMs = 5000;
 
@@ -79,9 +79,8 @@ int CLanSocket::Port() {
     return kPort;
 }
 
-void CLanSocket::SetConnectTimeoutMs(int ms) { g_connectTimeoutMs = ms; }
 void CLanSocket::SetResolver(Resolver resolver) { g_resolver = resolver; }
-int CLanSocket::ConnectTimeoutMs() { return g_connectTimeoutMs.load(); }
+int CLanSocket::ConnectTimeoutMs() { return kConnectTimeoutMs; }
 
 void CLanSocket::CloseSocket() {
     if (m_notifier) {

@@ -37,7 +37,6 @@ public:
     // point the link at a simulated system on a free port).
     static int Port();
     // How long a connect may take before it is given up.
-    static void SetConnectTimeoutMs(int ms);
     static int ConnectTimeoutMs();
     // Looks the address up as getaddrinfo does, whose freeaddrinfo frees what it found;
     // tests answer with one of their own, so that a look-up fails without the network.
