@@ -100,6 +100,12 @@ struct LanSessionFixture : ::testing::Test {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
     }
+    // The monitor of another program, writing what it is sent into out, once its window is found.
+    static void StartMonitor(QProcess& monitor, const QString& out) {
+        monitor.start(platform::ProgramDir().toQString() + "/varo-oms-stub", {out});
+        ASSERT_TRUE(monitor.waitForStarted());
+        ASSERT_TRUE(PumpUntil([] { return platform::FindWindowByTitle("VARO OMS"); }));
+    }
     std::vector<CString> TraceLines() {
         EXPECT_TRUE(DrainPosted([&] { return server.Idle(); }));
         return host.Engine().GetTraceDlg()->GetLines();
@@ -323,9 +329,7 @@ TEST_F(LanSessionFixture, MonitorInAnotherProgramReceivesEachReplyAsHexText) {
     PausedClock clock;
     QString out = host.workDir.filePath("monitor.txt");
     QProcess monitor;
-    monitor.start(platform::ProgramDir().toQString() + "/varo-oms-stub", {out});
-    ASSERT_TRUE(monitor.waitForStarted());
-    ASSERT_TRUE(PumpUntil([] { return platform::FindWindowByTitle("VARO OMS"); }));
+    ASSERT_NO_FATAL_FAILURE(StartMonitor(monitor, out));
     ConnectAndPassConsole();
     CByteArray keys{1, 2, 3, 4};
     host.protocol.LogOnReq(keys);
@@ -346,9 +350,7 @@ TEST_F(LanSessionFixture, StoppedMonitorCostsTheSessionNothingAndGetsCopiesAgain
     PausedClock clock;
     QString out = host.workDir.filePath("monitor.txt");
     QProcess monitor;
-    monitor.start(platform::ProgramDir().toQString() + "/varo-oms-stub", {out});
-    ASSERT_TRUE(monitor.waitForStarted());
-    ASSERT_TRUE(PumpUntil([] { return platform::FindWindowByTitle("VARO OMS"); }));
+    ASSERT_NO_FATAL_FAILURE(StartMonitor(monitor, out));
     const pid_t pid = pid_t(monitor.processId());
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     // The replies are read on this thread: one stuck on the monitor is let go when the
