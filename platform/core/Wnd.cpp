@@ -80,6 +80,7 @@ public:
 };
 
 std::atomic<int> g_postedWaiting{0};
+std::atomic<void (*)()> g_beforePosted{nullptr};
 
 class PostedEvent : public QEvent {
 public:
@@ -112,6 +113,7 @@ public:
     bool event(QEvent* e) override {
         if (e->type() == kPostedType) {
             auto* pe = static_cast<PostedEvent*>(e);
+            if (auto before = g_beforePosted.load()) before();
             if (!wnd) return true;  // window gone: the event's destructor frees what it carries
             pe->owned = nullptr;   // the handler owns it now
             Dispatch(pe->message, pe->wParam, pe->lParam);
@@ -282,6 +284,8 @@ BOOL PostMessageWithOwner(HWND hWnd, UINT message, WPARAM wParam, void* object, 
 }
 
 int PostedMessagesWaiting() { return g_postedWaiting.load(); }
+
+void SetBeforePostedMessage(void (*hook)()) { g_beforePosted = hook; }
 
 void ProcessSentMessages() {
     auto q = CurrentQueue();

@@ -116,6 +116,10 @@ bool WaitPumpingSent(const std::function<bool()>& ready, int timeoutMs);
 
 // Wakes threads blocked in WaitPumpingSent so they check their condition again.
 void WakeWaiters();
+
+// For tests: called on a window's thread before it handles each posted message, so that
+// a test's clock can make that thread late to it. Null (the default) calls nothing.
+void SetBeforePostedMessage(void (*hook)());
 }  // namespace platform
 
 template <typename T>

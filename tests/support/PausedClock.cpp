@@ -6,15 +6,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/Wnd.h"
 
 namespace paused_clock {
 struct Engine::Waiter {
@@ -243,10 +247,33 @@ Engine& Engine::Get() {
     return *engine;
 }
 
+Engine::Engine() {
+    const char* text = std::getenv("VARO_PAUSED_CLOCK_SEED");
+    if (!text || !*text) return;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long seed = std::strtoull(text, &end, 10);
+    if (*end != 0 || errno != 0 || !std::isdigit(static_cast<unsigned char>(text[0]))) {
+        std::fprintf(stderr, "paused clock: VARO_PAUSED_CLOCK_SEED=\"%s\" is no number; the clock runs unseeded\n", text);
+        return;
+    }
+    m_seeded = true;
+    m_seed = seed;
+    m_random.seed(seed);
+}
+
 void Engine::Start() {
     std::lock_guard lock(m_lock);
     if (m_running) return;
     m_running = true;
+    if (m_seeded) {
+        // A run that failed is run again with the seed it had.
+        if (!std::exchange(m_seedShown, true)) {
+            std::printf("paused clock: seeded, VARO_PAUSED_CLOCK_SEED=%llu\n", static_cast<unsigned long long>(m_seed));
+            std::fflush(stdout);
+        }
+        platform::SetBeforePostedMessage([] { Engine::Get().Dawdle(); });
+    }
     m_runner = std::thread([this] { Run(); });
 }
 
@@ -258,6 +285,7 @@ void Engine::Stop() {
         if (!m_running) return;
         m_running = false;
         runner = std::move(m_runner);
+        if (m_seeded) platform::SetBeforePostedMessage(nullptr);
         for (Waiter* w : m_waiters) {
             w->woken = true;
             ++w->pinned;
@@ -274,6 +302,33 @@ std::int64_t Engine::NowMs() {
     std::lock_guard lock(m_lock);
     ++m_generation;
     return m_now.load();
+}
+
+std::uint64_t Engine::Random(std::uint64_t below) {
+    std::lock_guard lock(m_randomLock);
+    return std::uniform_int_distribution<std::uint64_t>(0, below - 1)(m_random);
+}
+
+std::chrono::milliseconds Engine::Slice() {
+    return std::chrono::milliseconds(m_seeded ? 1 + Random(50) : 50);
+}
+
+void Engine::Dawdle() {
+    // One time in three, late by up to 20 ms.
+    if (!m_seeded || Random(3) != 0) return;
+    const std::chrono::microseconds late(Random(20001));
+    {
+        std::lock_guard lock(m_lock);
+        ++m_held;
+        ++m_generation;
+    }
+    std::this_thread::sleep_for(late);
+    {
+        std::lock_guard lock(m_lock);
+        --m_held;
+        ++m_generation;
+    }
+    m_changed.notify_all();
 }
 
 void Engine::SleepMs(std::int64_t ms) {
@@ -309,8 +364,10 @@ int Engine::WaitFds(pollfd* fds, nfds_t count, std::int64_t deadlineMs) {
     for (;;) {
         for (auto& p : all) p.revents = 0;
         // A deadline passed before the wait was known to the runner is not waited for.
-        const int r = ::poll(all.data(), all.size(), deadlineMs >= 0 && NowMs() >= deadlineMs ? 0 : -1);
+        const bool passed = deadlineMs >= 0 && NowMs() >= deadlineMs;
+        const int r = ::poll(all.data(), all.size(), passed ? 0 : m_seeded ? int(Slice().count()) : -1);
         if (all.back().revents) Drain(w.wakeFd);
+        if (r > 0) Dawdle();
         stopped = Back(w);
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -354,7 +411,11 @@ bool Engine::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable
             break;
         }
         if ((w.deadline >= 0 && NowMs() >= w.deadline) || stopped) break;
-        cv.wait_for(lock, std::chrono::milliseconds(50));
+        if (cv.wait_for(lock, Slice()) == std::cv_status::no_timeout && m_seeded) {
+            lock.unlock();
+            Dawdle();
+            lock.lock();
+        }
         stopped = Back(w);
     }
     // The runner takes the caller's mutex to wake a waiter: it is let go before leaving.
@@ -400,7 +461,7 @@ bool Engine::Back(Waiter& w) {
 }
 
 bool Engine::WorkInHandLocked() {
-    bool inHand = false;
+    bool inHand = m_held > 0;
     for (Waiter* w : m_waiters) {
         if (w->woken) {
             inHand = true;

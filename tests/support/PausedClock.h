@@ -6,13 +6,21 @@
 // The same events then come in the same order however busy the machine is, and a wait of
 // the program ends only when the other side really has not answered. Installed for its
 // lifetime.
+//
+// Seeded (VARO_PAUSED_CLOCK_SEED=N in the environment), it makes orders that are rare on a
+// quiet machine common, and each only as a slow machine could: a thread woken from a wait
+// or handed a posted message is at times late to it by up to 20 ms, the clock held still
+// meanwhile as for a thread at work, and a wait wakes early at random, to find its
+// condition or bytes not there yet and its deadline not passed.
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -41,10 +49,15 @@ public:
     // in real time.
     void Stop();
     std::uint64_t Jumps() const { return m_jumps.load(); }
+    // Seeded: at times holds the calling thread, and the clock with it, for a while.
+    void Dawdle();
 
 private:
     struct Waiter;
-    Engine() = default;
+    Engine();
+    std::uint64_t Random(std::uint64_t below);
+    // How long a wait sleeps before it looks again at what it waits for.
+    std::chrono::milliseconds Slice();
     int WaitFds(pollfd* fds, nfds_t count, std::int64_t deadlineMs);
     // False when the clock is stopped: the wait is then not registered.
     bool Register(Waiter& w);
@@ -67,6 +80,12 @@ private:
     std::uint64_t m_generation = 0;
     bool m_running = false;
     std::thread m_runner;
+    int m_held = 0;  // threads Dawdle holds: work in hand
+    bool m_seeded = false;
+    bool m_seedShown = false;
+    std::uint64_t m_seed = 0;
+    std::mutex m_randomLock;
+    std::mt19937_64 m_random;
 };
 }  // namespace paused_clock
 
