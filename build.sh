@@ -13,7 +13,7 @@ if [ "$what" = run ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &
 fi
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libcapi20-dev lrzsz socat ccache fonts-dejavu-core fonts-nanum)
+          libcapi20-dev lrzsz socat ccache gdb fonts-dejavu-core fonts-nanum)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -2,7 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -119,6 +126,8 @@ public:
     // The threads of the last look read again: true when each is as it was. A thread or a
     // process born since was made by one that ran, whose time has changed.
     bool Unchanged(const std::vector<TaskSample>& before) const;
+    // After a look that found every thread asleep: this process and those it started.
+    std::vector<long> Processes() const;
 
 private:
     struct Task {
@@ -229,6 +238,12 @@ bool Threads::LookAt(long pid, std::vector<TaskSample>& out, int depth) {
     return true;
 }
 
+std::vector<long> Threads::Processes() const {
+    std::vector<long> pids;
+    for (const auto& entry : m_processes) pids.push_back(entry.first);
+    return pids;
+}
+
 bool Threads::Unchanged(const std::vector<TaskSample>& before) const {
     for (std::size_t i = 0; i < before.size(); ++i) {
         TaskSample now{before[i].id, StateOf(m_looked[i]->stat), 0};
@@ -237,9 +252,184 @@ bool Threads::Unchanged(const std::vector<TaskSample>& before) const {
     return true;
 }
 
+using Steady = std::chrono::steady_clock;
+
+// Whether nothing can happen any more, told by looks at the threads while nothing waits with
+// a deadline on the clock and nothing the clock hears of happens, judged a second at a
+// time. A second in which at least half the looks found a thread at work is the programs
+// going on: a thread that computes is found at work in nearly every look, and more so on a
+// busy machine. One in which fewer did is threads asleep but now and then woken by a timer
+// of real time, which only refreshes a display. A second with too few looks to tell (a
+// machine too busy for the clock's own thread) counts as one at work.
+class HangWatch {
+public:
+    static constexpr std::chrono::milliseconds kLookEvery{20};
+
+    void Restart(Steady::time_point now) {
+        m_since = m_second = now;
+        m_looks = m_atWork = 0;
+    }
+    // True once the quiet has lasted for `after`.
+    bool Quiet(bool atWork, Steady::time_point now, Steady::duration after) {
+        constexpr int kFewestLooks = 10;
+        ++m_looks;
+        m_atWork += atWork ? 1 : 0;
+        if (now - m_second < std::chrono::seconds(1)) return false;
+        if (m_looks < kFewestLooks || 2 * m_atWork >= m_looks) {
+            Restart(now);
+            return false;
+        }
+        m_second = now;
+        m_looks = m_atWork = 0;
+        return now - m_since >= after;
+    }
+
+private:
+    Steady::time_point m_since, m_second;
+    int m_looks = 0, m_atWork = 0;
+};
+
+std::function<void(const std::string&)>& HangReporter() {
+    static std::function<void(const std::string&)> report;
+    return report;
+}
+
+// gdb writing the stacks of one process's threads. Its output goes to a file, not a pipe:
+// while gdb holds this process still, nobody here would read a pipe that had filled up.
+class StackDump {
+public:
+    explicit StackDump(long pid) : m_out(::memfd_create("stacks", MFD_CLOEXEC)) {
+        if (m_out < 0) {
+            m_failure = std::string("no stacks: ") + std::strerror(errno) + "\n";
+            return;
+        }
+        const std::string target = std::to_string(pid);
+        const char* argv[] = {"gdb", "-p", target.c_str(), "-batch", "-nx", "-ex", "set pagination off",
+                              "-ex", "thread apply all bt", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, m_out, 1);
+        posix_spawn_file_actions_adddup2(&actions, m_out, 2);
+        const int failed = ::posix_spawnp(&m_gdb, "gdb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0) {
+            m_gdb = -1;
+            m_failure = std::string("no stacks: gdb could not be started: ") + std::strerror(failed) + "\n";
+        }
+    }
+    StackDump(const StackDump&) = delete;
+    StackDump& operator=(const StackDump&) = delete;
+    ~StackDump() {
+        if (m_gdb > 0) {
+            ::kill(m_gdb, SIGKILL);
+            ::waitpid(m_gdb, nullptr, 0);
+        }
+        if (m_out >= 0) ::close(m_out);
+    }
+    // True once gdb has ended.
+    bool Done() {
+        if (m_gdb > 0 && ::waitpid(m_gdb, nullptr, WNOHANG) != 0) m_gdb = -1;
+        return m_gdb < 0;
+    }
+    // The threads' stacks; all gdb said when it wrote none.
+    std::string Text() {
+        if (!Done()) m_failure += "(gdb did not end, and was ended)\n";
+        std::string all;
+        char buf[4096];
+        ssize_t n;
+        for (off_t at = 0; m_out >= 0 && (n = ::pread(m_out, buf, sizeof buf, at)) > 0; at += n)
+            all.append(buf, std::size_t(n));
+        const auto first = all.find("\nThread ");
+        if (first == std::string::npos) return all + m_failure;
+        std::string stacks;
+        for (std::size_t at = first + 1; at < all.size();) {
+            std::size_t end = all.find('\n', at);
+            if (end == std::string::npos) end = all.size();
+            const std::string_view line(all.data() + at, end - at);
+            if (line.empty() || line.starts_with("Thread ") || line.starts_with("#")) (stacks += line) += '\n';
+            at = end + 1;
+        }
+        return stacks + m_failure;
+    }
+
+private:
+    int m_out;
+    pid_t m_gdb = -1;
+    std::string m_failure;
+};
+
+std::string NameOf(long pid) {
+    const ProcFile comm("/proc/" + std::to_string(pid) + "/comm");
+    char buf[64];
+    if (!comm.Read(buf, sizeof buf)) return "?";
+    std::string name(buf);
+    while (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
+long ParentOf(int pidfd, long pid) {
+    const ProcFile stat("/proc/" + std::to_string(pid) + "/stat");
+    char buf[1024];
+    // Read after the pidfd was opened: a process still there is the one it names.
+    if (pidfd < 0 || !stat.Read(buf, sizeof buf)) return -1;
+    const char* close = std::strrchr(buf, ')');
+    long parent = -1;
+    if (!close || std::sscanf(close + 1, " %*c %ld", &parent) != 1) return -1;
+    return parent;
+}
+
+// Ends the processes this one started, each only while it is still one of them.
+void EndStarted(const std::vector<long>& processes) {
+    const long self = long(::getpid());
+    std::vector<int> ending;
+    for (long pid : processes) {
+        if (pid == self) continue;
+        const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+        if (std::find(processes.begin(), processes.end(), ParentOf(pidfd, pid)) != processes.end())
+            ending.push_back(pidfd);
+        else if (pidfd >= 0)
+            ::close(pidfd);
+    }
+    for (int pidfd : ending) {
+        ::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0);
+        ::close(pidfd);
+    }
+}
+
 }  // namespace
 
 namespace paused_clock {
+
+void Engine::SetHangReporter(std::function<void(const std::string&)> report) { HangReporter() = std::move(report); }
+
+void Engine::EndHung(const std::vector<long>& processes) {
+    const long seconds = long(kHangAfter.count());
+    std::string text = "hang: for " + std::to_string(seconds) +
+                       " s every thread of this test program and of the programs it started slept (but "
+                       "for timers of real time), nothing waited with a deadline on the paused clock, "
+                       "and no wait was given bytes or a wake-up: nothing can happen any more. The "
+                       "threads' stacks:\n";
+    // gdb is this process's child, not its parent: where only a parent may trace, it is let.
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    std::vector<std::unique_ptr<StackDump>> dumps;
+    for (long pid : processes) dumps.push_back(std::make_unique<StackDump>(pid));
+    // The limit only guards against a gdb that hangs.
+    const auto until = Steady::now() + std::chrono::minutes(2);
+    while (Steady::now() < until && !std::all_of(dumps.begin(), dumps.end(), [](auto& d) { return d->Done(); }))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (std::size_t i = 0; i < processes.size(); ++i)
+        text += "\n---- process " + std::to_string(processes[i]) + " (" + NameOf(processes[i]) + ") ----\n" +
+                dumps[i]->Text();
+    EndStarted(processes);
+    if (const auto& report = HangReporter())
+        report(text);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(1);
+}
 
 Engine& Engine::Get() {
     // Never destroyed: a thread may still be in one of its waits when the program ends.
@@ -321,12 +511,14 @@ void Engine::Dawdle() {
         std::lock_guard lock(m_lock);
         ++m_held;
         ++m_generation;
+        EventLocked();
     }
     std::this_thread::sleep_for(late);
     {
         std::lock_guard lock(m_lock);
         --m_held;
         ++m_generation;
+        EventLocked();
     }
     m_changed.notify_all();
 }
@@ -378,6 +570,8 @@ int Engine::WaitFds(pollfd* fds, nfds_t count, std::int64_t deadlineMs) {
         for (nfds_t i = 0; i < count; ++i) ready += all[i].revents ? 1 : 0;
         if (ready > 0) {
             result = ready;
+            std::lock_guard lock(m_lock);
+            EventLocked();
             break;
         }
         if (deadlineMs >= 0 && NowMs() >= deadlineMs) break;
@@ -432,6 +626,7 @@ bool Engine::Register(Waiter& w) {
         if (!m_running) return false;
         m_waiters.push_back(&w);
         ++m_generation;
+        if (w.deadline >= 0) EventLocked();
     }
     m_changed.notify_all();
     return true;
@@ -460,6 +655,13 @@ bool Engine::Back(Waiter& w) {
     return stopped;
 }
 
+std::int64_t Engine::NextDeadlineLocked() const {
+    std::int64_t next = -1;
+    for (const Waiter* w : m_waiters)
+        if (w->deadline >= 0 && !w->woken && !w->due && (next < 0 || w->deadline < next)) next = w->deadline;
+    return next;
+}
+
 bool Engine::WorkInHandLocked() {
     bool inHand = m_held > 0;
     for (Waiter* w : m_waiters) {
@@ -475,6 +677,7 @@ bool Engine::WorkInHandLocked() {
         w->woken = true;
         const std::uint64_t one = 1;
         [[maybe_unused]] ssize_t n = ::write(w->wakeFd, &one, sizeof one);
+        EventLocked();
         inHand = true;
     }
     return inHand;
@@ -499,6 +702,7 @@ void Engine::Wake(std::unique_lock<std::mutex>& lock, std::vector<Waiter*> due) 
 }
 
 void Engine::JumpTo(std::unique_lock<std::mutex>& lock, std::int64_t to) {
+    EventLocked();
     if (to > m_now.load()) {
         m_now = to;
         ++m_jumps;
@@ -522,15 +726,34 @@ void Engine::Run() {
     Threads threads(long(::gettid()));
     std::vector<TaskSample> before;
     auto pause = kFirstPause;
+    HangWatch hang;
+    bool watching = false;
+    std::uint64_t seenEvents = 0;
     std::unique_lock lock(m_lock);
     while (m_running) {
-        std::int64_t next = -1;
-        for (Waiter* w : m_waiters)
-            if (w->deadline >= 0 && !w->woken && !w->due && (next < 0 || w->deadline < next)) next = w->deadline;
+        const std::int64_t next = NextDeadlineLocked();
         if (next < 0) {
-            m_changed.wait(lock);
+            // Time cannot move: only a thread at work can change anything now.
+            lock.unlock();
+            const bool asleep = threads.Look(before);
+            const auto now = Steady::now();
+            lock.lock();
+            if (!m_running) break;
+            const bool atWork = !asleep || WorkInHandLocked();
+            if (!watching || m_events != seenEvents) {
+                hang.Restart(now);
+                watching = true;
+            } else if (hang.Quiet(atWork, now, kHangAfter)) {
+                const std::vector<long> processes = threads.Processes();
+                lock.unlock();
+                EndHung(processes);
+            }
+            seenEvents = m_events;
+            m_changed.wait_for(lock, HangWatch::kLookEvery,
+                               [&] { return !m_running || m_events != seenEvents || NextDeadlineLocked() >= 0; });
             continue;
         }
+        watching = false;
         if (next <= m_now.load()) {
             JumpTo(lock, next);
             continue;

@@ -12,6 +12,12 @@
 // or handed a posted message is at times late to it by up to 20 ms, the clock held still
 // meanwhile as for a thread at work, and a wait wakes early at random, to find its
 // condition or bytes not there yet and its deadline not passed.
+//
+// When nothing can happen any more it says so: every thread asleep (at most now and then
+// woken by a timer of real time, which only refreshes a display), nothing waiting with a
+// deadline on it, no wait given bytes or a wake-up, for kHangAfter of real time. It then
+// writes every thread's stack, of this process and of those it started, reports the hang
+// (see SetHangReporter), ends the processes it started and ends the run.
 #include <sys/types.h>
 
 #include <atomic>
@@ -19,8 +25,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <list>
+#include <functional>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -52,6 +60,11 @@ public:
     // Seeded: at times holds the calling thread, and the clock with it, for a while.
     void Dawdle();
 
+    static constexpr std::chrono::seconds kHangAfter{10};
+    // Told of a hang, with every thread's stack, before the run ends; the test program's
+    // main sets it to fail the test under way.
+    static void SetHangReporter(std::function<void(const std::string&)> report);
+
 private:
     struct Waiter;
     Engine();
@@ -69,8 +82,13 @@ private:
     // Under m_lock: a waiter woken and not yet back, or a descriptor a waiter waits on
     // that has something for it.
     bool WorkInHandLocked();
+    // Under m_lock: the nearest deadline of a waiter not yet woken for it; -1 when none.
+    std::int64_t NextDeadlineLocked() const;
     void Wake(std::unique_lock<std::mutex>& lock, std::vector<Waiter*> due);
     void JumpTo(std::unique_lock<std::mutex>& lock, std::int64_t to);
+    // Something the clock hears of that shows the programs going on.
+    void EventLocked() { ++m_events; }
+    [[noreturn]] void EndHung(const std::vector<long>& processes);
 
     std::atomic<std::int64_t> m_now{1000000};
     std::atomic<std::uint64_t> m_jumps{0};
@@ -81,6 +99,8 @@ private:
     bool m_running = false;
     std::thread m_runner;
     int m_held = 0;  // threads Dawdle holds: work in hand
+    // A wait with a deadline begun, a jump, bytes or a wake-up for a waiter, a thread held.
+    std::uint64_t m_events = 0;
     bool m_seeded = false;
     bool m_seedShown = false;
     std::uint64_t m_seed = 0;

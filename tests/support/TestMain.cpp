@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
+#include "PausedClock.h"
 #include "ui/ScriptedDialogs.h"
 
 int main(int argc, char** argv) {
@@ -39,5 +41,14 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // A dialog the guard had to end fails the test that was waiting on it, by its name.
     platform::ScriptedDialogs::SetFailureReporter([](const CString& text) { ADD_FAILURE() << text.c_str(); });
+    // A hang the paused clock found fails the test under way, and the run ends there: its
+    // threads will not come back to end it.
+    paused_clock::Engine::SetHangReporter([&home](const std::string& text) {
+        ADD_FAILURE() << text;
+        if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+            std::printf("[  FAILED  ] %s.%s (hung)\n", test->test_suite_name(), test->name());
+        std::fflush(stdout);
+        home->remove();
+    });
     return RUN_ALL_TESTS();
 }

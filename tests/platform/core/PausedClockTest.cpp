@@ -6,13 +6,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "EventLoopWait.h"
 #include "PausedClock.h"
 #include "core/Sync.h"
 #include "core/Wnd.h"
@@ -317,6 +323,138 @@ TEST(PausedClock, WaitsUnderWayWhenTheClockEndsEndOrGoOn) {
     EXPECT_EQ(polled, 1);
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
+}
+
+// Run only by the tests below, as their children: a program whose threads all sleep while
+// its window's display is refreshed by timers of real time (a progress window's, and the
+// test's own look at what it awaits).
+class PausedClockChild : public ::testing::Test {
+protected:
+    PausedClock clock;
+    QTimer refresh;
+    void SetUp() override {
+        QObject::connect(&refresh, &QTimer::timeout, [] {});
+        refresh.start(500);
+    }
+};
+
+[[gnu::noinline]] void WaitForASignalNobodyGives() {
+    std::mutex m;
+    std::condition_variable cv;
+    std::unique_lock lock(m);
+    platform::GetClock().WaitFor(lock, cv, -1, [] { return false; });
+}
+
+[[gnu::noinline]] void ReadWhatNobodyWrites(int fd) {
+    char c;
+    [[maybe_unused]] ssize_t n = ::read(fd, &c, 1);
+}
+
+TEST_F(PausedClockChild, DISABLED_WaitsForASignalNobodyGives) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t started = ::fork();
+    ASSERT_GE(started, 0);
+    if (started == 0) {
+        ReadWhatNobodyWrites(pipeFds[0]);
+        ::_exit(0);
+    }
+    std::printf("started process %d\n", int(started));
+    std::fflush(stdout);
+    std::thread waiter(WaitForASignalNobodyGives);
+    WaitInEventLoop([] { return false; }, 300000);
+    ADD_FAILURE() << "no hang was found";
+    ::kill(started, SIGKILL);
+    std::_Exit(1);
+}
+
+// Two threads hand work to each other outside the clock for longer than a hang takes to be
+// found: each is asleep half the time, but one of them is always at work.
+TEST_F(PausedClockChild, DISABLED_HandsWorkOnForLongerThanAHangTakes) {
+    Fds there, back;
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    there.a = fds[0];
+    there.b = fds[1];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    back.a = fds[0];
+    back.b = fds[1];
+    const auto until = std::chrono::steady_clock::now() + paused_clock::Engine::kHangAfter + std::chrono::seconds(5);
+    std::atomic<bool> done{false};
+    std::thread first([&] {
+        char c = 'w';
+        while (std::chrono::steady_clock::now() < until) {
+            ASSERT_EQ(::write(there.b, &c, 1), 1);
+            ASSERT_EQ(::read(back.a, &c, 1), 1);
+        }
+        c = 'e';
+        ASSERT_EQ(::write(there.b, &c, 1), 1);
+        done = true;
+    });
+    std::thread second([&] {
+        for (char c = 0;;) {
+            ASSERT_EQ(::read(there.a, &c, 1), 1);
+            if (c == 'e') break;
+            ASSERT_EQ(::write(back.b, &c, 1), 1);
+        }
+    });
+    EXPECT_TRUE(WaitInEventLoop([&] { return done.load(); }, 300000));
+    first.join();
+    second.join();
+}
+
+struct ChildRun {
+    int exitCode;
+    std::string output;
+};
+
+ChildRun RunChild(const char* test) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=PausedClockChild.") + test, "--gtest_also_run_disabled_tests"});
+    // The limit only guards against a hang of the check itself.
+    EXPECT_TRUE(child.waitForFinished(300000)) << test << " kept running";
+    return {child.exitCode(), QString::fromUtf8(child.readAll()).toStdString()};
+}
+
+bool Gone(long pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    FILE* stat = std::fopen(path, "r");
+    if (!stat) return true;
+    char state = 0;
+    const int read = std::fscanf(stat, "%*d (%*[^)]) %c", &state);
+    std::fclose(stat);
+    return read == 1 && (state == 'Z' || state == 'X');
+}
+
+// A test whose threads all wait for what never comes, with nothing on the clock to end the
+// wait, fails as hung, with the stacks that show where each thread waits, of the processes
+// it started too; those processes end with it.
+TEST(PausedClockHang, AProgramThatCanNoLongerDoAnythingFailsAsHungWithEveryThreadsStack) {
+    const ChildRun run = RunChild("DISABLED_WaitsForASignalNobodyGives");
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("hang: for "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[  FAILED  ] PausedClockChild.DISABLED_WaitsForASignalNobodyGives (hung)"),
+              std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("WaitForASignalNobodyGives ()"), std::string::npos)
+        << "no stack names the waiting function\n" << run.output;
+    EXPECT_NE(run.output.find("ReadWhatNobodyWrites ("), std::string::npos)
+        << "no stack of the process it started\n" << run.output;
+    EXPECT_EQ(run.output.find("no hang was found"), std::string::npos) << run.output;
+    long started = 0;
+    const auto at = run.output.find("started process ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    started = std::stol(run.output.substr(at + 16));
+    EXPECT_TRUE(Gone(started)) << "the process it started was left running";
+}
+
+// Threads at work, even when each of them sleeps now and then, are no hang.
+TEST(PausedClockHang, ThreadsHandingWorkOnOutsideTheClockAreNoHang) {
+    const ChildRun run = RunChild("DISABLED_HandsWorkOnForLongerThanAHangTakes");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("hang"), std::string::npos) << run.output;
 }
 
 }  // namespace
