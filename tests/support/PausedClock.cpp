@@ -334,7 +334,12 @@ public:
     }
     // The threads' stacks; all gdb said when it wrote none.
     std::string Text() {
-        if (!Done()) m_failure += "(gdb did not end, and was ended)\n";
+        if (!Done()) {
+            ::kill(m_gdb, SIGKILL);
+            ::waitpid(m_gdb, nullptr, 0);
+            m_gdb = -1;
+            m_failure += "(gdb did not end, and was ended)\n";
+        }
         std::string all;
         char buf[4096];
         ssize_t n;
@@ -769,6 +774,7 @@ void Engine::Run() {
             lock.unlock();
         }
         quiet = quiet && threads.Unchanged(before);
+        if (m_beforeDecision) m_beforeDecision(quiet);
         lock.lock();
         if (quiet && generation == m_generation && m_running) {
             JumpTo(lock, next);

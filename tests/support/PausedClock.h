@@ -60,6 +60,11 @@ public:
     // Seeded: at times holds the calling thread, and the clock with it, for a while.
     void Dawdle();
 
+    // For the clock's own tests, set while no PausedClock is alive: called on the clock's thread each
+    // time it has looked at the threads with a deadline ahead, before it decides on a jump
+    // (quiet: every thread slept).
+    void SetBeforeDecision(std::function<void(bool quiet)> hook) { m_beforeDecision = std::move(hook); }
+
     static constexpr std::chrono::seconds kHangAfter{10};
     // Told of a hang, with every thread's stack, before the run ends; the test program's
     // main sets it to fail the test under way.
@@ -106,6 +111,7 @@ private:
     std::uint64_t m_seed = 0;
     std::mutex m_randomLock;
     std::mt19937_64 m_random;
+    std::function<void(bool)> m_beforeDecision;
 };
 }  // namespace paused_clock
 

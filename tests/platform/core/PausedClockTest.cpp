@@ -255,6 +255,132 @@ TEST(PausedClock, AJumpWakesEachWaiterDueOnceAndIsCountedOnce) {
     EXPECT_EQ(clock.Jumps() - jumps, 2u) << "time jumped to 300 ms and to 60 s, and to nothing else";
 }
 
+// A waiter the jump woke for its deadline may go to sleep again before it leaves, in its
+// condition (here a sleep on the clock, its mutex let go meanwhile): woken a second time, it
+// would count as woken and not yet back while it sleeps, and time would stand still.
+TEST(PausedClock, AWaiterDueIsWokenOnceAlsoWhenItSleepsBeforeLeaving) {
+    PausedClock clock;
+    const std::int64_t start = clock.NowMs();
+    std::atomic<bool> done{false};
+    std::int64_t endedAt = 0;
+    std::thread waiter([&] {
+        std::mutex m;
+        std::condition_variable cv;
+        std::unique_lock lock(m);
+        EXPECT_FALSE(clock.WaitFor(lock, cv, 300, [&] {
+            if (clock.NowMs() >= start + 300) {
+                lock.unlock();
+                ::Sleep(1000);
+                lock.lock();
+            }
+            return false;
+        }));
+        endedAt = clock.NowMs();
+        done = true;
+    });
+    // The limit only guards against a hang.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(done) << "time stood still while the waiter due slept in its condition";
+    // Stopped, the clock ends the waits under way, and the waiter with them.
+    if (!done) paused_clock::Engine::Get().Stop();
+    waiter.join();
+    // Its condition slept once after the deadline and once more as the wait returned.
+    EXPECT_EQ(endedAt, start + 2300);
+}
+
+// A thread that reads the time is at work: a jump the clock decided on looks taken before
+// the read must not pass the deadline the thread then sets from the time it read.
+TEST(PausedClock, AJumpDecidedBeforeAThreadReadTheTimeDoesNotPassTheDeadlineItSets) {
+    Fds wake;
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    wake.a = fds[0];
+    wake.b = fds[1];
+    std::atomic<int> decisions{0};
+    std::atomic<bool> hasRead{false};
+    auto& engine = paused_clock::Engine::Get();
+    // The late thread is woken, and reads the time, between the clock's looks and its decision.
+    engine.SetBeforeDecision([&](bool quiet) {
+        if (decisions > 0 || !quiet) {
+            if (decisions > 0) ++decisions;
+            return;
+        }
+        ++decisions;
+        const char c = 'w';
+        ASSERT_EQ(::write(wake.b, &c, 1), 1);
+        while (!hasRead) std::this_thread::yield();
+    });
+    {
+        PausedClock clock;
+        std::int64_t readAt = 0, endedAt = 0;
+        std::thread late([&] {
+            char c;
+            ASSERT_EQ(::read(wake.a, &c, 1), 1);
+            readAt = clock.NowMs();
+            const std::uint64_t jumps = clock.Jumps();
+            hasRead = true;
+            // At work until the clock has decided.
+            while (decisions < 2 && clock.Jumps() == jumps) std::this_thread::yield();
+            clock.Clock().SleepUntilMs(readAt + 100);
+            endedAt = clock.NowMs();
+        });
+        std::thread sleeper([] { ::Sleep(1000); });
+        sleeper.join();
+        late.join();
+        EXPECT_EQ(endedAt, readAt + 100) << "time jumped past the deadline the thread set from the time it read";
+    }
+    engine.SetBeforeDecision(nullptr);
+}
+
+// Time moved otherwise than by a jump (by a wait of a thread that kept the clock of an
+// earlier test, in real time) leaves waiters due: the clock wakes them, and counts no jump.
+TEST(PausedClock, WaitersLeftBehindByTimeMovedOtherwiseAreWokenWithoutAJump) {
+    platform::Clock* kept = nullptr;
+    {
+        PausedClock earlier;
+        kept = &platform::GetClock();
+    }
+    std::atomic<bool> registered{false}, go{false}, keptDone{false}, inRealTime{false};
+    auto& engine = paused_clock::Engine::Get();
+    engine.SetBeforeDecision([&](bool) { registered = true; });
+    const std::int64_t start = kept->NowMs();
+    std::thread keeper([&] {
+        std::mutex m;
+        std::condition_variable cv;
+        std::unique_lock lock(m);
+        int calls = 0;
+        // Its limit passes in real time: the clock is stopped when it begins.
+        EXPECT_FALSE(kept->WaitFor(lock, cv, 100, [&] {
+            if (++calls == 2) {
+                inRealTime = true;
+                while (!go) std::this_thread::yield();
+            }
+            return false;
+        }));
+        keptDone = true;
+    });
+    while (!inRealTime) std::this_thread::yield();
+    {
+        PausedClock clock;
+        const std::uint64_t jumps = clock.Jumps();
+        std::int64_t endedAt = 0;
+        std::thread sleeper([&] {
+            ::Sleep(50);
+            endedAt = clock.NowMs();
+        });
+        // At work, so that the sleeper's deadline stays ahead until the kept wait has moved time past it.
+        while (!registered) std::this_thread::yield();
+        go = true;
+        while (!keptDone) std::this_thread::yield();
+        keeper.join();
+        sleeper.join();
+        EXPECT_EQ(endedAt, start + 100);
+        EXPECT_EQ(clock.Jumps() - jumps, 0u) << "a waiter woken for a deadline time had already passed was counted as a jump";
+    }
+    engine.SetBeforeDecision(nullptr);
+}
+
 TEST(PausedClock, AnEventWaitTakesItsLimitFromTheClock) {
     PausedClock clock;
     const std::int64_t start = clock.NowMs();
