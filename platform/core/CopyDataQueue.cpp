@@ -6,8 +6,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include "WindowDirectory.h"
-
 namespace platform {
 namespace {
 // A window whose queue of connections is full is asked again after this: nothing tells a

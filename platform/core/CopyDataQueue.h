@@ -13,6 +13,17 @@
 #include "WinTypes.h"
 
 namespace platform {
+enum class CopyDataOutcome {
+    Answered,
+    NoWindow,   // no window has the title, or it closed the connection without an answer
+    Busy,       // the window exists but takes no connection now (its queue is full)
+    Abandoned,  // stopFd became readable, or another window took the title, before the answer
+};
+// The sender's one send (with the window directory, WindowDirectory.cpp): one WM_COPYDATA
+// to the window titled title, its answer awaited as long as the window takes. An abandoned
+// copy stays with the window it reached, which may still take it.
+CopyDataOutcome SendCopyDataAwaited(const char* title, DWORD dwData, const void* data, DWORD size, int stopFd);
+
 class CopyDataQueue {
 public:
     CopyDataQueue(const char* title, std::size_t bound);

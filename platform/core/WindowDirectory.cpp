@@ -20,6 +20,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "CopyDataQueue.h"
 #include "CopyDataRequest.h"
 #include "PrivateFolder.h"
 #include "Sync.h"

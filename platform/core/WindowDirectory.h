@@ -44,21 +44,9 @@ bool FindWindowByTitle(const char* title);
 
 // Sends one WM_COPYDATA to the window titled title; the connect, the send and the answer
 // together never wait longer than timeoutMs on the platform clock. False when there is no
-// such window, it takes no connection now, or it did not answer in time. A window of
-// another process that left a copy unanswered is hung: sends to it fail at once, without
-// a wait, until that copy's connection has its answer or is closed, or another window
-// takes the title.
+// such window, it takes no connection now, or it did not answer in time. A window of another
+// process that left a copy unanswered is hung: sends to it fail at once, until that copy's
+// connection has its answer or is closed, or another window takes the title.
 bool SendCopyData(const char* title, DWORD dwData, const void* data, DWORD size, LRESULT* result = nullptr,
                   int timeoutMs = 3000);
-
-enum class CopyDataOutcome {
-    Answered,
-    NoWindow,   // no window has the title, or it closed the connection without an answer
-    Busy,       // the window exists but takes no connection now (its queue is full)
-    Abandoned,  // stopFd became readable, or another window took the title, before the answer
-};
-// Sends one WM_COPYDATA to the window titled title and waits for its answer as long as the
-// window takes, for a sender of its own that must not lose a copy to a slow window. An
-// abandoned copy stays with the window it reached, which may still take it.
-CopyDataOutcome SendCopyDataAwaited(const char* title, DWORD dwData, const void* data, DWORD size, int stopFd);
 }  // namespace platform

@@ -3,6 +3,7 @@
 // costs no look-up of sockets, while every byte promised is still read.
 #include <cstdlib>
 
+#include "core/CopyDataQueue.h"
 #include "core/WindowDirectory.h"
 
 namespace platform {

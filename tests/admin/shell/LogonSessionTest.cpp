@@ -398,11 +398,12 @@ protected:
 
     // The log-on from OK in the password dialog to the end of its load chain, on the
     // programs' clock: read as the chain ends, before this thread sleeps and lets it move.
+    // Awaited asleep in the event loop, which a reply from the system wakes at once.
     std::int64_t TimedLogOn(PausedClock& clock) {
         const std::int64_t pressed = clock.NowMs();
         std::int64_t ended = -1;
         LogOnWithPassword("");
-        EXPECT_TRUE(PumpUntil([&] {
+        EXPECT_TRUE(WaitInEventLoop([&] {
             if (!app->LogonState().IsLoggedOn() || ChainRunning()) return false;
             ended = clock.NowMs();
             return true;
@@ -434,6 +435,8 @@ TEST_F(LogonWithMonitorTest, AMonitorThatAnswersASecondLateGetsEveryCopyOfTheCha
     frame->Command(ID_CONNECT);
     const std::int64_t alone = TimedLogOn(clock);
     EXPECT_EQ(watched, alone) << "the chain took longer with a late monitor than with none";
+    std::printf("the chain took %lld ms of the programs' time with the late monitor, %lld ms without one\n",
+                static_cast<long long>(watched), static_cast<long long>(alone));
 }
 
 TEST_F(LogonFixture, TheWatchdogLeavesAQuietSessionAlone) {
