@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "PausedClock.h"
 #include "SocketWindow.h"
@@ -263,6 +267,37 @@ TEST_F(ReplyReceiverFixture, CopiesPastTheBoundAreDroppedAndTheTraceSaysOnceHowM
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const CString& l) { return l.Find("dropped") >= 0; }), 1);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3], said) << "the count is said before the reply whose copy was queued again";
+}
+
+TEST_F(ReplyReceiverFixture, AStoppedMonitorHoldsUpNoEnd) {
+    PausedClock clock;
+    SocketWindow monitor("VARO OMS");
+    ASSERT_TRUE(monitor.Listening());
+    for (int i = 0; i < 3; ++i) Receive(NumberedReply(i));
+    ASSERT_TRUE(monitor.AwaitWaitingConnection()) << "the first copy never reached the monitor";
+    // An end that waited for the monitor would be let go when it runs, which a guard does
+    // after minutes.
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool ended = false, fired = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (cv.wait_for(lock, std::chrono::minutes(2), [&] { return ended; })) return;
+        fired = true;
+        monitor.Run();
+    });
+    const std::int64_t start = clock.NowMs();
+    // The engine ends with one copy unanswered and two queued.
+    CProtocolEngine::DestroyInstance();
+    const std::int64_t took = clock.NowMs() - start;
+    {
+        std::lock_guard lock(mutex);
+        ended = true;
+    }
+    cv.notify_all();
+    guard.join();
+    EXPECT_FALSE(fired) << "the end waited for the stopped monitor";
+    EXPECT_EQ(took, 0);
 }
 
 TEST_F(ReplyReceiverFixture, RowsDescribeFixedRecordsDecodersAndTracedOnlyCodes) {
