@@ -14,11 +14,13 @@
 #include <mutex>
 #include <poll.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "CopyDataQueue.h"
 #include "CopyDataRequest.h"
 #include "PrivateFolder.h"
 #include "Sync.h"
@@ -27,6 +29,9 @@
 namespace platform {
 namespace {
 constexpr int kServeTimeoutMs = 5000;       // a connection that sends no whole request is dropped
+// A copy awaited from a window of this process is sent again in slices of this, so that a
+// stop gets through while that window's thread is busy.
+constexpr int kLocalSliceMs = 200;
 
 // A listening socket on the window's path, served on the window's thread. Plain sockets
 // and the event loop's notifier: a network library would be loaded at every start-up for
@@ -175,21 +180,75 @@ bool WaitFd(int fd, short events, std::int64_t deadlineMs) {
     }
 }
 
+// The socket file a title's path names: a window that takes the title puts a file of its
+// own there, so a connection belongs to the window whose file it reached.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+bool SocketFileAt(const CString& path, FileId& id) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+// Connects to the window whose file the path names, and says which file that was: the
+// same file before and after the connect, or it is tried again.
+int ConnectToWindowFile(const CString& path, FileId& id, bool* busy) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        FileId before, after;
+        if (busy) *busy = false;
+        if (!SocketFileAt(path, before)) return -1;
+        const int fd = ConnectTo(path, busy);
+        if (fd < 0) return -1;
+        if (SocketFileAt(path, after) && after == before) {
+            id = before;
+            return fd;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
+
+bool PollReadable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int n;
+    while ((n = ::poll(&p, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return n > 0;
+}
+
 // Per socket path, the connection of a copy its window did not answer in time. Sends are
 // made one at a time, so that a hung window costs one limit, not one per sending thread.
+struct Unanswered {
+    int fd = -1;
+    FileId window;
+};
 std::mutex g_sendMutex;
-std::map<std::string, int> g_unanswered;
+std::map<std::string, Unanswered> g_unanswered;
 
 // A window that left a copy unanswered is hung until that connection has its answer (it
-// runs again) or is closed (it ended, or dropped the copy): a look, never a wait.
+// runs again) or is closed (it ended, or dropped the copy): a look, never a wait. Another
+// window under the title is not hung by it.
 bool StillHungLocked(const std::string& path) {
     auto it = g_unanswered.find(path);
     if (it == g_unanswered.end()) return false;
-    pollfd p{it->second, POLLIN, 0};
-    if (::poll(&p, 1, 0) == 0) return true;
-    ::close(it->second);
+    FileId now;
+    if (SocketFileAt(path.c_str(), now) && now == it->second.window && !PollReadable(it->second.fd)) return true;
+    ::close(it->second.fd);
     g_unanswered.erase(it);
     return false;
+}
+
+QByteArray CopyDataBytes(DWORD dwData, const void* data, DWORD size) {
+    QByteArray out;
+    PutLE32(out, dwData);
+    PutLE32(out, size);
+    if (size) out.append(static_cast<const char*>(data), qsizetype(size));
+    return out;
 }
 
 enum class Delivery { Answered, NoAnswerInTime, Failed };
@@ -210,6 +269,65 @@ Delivery Deliver(int fd, const QByteArray& out, std::int64_t deadlineMs, char (&
         else if (n == 0 || (errno != EINTR && errno != EAGAIN)) return Delivery::Failed;
     }
     return Delivery::Answered;
+}
+
+// Hears of names made, moved or removed in the window folder: how an awaited copy learns
+// that another window took its title. Without it (no watch to be had) it only never hears.
+class FolderWatch {
+public:
+    explicit FolderWatch(const CString& dir) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        constexpr std::uint32_t kNames = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM;
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, dir.c_str(), kNames | IN_ONLYDIR | IN_DONT_FOLLOW) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FolderWatch() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    int Fd() const { return m_fd; }
+    void Drain() {
+        alignas(inotify_event) char events[4096];
+        while (::read(m_fd, events, sizeof events) > 0) {
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+// Waits without a limit for fd to be ready for events, while the window that has the
+// connection still has the title and no stop came.
+bool AwaitWindow(int fd, short events, int stopFd, FolderWatch& watch, const CString& path, const FileId& window) {
+    for (;;) {
+        pollfd p[3] = {{fd, events, 0}, {stopFd, POLLIN, 0}, {watch.Fd(), POLLIN, 0}};
+        const int n = GetClock().Poll(p, 3, -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || p[1].revents) return false;
+        if (p[2].revents) {
+            watch.Drain();
+            FileId now;
+            if (!SocketFileAt(path, now) || !(now == window)) return false;
+        }
+        if (p[0].revents) return true;
+    }
+}
+
+CopyDataOutcome SendToLocalWindowAwaited(HWND h, DWORD dwData, const void* data, DWORD size, int stopFd) {
+    COPYDATASTRUCT cds;
+    cds.dwData = dwData;
+    cds.cbData = size;
+    cds.lpData = data;
+    for (;;) {
+        LRESULT r = 0;
+        if (SendMessageTimeout(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), kLocalSliceMs, &r))
+            return CopyDataOutcome::Answered;
+        if (!IsWindow(h)) return CopyDataOutcome::NoWindow;
+        if (stopFd >= 0 && PollReadable(stopFd)) return CopyDataOutcome::Abandoned;
+    }
 }
 }  // namespace
 
@@ -307,21 +425,54 @@ bool SendCopyData(const char* title, DWORD dwData, const void* data, DWORD size,
     std::lock_guard lock(g_sendMutex);
     if (path.IsEmpty() || StillHungLocked(path.c_str())) return false;
     const std::int64_t deadlineMs = GetClock().NowMs() + timeoutMs;
-    const int fd = ConnectTo(path);
+    FileId window;
+    const int fd = ConnectToWindowFile(path, window, nullptr);
     if (fd < 0) return false;
-    QByteArray out;
-    PutLE32(out, dwData);
-    PutLE32(out, size);
-    if (size) out.append(static_cast<const char*>(data), qsizetype(size));
     char answer[4];
-    const Delivery delivery = Deliver(fd, out, deadlineMs, answer);
+    const Delivery delivery = Deliver(fd, CopyDataBytes(dwData, data, size), deadlineMs, answer);
     if (delivery == Delivery::NoAnswerInTime) {
-        g_unanswered[path.c_str()] = fd;  // kept open to see when the window answers again
+        g_unanswered[path.c_str()] = {fd, window};  // kept open to see when the window answers again
         return false;
     }
     ::close(fd);
     if (delivery != Delivery::Answered) return false;
     if (result) *result = LRESULT(std::int32_t(GetLE32(answer)));
     return true;
+}
+
+CopyDataOutcome SendCopyDataAwaited(const char* title, DWORD dwData, const void* data, DWORD size, int stopFd) {
+    if (size > kMaxCopyData || (size && !data)) return CopyDataOutcome::NoWindow;
+    if (HWND h = LocalWindow(title)) return SendToLocalWindowAwaited(h, dwData, data, size, stopFd);
+    const CString dir = WindowSocketFolder();
+    if (dir.IsEmpty()) return CopyDataOutcome::NoWindow;
+    const CString path = SocketPathIn(dir, title);
+    FileId window;
+    if (!SocketFileAt(path, window)) return CopyDataOutcome::NoWindow;
+    // Watched before the connect, so that a window taking the title after it is heard of.
+    FolderWatch watch(dir);
+    bool busy = false;
+    const int fd = ConnectToWindowFile(path, window, &busy);
+    if (fd < 0) return busy ? CopyDataOutcome::Busy : CopyDataOutcome::NoWindow;
+    const QByteArray out = CopyDataBytes(dwData, data, size);
+    const auto outcome = [&] {
+        qsizetype sent = 0;
+        while (sent < out.size()) {
+            if (!AwaitWindow(fd, POLLOUT, stopFd, watch, path, window)) return CopyDataOutcome::Abandoned;
+            const ssize_t n = ::send(fd, out.constData() + sent, size_t(out.size() - sent), MSG_NOSIGNAL);
+            if (n > 0) sent += n;
+            else if (n < 0 && errno != EINTR && errno != EAGAIN) return CopyDataOutcome::NoWindow;
+        }
+        char answer[4];
+        size_t got = 0;
+        while (got < sizeof(answer)) {
+            if (!AwaitWindow(fd, POLLIN, stopFd, watch, path, window)) return CopyDataOutcome::Abandoned;
+            const ssize_t n = ::recv(fd, answer + got, sizeof(answer) - got, MSG_DONTWAIT);
+            if (n > 0) got += size_t(n);
+            else if (n == 0 || (errno != EINTR && errno != EAGAIN)) return CopyDataOutcome::NoWindow;
+        }
+        return CopyDataOutcome::Answered;
+    }();
+    ::close(fd);
+    return outcome;
 }
 }  // namespace platform

@@ -44,9 +44,9 @@ bool FindWindowByTitle(const char* title);
 
 // Sends one WM_COPYDATA to the window titled title; the connect, the send and the answer
 // together never wait longer than timeoutMs on the platform clock. False when there is no
-// such window, it takes no connection now, or it did not answer in time. A window of
-// another process that left a copy unanswered is hung: sends to it fail at once, without
-// a wait, until that copy's connection has its answer or is closed.
+// such window, it takes no connection now, or it did not answer in time. A window of another
+// process that left a copy unanswered is hung: sends to it fail at once, until that copy's
+// connection has its answer or is closed, or another window takes the title.
 bool SendCopyData(const char* title, DWORD dwData, const void* data, DWORD size, LRESULT* result = nullptr,
                   int timeoutMs = 3000);
 }  // namespace platform

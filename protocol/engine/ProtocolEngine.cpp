@@ -8,6 +8,7 @@
 #include "dialogs/TraceDlg.h"
 #include "engine/PacketTrace.h"
 #include "engine/SabrelText.h"
+#include "groups/ReplyMonitor.h"
 #include "link/LinkProfile.h"
 #include "text/LanguageKeys.h"
 
@@ -47,11 +48,13 @@ CProtocolEngine::CProtocolEngine(CWinApp* app)
     m_traceDlg = std::make_unique<CTraceDlg>([this] { SetTraceShown(0); });
     SetTraceLineSink(&CTraceDlg::QueueLine);
     m_traceDlg->Create(mainWnd);
+    BeginReplyMonitor();
 }
 
 CProtocolEngine::~CProtocolEngine() {
     // The links stop first, so nothing is dispatched into receivers that are going.
     m_linkManager.reset();
+    EndReplyMonitor();
     if (m_traceDlg) m_traceDlg->DestroyWindow();
 }
 

@@ -5,17 +5,10 @@
 #include <mutex>
 
 #include "core/WinApp.h"
-#include "core/WindowDirectory.h"
 #include "engine/PacketTrace.h"
 #include "engine/ProtocolMessages.h"
 
 namespace {
-constexpr const char* kMonitorTitle = "VARO OMS";
-constexpr DWORD kMonitorCopyData = 2001;
-// The monitor belongs to another program; a hung one must not hold the receiving thread:
-// it costs this limit once, and later copies are dropped until it answers again.
-constexpr int kMonitorTimeoutMs = 250;
-
 std::mutex g_registryMutex;
 std::map<BYTE, ReplyReceiverFactory>& Registry() {
     static std::map<BYTE, ReplyReceiverFactory> registry;
@@ -44,12 +37,6 @@ CString ReplyMonitorText(const CByteArray& payload) {
     text.str().reserve(size_t(payload.GetSize()) * 2 + 1);
     for (BYTE b : payload) AppendHexByte(text, b);
     return text;
-}
-
-void CopyReplyToMonitor(const CByteArray& payload) {
-    CString text = ReplyMonitorText(payload);
-    platform::SendCopyData(kMonitorTitle, kMonitorCopyData, text.c_str(), DWORD(text.GetLength() + 1), nullptr,
-                           kMonitorTimeoutMs);
 }
 
 CReplyReceiver::CReplyReceiver(CWinApp* app, CWnd* mainWnd)

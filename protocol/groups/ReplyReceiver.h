@@ -165,7 +165,7 @@ bool RegisterReplyReceiver(BYTE group, ReplyReceiverFactory factory);
 std::unique_ptr<CReplyReceiver> CreateReplyReceiver(BYTE group, CWinApp* app, CWnd* mainWnd);
 
 // ReplyMonitorCopy: the whole payload as lower-case hex text to the window titled
-// "VARO OMS", when one exists; never waits long for it.
+// "VARO OMS", when one exists; queued for it, never waited for (ReplyMonitor.h).
 void CopyReplyToMonitor(const CByteArray& payload);
 // The text the monitor receives, NUL included.
 CString ReplyMonitorText(const CByteArray& payload);

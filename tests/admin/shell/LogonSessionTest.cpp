@@ -11,6 +11,7 @@
 
 #include "EventLoopWait.h"
 #include "PausedClock.h"
+#include "SocketWindow.h"
 #include "protocol/LoopbackListener.h"
 #include "admin/CaldraSessionFixture.h"
 #include "core/WindowDirectory.h"
@@ -364,6 +365,78 @@ TEST_F(LogonFixture, ASystemThatStopsAnsweringIsGivenUpAtTwoWatchdogTicks15sApar
     EXPECT_EQ(firstTick - pressed, std::int64_t(100 + 300 + kReplyWatchdogMs));
     EXPECT_EQ(app->m_protocol.IsConnected(), 0);
     EXPECT_EQ(app->GetLogonSession().SessionTimerPeriod(kReplyWatchdogTimer), 0u);
+}
+
+// ---- the copies of the replies to an outside monitor ----
+
+namespace {
+// The copies a monitor is due, read off the packet trace: each traced reply's whole
+// payload as text, but for the log-on group's state answers, which are traced without one.
+std::vector<std::string> CopiesDueByTrace(const std::vector<CString>& lines) {
+    std::vector<std::string> due;
+    bool inReply = false;
+    for (const CString& line : lines) {
+        const std::string& text = line.str();
+        if (!text.empty() && text[0] == '[') {
+            inReply = text.ends_with("]<<");
+            if (inReply) due.emplace_back();
+            continue;
+        }
+        if (inReply) std::copy_if(text.begin(), text.end(), std::back_inserter(due.back()), [](char c) { return c != ' '; });
+    }
+    std::erase_if(due, [](const std::string& payload) {
+        return payload.starts_with("2008") || payload.starts_with("200a") || payload.starts_with("200b") ||
+               payload.starts_with("2016");
+    });
+    for (std::string& copy : due) copy += '\0';
+    return due;
+}
+
+class LogonWithMonitorTest : public CaldraSessionFixture {
+protected:
+    LogonWithMonitorTest() : CaldraSessionFixture("VARO-L", false) {}
+
+    // The log-on from OK in the password dialog to the end of its load chain, on the
+    // programs' clock: read as the chain ends, before this thread sleeps and lets it move.
+    // Awaited asleep in the event loop, which a reply from the system wakes at once.
+    std::int64_t TimedLogOn(PausedClock& clock) {
+        const std::int64_t pressed = clock.NowMs();
+        std::int64_t ended = -1;
+        LogOnWithPassword("");
+        EXPECT_TRUE(WaitInEventLoop([&] {
+            if (!app->LogonState().IsLoggedOn() || ChainRunning()) return false;
+            ended = clock.NowMs();
+            return true;
+        })) << "the log-on and its load chain never ended";
+        return ended - pressed;
+    }
+};
+}  // namespace
+
+TEST_F(LogonWithMonitorTest, AMonitorThatAnswersASecondLateGetsEveryCopyOfTheChainAndHoldsNothingUp) {
+    PausedClock clock;
+    std::int64_t watched = 0;
+    {
+        SocketWindow monitor("VARO OMS");
+        ASSERT_TRUE(monitor.Listening());
+        monitor.Run(1000);
+        CProtocolEngine::Get()->GetTraceDlg()->OnClear();
+        watched = TimedLogOn(clock);
+        const std::vector<std::string> due = CopiesDueByTrace(CProtocolEngine::Get()->GetTraceDlg()->GetLines());
+        ASSERT_GT(due.size(), 600u) << "the trace does not show the chain";
+        ASSERT_TRUE(monitor.AwaitCopies(due.size())) << monitor.Copies().size() << " of " << due.size() << " copies came";
+        EXPECT_EQ(monitor.Copies(), due);
+        std::printf("the monitor answering 1 s late received %zu of %zu copies\n", monitor.Copies().size(), due.size());
+    }
+    // The same log-on without a monitor, for the chain's own time.
+    frame->Command(ID_DISCONNECT);
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() == 0; })) << "the log-off was never accepted";
+    Drain();
+    frame->Command(ID_CONNECT);
+    const std::int64_t alone = TimedLogOn(clock);
+    EXPECT_EQ(watched, alone) << "the chain took longer with a late monitor than with none";
+    std::printf("the chain took %lld ms of the programs' time with the late monitor, %lld ms without one\n",
+                static_cast<long long>(watched), static_cast<long long>(alone));
 }
 
 TEST_F(LogonFixture, TheWatchdogLeavesAQuietSessionAlone) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "PausedClock.h"
+#include "SocketWindow.h"
 #include "core/CopyDataRequest.h"
 #include "core/Paths.h"
 #include "core/SingleInstance.h"
@@ -51,7 +52,8 @@ TEST(OtherPrograms, CopyDataReachesAWindowOfAnotherProcess) {
     ASSERT_TRUE(platform::FindWindowByTitle("VARO OMS"));
     LRESULT r = 0;
     const char text[] = "2004a1";
-    ASSERT_TRUE(platform::SendCopyData("VARO OMS", 2001, text, sizeof(text) - 1, &r));
+    // The limit only guards against a hang: a busy machine may take its time to answer.
+    ASSERT_TRUE(platform::SendCopyData("VARO OMS", 2001, text, sizeof(text) - 1, &r, 120000));
     EXPECT_EQ(r, 1234);
     ASSERT_TRUE(peer.waitForFinished(120000));
     EXPECT_EQ(peer.readAll().trimmed(), "2001 2004a1");
@@ -294,6 +296,26 @@ TEST(OtherPrograms, AWindowThatLeavesACopyUnansweredCostsTheLimitOnceUntilItAnsw
     before = clock.NowMs();
     EXPECT_FALSE(SendCopy("copy 7"));
     EXPECT_EQ(clock.NowMs() - before, 0);
+}
+
+TEST(OtherPrograms, AWindowThatTakesTheTitleOfAHungOneIsSentTo) {
+    PausedClock clock;
+    StoppedWindow hung("VARO OMS", 8);
+    ASSERT_TRUE(hung.Listening());
+    EXPECT_FALSE(SendCopy("copy 1"));
+    EXPECT_FALSE(SendCopy("copy 2")) << "a copy went through while the first was still unanswered";
+
+    // Another program publishes the title while the hung one still lives.
+    SocketWindow again("VARO OMS");
+    ASSERT_TRUE(again.Listening());
+    again.Run();
+    EXPECT_TRUE(SendCopy("copy 3")) << "the hung window's copy held up the window that took its title";
+    ASSERT_TRUE(again.AwaitCopies(1));
+    EXPECT_EQ(again.Copies(), std::vector<std::string>{"copy 3"});
+    const int first = hung.Take();
+    ASSERT_GE(first, 0) << "the first copy never reached the hung window";
+    EXPECT_EQ(ReadRequest(first), Request(2001, 6, "copy 1"));
+    ::close(first);
 }
 
 TEST(OtherPrograms, AWindowWhoseQueueIsFullIsFoundAndACopyToItCostsNoWait) {

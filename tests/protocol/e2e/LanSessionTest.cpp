@@ -13,6 +13,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -37,6 +38,29 @@
 
 namespace {
 using Bytes = std::vector<BYTE>;
+
+// A stopped process is let run again after minutes, and whenever the test ends: a reply
+// stuck on it would then be let go.
+struct ResumeGuard {
+    pid_t pid;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool over = false;
+    std::atomic<bool> fired{false};
+    std::thread watch{[this] {
+        std::unique_lock lock(mutex);
+        if (!cv.wait_for(lock, std::chrono::minutes(2), [this] { return over; })) fired = true;
+        ::kill(pid, SIGCONT);
+    }};
+    ~ResumeGuard() {
+        {
+            std::lock_guard lock(mutex);
+            over = true;
+        }
+        cv.notify_all();
+        watch.join();
+    }
+};
 
 struct LanSessionFixture : ::testing::Test {
     void SetUp() override {
@@ -99,6 +123,11 @@ struct LanSessionFixture : ::testing::Test {
     static std::string FileText(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    }
+    // The lines the monitor wrote: one a copy.
+    static int CopiesTaken(const QString& out) {
+        const std::string text = FileText(out);
+        return int(std::count(text.begin(), text.end(), '\n'));
     }
     // The monitor of another program, writing what it is sent into out, once its window is found.
     static void StartMonitor(QProcess& monitor, const QString& out) {
@@ -340,12 +369,13 @@ TEST_F(LanSessionFixture, MonitorInAnotherProgramReceivesEachReplyAsHexText) {
     ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x200A));
     host.protocol.LogOffReq();
     ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
+    ASSERT_TRUE(PumpUntil([&] { return CopiesTaken(out) == 3; })) << "the monitor never took every copy";
     monitor.closeWriteChannel();
     ASSERT_TRUE(monitor.waitForFinished(120000));
     EXPECT_EQ(FileText(out), QString("2001 2004\n2001 %1\n2001 2007\n").arg(VersionHex()).toStdString());
 }
 
-TEST_F(LanSessionFixture, StoppedMonitorCostsTheSessionNothingAndGetsCopiesAgainOnceItAnswers) {
+TEST_F(LanSessionFixture, StoppedMonitorCostsTheSessionNothingAndGetsEveryCopyOnceItRunsAgain) {
     // A copy waits for the monitor only while it really does nothing, however busy the machine.
     PausedClock clock;
     QString out = host.workDir.filePath("monitor.txt");
@@ -353,59 +383,78 @@ TEST_F(LanSessionFixture, StoppedMonitorCostsTheSessionNothingAndGetsCopiesAgain
     ASSERT_NO_FATAL_FAILURE(StartMonitor(monitor, out));
     const pid_t pid = pid_t(monitor.processId());
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-    // The replies are read on this thread: one stuck on the monitor is let go when the
-    // monitor runs again, which a guard does after minutes, and whenever the test ends.
-    struct Guard {
-        pid_t pid;
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool over = false;
-        std::atomic<bool> fired{false};
-        std::thread watch{[this] {
-            std::unique_lock lock(mutex);
-            if (!cv.wait_for(lock, std::chrono::minutes(2), [this] { return over; })) fired = true;
-            ::kill(pid, SIGCONT);
-        }};
-        ~Guard() {
-            {
-                std::lock_guard lock(mutex);
-                over = true;
-            }
-            cv.notify_all();
-            watch.join();
-        }
-    } guard{pid};
+    ResumeGuard guard{pid};
 
     ConnectAndPassConsole();
     LogOnAndReadVersion();
-    // One version read more, and its reply reached the host (after the console's answer).
+    // More replies than the monitor's queue holds connections: each reaches the host.
     std::size_t versions = 1;
-    const auto readVersion = [&] {
+    while (versions < 24) {
         host.protocol.SendSysiMpbverLReq();
         ++versions;
-        return PumpUntil([&] { return host.mainWnd.Take(WM_PROTOCOL_REPLY).size() == versions + 1; });
-    };
-    // More replies than the monitor's queue holds connections: each reaches the host.
-    while (versions < 24) ASSERT_TRUE(readVersion()) << "a reply never reached the host while the monitor was stopped";
-    ASSERT_FALSE(guard.fired) << "the replies waited for the stopped monitor to run again";
-
-    // Running again, it answers the copy it was left with; a copy after that reaches it.
-    ASSERT_EQ(::kill(pid, SIGCONT), 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    const auto copiesTaken = [&] {
-        const std::string text = FileText(out);
-        return std::count(text.begin(), text.end(), '\n');
-    };
-    while (copiesTaken() < 2) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the monitor never got a copy again";
-        ASSERT_TRUE(readVersion());
+        ASSERT_TRUE(PumpUntil([&] { return host.mainWnd.Take(WM_PROTOCOL_REPLY).size() == versions + 1; }))
+            << "a reply never reached the host while the monitor was stopped";
     }
     host.protocol.LogOffReq();
     ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
+    ASSERT_FALSE(guard.fired) << "the replies waited for the stopped monitor to run again";
+
+    // Running again, it takes every copy kept for it, in order.
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    const int copies = int(versions) + 2;
+    ASSERT_TRUE(PumpUntil([&] { return CopiesTaken(out) == copies; }))
+        << CopiesTaken(out) << " of " << copies << " copies reached the monitor";
     monitor.closeWriteChannel();
     ASSERT_TRUE(monitor.waitForFinished(120000));
-    // The log-on's copy, answered late; none of those made while it was stopped.
-    EXPECT_EQ(FileText(out), QString("2001 2004\n2001 %1\n2001 2007\n").arg(VersionHex()).toStdString());
+    QString expected = "2001 2004\n";
+    for (std::size_t i = 0; i < versions; ++i) expected += QString("2001 %1\n").arg(VersionHex());
+    EXPECT_EQ(FileText(out), (expected + "2001 2007\n").toStdString());
+}
+
+TEST_F(LanSessionFixture, AMonitorStartedAgainBesideAStoppedOneGetsTheCopies) {
+    PausedClock clock;
+    const QString stoppedOut = host.workDir.filePath("stopped.txt"), againOut = host.workDir.filePath("again.txt");
+    QProcess stopped;
+    ASSERT_NO_FATAL_FAILURE(StartMonitor(stopped, stoppedOut));
+    const pid_t pid = pid_t(stopped.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ResumeGuard guard{pid};
+    ConnectAndPassConsole();
+    LogOnAndReadVersion();
+
+    // Another monitor takes the title while the stopped one still lives.
+    const QString path = platform::WindowSocketPath("VARO OMS").toQString();
+    const auto fileOf = [&] {
+        struct stat st {};
+        return ::lstat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t stoppedFile = fileOf();
+    QProcess again;
+    again.start(platform::ProgramDir().toQString() + "/varo-oms-stub", {againOut});
+    ASSERT_TRUE(again.waitForStarted());
+    ASSERT_TRUE(PumpUntil([&] { return fileOf() != stoppedFile && fileOf() != 0; })) << "the second monitor never took the title";
+    for (int i = 0; i < 3; ++i) {
+        host.protocol.SendSysiMpbverLReq();
+        ASSERT_TRUE(PumpUntil([&] { return host.mainWnd.Take(WM_PROTOCOL_REPLY).size() == std::size_t(i) + 3; }));
+    }
+    host.protocol.LogOffReq();
+    ASSERT_TRUE(WaitFor(WM_PROTOCOL_LOGON_EVENT, 0x2007));
+    QString all = "2001 2004\n";
+    for (int i = 0; i < 4; ++i) all += QString("2001 %1\n").arg(VersionHex());
+    all += "2001 2007\n";
+    // The copies made since it took the title, and those still queued: every one but a copy
+    // the stopped monitor may hold.
+    ASSERT_TRUE(PumpUntil([&] { return CopiesTaken(againOut) >= 5; })) << CopiesTaken(againOut) << " copies reached it";
+    ASSERT_FALSE(guard.fired) << "the copies waited for the stopped monitor to run again";
+
+    // Running again, the stopped one takes the copy it held, and each copy went to one monitor.
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(PumpUntil([&] { return CopiesTaken(stoppedOut) + CopiesTaken(againOut) == 6; }));
+    for (QProcess* monitor : {&stopped, &again}) {
+        monitor->closeWriteChannel();
+        ASSERT_TRUE(monitor->waitForFinished(120000));
+    }
+    EXPECT_EQ(FileText(stoppedOut) + FileText(againOut), all.toStdString());
 }
 
 TEST_F(LanSessionFixture, TraceWindowShowsTheSessionAndWritesItsFileOnClose) {

@@ -6,6 +6,7 @@
 #include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
 #include "engine/MpbVersion.h"
+#include "groups/ReplyReceiver.h"
 
 namespace {
 using Bytes = std::vector<BYTE>;
@@ -24,6 +25,9 @@ public:
     std::vector<std::uintptr_t> dwData;
     std::vector<std::string> texts;
 };
+
+// The copy of a payload as the monitor reads it, NUL included.
+std::string CopyOf(const Bytes& payload) { return ReplyMonitorText(CByteArray(payload)).str() + '\0'; }
 
 struct LogReceiverFixture : ::testing::Test {
     void SetUp() override {
@@ -65,11 +69,12 @@ TEST_F(LogReceiverFixture, EachReplyCodePostsItsMessageTracesItsLabelAndCopiesWh
         {{0x20, 0x16, 0x06, 9, 0, 7, 6, 0x55, 0x66}, WM_PROTOCOL_LOGON_EVENT, 0x2016, {6, 0, 0x55, 0x66},
          "Special CMD RECEIVE", false},
     };
+    std::vector<std::string> copies;
     for (const auto& c : cases) {
         host.mainWnd.messages.clear();
         host.Engine().GetTraceDlg()->OnClear();
-        monitor.texts.clear();
         Dispatch(c.payload);
+        if (c.monitored) copies.push_back(CopyOf(c.payload));
         ASSERT_TRUE(PumpUntil([&] { return !host.mainWnd.messages.empty(); })) << c.label;
         ASSERT_EQ(host.mainWnd.messages.size(), 1u) << c.label;
         const PostedMessage& m = host.mainWnd.messages[0];
@@ -80,8 +85,13 @@ TEST_F(LogReceiverFixture, EachReplyCodePostsItsMessageTracesItsLabelAndCopiesWh
         auto lines = TraceLines();
         ASSERT_FALSE(lines.empty()) << c.label;
         EXPECT_EQ(lines[0], CString::Formatted("[PROGRAM Number %s]<<", c.label));
-        EXPECT_EQ(monitor.texts.size(), c.monitored ? 1u : 0u) << c.label;
     }
+    // The copies go in order: once one more has come, none of the cases has a copy still to come.
+    const Bytes last{0x20, 0x04};
+    Dispatch(last);
+    copies.push_back(CopyOf(last));
+    ASSERT_TRUE(PumpUntil([&] { return monitor.texts.size() >= copies.size(); }));
+    EXPECT_EQ(monitor.texts, copies);
 }
 
 TEST_F(LogReceiverFixture, LogOnAcceptedIsTracedAndCopiedToTheMonitorAsHexText) {
@@ -90,6 +100,7 @@ TEST_F(LogReceiverFixture, LogOnAcceptedIsTracedAndCopiedToTheMonitorAsHexText) 
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "[PROGRAM Number LOG ON ACK RECEIVE]<<");
     EXPECT_EQ(lines[1], "20  04  ");
+    ASSERT_TRUE(PumpUntil([&] { return !monitor.texts.empty(); })) << "no copy reached the monitor";
     ASSERT_EQ(monitor.texts.size(), 1u);
     EXPECT_EQ(monitor.dwData[0], 2001u);
     EXPECT_EQ(monitor.texts[0], std::string("2004", 5));  // NUL counted in cbData

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "PausedClock.h"
+#include "SocketWindow.h"
 #include "protocol/FakeLink.h"
 #include "protocol/ProtocolTestHost.h"
-#include "core/WindowDirectory.h"
 #include "dialogs/TraceDlg.h"
+#include "groups/ReplyMonitor.h"
 #include "groups/ReplyReceiver.h"
 
 namespace {
@@ -172,26 +175,129 @@ TEST_F(ReplyReceiverFixture, ArrayForAWindowThatIsGoneIsFreed) {
     EXPECT_TRUE(host.mainWnd.messages.empty());
 }
 
-TEST_F(ReplyReceiverFixture, MonitorThatNeverAnswersCostsTheReceiverItsLimitOnce) {
+// ---- the copies to the monitor: sent by a sender of their own, never waited for ----
+
+namespace {
+// A reply of its own for each number, and its copy as the monitor reads it.
+Bytes NumberedReply(int number) { return {0x21, 0x02, 0x04, 0x07, 0x00, BYTE(number >> 8), BYTE(number)}; }
+std::string CopyOf(const Bytes& payload) { return ReplyMonitorText(CByteArray(payload)).str() + '\0'; }
+}  // namespace
+
+TEST_F(ReplyReceiverFixture, AMonitorThatAnswersLateGetsEveryCopyInOrderAndTheReceiverNeverWaits) {
     PausedClock clock;
-    // A "VARO OMS" that has stopped: it listens, and never takes a connection.
-    const CString path = platform::WindowSocketPath("VARO OMS");
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    ASSERT_LT(std::size_t(path.GetLength()), sizeof addr.sun_path);
-    std::memcpy(addr.sun_path, path.c_str(), std::size_t(path.GetLength()) + 1);
-    ::unlink(path.c_str());
-    const int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(silent, 0);
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(silent, 8), 0);
+    SocketWindow monitor("VARO OMS");
+    ASSERT_TRUE(monitor.Listening());
+    monitor.Run(1000);
+    std::vector<std::string> copies;
     const std::int64_t start = clock.NowMs();
-    for (int i = 0; i < 5; ++i) Receive({0x21, 0x02, 0x04, 0x07, 0x00, 0xAA, 0xBB});
-    const std::int64_t waited = clock.NowMs() - start;
-    ::close(silent);
-    ::unlink(path.c_str());
-    EXPECT_EQ(waited, 250) << "the receiver waited on the monitor other than once for its limit";
-    EXPECT_EQ(Messages().size(), 5u);
+    for (int i = 0; i < 12; ++i) {
+        Receive(NumberedReply(i));
+        copies.push_back(CopyOf(NumberedReply(i)));
+    }
+    ASSERT_EQ(clock.NowMs() - start, 0) << "the receiver waited for the monitor";
+    ASSERT_TRUE(monitor.AwaitCopies(copies.size())) << monitor.Copies().size() << " of " << copies.size() << " copies came";
+    EXPECT_EQ(monitor.Copies(), copies);
+    EXPECT_EQ(Messages().size(), copies.size());
+}
+
+TEST_F(ReplyReceiverFixture, AStoppedMonitorGetsTheCopiesKeptForItOnceItRunsAgain) {
+    PausedClock clock;
+    SocketWindow monitor("VARO OMS");  // takes no connection until it runs
+    ASSERT_TRUE(monitor.Listening());
+    std::vector<std::string> copies;
+    const std::int64_t start = clock.NowMs();
+    for (int i = 0; i < 40; ++i) {
+        Receive(NumberedReply(i));
+        copies.push_back(CopyOf(NumberedReply(i)));
+    }
+    ASSERT_EQ(clock.NowMs() - start, 0) << "the receiver waited for the stopped monitor";
+    monitor.Run();
+    ASSERT_TRUE(monitor.AwaitCopies(copies.size())) << monitor.Copies().size() << " of " << copies.size() << " copies came";
+    EXPECT_EQ(monitor.Copies(), copies);
+}
+
+TEST_F(ReplyReceiverFixture, AMonitorStartedAgainBesideAStoppedOneGetsTheCopies) {
+    PausedClock clock;
+    SocketWindow stopped("VARO OMS");
+    ASSERT_TRUE(stopped.Listening());
+    Receive(NumberedReply(0));
+    // It took the copy and stopped before answering.
+    EXPECT_EQ(stopped.TakeUnanswered(), CopyOf(NumberedReply(0)));
+
+    SocketWindow again("VARO OMS");
+    ASSERT_TRUE(again.Listening());
+    again.Run();
+    std::vector<std::string> copies;
+    for (int i = 1; i < 5; ++i) {
+        Receive(NumberedReply(i));
+        copies.push_back(CopyOf(NumberedReply(i)));
+    }
+    ASSERT_TRUE(again.AwaitCopies(copies.size())) << "the monitor started again got " << again.Copies().size()
+                                                  << " of " << copies.size() << " copies";
+    EXPECT_EQ(again.Copies(), copies);
+}
+
+TEST_F(ReplyReceiverFixture, CopiesPastTheBoundAreDroppedAndTheTraceSaysOnceHowMany) {
+    PausedClock clock;
+    SocketWindow monitor("VARO OMS");
+    ASSERT_TRUE(monitor.Listening());
+    std::vector<std::string> kept;
+    const std::int64_t start = clock.NowMs();
+    Receive(NumberedReply(0));
+    kept.push_back(CopyOf(NumberedReply(0)));
+    // That copy is out of the queue, with the monitor; the queue then holds its bound.
+    ASSERT_TRUE(monitor.AwaitWaitingConnection()) << "the first copy never reached the monitor";
+    const int bound = int(kReplyMonitorQueueBound), dropped = 3;
+    for (int i = 1; i <= bound + dropped; ++i) {
+        Receive(NumberedReply(i));
+        if (i <= bound) kept.push_back(CopyOf(NumberedReply(i)));
+    }
+    ASSERT_EQ(clock.NowMs() - start, 0) << "the receiver waited for the stopped monitor";
+    monitor.Run();
+    ASSERT_TRUE(monitor.AwaitCopies(kept.size())) << monitor.Copies().size() << " of " << kept.size() << " copies came";
+    // The next copy after the run of drops is queued again, and the trace counts the run.
+    const Bytes next = NumberedReply(bound + dropped + 1);
+    Receive(next);
+    kept.push_back(CopyOf(next));
+    ASSERT_TRUE(monitor.AwaitCopies(kept.size()));
+    EXPECT_EQ(monitor.Copies(), kept);
+
+    const std::vector<CString> lines = TraceLines();
+    const CString said = "3 copies to the monitor \"VARO OMS\" were dropped: it did not take them in time.";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const CString& l) { return l.Find("dropped") >= 0; }), 1);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], said) << "the count is said before the reply whose copy was queued again";
+}
+
+TEST_F(ReplyReceiverFixture, AStoppedMonitorHoldsUpNoEnd) {
+    PausedClock clock;
+    SocketWindow monitor("VARO OMS");
+    ASSERT_TRUE(monitor.Listening());
+    for (int i = 0; i < 3; ++i) Receive(NumberedReply(i));
+    ASSERT_TRUE(monitor.AwaitWaitingConnection()) << "the first copy never reached the monitor";
+    // An end that waited for the monitor would be let go when it runs, which a guard does
+    // after minutes.
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool ended = false, fired = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (cv.wait_for(lock, std::chrono::minutes(2), [&] { return ended; })) return;
+        fired = true;
+        monitor.Run();
+    });
+    const std::int64_t start = clock.NowMs();
+    // The engine ends with one copy unanswered and two queued.
+    CProtocolEngine::DestroyInstance();
+    const std::int64_t took = clock.NowMs() - start;
+    {
+        std::lock_guard lock(mutex);
+        ended = true;
+    }
+    cv.notify_all();
+    guard.join();
+    EXPECT_FALSE(fired) << "the end waited for the stopped monitor";
+    EXPECT_EQ(took, 0);
 }
 
 TEST_F(ReplyReceiverFixture, RowsDescribeFixedRecordsDecodersAndTracedOnlyCodes) {

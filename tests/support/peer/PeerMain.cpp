@@ -1,6 +1,7 @@
 // varo-test-peer: plays "another program" for tests.
 //   copydata-window TITLE ANSWER  publish a window TITLE, print each WM_COPYDATA it gets
-//                                 as "<dwData> <text>", answer ANSWER; quit after one
+//                                 as "<dwData> <text>", answer ANSWER; quit after one, or
+//                                 after minutes without one
 //   named-event NAME              print "created" or "exists" for the named event
 //   send-copydata TITLE DWDATA TEXT  send one WM_COPYDATA, print the answer, or "failed"
 //                                    and exit with 1 when no window answered
@@ -15,6 +16,10 @@
 #include "core/Wnd.h"
 
 namespace {
+// The peer's waits for the test's side only guard against a hang: a busy machine may
+// take its time.
+constexpr int kHangGuardMs = 120000;
+
 class CopyDataWindow : public CWnd {
 public:
     explicit CopyDataWindow(LRESULT answer) : m_answer(answer) {}
@@ -41,7 +46,7 @@ int main(int argc, char** argv) {
         if (!platform::PublishWindowTitle(&wnd, argv[2])) return 2;
         std::printf("ready\n");
         std::fflush(stdout);
-        QTimer::singleShot(10000, &app, &QCoreApplication::quit);
+        QTimer::singleShot(kHangGuardMs, &app, &QCoreApplication::quit);
         app.exec();
         platform::WithdrawWindowTitle(&wnd);
         return 0;
@@ -52,7 +57,8 @@ int main(int argc, char** argv) {
     }
     if (argc >= 5 && std::strcmp(argv[1], "send-copydata") == 0) {
         LRESULT r = 0;
-        if (!platform::SendCopyData(argv[2], DWORD(std::atoi(argv[3])), argv[4], DWORD(std::strlen(argv[4])), &r)) {
+        if (!platform::SendCopyData(argv[2], DWORD(std::atoi(argv[3])), argv[4], DWORD(std::strlen(argv[4])), &r,
+                                    kHangGuardMs)) {
             std::printf("failed\n");
             return 1;
         }
