@@ -41,13 +41,20 @@ struct Endpoint {
     CString path;
     HWND hwnd = nullptr;
     int fd = -1;
+    // The socket file as bound: another program may have taken the title since.
+    dev_t device = 0;
+    ino_t inode = 0;
     std::unique_ptr<QSocketNotifier> notifier;
 
     ~Endpoint() {
         notifier.reset();
         if (fd >= 0) {
             ::close(fd);
-            ::unlink(path.c_str());
+            // The file is removed only while it is still this window's: a window that
+            // took the title since stays reachable.
+            struct stat st{};
+            if (::lstat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode)
+                ::unlink(path.c_str());
         }
     }
 };
@@ -372,13 +379,17 @@ bool PublishWindowTitle(CWnd* wnd, const char* title) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     ::unlink(staging.c_str());
+    struct stat bound{};
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::chmod(staging.c_str(), 0600) != 0 ||
-        ::listen(fd, 16) != 0 || ::rename(staging.c_str(), ep->path.c_str()) != 0) {
+        ::lstat(staging.c_str(), &bound) != 0 || ::listen(fd, 16) != 0 ||
+        ::rename(staging.c_str(), ep->path.c_str()) != 0) {
         ::unlink(staging.c_str());
         ::close(fd);
         return false;
     }
     ep->fd = fd;
+    ep->device = bound.st_dev;
+    ep->inode = bound.st_ino;
     ep->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     HWND hwnd = ep->hwnd;
     QObject::connect(ep->notifier.get(), &QSocketNotifier::activated, ep->notifier.get(),

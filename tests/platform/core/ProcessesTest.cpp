@@ -318,6 +318,24 @@ TEST(OtherPrograms, AWindowThatTakesTheTitleOfAHungOneIsSentTo) {
     ::close(first);
 }
 
+// A window that ends after another program took its title leaves that program's window
+// reachable: it removes its socket file only while the file is its own.
+TEST(OtherPrograms, AWindowThatEndsAfterAnotherTookItsTitleLeavesTheOtherReachable) {
+    PausedClock clock;
+    auto first = std::make_unique<CopyDataSink>();
+    first->CreateHandle();
+    ASSERT_TRUE(platform::PublishWindowTitle(first.get(), "VARO OMS"));
+    SocketWindow again("VARO OMS");
+    ASSERT_TRUE(again.Listening());
+    again.Run();
+    platform::WithdrawWindowTitle(first.get());
+    first.reset();
+    EXPECT_TRUE(platform::FindWindowByTitle("VARO OMS")) << "the window that took the title was made unreachable";
+    EXPECT_TRUE(SendCopy("copy 1"));
+    ASSERT_TRUE(again.AwaitCopies(1));
+    EXPECT_EQ(again.Copies(), std::vector<std::string>{"copy 1"});
+}
+
 TEST(OtherPrograms, AWindowWhoseQueueIsFullIsFoundAndACopyToItCostsNoWait) {
     PausedClock clock;
     StoppedWindow window("VARO OMS", 1);
