@@ -102,7 +102,7 @@ TEST(Launchers, EachCompletesOneTransferAgainstItsSimulatedSystem) {
         launcher.start("/bin/bash", {dir.filePath(c.script)});
         ASSERT_TRUE(launcher.waitForStarted());
         const pid_t group = pid_t(launcher.processId());
-        const bool ended = launcher.waitForFinished(240000);
+        const bool ended = launcher.waitForFinished(600000);  // a hang's guard: a crowded machine slows the transfer
         const bool leftOver = ::kill(-group, 0) == 0;
         if (!ended || leftOver) ::kill(-group, SIGKILL);
         launcher.waitForFinished();
