@@ -48,13 +48,13 @@ TEST(SimTcpServer, APeerThatPausesBeforeReadingGetsEveryByte) {
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(server.WaitForConnections(1, 120000));
 
-    // More than the kernel buffers of both ends hold, in writes of a few kilobytes as the
-    // system answers: the write that finds no room waits for the peer.
+    // More than the kernel buffers of both ends hold, in writes far smaller than they: the
+    // write that finds no room waits for the peer.
     std::vector<BYTE> sent(16 << 20);
     for (size_t i = 0; i < sent.size(); ++i) sent[i] = BYTE(i * 31 + (i >> 12));
     std::thread writer([&] {
-        for (size_t at = 0; at < sent.size(); at += 4096) {
-            const size_t end = std::min(at + 4096, sent.size());
+        for (size_t at = 0; at < sent.size(); at += 65536) {
+            const size_t end = std::min(at + 65536, sent.size());
             server.SendRaw(std::vector<BYTE>(sent.begin() + long(at), sent.begin() + long(end)));
         }
     });
