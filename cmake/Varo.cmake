@@ -1,5 +1,11 @@
 # Shared build helpers.
 
+# CTest's time limit of a test group, a fuzz replay or a benchmark's run: it only ends one
+# that hangs, and leaves a loaded machine (twice its cores busy beside the suite) room to
+# finish what still moves. Kept above the dialogs' guard (platform/ui/ScriptedDialogs.h,
+# 20 minutes), which names a stuck test before CTest ends it.
+set(VARO_TEST_TIMEOUT 1800)
+
 # Adds every C++ source directly in the calling folder to TARGET.
 # Each folder lists itself this way, so adding a file needs no CMake edit.
 function(varo_sources TARGET)
@@ -60,7 +66,7 @@ function(varo_test_program NAME)
   set(_groups ${CMAKE_CURRENT_BINARY_DIR}/${NAME}_groups.cmake)
   add_custom_command(TARGET ${NAME} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${NAME}> -DOUTPUT=${_groups}
-            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DTIMEOUT=600
+            -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR} -DTIMEOUT=${VARO_TEST_TIMEOUT}
             -P ${PROJECT_SOURCE_DIR}/cmake/VaroTestGroups.cmake
     BYPRODUCTS ${_groups}
     COMMENT "Listing the test groups of ${NAME}"

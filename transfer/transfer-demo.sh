@@ -73,12 +73,13 @@ transfer_demo() {
   local sim_pid=$!
   trap "kill $sim_pid 2>/dev/null; wait $sim_pid 2>/dev/null; rm -f '$sim_log'" EXIT
 
-  # varo-sim tells its transfer port last: "varo-sim: transfer service on port PORT".
-  local port=""
-  for _ in $(seq 1 100); do
+  # varo-sim tells its transfer port last: "varo-sim: transfer service on port PORT". It is
+  # awaited while varo-sim runs (a crowded machine starts it slowly), for minutes at most.
+  local port="" until=$((SECONDS + 300))
+  while :; do
     port="$(sed -n 's/^varo-sim: transfer service on port \([0-9]*\)$/\1/p' "$sim_log")"
     [ -n "$port" ] && break
-    kill -0 "$sim_pid" 2>/dev/null || break
+    kill -0 "$sim_pid" 2>/dev/null && [ "$SECONDS" -lt "$until" ] || break
     sleep 0.05
   done
   if [ -z "$port" ]; then

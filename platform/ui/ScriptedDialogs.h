@@ -54,9 +54,9 @@ public:
     std::vector<UINT> Pending() const;
     // The file dialogs' template id in records and expectations.
     static constexpr UINT kFileDialog = 0xF11E;
-    // Half the time-out CTest gives a group, so that a stuck test is still named: a dialog
-    // that watches a long transfer on a busy machine stays open for minutes.
-    static constexpr int kStuckMs = 300000;
+    // Two thirds of the time-out CTest gives a group, so that a stuck test is still named: a
+    // dialog that watches a long transfer on a crowded machine stays open for many minutes.
+    static constexpr int kStuckMs = 20 * 60 * 1000;
 
 private:
     struct State;

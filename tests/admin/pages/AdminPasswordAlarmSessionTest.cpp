@@ -54,13 +54,13 @@ protected:
     bool LogOnAgainWith(const char* password) {
         if (app->LogonState().IsLoggedOn()) {
             frame->Command(ID_DISCONNECT);
-            if (!PumpUntil([&] { return app->LogonState().IsLoggedOn() == 0; }, 30000)) return false;
+            if (!PumpUntil([&] { return app->LogonState().IsLoggedOn() == 0; })) return false;
         }
         frame->Command(ID_CONNECT);
         PumpEvents();
         boxes.Clear();
         LogOnWithPassword(password);
-        PumpUntil([&] { return (app->LogonState().IsLoggedOn() && !ChainRunning()) || boxes.Count() > 0; }, 30000);
+        PumpUntil([&] { return (app->LogonState().IsLoggedOn() && !ChainRunning()) || boxes.Count() > 0; });
         return app->LogonState().IsLoggedOn() != 0;
     }
     std::string Png(const char* pgm) const {

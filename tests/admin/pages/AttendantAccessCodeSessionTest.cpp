@@ -282,7 +282,7 @@ TEST_P(AttendantAccessCodeSession, Pgm173WritesTheChosenCallTypeAndReadsAgain) {
     EXPECT_EQ(boxes.LastText(), kSuccess);
     EXPECT_EQ(LastWrite(kPriority).item, 3) << "the call type";
     EXPECT_EQ(LastWrite(kPriority).data, (std::vector<BYTE>{1}));
-    ASSERT_TRUE(PumpUntil([&] { return ReadsOf(kPriority) == reads + 1 && !app->IsWaitDialogOpen(); }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return ReadsOf(kPriority) == reads + 1 && !app->IsWaitDialogOpen(); }))
         << "the item is read again";
     EXPECT_EQ(Stored(kPriority, 0), (std::vector<BYTE>{4, 3, 1, 1}));
     EXPECT_EQ(d.Text(1183), "1");
@@ -308,7 +308,7 @@ TEST_P(AttendantAccessCodeSession, ApplyAfterARefusedReadSendsNothing) {
     for (const auto& p : pages) {
         SCOPED_TRACE(p.pgm);
         ASSERT_EQ(frame->OpenPgmWindow("System Base Program", kCategory, p.pgm), 1);
-        ASSERT_TRUE(PumpUntil([&] { return !Sent(p.code).empty() && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return !Sent(p.code).empty() && !app->IsWaitDialogOpen(); }));
         PressApply(kCategory, false);
         EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
         EXPECT_EQ(WritesOf(p.code), 0u) << "made-up values went over the system's";

@@ -37,7 +37,7 @@ protected:
     // Chooses a slot as the operator does and waits for its reply.
     void ChooseSlot(C155Page& page, int slot) {
         ASSERT_TRUE(DialogDriver(page).ChooseComboIndex(IDC_BOARD_SLOT, slot - 1));
-        ASSERT_TRUE(PumpUntil([&] { return page.m_readSlot == slot && !app->IsWaitDialogOpen(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return page.m_readSlot == slot && !app->IsWaitDialogOpen(); }))
             << "slot " << slot << " was never read";
     }
     std::vector<BYTE> LastWrite() const {
@@ -94,7 +94,7 @@ TEST_F(BoardAttributesSessionTest, AnR2CrcOutsideTheListGoesBackAsReadAndARefuse
     faults.refuseRead = {kAttributes};
     system.SetFaults(faults);
     ASSERT_TRUE(d.ChooseComboIndex(IDC_BOARD_SLOT, 39));
-    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen(); }));
     Drain();
     PressApply(1, false);
     EXPECT_EQ(boxes.LastText(), kReadFirstMessage);

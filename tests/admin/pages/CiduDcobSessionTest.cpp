@@ -252,8 +252,8 @@ TEST_P(CiduSession, InitializeAsksThenClearsAndReadsBoth) {
     boxes.Clear();
     boxes.QueueAnswer(IDYES);
     ASSERT_TRUE(d.Click(k185Initialize));
-    ASSERT_TRUE(PumpUntil([&] { return Sent(kCiduMap).size() == 2u && !app->IsWaitDialogOpen() && Co(*page, 0) == "1"; },
-                          30000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Sent(kCiduMap).size() == 2u && !app->IsWaitDialogOpen() && Co(*page, 0) == "1"; }));
     ASSERT_FALSE(boxes.Records().empty());
     EXPECT_EQ(boxes.Records()[0].caption, "VARO Caldra");
     const auto writes = SentWith(kCiduBasic, kSimWrite);
@@ -275,7 +275,7 @@ TEST_P(CiduSession, ARefusedAttributesReadDoesNotSwapTheReplies) {
         auto* page = OpenPgmPage<C185Page>(kCategory, 185);
         return page && Sent(kCiduMap).size() == 1u && !app->IsWaitDialogOpen() &&
                DialogDriver(*page).ListRowCount(k185Map) == Ports();
-    }, 30000));
+    }));
     auto* page = OpenPgmPage<C185Page>(kCategory, 185);
     DialogDriver d(*page);
     EXPECT_EQ(Co(*page, 0), "4") << "the map shown as the map";
@@ -340,7 +340,7 @@ TEST_P(DcobSession, AttributesApplyAfterARefusedReadSendsNothing) {
     faults.refuseRead = {kDcob};
     system.SetFaults(faults);
     ASSERT_EQ(frame->OpenPgmWindow(kTitle, kCategory, 186), 1);
-    ASSERT_TRUE(PumpUntil([&] { return !Sent(kDcob).empty() && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kDcob).empty() && !app->IsWaitDialogOpen(); }));
     PressApply(kCategory, false);
     EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
     EXPECT_TRUE(SentWith(kDcob, kSimWrite).empty());
@@ -356,7 +356,7 @@ TEST_P(DcobSession, CoLineAttributesReadAndWriteARange) {
 
     dialogs.Expect(IDD_CO_LINE_RANGE, Range(3, 4));
     ASSERT_TRUE(DialogDriver(*page).Click(k187RangeHeader.setting));
-    ASSERT_TRUE(PumpUntil([&] { return page->m_from == 3 && page->m_to == 4 && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return page->m_from == 3 && page->m_to == 4 && !app->IsWaitDialogOpen(); }));
     DialogDriver d(*page);
     EXPECT_EQ(d.Text(1361), "RFC");
     EXPECT_EQ(d.Text(1362), "DTMF");

@@ -49,7 +49,7 @@ protected:
             d.Ok();
         });
         DialogDriver(page).Click(setting);
-        return PumpUntil([&] { return (!replied || page.m_from == kFrom) && !app->IsWaitDialogOpen(); }, 30000);
+        return PumpUntil([&] { return (!replied || page.m_from == kFrom) && !app->IsWaitDialogOpen(); });
     }
 
     SimItemStore& Store() { return system.GroupStore<SimItemStore>(); }

@@ -75,7 +75,7 @@ TEST_P(CoRingDisplayPerModel, ChoosingACoLineReadsItsFourModesIntoTheirLists) {
     EXPECT_EQ(last, CString("CO Line ") + std::to_string(lines).c_str());
 
     ASSERT_TRUE(d.ChooseComboIndex(kDisplayCoLine, kLine - 1));
-    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && d.ListRowCount(kDisplayLists[2]) == 31; }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && d.ListRowCount(kDisplayLists[2]) == 31; }))
         << "the four replies never filled the lists";
     const std::vector<SimRequest> sent = Sent(kRingDisplay);
     ASSERT_EQ(sent.size(), 4u);
@@ -94,7 +94,7 @@ TEST_P(CoRingDisplayPerModel, ChoosingACoLineReadsItsFourModesIntoTheirLists) {
     // Another line: each list is emptied before it is filled.
     Store().Set({kRingAssign, 2, 1}, Destination(0, 1000, 1000, 0, 0xFFFF, 255, 255, 0));
     ASSERT_TRUE(d.ChooseComboIndex(kDisplayCoLine, 0));
-    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && d.ListRowCount(kDisplayLists[2]) == 1; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && d.ListRowCount(kDisplayLists[2]) == 1; }));
     EXPECT_EQ(d.ListRowCount(kDisplayLists[0]), 0) << "nothing assigned shows an empty list";
 }
 
@@ -146,7 +146,7 @@ protected:
         dialogs.Expect(editor, std::move(edit));
         if (writes) dialogs.Expect(IDD_COMMUNICATING, nullptr);
         ASSERT_TRUE(DialogDriver(page).Click(kRingModeButtons[mode]));
-        ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !app->IsWaitDialogOpen(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !app->IsWaitDialogOpen(); }))
             << "the editor never opened";
         PumpEvents();
         EXPECT_EQ(WritesOf(kRingAssign), writesBefore + (writes ? 1 : 0));

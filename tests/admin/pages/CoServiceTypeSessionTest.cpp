@@ -55,7 +55,7 @@ protected:
             d.Ok();
         });
         DialogDriver(*page).Click(IDC_SVC_SETTING);
-        if (!PumpUntil([&] { return page->IsFilled() && page->m_from == kFrom && !app->IsWaitDialogOpen(); }, 30000))
+        if (!PumpUntil([&] { return page->IsFilled() && page->m_from == kFrom && !app->IsWaitDialogOpen(); }))
             return nullptr;
         return page;
     }
@@ -81,7 +81,7 @@ protected:
         dialogs.Expect(dialog, std::move(fill));
         if (writes) dialogs.Expect(IDD_COMMUNICATING, nullptr);
         ASSERT_TRUE(DialogDriver(page).Click(button));
-        ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page.IsReplyDialogPending(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page.IsReplyDialogPending(); }))
             << "the dialog " << dialog << " never opened or closed";
         PumpEvents();
         EXPECT_EQ(WritesOf(kSub), writesBefore + (writes ? 1 : 0));
@@ -251,8 +251,7 @@ TEST_P(CoServiceTypeTest, AFurtherReplyWhileTheDialogIsOpenOpensNoSecondAndTheWr
             [&] {
                 const CDWordArray& e = app->GetReplyBuffer().GetElements();
                 return e.GetSize() == 5 && e[2] == 9;
-            },
-            30000))
+            }))
             << "the further reply never arrived";
         EXPECT_EQ(d.Text(IDC_SUB_FROM), "5") << "the open dialog changed";
         d.ChooseComboItem(IDC_TIE_TYPE, "LD");

@@ -399,7 +399,7 @@ TEST_P(ContactPortSession, Pgm175AfterARefusedReadAppliesNothing) {
     faults.refuseRead = {kPortSelect};
     system.SetFaults(faults);
     ASSERT_EQ(frame->OpenPgmWindow("System Base Program", kCategory, 175), 1);
-    ASSERT_TRUE(PumpUntil([&] { return !Sent(kPortSelect).empty() && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kPortSelect).empty() && !app->IsWaitDialogOpen(); }));
     PressApply(kCategory, false);
     EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
     EXPECT_EQ(WritesOf(kPortSelect), 0u);

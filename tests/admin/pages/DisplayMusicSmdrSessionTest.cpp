@@ -343,7 +343,7 @@ TEST_P(DisplayMusicSmdrSession, ApplyAfterARefusedReadSendsNothing) {
     for (const auto& p : pages) {
         SCOPED_TRACE(p.pgm);
         ASSERT_EQ(frame->OpenPgmWindow("System Base Program", kCategory, p.pgm), 1);
-        ASSERT_TRUE(PumpUntil([&] { return !Sent(p.code).empty() && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return !Sent(p.code).empty() && !app->IsWaitDialogOpen(); }));
         PressApply(kCategory, false);
         EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
         EXPECT_EQ(WritesOf(p.code), 0u) << "made-up values went over the system's";

@@ -49,8 +49,7 @@ protected:
         });
         const size_t reads = Sent(kFlex).size();
         DialogDriver(*page).Click(IDC_FLEX_CHANGE);
-        if (!PumpUntil([&] { return Sent(kFlex).size() > reads && page->m_from == kFrom && !app->IsWaitDialogOpen(); },
-                       30000))
+        if (!PumpUntil([&] { return Sent(kFlex).size() > reads && page->m_from == kFrom && !app->IsWaitDialogOpen(); }))
             return nullptr;
         return page;
     }
@@ -67,11 +66,11 @@ protected:
         const size_t before = Sent(kFlex).size();
         ASSERT_TRUE(d.Click(IDC_FLEX_SETTING));
         if (writes) {
-            ASSERT_TRUE(PumpUntil([&] { return Sent(kFlex).size() >= before + 2 && !app->IsWaitDialogOpen(); }, 30000))
+            ASSERT_TRUE(PumpUntil([&] { return Sent(kFlex).size() >= before + 2 && !app->IsWaitDialogOpen(); }))
                 << "row " << row << ": no write and re-read";
             EXPECT_EQ(Sent(kFlex).back().op, 0) << "the write is followed by a read";
             // The re-read's 48 replies arrive after the write's answer.
-            ASSERT_TRUE(PumpUntil([&] { return app->GetPendingReplies() == 0; }, 30000));
+            ASSERT_TRUE(PumpUntil([&] { return app->GetPendingReplies() == 0; }));
         } else {
             PumpEvents();
             EXPECT_EQ(Sent(kFlex).size(), before) << "row " << row << ": a refused button was sent";

@@ -81,7 +81,7 @@ protected:
         const size_t before = Sent(kFlexDid).size();
         boxes.Clear();
         ASSERT_TRUE(d.Click(IDC_FLEX_DID_GET_DATA));
-        ASSERT_TRUE(PumpUntil([&] { return Sent(kFlexDid).size() > before && !app->IsWaitDialogOpen(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return Sent(kFlexDid).size() > before && !app->IsWaitDialogOpen(); }))
             << "the read never ended";
         Drain();
     }
@@ -93,7 +93,7 @@ protected:
         ASSERT_TRUE(DialogDriver(*Sheet(kCategory)).Click(ID_APPLY_NOW));
         PumpEvents();
         EXPECT_TRUE(dialogs.Pending().empty()) << "Apply sent fewer writes than expected";
-        ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen(); }));
         Drain();
     }
     static void Choose(DialogDriver& d, const FlexDidDestination& destination, const char* kind,
@@ -576,7 +576,7 @@ TEST_F(FlexDidGateway, TheNameIsPaddedToElevenOnlyWhenShorter) {
         boxes.Clear();
         EXPECT_EQ(app->RequestTBLFlxDIDTbl(kOperationRead, nine, c.name), 0) << c.name;
         EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().c_str();
-        ASSERT_TRUE(PumpUntil([&] { return Sent(kFlexDid).size() > before && app->GetPendingReplies() == 0; }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return Sent(kFlexDid).size() > before && app->GetPendingReplies() == 0; }));
         Drain();
         const SimRequest sent = Sent(kFlexDid).back();
         Bytes expected{0, 7, 0, 1, 0, 0xC9};

@@ -75,7 +75,7 @@ TEST_F(FormPageSessionTest, ApplyAfterARefusedReadSendsNothingAndTheSessionGoesO
         system.SetFaults(faults);
     }
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 102), 1);
-    ASSERT_TRUE(PumpUntil([&] { return !Sent(kWtibRequest).empty() && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kWtibRequest).empty() && !app->IsWaitDialogOpen(); }));
     auto* page = dynamic_cast<CPortFormPage*>(Sheet(1)->FindPgmPage(102));
     ASSERT_NE(page, nullptr);
     DialogDriver d(*page);

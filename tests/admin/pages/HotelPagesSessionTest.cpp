@@ -52,7 +52,7 @@ protected:
     void ChooseBin(C300Page& page, int bin) {
         const size_t reads = Sent(kAttributes).size();
         ASSERT_TRUE(DialogDriver(page).ChooseComboIndex(kBinList, bin));
-        ASSERT_TRUE(PumpUntil([&] { return Sent(kAttributes).size() > reads && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return Sent(kAttributes).size() > reads && !app->IsWaitDialogOpen(); }));
     }
     // Opens a per-room page, which reads nothing before a range is chosen and refuses
     // Apply until one is read, then reads kFrom to kTo with "Setting".
@@ -125,7 +125,7 @@ TEST_P(HotelAttributesPage, ABinIsReadWhenChosenInItsListOrWithSelect) {
     page->GetControl<CComboBox>(kBinList)->SetCurSel(5);
     const size_t reads = Sent(kAttributes).size();
     ASSERT_TRUE(d.Click(kSelectBin));
-    ASSERT_TRUE(PumpUntil([&] { return Sent(kAttributes).size() > reads && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return Sent(kAttributes).size() > reads && !app->IsWaitDialogOpen(); }));
     EXPECT_EQ(Last(kAttributes, kSimRead).first, 5);
     EXPECT_EQ(d.Text(kBath), "20");
     EXPECT_EQ(d.Text(kBaseTime), "23");

@@ -56,7 +56,7 @@ protected:
     void ChooseBin(CHotelBinPage& page, WORD code, int bin) {
         const size_t reads = Sent(code).size();
         ASSERT_TRUE(DialogDriver(page).ChooseComboIndex(page.Bins().list, bin));
-        ASSERT_TRUE(PumpUntil([&] { return Sent(code).size() > reads && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return Sent(code).size() > reads && !app->IsWaitDialogOpen(); }));
     }
     // Applies and expects the page's refusal: the message, and nothing written.
     void ExpectRefused(CPropertyBasePage& page, WORD code, const char* message) {
@@ -107,7 +107,7 @@ TEST_P(HotelBinPages, SelectReadsTheBinChosenAndDeleteWithoutABinAsksForOne) {
         page->GetControl<CComboBox>(p.bins.list)->SetCurSel(last);
         const size_t reads = Sent(p.code).size();
         ASSERT_TRUE(d.Click(p.bins.select));
-        ASSERT_TRUE(PumpUntil([&] { return Sent(p.code).size() > reads && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return Sent(p.code).size() > reads && !app->IsWaitDialogOpen(); }));
         EXPECT_EQ(Last(p.code, kSimRead).first, last);
         EXPECT_EQ(WritesOf(p.code), 0u);
     }
@@ -324,7 +324,7 @@ TEST_P(TaxRatePage, ApplyAfterARefusedReadSendsNothing) {
     faults.refuseRead = {kTaxRates};
     system.SetFaults(faults);
     ASSERT_EQ(frame->OpenPgmWindow(kHotel, kCategory, 307), 1);
-    ASSERT_TRUE(PumpUntil([&] { return !Sent(kTaxRates).empty() && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kTaxRates).empty() && !app->IsWaitDialogOpen(); }));
     PressApply(kCategory, false);
     EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
     EXPECT_EQ(WritesOf(kTaxRates), 0u) << "zeros went over the system's rates";

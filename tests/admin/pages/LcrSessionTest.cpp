@@ -67,7 +67,7 @@ protected:
         dialogs.Expect(dialog, std::move(fill));
         if (writes) dialogs.Expect(IDD_COMMUNICATING, nullptr);
         ASSERT_TRUE(d.Click(button));
-        ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page.IsReplyDialogPending(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page.IsReplyDialogPending(); }))
             << "the dialog " << dialog << " never opened or closed";
         PumpEvents();
         if (writes) { EXPECT_EQ(boxes.LastText(), kSuccess); }
@@ -172,7 +172,7 @@ TEST_P(LcrSessionTest, AssignmentApplyAfterARefusedReadSendsNothing) {
     system.SetFaults(faults);
     auto* page = Open<C220Page>(220);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return !Sent(kAssignment).empty() && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kAssignment).empty() && !app->IsWaitDialogOpen(); }));
     PressApply(kCategory, false);
     EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
     EXPECT_EQ(WritesOf(kAssignment), 0u);
@@ -325,7 +325,7 @@ TEST_P(LcrSessionTest, DmtReplyArrivingWhileTheDialogIsOpenChangesNothingAndLeav
         server.SendPayload({0x28, 0x06, 0x04, 0x01, 0x10, 0x00, 0x00});
         ASSERT_TRUE(PumpUntil([&] { const CDWordArray& e = app->GetReplyBuffer().GetElements();
             return e.GetSize() == 7 && e[0] == 1;
-        }, 30000));
+        }));
         PumpEvents();
         EXPECT_EQ(d.Text(IDC_REMOVAL_POSITION), "2") << "the open dialog changed";
         EXPECT_FALSE(app->IsWaitDialogOpen());

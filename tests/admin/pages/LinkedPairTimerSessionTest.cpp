@@ -292,7 +292,7 @@ TEST_P(TimerSession, ApplyAfterARefusedReadSendsNothing) {
     for (const TimerPage& t : kTimerPages) {
         SCOPED_TRACE(t.pgm);
         ASSERT_EQ(frame->OpenPgmWindow(kTitle, kCategory, t.pgm), 1);
-        ASSERT_TRUE(PumpUntil([&] { return !Sent(t.code).empty() && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return !Sent(t.code).empty() && !app->IsWaitDialogOpen(); }));
         PressApply(kCategory, false);
         EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
         EXPECT_EQ(WritesOf(t.code), 0u);

@@ -96,7 +96,7 @@ TEST_F(LocationSessionTest, ApplyAfterARefusedReadSendsNothing) {
     faults.refuseRead = {kLocation};
     system.SetFaults(faults);
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 100), 1);
-    ASSERT_TRUE(PumpUntil([&] { return !Sent(kLocation).empty() && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kLocation).empty() && !app->IsWaitDialogOpen(); }));
     auto* page = dynamic_cast<C100Page*>(Sheet(1)->FindPgmPage(100));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(DialogDriver(*page).SetText(IDC_SITE_NAME, "Made Up"));
@@ -160,7 +160,7 @@ TEST_F(LocationSessionTest, IpSettingAfterARefusedReadSendsNothing) {
     faults.refuseRead = {kNetwork};
     system.SetFaults(faults);
     ASSERT_EQ(frame->OpenPgmWindow("Pre-Programmed", 1, 108), 1);
-    ASSERT_TRUE(PumpUntil([&] { return !Sent(kNetwork).empty() && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kNetwork).empty() && !app->IsWaitDialogOpen(); }));
     auto* page = dynamic_cast<C108Page*>(Sheet(1)->FindPgmPage(108));
     ASSERT_NE(page, nullptr);
     PressApply(1, false);

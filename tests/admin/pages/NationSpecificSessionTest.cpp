@@ -236,7 +236,7 @@ TEST_P(NationSpecificSession, ApplyAfterARefusedReadSendsNothing) {
     for (const auto& [pgm, code] : {std::pair{404, GainCode(404)}, std::pair{420, kToneFrequency}}) {
         SCOPED_TRACE(pgm);
         ASSERT_EQ(frame->OpenPgmWindow(kCategoryTitle, kCategory, pgm), 1);
-        ASSERT_TRUE(PumpUntil([&] { return !Sent(code).empty() && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return !Sent(code).empty() && !app->IsWaitDialogOpen(); }));
         PressApply(kCategory, false);
         EXPECT_EQ(boxes.LastText(), kReadFirstMessage);
         EXPECT_EQ(WritesOf(code), 0u) << "zeros went over the system's values";
@@ -260,7 +260,7 @@ TEST_P(NationSpecificSession, ThePtrpGainsTravelThroughTheGatewayAlone) {
 
         CWordArray none;
         EXPECT_EQ(request(kSimRead, none), 0);
-        ASSERT_TRUE(PumpUntil([&] { return gateway.GetPendingReplies() == 0; }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return gateway.GetPendingReplies() == 0; }));
         const std::vector<SimRequest> sent = Sent(code);
         ASSERT_EQ(sent.size(), 2u);
         EXPECT_EQ(sent.back().op, kSimRead);

@@ -343,7 +343,7 @@ TEST_P(RefusedReadTest, ApplyWritesNothingAfterARefusedRead) {
                           Page{323, kAttendantAssignment}}) {
         SCOPED_TRACE("PGM " + std::to_string(p.pgm));
         ASSERT_EQ(frame->OpenPgmWindow(kNetwork, kCategory, p.pgm), 1);
-        ASSERT_TRUE(PumpUntil([&] { return !Sent(p.code).empty() && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return !Sent(p.code).empty() && !app->IsWaitDialogOpen(); }));
         PressApply(kCategory, false);
         EXPECT_EQ(boxes.LastText(), kWholeItem);
         EXPECT_EQ(WritesOf(p.code), 0u);

@@ -37,7 +37,7 @@ protected:
     bool ReadBin(C324Page& page, int bin, const std::function<bool()>& done) {
         DialogDriver d(page);
         if (!d.ChooseComboIndex(kPlanBinList, bin) || !d.Click(kPlanSelectBin)) return false;
-        return PumpUntil([&] { return done() && !app->IsWaitDialogOpen(); }, 30000);
+        return PumpUntil([&] { return done() && !app->IsWaitDialogOpen(); });
     }
     SimRequest LastWrite() const {
         const std::vector<SimRequest> sent = Sent(kNumberingPlan);
@@ -177,7 +177,7 @@ TEST_P(NumberingPlanPageTest, NumberAndAddressBinsWrittenAndReadBack) {
 
     // Delete: no group, dial bin 0, 33 zeros, and from 2.2Ba the type shown before it.
     ASSERT_TRUE(d.Click(kPlanDelete));
-    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && LastWrite().data.size() >= 33; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && LastWrite().data.size() >= 33; }));
     PumpEvents();
     Bytes cleared{255, 0, 0};
     cleared.resize(36, 0);

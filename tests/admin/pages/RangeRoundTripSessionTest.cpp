@@ -168,7 +168,7 @@ protected:
         EXPECT_TRUE(d.ChooseComboItem(kDisplayCosLevel, std::to_string(level).c_str()));
         const size_t asked = Sent(0x2223).size();
         d.Click(kDisplayGetData);
-        EXPECT_TRUE(PumpUntil([&] { return Sent(0x2223).size() > asked && !app->IsWaitDialogOpen(); }, 30000));
+        EXPECT_TRUE(PumpUntil([&] { return Sent(0x2223).size() > asked && !app->IsWaitDialogOpen(); }));
         Drain();
         return page.Stations();
     }

@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(PumpUntil([&] {
             return dialogs.Pending().empty() && !app->IsWaitDialogOpen() && app->GetPendingReplies() == 0 &&
                    !page.IsReplyDialogPending();
-        }, 30000)) << "zone " << zone << ": the read or its dialog never ended";
+        })) << "zone " << zone << ": the read or its dialog never ended";
         PumpEvents();
     }
     // The stations are typed only where the dialog takes them (below 2.2Bh).
@@ -402,7 +402,7 @@ TEST_P(SpeedZoneSessionTest, ARefusedPartFailsTheWrite) {
                 // Both parts are on the line when the wait opens, but the system reads them
                 // on its own thread: answered before it has taken them in, it would answer
                 // them again once the faults are gone.
-                ASSERT_TRUE(PumpUntil([&] { return AccessWriteOps(before).size() == 2; }, 30000))
+                ASSERT_TRUE(PumpUntil([&] { return AccessWriteOps(before).size() == 2; }))
                     << "the system never took both parts in";
                 server.SendPayload({0x2A, 0x14, 0x04, 0x07, 0x11, 0x00, a.firstResult});
                 server.SendPayload({0x2A, 0x14, 0x04, 0x07, 0x1F, 0x00, a.lastResult});

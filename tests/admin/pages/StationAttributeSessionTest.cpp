@@ -233,7 +233,7 @@ TEST_P(StationPagesPerModel, ApplyBeforeARangeOrAfterARefusedReadSendsNothing) {
         d.Ok();
     });
     DialogDriver(*page112).Click(kRangeSetting);
-    ASSERT_TRUE(PumpUntil([&] { return Sent(0x2205).size() == 1 && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return Sent(0x2205).size() == 1 && !app->IsWaitDialogOpen(); }));
     Drain();
     PressApply(2, false);
     EXPECT_EQ(boxes.LastText(), kReadFirstMessage);

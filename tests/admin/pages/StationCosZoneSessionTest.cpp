@@ -220,7 +220,7 @@ TEST_P(CosZonePagesTest, TenancyGroupIsReadOnGetDataAndWrittenByApply) {
 
     ASSERT_TRUE(d.ChooseComboIndex(kTenancyGroupList, 1));
     ASSERT_TRUE(d.Click(kTenancyGetData));
-    ASSERT_TRUE(PumpUntil([&] { return d.Text(kTenancyAttendant) == "101" && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return d.Text(kTenancyAttendant) == "101" && !app->IsWaitDialogOpen(); }));
     EXPECT_EQ(Sent(kTenancy).back().item, 1) << "group 2 is item 1";
     ASSERT_EQ(page->Flags().size(), size_t(groups));
     EXPECT_EQ(page->Flags()[0], 1);
@@ -259,7 +259,7 @@ TEST_P(CosZonePagesTest, TenancyGroupIsReadOnGetDataAndWrittenByApply) {
     EXPECT_EQ(Store().Get({kTenancy, 1, 0})[1], 0);
     d.SetText(kTenancyAttendant, "?");
     ASSERT_TRUE(d.Click(kTenancyGetData));
-    ASSERT_TRUE(PumpUntil([&] { return d.Text(kTenancyAttendant).IsEmpty() && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return d.Text(kTenancyAttendant).IsEmpty() && !app->IsWaitDialogOpen(); }));
     EXPECT_EQ(page->Flags().back(), 1);
 }
 
@@ -287,7 +287,7 @@ TEST_F(CosZoneRulesTest, ASplitWriteStopsWhenItsFirstPartCannotBeSent) {
         d.Ok();
     });
     ASSERT_TRUE(DialogDriver(*page).Click(kStationRangeSetting));
-    ASSERT_TRUE(PumpUntil([&] { return page->Flags().size() == 72 && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return page->Flags().size() == 72 && !app->IsWaitDialogOpen(); }));
     dialogs.Expect(IDD_BUTTON_VIEW, [&](DialogDriver& d) {
         app->m_protocol.Close();
         d.Ok();
@@ -311,7 +311,7 @@ TEST_F(CosZoneRulesTest, ARefusedSplitWriteShowsTheFailure) {
         d.Ok();
     });
     ASSERT_TRUE(DialogDriver(*page).Click(kStationRangeSetting));
-    ASSERT_TRUE(PumpUntil([&] { return page->Flags().size() == 72 && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return page->Flags().size() == 72 && !app->IsWaitDialogOpen(); }));
     SimFaults faults;
     faults.refuseWrite = {kGroupAccess};
     system.SetFaults(faults);

@@ -169,7 +169,7 @@ TEST_P(StationCtiDisplayTest, StationsOfACosAreListedFromEveryPart) {
     ASSERT_TRUE(d.ChooseComboItem(kDisplayCosType, "NIGHT"));
     ASSERT_TRUE(d.ChooseComboItem(kDisplayCosLevel, "3"));
     d.Click(kDisplayGetData);
-    ASSERT_TRUE(PumpUntil([&] { return !page->Stations().empty() && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !page->Stations().empty() && !app->IsWaitDialogOpen(); }));
     ASSERT_FALSE(Sent(0x2223).empty());
     EXPECT_EQ(Sent(0x2223).back().data, (Bytes{2, 3}));
     const std::vector<CString> stations = page->Stations();
@@ -186,8 +186,7 @@ TEST_P(StationCtiDisplayTest, StationsOfACosAreListedFromEveryPart) {
     ASSERT_TRUE(d.ChooseComboItem(kDisplayCosType, "DAY"));
     ASSERT_TRUE(d.ChooseComboItem(kDisplayCosLevel, "1"));
     d.Click(kDisplayGetData);
-    ASSERT_TRUE(PumpUntil([&] { return page->Stations().size() != size_t(holding) && !app->IsWaitDialogOpen(); },
-                          30000));
+    ASSERT_TRUE(PumpUntil([&] { return page->Stations().size() != size_t(holding) && !app->IsWaitDialogOpen(); }));
     const std::vector<CString> everyStation = page->Stations();
     ASSERT_EQ(everyStation.size(), all.size()) << "the parts were not all listed, or listed twice";
     EXPECT_EQ(everyStation.front(), "Station " + FormatInt(all.front()));
@@ -205,14 +204,14 @@ TEST_P(StationCtiDisplayTest, StationsOfACoGroupAreListedAndAnEmptyReplyEmptiesT
     ASSERT_EQ(groups->GetCount(), GetParam().coGroups);
     ASSERT_TRUE(d.ChooseComboItem(kDisplayCoGroup, "5"));
     d.Click(kDisplayGetData);
-    ASSERT_TRUE(PumpUntil([&] { return page->Stations().size() == 2 && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return page->Stations().size() == 2 && !app->IsWaitDialogOpen(); }));
     EXPECT_EQ(Sent(0x2225).back().data, (Bytes{5}));
     EXPECT_EQ(page->Stations()[0], "Station 100");
     d.SavePng(Png("131"));
 
     ASSERT_TRUE(d.ChooseComboItem(kDisplayCoGroup, "6"));
     d.Click(kDisplayGetData);
-    ASSERT_TRUE(PumpUntil([&] { return page->Stations().empty() && !app->IsWaitDialogOpen(); }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return page->Stations().empty() && !app->IsWaitDialogOpen(); }))
         << "a reply without stations left the list as it was";
     EXPECT_EQ(d.Text(kDisplayCoGroup), "6");
 }
@@ -239,7 +238,7 @@ TEST_F(StationCtiGateTest, BelowTheirVersionsTheCopyAndTheDisplaysRefuse) {
     boxes.Clear();
     auto* byCos = OpenPage<C130Page>(kStation, 2, 130, [](C130Page&) { return true; });
     ASSERT_NE(byCos, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return !boxes.Records().empty(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.Records().empty(); }));
     EXPECT_EQ(boxes.LastText(), k130NeedsVersion);
     DialogDriver d130(*byCos);
     for (int id : {kDisplayGetData, kDisplayStations, kDisplayCosType, kDisplayCosLevel})
@@ -248,7 +247,7 @@ TEST_F(StationCtiGateTest, BelowTheirVersionsTheCopyAndTheDisplaysRefuse) {
     boxes.Clear();
     auto* byGroup = OpenPage<C131Page>(kStation, 2, 131, [](C131Page&) { return true; });
     ASSERT_NE(byGroup, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return !boxes.Records().empty(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.Records().empty(); }));
     EXPECT_EQ(boxes.LastText(), k131NeedsVersion);
     boxes.Clear();
     DialogDriver d131(*byGroup);

@@ -54,7 +54,7 @@ protected:
         });
         const size_t before = Sent(kPresetForward).size();
         DialogDriver(page).Click(IDC_SET_FORWARD_STATION);
-        return PumpUntil([&] { return Sent(kPresetForward).size() > before && !app->IsWaitDialogOpen(); }, 30000);
+        return PumpUntil([&] { return Sent(kPresetForward).size() > before && !app->IsWaitDialogOpen(); });
     }
     // "Set Preset Station": the dialog is filled with type (-1: none chosen) and text,
     // then OK; a write it sends waits for its answer.
@@ -95,7 +95,7 @@ protected:
         });
         page->m_from = 0;
         DialogDriver(*page).Click(IDC_HOT_WARM_RANGE_SETTING);
-        if (!PumpUntil([&] { return page->m_from == kFrom && !app->IsWaitDialogOpen(); }, 30000)) return nullptr;
+        if (!PumpUntil([&] { return page->m_from == kFrom && !app->IsWaitDialogOpen(); })) return nullptr;
         return page;
     }
     // The data "Setting" of kind, its dialog answered with value (none expected: nullptr).
@@ -144,7 +144,7 @@ TEST_P(PresetForwardTest, AStationIsChosenReadAndForwardedToAStationAndAHuntGrou
     EXPECT_EQ(read.item, 0);
     EXPECT_EQ(read.op, kSimRead);
     EXPECT_EQ(read.data, (Bytes{0, 101, 0, 0}));
-    ASSERT_TRUE(PumpUntil([&] { return ButtonsEnabled(*page); }, 30000)) << "the reply never enabled the buttons";
+    ASSERT_TRUE(PumpUntil([&] { return ButtonsEnabled(*page); })) << "the reply never enabled the buttons";
     EXPECT_EQ(Shown121(*page), (std::vector<CString>{"101", "Station", "103"}));
     Png(*page, "pgm-121");
 
@@ -166,7 +166,7 @@ TEST_P(PresetForwardTest, AStationIsChosenReadAndForwardedToAStationAndAHuntGrou
     EXPECT_EQ(Store().Get({kPresetForward, 0, kForwarded}), (Bytes{2, 0, 1}));
 
     ASSERT_TRUE(ChooseStation(*page, "101"));
-    ASSERT_TRUE(PumpUntil([&] { return ButtonsEnabled(*page); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return ButtonsEnabled(*page); }));
     EXPECT_EQ(DialogDriver(*page).Text(IDC_PRESET_TYPE), "Hunt") << "a reply of type 2";
 
     boxes.Clear();
@@ -187,7 +187,7 @@ TEST_P(PresetForwardTest, DestinationsTheDialogRefusesSendNothing) {
     auto* page = Open121();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(ChooseStation(*page, "101"));
-    ASSERT_TRUE(PumpUntil([&] { return ButtonsEnabled(*page); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return ButtonsEnabled(*page); }));
     struct Refusal {
         int type;
         const char* text;
@@ -221,7 +221,7 @@ TEST_P(PresetForwardTest, AWriteTheSystemRefusesLeavesThePageAsItWas) {
     auto* page = Open121();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(ChooseStation(*page, "101"));
-    ASSERT_TRUE(PumpUntil([&] { return ButtonsEnabled(*page); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return ButtonsEnabled(*page); }));
     SimFaults faults;
     faults.refuseWrite = {kPresetForward};
     system.SetFaults(faults);

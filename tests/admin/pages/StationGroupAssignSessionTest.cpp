@@ -154,7 +154,7 @@ TEST_P(StationGroupAssignSessionTest, TheListShowsTheGroupsInUseAndSettingWrites
     Reload([&] { return DialogDriver(*page).ListCell(kGroupList, 2, 1) == "UCD"; });
     for (size_t i = 0; i < sizes.size(); ++i) {
         const int place = 3 + int(i);
-        ASSERT_TRUE(PumpUntil([&] { return Row(*page, place)[1] == "Circular"; }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return Row(*page, place)[1] == "Circular"; }));
         const StationGroupEntry* entry = page->Model().AtPlace(place);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(ModelMembers(*entry), Stations(sizes[i])) << sizes[i] << " members read back";

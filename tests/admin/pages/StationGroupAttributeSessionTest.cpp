@@ -96,8 +96,7 @@ protected:
         if (writes) dialogs.Expect(IDD_COMMUNICATING, nullptr);
         ASSERT_TRUE(d.Click(kGroupTypeSetting));
         ASSERT_TRUE(PumpUntil(
-            [&] { return dialogs.Pending().empty() && !page.IsReplyDialogPending() && !app->IsWaitDialogOpen(); },
-            30000))
+            [&] { return dialogs.Pending().empty() && !page.IsReplyDialogPending() && !app->IsWaitDialogOpen(); }))
             << "row " << row << ": the dialog " << dialog << " never opened or closed";
         PumpEvents();
         EXPECT_EQ(dialogs.UnexpectedCount(), 0) << "row " << row << ": a dialog opened that should not";
@@ -409,7 +408,7 @@ TEST_P(StationGroupAttributeSessionTest, UcdPrioritiesAreShownSetWrittenAndReadB
             [&](DialogDriver& d) {
                 for (auto& [id, fill] : then) dialogs.Expect(id, std::move(fill));
                 ASSERT_TRUE(d.Click(kUcdPrioritySetting));
-                ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !app->IsWaitDialogOpen(); }, 30000));
+                ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !app->IsWaitDialogOpen(); }));
                 PumpEvents();
                 d.Cancel();
             },
@@ -504,7 +503,7 @@ TEST_P(StationGroupAttributeSessionTest, UcdPrioritiesOfMoreMembersThanOneReques
                     if (writes) dialogs.Expect(IDD_COMMUNICATING, nullptr);
                     ASSERT_TRUE(d.Click(kUcdPrioritySetting));
                     ASSERT_TRUE(
-                        PumpUntil([&] { return dialogs.Pending().empty() && !app->IsWaitDialogOpen(); }, 30000));
+                        PumpUntil([&] { return dialogs.Pending().empty() && !app->IsWaitDialogOpen(); }));
                     PumpEvents();
                     d.Cancel();
                 },
@@ -546,8 +545,7 @@ TEST_P(StationGroupAttributeSessionTest, AReplyWhileTheDialogIsOpenChangesNothin
                 [&] {
                     const CDWordArray& e = app->GetReplyBuffer().GetElements();
                     return e.GetSize() > 2 && e[2] == 4;
-                },
-                30000))
+                }))
                 << "the further reply never arrived";
             EXPECT_EQ(d.Text(kWrapUpTimer), "5") << "the open dialog changed";
             d.Ok();

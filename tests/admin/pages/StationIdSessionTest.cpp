@@ -35,8 +35,7 @@ protected:
             [&] {
                 return Sent(kIdSet).size() > reads && app->GetPendingReplies() == 0 && !app->IsWaitDialogOpen() &&
                        page.m_from == from && page.m_to == to;
-            },
-            30000);
+            });
     }
     bool ReadRange(C110Page& page, int from, int to) {
         dialogs.Expect(IDD_RANGE, [from, to](DialogDriver& d) {

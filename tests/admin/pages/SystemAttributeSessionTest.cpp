@@ -206,7 +206,7 @@ TEST_F(SystemAttributeRulesTest, ApplyAfterARefusedReadSendsNothing) {
     for (const auto& p : pages) {
         SCOPED_TRACE(p.pgm);
         ASSERT_EQ(frame->OpenPgmWindow("System Base Program", kCategory, p.pgm), 1);
-        ASSERT_TRUE(PumpUntil([&] { return !Sent(p.code).empty() && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return !Sent(p.code).empty() && !app->IsWaitDialogOpen(); }));
         auto* page = dynamic_cast<CFormPage*>(Sheet(kCategory)->FindPgmPage(p.pgm));
         ASSERT_NE(page, nullptr);
         EXPECT_FALSE(DialogDriver(*page).IsEnabled(1163));

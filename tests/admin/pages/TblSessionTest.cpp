@@ -75,7 +75,7 @@ protected:
     void Read(CUiWnd& page, int button, const std::function<bool()>& done) {
         boxes.Clear();
         ASSERT_TRUE(DialogDriver(page).Click(button));
-        ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && done(); }, 30000)) << "the read never ended";
+        ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && done(); })) << "the read never ended";
     }
     static ScriptedDialogs::Filler EnterDigits(const char* text) {
         return [text](DialogDriver& d) {
@@ -139,7 +139,7 @@ TEST_P(TblSessionTest, AuthorizationCodeIsChosenReadEnteredAndDeleted) {
     ASSERT_TRUE(d.ChooseComboIndex(IDC_AUTH_CODE_NUMBER, 0));
     ASSERT_TRUE(d.Click(IDC_AUTH_SELECT_CODE));
     EXPECT_FALSE(d.IsEnabled(IDC_AUTH_ENTER_NEW_CODE));
-    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && page->CodeNumber() == 1; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && page->CodeNumber() == 1; }));
     ASSERT_TRUE(d.ChooseComboIndex(IDC_AUTH_CODE_NUMBER, 4));
     Read(*page, IDC_AUTH_SELECT_CODE, [&] { return page->CodeNumber() == 5; });
     EXPECT_EQ(d.Text(IDC_AUTH_CODE_DIGITS), "*0#90");

@@ -78,7 +78,7 @@ protected:
         dialogs.Expect(dialog, std::move(fill));
         if (writes) dialogs.Expect(IDD_COMMUNICATING, nullptr);
         ASSERT_TRUE(d.Click(1308));
-        ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page.IsReplyDialogPending(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page.IsReplyDialogPending(); }))
             << "the dialog " << dialog << " never opened or closed";
         PumpEvents();
     }
@@ -217,7 +217,7 @@ TEST_P(TimeVoiceTieTablesTest, WeekTimeOfAWeekdayTheListLacksIsWrittenBackWithIt
     });
     dialogs.Expect(IDD_COMMUNICATING, nullptr);
     server.SendPayload({0x2A, 0x0E, 0x09, 0x03, 0x00, 9, 0x03, 0x3E, 0x00, 0x00, 0xFF, 0xFF});
-    ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page->IsReplyDialogPending(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page->IsReplyDialogPending(); }));
     PumpEvents();
     ASSERT_EQ(WritesOf(kWeekTimes), 1u);
     EXPECT_EQ(LastWrite(kWeekTimes).item, 3);
@@ -316,7 +316,7 @@ TEST_P(TimeVoiceTieTablesTest, VoiceMailPartTheListLacksIsWrittenBackWithItsCode
     });
     dialogs.Expect(IDD_COMMUNICATING, nullptr);
     server.SendPayload({0x2A, 0x10, 0x05, 0x04, 0x00, 5, 1, 2});
-    ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page->IsReplyDialogPending(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page->IsReplyDialogPending(); }));
     PumpEvents();
     ASSERT_EQ(WritesOf(kVoiceMailDigits), 1u);
     EXPECT_EQ(LastWrite(kVoiceMailDigits).item, 4);
@@ -400,7 +400,7 @@ TEST_P(TimeVoiceTieTablesTest, TieRoutingReplyOfFewerLinesLeavesTheRestAtZero) {
         dlg.Cancel();
     });
     server.SendPayload({0x2A, 0x12, 0x06, 0x07, 0x00, 0x00, 0x05, 0x00, 0x06});
-    ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page->IsReplyDialogPending(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return dialogs.Pending().empty() && !page->IsReplyDialogPending(); }));
     EXPECT_EQ(WritesOf(kTieRouting), 0u);
 }
 
@@ -426,7 +426,7 @@ TEST_P(TimeVoiceTieTablesTest, ARefusedReadOpensNoDialog) {
         DialogDriver d(*page);
         for (const auto& [list, position] : c.choices) ASSERT_TRUE(d.ChooseComboIndex(list, position));
         ASSERT_TRUE(d.Click(1308));
-        ASSERT_TRUE(PumpUntil([&] { return !Sent(c.code).empty() && !app->IsWaitDialogOpen(); }, 30000)) << c.pgm;
+        ASSERT_TRUE(PumpUntil([&] { return !Sent(c.code).empty() && !app->IsWaitDialogOpen(); })) << c.pgm;
         PumpEvents();
         EXPECT_FALSE(page->IsReplyDialogPending()) << c.pgm;
         EXPECT_EQ(WritesOf(c.code), 0u) << c.pgm;

@@ -42,7 +42,7 @@ protected:
         boxes.Clear();
         ASSERT_TRUE(d.ChooseComboItem(IDC_TOLL_TABLE, table));
         ASSERT_TRUE(d.Click(IDC_GET_SELECTED_TABLE));
-        ASSERT_TRUE(PumpUntil([&] { return d.ListRowCount(kList) == rows && !app->IsWaitDialogOpen(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return d.ListRowCount(kList) == rows && !app->IsWaitDialogOpen(); }))
             << table << " never showed " << rows << " rows";
     }
     // "Program table" on the row with text typed into "Enter Digit" (nullptr: Cancel);

@@ -104,7 +104,7 @@ TEST_P(VoibSettingTest, ABoardReadWrittenAndReadBackOnlyOnAVoib) {
     Stored().Set({kNetSetting, c.item, 0}, held);
     ASSERT_TRUE(d.ChooseComboIndex(kVoipBoardList, c.voibPosition));
     ASSERT_TRUE(d.Click(kVoipGetBoard));
-    ASSERT_TRUE(PumpUntil([&] { return d.Text(kVoipPassword) == "pw" && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return d.Text(kVoipPassword) == "pw" && !app->IsWaitDialogOpen(); }));
     EXPECT_EQ(LastOf(kSimRead).item, c.item);
     EXPECT_EQ(d.Text(kVoipBoardList), entry(c.voibPosition));
     if (settings) {
@@ -141,7 +141,7 @@ TEST_P(VoibSettingTest, ABoardReadWrittenAndReadBackOnlyOnAVoib) {
 
     ASSERT_TRUE(d.SetText(kVoipPassword, ""));
     ASSERT_TRUE(d.Click(kVoipGetBoard));
-    ASSERT_TRUE(PumpUntil([&] { return d.Text(kVoipPassword) == "trace12345" && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return d.Text(kVoipPassword) == "trace12345" && !app->IsWaitDialogOpen(); }));
     BYTE f[4] = {};
     page->GetControl<CIPAddressCtrl>(kVoipAddresses[0])->GetAddress(f[0], f[1], f[2], f[3]);
     EXPECT_EQ(Bytes(f, f + 4), (Bytes{172, 16, 5, 5}));
@@ -174,7 +174,7 @@ TEST_P(VoibSettingTest, APasswordPastTenCharactersIsRefusedNeverCut) {
         ASSERT_TRUE(d.SetText(kVoipPassword, ""));
         ASSERT_TRUE(d.ChooseComboIndex(kVoipBoardList, c.voibPosition));
         ASSERT_TRUE(d.Click(kVoipGetBoard));
-        ASSERT_TRUE(PumpUntil([&] { return !d.Text(kVoipPassword).IsEmpty() && !app->IsWaitDialogOpen(); }, 30000));
+        ASSERT_TRUE(PumpUntil([&] { return !d.Text(kVoipPassword).IsEmpty() && !app->IsWaitDialogOpen(); }));
         ASSERT_EQ(d.Text(kVoipPassword), r.password.c_str()) << "shown whole";
 
         const size_t requests = Sent(kNetSetting).size();
@@ -233,7 +233,7 @@ TEST_F(VoibOnTheDemoSystemTest, SlotFourHoldsAVoibThatIsRead) {
     boxes.Clear();
     ASSERT_TRUE(d.ChooseComboItem(kVoipBoardList, "4"));
     ASSERT_TRUE(d.Click(kVoipGetBoard));
-    ASSERT_TRUE(PumpUntil([&] { return d.Text(kVoipPassword) == "voib" && !app->IsWaitDialogOpen(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return d.Text(kVoipPassword) == "voib" && !app->IsWaitDialogOpen(); }));
     EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().c_str();
     EXPECT_EQ(d.Text(kVoipAddresses[0]), "192.168.0.104");
 }

@@ -20,12 +20,12 @@ TEST_F(GatewayHotel, ABarProductWithAnyOtherOperationGoesOutAsAWriteWithoutWaiti
     // No wait window is expected: one would fail the script.
     EXPECT_EQ(app->RequestHtlBarProductName(5, 5, product), 0);
     EXPECT_FALSE(app->IsWaitDialogOpen());
-    ASSERT_TRUE(PumpUntil([&] { return !Sent(kBarProducts).empty(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return !Sent(kBarProducts).empty(); }));
     const SimRequest sent = Sent(kBarProducts).back();
     EXPECT_EQ(sent.item, 5);
     EXPECT_EQ(sent.op, kSimWrite);
     EXPECT_EQ(sent.data, (Bytes{1, 'G', 'I', 'N'}));
-    ASSERT_TRUE(PumpUntil([&] { return app->GetPendingReplies() == 0; }, 30000)) << "the answer never came";
+    ASSERT_TRUE(PumpUntil([&] { return app->GetPendingReplies() == 0; })) << "the answer never came";
     EXPECT_EQ(system.GroupStore<SimItemStore>().Get({kBarProducts, 5, 0}), (Bytes{1, 'G', 'I', 'N'}));
 
     // A write waits for its answer.

@@ -187,9 +187,9 @@ TEST_F(CaldraSessionFixture, CiduMethodsCountTheirAnswersAndSendOnlyTheirOperati
     EXPECT_EQ(app->RequestSysDCiduAttri(1, kOperationSplitPart, words), 0);
     EXPECT_EQ(app->GetPendingReplies(), 3);
     EXPECT_FALSE(app->IsWaitDialogOpen()) << "none of them waits";
-    ASSERT_TRUE(PumpUntil([&] { return Sent(kCiduBasic).size() == 2u && Sent(kCiduMap).size() == 1u; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return Sent(kCiduBasic).size() == 2u && Sent(kCiduMap).size() == 1u; }));
     EXPECT_EQ(Sent(kCiduBasic)[0].item, 0);
     EXPECT_EQ(Sent(kCiduMap)[0].item, 1);
     EXPECT_EQ(Sent(kCiduMap)[0].data, (std::vector<BYTE>{0, 1, 0, 2}));
-    ASSERT_TRUE(PumpUntil([&] { return app->GetPendingReplies() == 0; }, 30000)) << "an answer was not counted";
+    ASSERT_TRUE(PumpUntil([&] { return app->GetPendingReplies() == 0; })) << "an answer was not counted";
 }

@@ -256,7 +256,7 @@ TEST_F(LogonFixture, ShownAgainAfterCancelTheDialogIsEmptyAndEnterLogsOn) {
     EXPECT_EQ(platform::DialogDriver(*dialog).Text(IDC_LOGON_PASSWORD), "") << "the old password is still there";
     EXPECT_EQ(Focused(), PasswordField(*app)) << "the focus did not come back to the password field";
     PressKey(Qt::Key_Return);
-    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }, 30000))
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }))
         << "Enter did not log on with the empty field";
     EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 1, 2, 3, 4})) << "the default password";
     EXPECT_EQ(boxes.Count(), 0);
@@ -264,7 +264,7 @@ TEST_F(LogonFixture, ShownAgainAfterCancelTheDialogIsEmptyAndEnterLogsOn) {
 
 TEST_F(LogonFixture, TheLogOnPasswordIsMaskedInTheTraceWindowAndItsFile) {
     LogOnWithPassword("1234");
-    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }));
     frame->Command(ID_DEBUG_WINDOW);
     PumpEvents();
     CTraceDlg* trace = CProtocolEngine::Get()->GetTraceDlg();
@@ -472,7 +472,7 @@ TEST_F(LogonFixture, AnotherProgramHandsOverAnAddressAndCaldraLogsOnToIt) {
     EXPECT_EQ(sender.readAllStandardOutput().trimmed(), "0") << "Caldra answers 0";
     EXPECT_EQ(History0(*app), "127.0.0.1");
     EXPECT_EQ(app->GetProfileString(LinkProfile::kServerSection, LinkProfile::HistoryEntry(1)), "10.0.0.9");
-    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }, 30000)) << "no log-on followed";
+    ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); })) << "no log-on followed";
     EXPECT_EQ(system.Requests().front(), (Bytes{0x20, 0x01, 4, 1, 2, 3, 4})) << "with the default password";
     EXPECT_EQ(Texts(boxes), std::vector<std::string>{});
 }

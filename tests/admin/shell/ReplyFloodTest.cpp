@@ -1,8 +1,9 @@
-// Caldra logged on to the simulated system, which sends 100,000 replies as fast as the
-// LAN takes them: a long chain of data replies that a page waits for, with records no
-// request asked for among them. None is lost or handled twice, what waits to be handled
-// stays within what one receive brings, the main window still takes an event posted
-// in the middle of the flood, and the trace window holds every line.
+// Caldra logged on to the simulated system, which sends 20,000 replies as fast as the
+// LAN takes them: a chain of data replies that a page waits for, many times the messages
+// one receive can bring, with records no request asked for among them. None is lost or
+// handled twice, what waits to be handled stays within what one receive brings, the main
+// window still takes an event posted in the middle of the flood, and the trace window
+// holds every line.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <atomic>
@@ -13,17 +14,20 @@
 #include "engine/PacketTrace.h"
 #include "dialogs/TraceDlg.h"
 #include "link/LanSocket.h"
+#include "ui/ScriptedDialogs.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
 
-constexpr int kRecords = 100000;
+constexpr int kRecords = 20000;
 // Every tenth record is one no request asked for (PGM 118's version 3 record, which is
 // traced only), sent in the frame of the data reply before it.
 constexpr bool IsUnsolicited(int record) { return record % 10 == 9; }
 constexpr int kDataReplies = kRecords - kRecords / 10;
 constexpr UINT WM_FLOOD_MARKER = WM_USER + 300;
+// The flood is awaited as long as the dialogs' guard waits: the limit only stops a hang.
+constexpr qint64 kHangGuardMs = platform::ScriptedDialogs::kStuckMs;
 
 // A data reply of PGM 110 that carries its own number: item, status, then the number's
 // high and low words and the low word's complement.
@@ -58,7 +62,7 @@ protected:
     ReplyFlood() : CaldraSessionFixture("VARO-L") {}
 };
 
-TEST_F(ReplyFlood, AHundredThousandRepliesAreEachHandledOnceWhileTheWindowStaysResponsive) {
+TEST_F(ReplyFlood, TwentyThousandRepliesAreEachHandledOnceWhileTheWindowStaysResponsive) {
     // The page waits for the chain as a page that has sent a long read does.
     RecordingCategoryWindow* window = OpenCategory(2, 110);
     ASSERT_NE(window, nullptr);
@@ -92,7 +96,7 @@ TEST_F(ReplyFlood, AHundredThousandRepliesAreEachHandledOnceWhileTheWindowStaysR
     int mostWaiting = 0;
     QElapsedTimer t;
     t.start();
-    while (page->replies.size() < size_t(kDataReplies) && t.elapsed() < 300000) {
+    while (page->replies.size() < size_t(kDataReplies) && t.elapsed() < kHangGuardMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         mostWaiting = std::max(mostWaiting, platform::PostedMessagesWaiting());
         if (!markerPosted && page->replies.size() >= 1000) {

@@ -15,6 +15,13 @@
 #include "core/Sync.h"
 #include "core/SimLinkFrameStream.h"
 
+namespace {
+// A write waits this long on the clock for a peer that reads nothing: the server's lock is
+// held meanwhile, so a peer that stopped reading without closing must not hold it for
+// ever. Minutes: on a crowded machine a live peer may read nothing for many seconds.
+constexpr int kPeerGoneMs = 2 * 60 * 1000;
+}  // namespace
+
 struct SimTcpServer::Connection : SimTransport {
     Connection(SimSystem& system, int fd, SimTcpServer& server) : fd(fd), server(server), session(system, *this) {}
     ~Connection() override {
@@ -25,7 +32,7 @@ struct SimTcpServer::Connection : SimTransport {
         int sent = 0;
         while (!dropped && sent < count) {
             pollfd p{fd, POLLOUT, 0};
-            if (platform::GetClock().Poll(&p, 1, 2000) <= 0) {
+            if (platform::GetClock().Poll(&p, 1, kPeerGoneMs) <= 0) {
                 Drop();  // a peer that reads nothing for so long is gone
                 return;
             }

@@ -151,7 +151,7 @@ protected:
     // Logs on as a person does: OK in the password dialog, then the load chain to its end.
     void LogOn() {
         LogOnWithPassword("");
-        ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }, 30000))
+        ASSERT_TRUE(PumpUntil([&] { return app->LogonState().IsLoggedOn() && !ChainRunning(); }))
             << "the log-on and its load chain never ended";
         system.SetFaults(SimFaults{});
         m_requestsOfLogOn = system.RequestCount();
@@ -201,7 +201,7 @@ protected:
     void ExpectEveryReplyWithTheWaitUntilTheLast(RecordingPage* page, int expected) {
         ASSERT_NE(page, nullptr) << "the read was not sent";
         EXPECT_EQ(app->GetPendingReplies(), expected);
-        ASSERT_TRUE(PumpUntil([&] { return int(page->replies.size()) >= expected; }, 60000))
+        ASSERT_TRUE(PumpUntil([&] { return int(page->replies.size()) >= expected; }))
             << page->replies.size() << " of " << expected << " replies arrived";
         Drain();
         ASSERT_EQ(int(page->replies.size()), expected) << "more replies than expected";

@@ -42,7 +42,7 @@ protected:
             Page* page = OpenPgmPage<Page>(category, pgm);
             return page && filled(*page) && !app->IsWaitDialogOpen();
         };
-        if (!PumpUntil(ready, 30000)) return nullptr;
+        if (!PumpUntil(ready)) return nullptr;
         return OpenPgmPage<Page>(category, pgm);
     }
     template <class Page>
@@ -73,7 +73,7 @@ protected:
     }
     void Reload(const std::function<bool()>& done) {
         frame->Command(ID_RELOAD);
-        ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && done(); }, 30000)) << "Reload never finished";
+        ASSERT_TRUE(PumpUntil([&] { return !app->IsWaitDialogOpen() && done(); })) << "Reload never finished";
     }
 
     // Writes of the system set-up group (0x21) with this request code sent since the log-on.
@@ -104,7 +104,7 @@ protected:
         });
         page.m_from = page.m_to = 0;
         platform::DialogDriver(page).Click(kRangeSetting);
-        return PumpUntil([&] { return page.m_from == from && page.m_to == to && !app->IsWaitDialogOpen(); }, 30000);
+        return PumpUntil([&] { return page.m_from == from && page.m_to == to && !app->IsWaitDialogOpen(); });
     }
     // The status column as shown.
     static std::vector<CString> Statuses(CAttributeListPage& page) {

@@ -42,12 +42,15 @@ struct LauncherCase {
     const char* box;         // the box that ends the transfer, or null: none
     const char* traceLines;  // "|"-separated lines the tool's trace must hold
     const char* sample;      // the sample file the launcher made, in the user's demo
+    // The simulated system tells its port late, as a crowded machine may start it: only
+    // after the launcher has looked for it 150 times, more looks than five seconds hold.
+    bool slowStart = false;
 };
 
 TEST(Launchers, EachCompletesOneTransferAgainstItsSimulatedSystem) {
     const LauncherCase cases[] = {
         {"run-mertok.sh", {}, "Success to up/download DB !", "Sending data...Success|MP30002.2Ah",
-         "SAMPLE-VARO-M.USR"},
+         "SAMPLE-VARO-M.USR", true},
         {"run-mertok.sh", {{"VARO_SIM_LINK", "serial"}, {"VARO_SIM_MODEL", "VARO-S"}, {"VARO_SIM_PASSWORD", "4321"}},
          "Success to up/download DB !", "Connecting to Serial port...Success|Sending data...Success",
          "SAMPLE-VARO-S.USR"},
@@ -61,7 +64,23 @@ TEST(Launchers, EachCompletesOneTransferAgainstItsSimulatedSystem) {
         ASSERT_TRUE(dir.isValid());
         for (const char* script : {c.script, "transfer-demo.sh"})
             ASSERT_TRUE(QFile::copy(BinDir() + "/" + script, dir.filePath(script))) << script;
-        ASSERT_TRUE(QFile::link(BinDir() + "/varo-sim", dir.filePath("varo-sim")));
+        if (c.slowStart) {
+            // The launcher's pauses between its looks count the looks and take no time; the
+            // system's server waits for 150 of them before it starts.
+            const QByteArray looks = dir.filePath("looks").toUtf8();
+            ASSERT_TRUE(QDir(dir.path()).mkdir("pauses"));
+            ASSERT_TRUE(WriteExecutable(dir.filePath("pauses/sleep"), "#!/bin/sh\necho >>'" + looks + "'\n"));
+            ASSERT_TRUE(WriteExecutable(dir.filePath("varo-sim"),
+                                        "#!/bin/sh\n"
+                                        "case \" $* \" in *\" --port \"*)\n"
+                                        "  until [ -f '" + looks + "' ] && [ $(wc -l <'" + looks + "') -ge 150 ]; do\n"
+                                        "    /bin/sleep 0.01\n"
+                                        "  done ;;\n"
+                                        "esac\n"
+                                        "exec '" + BinDir().toUtf8() + "/varo-sim' \"$@\"\n"));
+        } else {
+            ASSERT_TRUE(QFile::link(BinDir() + "/varo-sim", dir.filePath("varo-sim")));
+        }
         for (const char* tool : {"mertok", "pellan"})
             ASSERT_TRUE(WriteExecutable(dir.filePath(tool), "#!/bin/sh\nexec '" + BinDir().toUtf8() +
                                                                 "/varo-test-walker' " + tool + "\n"));
@@ -75,6 +94,7 @@ TEST(Launchers, EachCompletesOneTransferAgainstItsSimulatedSystem) {
         ASSERT_TRUE(state.isValid());
         env.insert("XDG_STATE_HOME", state.path());
         for (const auto& [name, value] : c.env) env.insert(name, value);
+        if (c.slowStart) env.insert("PATH", dir.filePath("pauses") + ":" + env.value("PATH"));
         QProcess launcher;
         launcher.setProcessEnvironment(env);
         // A group of its own, so that whatever it leaves running can be found and ended.
@@ -82,7 +102,7 @@ TEST(Launchers, EachCompletesOneTransferAgainstItsSimulatedSystem) {
         launcher.start("/bin/bash", {dir.filePath(c.script)});
         ASSERT_TRUE(launcher.waitForStarted());
         const pid_t group = pid_t(launcher.processId());
-        const bool ended = launcher.waitForFinished(240000);
+        const bool ended = launcher.waitForFinished(600000);  // a hang's guard: a crowded machine slows the transfer
         const bool leftOver = ::kill(-group, 0) == 0;
         if (!ended || leftOver) ::kill(-group, SIGKILL);
         launcher.waitForFinished();

@@ -321,9 +321,15 @@ TEST_F(SerialTransferTest, MertokDownloadsWhenTheSystemsOpeningComesWithStartAck
     }
 }
 
-// A transfer of over a megabyte on each line and in each direction, watched on the
-// progress step: Current follows the data, Pellan's bar with it, Mertok's bar stays empty.
-TEST_F(SerialTransferTest, TheProgressStepShowsTheBytesMovedOnBothLines) {
+// A transfer on each line and in each direction, watched on the progress step: Current
+// follows the data, Pellan's bar with it, Mertok's bar stays empty. Mertok moves the
+// VARO-M's database of over a megabyte; Pellan's image is smaller, since the system holds
+// each transfer half-way until the step has shown it under way, whatever its length, and
+// every paced sub-packet of a larger one is one more wait of the clock. The longest walk
+// of the suite: a group of its own.
+class SerialProgress : public SerialTransferTest {};
+
+TEST_F(SerialProgress, TheProgressStepShowsTheBytesMovedOnBothLines) {
     struct Case {
         const char* what;
         Line line;
@@ -348,7 +354,7 @@ TEST_F(SerialTransferTest, TheProgressStepShowsTheBytesMovedOnBothLines) {
         walk.download = c.download;
         walk.during = [&watch](DialogDriver& d) { watch.Watch(d); };
         if (c.pellan) {
-            walk.file = MakeImage(run, 1024 * 1024 + 300);
+            walk.file = MakeImage(run, 128 * 1024 + 300);
             run.Expect(162, [](DialogDriver& d) { d.Ok(); });
         } else {
             walk.file = c.download ? run.Path("DOWN.USR") : MakeDbFile(run, 0);

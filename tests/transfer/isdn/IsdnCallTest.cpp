@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "PausedClock.h"
 #include "capi/RemoteCapiConfig.h"
 #include "capi/RemoteCapiServer.h"
 #include "capi/SimIsdnPeer.h"
@@ -98,6 +99,10 @@ protected:
         EXPECT_TRUE(m_server.WaitUntil([&] { return m_server.ActiveCalls() == 0; }));
     }
 
+    // The link's waits (the greeting's, the replies', the hang-up's) pass on a clock that
+    // moves only while both sides wait: a system slow to answer on a crowded machine is
+    // waited for.
+    PausedClock m_clock;
     CRemoteCapiServer m_server;
     std::unique_ptr<CRemoteCapiConfig> m_config;
     SimSystem m_system{*FindSimModel("VARO-S")};
@@ -219,10 +224,11 @@ TEST_F(IsdnCallTest, DroppedCallOrAbortEndsTheWaitWith26) {
         const size_t framesBefore = Store().Frames().size();
         std::thread trigger([&] {
             // Once the system has the request, so that the wait for its answer is what ends;
-            // the limit only guards against a hang.
+            // the looks pause on the clock, which then moves by no more than a look's pause
+            // before the trigger, and the limit only guards against a hang.
             const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
             while (Store().Frames().size() == framesBefore && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                m_clock.SleepMs(2);
             if (abort)
                 UserAbortRequested = 1;
             else

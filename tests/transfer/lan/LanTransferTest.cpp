@@ -580,7 +580,9 @@ std::vector<std::string> UpgradeTrace(const Bytes& image) {
 class LanProgress : public LanTransfer {};
 
 TEST_F(LanProgress, TheProgressStepShowsTheBytesMovedAndTheTraceHoldsTheZmodemLines) {
-    constexpr int kImageSize = 1024 * 1024 + 300;
+    // Over a thousand sub-packets of 256 bytes, each traced; each is also one more paced
+    // wait of the clock, and the system holds the transfer half-way whatever its length.
+    constexpr int kImageSize = 300 * 1024 + 300;
     const WatchedTransfer cases[] = {
         {"Mertok's download", false, 1, -1, "mertok-progress-downloading.png", &DownloadTrace},
         {"Mertok's upload", false, 0, -1, nullptr, &UploadTrace},

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "PausedClock.h"
 #include "transfer/FileBytes.h"
 #include "transfer/ToolFixture.h"
 #include "ScriptedTool.h"
@@ -153,6 +154,9 @@ protected:
         return heard.find("CONNECT") != std::string::npos;
     }
 
+    // The sessions' waits (the frame reads, ZMODEM's time-outs and pacing) pass on a clock
+    // that moves only while both sides wait: a crowded machine slows them, never ends them.
+    PausedClock m_clock;
     QTemporaryDir m_dir;
     std::unique_ptr<SimSystem> m_system;
     std::unique_ptr<SimPtyServer> m_serial;
