@@ -106,6 +106,17 @@ bool CRecordedLinkBytes::operator==(const CRecordedLinkBytes& other) const {
     return m_parser.SameState(other.m_parser) && (!m_parser.InPayload() || m_secrets == other.m_secrets);
 }
 
+bool CRecordedLinkBytes::DecidesAlike(const CRecordedLinkBytes& other) const {
+    if (m_parser.State() != other.m_parser.State()) return false;
+    if (!m_parser.InPayload()) return true;
+    const std::span<const BYTE> taken = m_parser.PayloadSoFar(), otherTaken = other.m_parser.PayloadSoFar();
+    if (m_parser.PayloadLength() - int(taken.size()) != other.m_parser.PayloadLength() - int(otherTaken.size()))
+        return false;
+    // A record's code may begin with the last byte taken.
+    if (taken.empty() != otherTaken.empty() || (!taken.empty() && taken.back() != otherTaken.back())) return false;
+    return (m_secrets.FoundNone() && other.m_secrets.FoundNone()) || *this == other;
+}
+
 std::string RecordedByteText(std::optional<BYTE> b, const char* format) {
     char text[16];
     if (b) {

@@ -48,6 +48,8 @@ public:
     void Start(int length);
     // payload holds the count bytes received so far; whether the last of them is secret.
     bool IsSecret(const BYTE* payload, int count);
+    // Whether no record with a secret was begun in the payload.
+    bool FoundNone() const { return m_records.empty(); }
     bool operator==(const CPayloadSecrets&) const = default;
 
 private:
@@ -74,6 +76,12 @@ public:
     bool Idle() const { return m_parser.State() == 0; }
     // Where each next byte is decided alike.
     bool operator==(const CRecordedLinkBytes& other) const;
+    // Where each next byte is decided alike as secret or not, whatever the frame's check
+    // and address make of it: in the header, at the same step; in the payload, as many
+    // bytes still to come after the same last byte, no record with a secret begun.
+    bool DecidesAlike(const CRecordedLinkBytes& other) const;
+    // No byte to come can be secret: the payload is over.
+    bool PastPayload() const { return m_parser.State() > 5; }
 
 private:
     CLinkFrameParser m_parser;
