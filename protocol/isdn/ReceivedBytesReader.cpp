@@ -144,10 +144,19 @@ bool CReceivedBytesReader::LinkFrames::TakeInFrames(BYTE b, bool start) {
 void CReceivedBytesReader::LinkFrames::Merge(const LinkFrames& other) {
     // Each frame keeps how long it has waited.
     const long long shift = m_waited - other.m_waited;
-    if (other.m_hiddenFor > m_hiddenFor && !other.Stale(other.m_hiddenSince))
-        m_hiddenFor = other.m_hiddenFor, m_hiddenSince = other.m_hiddenSince + shift;
+    // Hidden as long, and as late, as either.
+    if (other.m_hiddenFor > 0 && !other.Stale(other.m_hiddenSince)) {
+        if (m_hiddenFor == 0 || Stale(m_hiddenSince)) m_hiddenSince = other.m_hiddenSince + shift;
+        else m_hiddenSince = std::max(m_hiddenSince, other.m_hiddenSince + shift);
+        m_hiddenFor = std::max(m_hiddenFor, other.m_hiddenFor);
+    }
     for (const Followed& frame : other.m_frames)
         if (!other.Stale(frame.since)) Add({frame.bytes, frame.since + shift});
+}
+
+bool CReceivedBytesReader::LinkFrames::Stale(long long since) const {
+    // The bytes of a frame header not yet whole wait until it is.
+    return m_waited - since > kFarthestPieces + kHeaderSize - 1;
 }
 
 void CReceivedBytesReader::LinkFrames::Forget() {

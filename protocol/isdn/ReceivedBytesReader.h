@@ -17,7 +17,10 @@
 //
 // The work for each byte is bounded. Past a fixed number of link frames followed, link
 // bytes are hidden until the last of them would have ended; past a fixed number of
-// readings, nothing is shown until the next session.
+// readings, nothing is shown until the next session. A link frame that has waited for
+// its next piece over more stray bytes than kFarthestPieces is no longer followed: the
+// reading in which every frame was stray would otherwise carry every frame ever begun,
+// and hide the first bytes of every later frame.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,8 +33,8 @@ class CReceivedBytesReader {
 public:
     // The longest DATA_MPB frame the receive path takes: one that fills the reassembly buffer.
     static constexpr int kLongestFrame = 2048;
-    // Framings in doubt at once. A system's frames leave one; only bytes made to look like
-    // many frame headers close together ever come near this.
+    // Framings in doubt at once. A system's frames leave two (its frame, and stray bytes);
+    // only bytes made to look like many frame headers close together ever come near this.
     static constexpr std::size_t kMostReadings = 16;
     // Link frames begun and not yet ended or broken, followed in all readings together. A
     // system's stream holds one or two at a time; past this none is followed, and the link
@@ -72,7 +75,7 @@ private:
             // The count of bytes waited when it last took one.
             long long since;
         };
-        bool Stale(long long since) const { return m_waited - since > kFarthestPieces; }
+        bool Stale(long long since) const;
         bool TakeInFrames(BYTE b, bool start);
         void Add(const Followed& frame);
         std::vector<Followed> m_frames;

@@ -5,8 +5,8 @@
 // and where the line cut the bytes into blocks. The target knows which bytes are secret:
 // those the recorder keeps secret in the payload of each link frame, the system's and the
 // stray ones alike. It hands the blocks to the reader as the session does, and stops when
-// the reader lets one secret byte be shown. The stray bytes between two of the system's
-// frames are at most as many as the reader follows a link frame over.
+// the reader lets one secret byte be shown. The stray bytes between two pieces of the
+// system's link bytes are at most as many as the reader follows a link frame over.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +30,7 @@ struct Stream {
     Bytes bytes;
     std::vector<bool> secret;
     std::vector<std::size_t> cuts;
-    // Stray bytes since the system's last frame.
+    // Stray bytes since the last of the system's link bytes.
     std::size_t stray = 0;
 
     // Stray bytes, as many as fit.
@@ -110,7 +110,7 @@ constexpr Segment kSegments[] = {
             size & 0x80 ? (std::size_t(size & 7) << 8 | in.Byte()) % (kLongestData + 1) : std::size_t(size);
         const BYTE flag = in.Byte();
         const LinkBytes data = link.Next(in, length);
-        stream.stray = 0;
+        if (!data.bytes.empty()) stream.stray = 0;
         stream.Add(Header(data.bytes.size()));
         stream.Add(data.bytes, data.secret);
         stream.Add({(flag & 0xE0) == 0xE0 ? flag : kEtx});
