@@ -166,9 +166,11 @@ void CReceivedBytesReader::LinkFrames::Forget() {
 
 void CReceivedBytesReader::LinkFrames::Hide() {
     if (m_frames.empty()) return;
-    // A frame the receiver follows ends or breaks within its largest size.
+    // A frame the receiver follows ends or breaks within its largest size; it would have
+    // waited for its next piece from its own last byte on.
+    if (m_hiddenFor == 0 || Stale(m_hiddenSince)) m_hiddenSince = m_frames.front().since;
+    for (const Followed& frame : m_frames) m_hiddenSince = std::max(m_hiddenSince, frame.since);
     m_hiddenFor = LinkFrame::kMaxFrame;
-    m_hiddenSince = m_waited;
     m_frames.clear();
 }
 
