@@ -41,8 +41,9 @@ public:
     // bytes are hidden for as long as any of them could still run.
     static constexpr std::size_t kMostLinkFrames = 16;
     // The most stray bytes between two pieces of a link frame over which it is followed, in
-    // a reading that has them as stray (the whole of a frame read as stray counts; the
-    // headers and end flags of the frames it takes do not).
+    // a reading that has them as stray (a frame read as stray counts whole; the headers and
+    // end flags of the frames it takes do not): a link frame among stray bytes, a stray frame.
+    // The more, the more pieces of the stream a piece may be the next of, all followed.
     static constexpr long long kFarthestPieces = 2 * LinkFrame::kMaxFrame;
 
     // The bytes as the files may show them.

@@ -89,6 +89,24 @@ bool CPayloadSecrets::IsSecret(const BYTE* payload, int count) {
     return false;
 }
 
+bool CPayloadSecrets::DecidesAlike(std::span<const BYTE> payload, const CPayloadSecrets& other,
+                                   std::span<const BYTE> otherPayload) const {
+    if (m_kind != other.m_kind || m_length - int(payload.size()) != other.m_length - int(otherPayload.size()) ||
+        m_records.size() != other.m_records.size())
+        return false;
+    // A record's code may begin with the last byte.
+    if (payload.empty() != otherPayload.empty() || (!payload.empty() && payload.back() != otherPayload.back()))
+        return false;
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        const RuledRecord &a = m_records[i], &b = other.m_records[i];
+        const std::size_t back = payload.size() - std::size_t(a.at);
+        if (a.rule != b.rule || otherPayload.size() - std::size_t(b.at) != back ||
+            !std::equal(payload.end() - long(back), payload.end(), otherPayload.end() - long(back)))
+            return false;
+    }
+    return true;
+}
+
 std::optional<BYTE> CRecordedLinkBytes::Take(BYTE b) {
     const bool payloadByte = m_parser.InPayload();
     m_parser.ParseFrameByte(b);
@@ -108,13 +126,8 @@ bool CRecordedLinkBytes::operator==(const CRecordedLinkBytes& other) const {
 
 bool CRecordedLinkBytes::DecidesAlike(const CRecordedLinkBytes& other) const {
     if (m_parser.State() != other.m_parser.State()) return false;
-    if (!m_parser.InPayload()) return true;
-    const std::span<const BYTE> taken = m_parser.PayloadSoFar(), otherTaken = other.m_parser.PayloadSoFar();
-    if (m_parser.PayloadLength() - int(taken.size()) != other.m_parser.PayloadLength() - int(otherTaken.size()))
-        return false;
-    // A record's code may begin with the last byte taken.
-    if (taken.empty() != otherTaken.empty() || (!taken.empty() && taken.back() != otherTaken.back())) return false;
-    return (m_secrets.FoundNone() && other.m_secrets.FoundNone()) || *this == other;
+    return !m_parser.InPayload() ||
+           m_secrets.DecidesAlike(m_parser.PayloadSoFar(), other.m_secrets, other.m_parser.PayloadSoFar());
 }
 
 std::string RecordedByteText(std::optional<BYTE> b, const char* format) {
