@@ -91,20 +91,12 @@ bool CPayloadSecrets::IsSecret(const BYTE* payload, int count) {
 
 bool CPayloadSecrets::DecidesAlike(std::span<const BYTE> payload, const CPayloadSecrets& other,
                                    std::span<const BYTE> otherPayload) const {
-    if (m_kind != other.m_kind || m_length - int(payload.size()) != other.m_length - int(otherPayload.size()) ||
-        m_records.size() != other.m_records.size())
+    // Records begun are compared whole by the frames' own equality.
+    if (m_kind != other.m_kind || !m_records.empty() || !other.m_records.empty() ||
+        m_length - int(payload.size()) != other.m_length - int(otherPayload.size()))
         return false;
     // A record's code may begin with the last byte.
-    if (payload.empty() != otherPayload.empty() || (!payload.empty() && payload.back() != otherPayload.back()))
-        return false;
-    for (std::size_t i = 0; i < m_records.size(); ++i) {
-        const RuledRecord &a = m_records[i], &b = other.m_records[i];
-        const std::size_t back = payload.size() - std::size_t(a.at);
-        if (a.rule != b.rule || otherPayload.size() - std::size_t(b.at) != back ||
-            !std::equal(payload.end() - long(back), payload.end(), otherPayload.end() - long(back)))
-            return false;
-    }
-    return true;
+    return payload.empty() == otherPayload.empty() && (payload.empty() || payload.back() == otherPayload.back());
 }
 
 std::optional<BYTE> CRecordedLinkBytes::Take(BYTE b) {
@@ -126,7 +118,7 @@ bool CRecordedLinkBytes::operator==(const CRecordedLinkBytes& other) const {
 
 bool CRecordedLinkBytes::DecidesAlike(const CRecordedLinkBytes& other) const {
     if (m_parser.State() != other.m_parser.State()) return false;
-    return !m_parser.InPayload() ||
+    return !m_parser.InPayload() || *this == other ||
            m_secrets.DecidesAlike(m_parser.PayloadSoFar(), other.m_secrets, other.m_parser.PayloadSoFar());
 }
 
