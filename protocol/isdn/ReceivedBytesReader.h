@@ -37,8 +37,9 @@ public:
     // only bytes made to look like many frame headers close together ever come near this.
     static constexpr std::size_t kMostReadings = 16;
     // Link frames begun and not yet ended or broken, followed in all readings together. A
-    // system's stream holds one or two at a time; past this none is followed, and the link
-    // bytes are hidden for as long as any of them could still run.
+    // system's stream holds a few at a time (its own, and those carried on by the reading
+    // of a frame as stray); past this none is followed, and the link bytes are hidden for
+    // as long as any of them could still run.
     static constexpr std::size_t kMostLinkFrames = 16;
     // The most stray bytes between two pieces of a link frame over which it is followed, in
     // a reading that has them as stray (a frame read as stray counts whole; the headers and
