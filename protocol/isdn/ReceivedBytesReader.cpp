@@ -8,7 +8,8 @@
 namespace {
 constexpr BYTE kDataMpbCommand = 0x11;
 // The header (STX, service, command, two length bytes) and the end flag.
-constexpr int kFrameOverhead = 6;
+constexpr int kHeaderSize = 5;
+constexpr int kFrameOverhead = kHeaderSize + 1;
 }  // namespace
 
 RecordedBytes CReceivedBytesReader::Read(const BYTE* bytes, int length) {
@@ -27,48 +28,40 @@ void CReceivedBytesReader::Reset() { *this = CReceivedBytesReader(); }
 bool CReceivedBytesReader::Take(BYTE b) {
     const long long at = m_at++;
     if (m_blind) return true;
-    bool secret = false, data = false;
+    bool secret = false, between = false;
     bool framingChanged = false;
     std::vector<Reading>& born = m_born;
     for (Reading& r : m_readings) {
-        if (r.inFrame && at < r.endFlagAt) {
-            secret = r.links.Take(b) || secret;
-            data = true;
+        if (r.inFrame) {
+            if (at < r.endFlagAt) {
+                secret = r.links.Take(b) || secret;
+                continue;
+            }
+            // The end flag ends the frame in the reading that took it, ETX or not: the
+            // reading in which the frame was none (a reassembly that drops it for a wrong
+            // flag) was begun at its header.
+            r.inFrame = false;
+            r.outside.Clear();
+            framingChanged = true;
+            continue;
         }
+        between = true;
+        r.links.Wait();
         r.outside.Push(b);
         if (const int dataLength = r.outside.HeaderDataLength(); dataLength >= 0) {
-            // A frame header where all its bytes lie between frames. Inside a frame it is
-            // the frame's data, and also the header it is should that frame prove to be none.
-            if (r.inFrame) {
-                Reading header;
-                header.inFrame = true;
-                header.endFlagAt = at + 1 + dataLength;
-                header.links = r.beforeFrame;
-                header.beforeFrame = r.beforeFrame;
-                header.outside = r.outside;
-                born.push_back(std::move(header));
-            } else {
-                r.inFrame = true;
-                r.endFlagAt = at + 1 + dataLength;
-                r.beforeFrame = r.links;
-            }
+            // A frame header where all its bytes lie between frames: the frame it begins,
+            // and stray bytes as well, which this reading goes on to be.
+            Reading frame;
+            frame.inFrame = true;
+            frame.endFlagAt = at + 1 + dataLength;
+            frame.links = r.links;
+            // In the frame's reading the header was no stray bytes.
+            frame.links.Unwait(kHeaderSize);
+            born.push_back(std::move(frame));
             framingChanged = true;
         }
-        if (!r.inFrame || at != r.endFlagAt) continue;
-        // The end flag. Without ETX the reassembly drops the frame, yet its bytes may be
-        // the system's frame with a spoilt flag: both are read on.
-        if (b != ControlFrame::ETX) {
-            Reading none;
-            none.links = r.beforeFrame;
-            none.outside = r.outside;
-            born.push_back(std::move(none));
-        }
-        r.inFrame = false;
-        r.beforeFrame = {};
-        r.outside.Clear();
-        framingChanged = true;
     }
-    if (!data) secret = m_betweenFrames.Take(b) || secret;
+    if (between) secret = m_betweenFrames.Take(b) || secret;
 
     if (framingChanged) {
         // Readings that came to frame alike are one.
@@ -78,7 +71,7 @@ bool CReceivedBytesReader::Take(BYTE b) {
                 ++r;
                 continue;
             }
-            Merge(*alike, *r);
+            alike->links.Merge(r->links);
             r = m_readings.erase(r);
         }
         for (Reading& r : born) Add(m_readings, std::move(r));
@@ -96,65 +89,96 @@ bool CReceivedBytesReader::Take(BYTE b) {
 
 void CReceivedBytesReader::BoundLinkFrames() {
     std::size_t followed = m_betweenFrames.Size();
-    for (const Reading& r : m_readings) followed += r.links.Size() + r.beforeFrame.Size();
+    for (Reading& r : m_readings) {
+        r.links.Forget();
+        followed += r.links.Size();
+    }
     if (followed <= kMostLinkFrames) return;
     m_betweenFrames.Hide();
-    for (Reading& r : m_readings) {
-        r.links.Hide();
-        r.beforeFrame.Hide();
-    }
+    for (Reading& r : m_readings) r.links.Hide();
 }
 
 bool CReceivedBytesReader::Alike(const Reading& a, const Reading& b) {
     return a.inFrame == b.inFrame && (!a.inFrame || a.endFlagAt == b.endFlagAt) && a.outside == b.outside;
 }
 
-void CReceivedBytesReader::Merge(Reading& into, const Reading& other) {
-    into.links.Merge(other.links);
-    into.beforeFrame.Merge(other.beforeFrame);
-}
-
 void CReceivedBytesReader::Add(std::vector<Reading>& readings, Reading reading) {
     const auto alike = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return Alike(r, reading); });
-    if (alike != readings.end()) Merge(*alike, reading);
+    if (alike != readings.end()) alike->links.Merge(reading.links);
     else readings.push_back(std::move(reading));
 }
 
 bool CReceivedBytesReader::LinkFrames::Take(BYTE b) {
     const bool start = b == LinkFrame::kStart1;
     if (m_frames.empty() && !start && m_hiddenFor == 0) return false;
+    if (Stale(m_hiddenSince)) m_hiddenFor = 0;
     const bool secret = m_hiddenFor > 0;
-    if (m_hiddenFor > 0) --m_hiddenFor;
+    if (m_hiddenFor > 0) --m_hiddenFor, m_hiddenSince = m_waited;
     return TakeInFrames(b, start) || secret;
 }
 
 bool CReceivedBytesReader::LinkFrames::TakeInFrames(BYTE b, bool start) {
     bool secret = false;
-    if (start) m_frames.emplace_back(RecordKind::Reply);
-    for (CRecordedLinkBytes& frame : m_frames) secret = !frame.Take(b) || secret;
-    std::erase_if(m_frames, [](const CRecordedLinkBytes& frame) { return frame.Idle(); });
+    if (start) m_frames.push_back({CRecordedLinkBytes(RecordKind::Reply), m_waited});
+    // A frame is followed while a byte to come may be secret in it.
+    auto kept = m_frames.begin();
+    for (Followed& frame : m_frames) {
+        if (Stale(frame.since)) continue;
+        secret = !frame.bytes.Take(b) || secret;
+        frame.since = m_waited;
+        if (frame.bytes.Idle() || frame.bytes.PastPayload()) continue;
+        if (&*kept != &frame) *kept = std::move(frame);
+        ++kept;
+    }
+    m_frames.erase(kept, m_frames.end());
     // A frame that broke on this start now reads as the one begun here.
-    if (start) {
-        const auto begun = m_frames.end() - 1;
-        m_frames.erase(std::remove(m_frames.begin(), begun, *begun), begun);
+    if (start && !m_frames.empty()) {
+        const CRecordedLinkBytes& begun = m_frames.back().bytes;
+        m_frames.erase(std::remove_if(m_frames.begin(), m_frames.end() - 1,
+                                      [&](const Followed& frame) { return frame.bytes.DecidesAlike(begun); }),
+                       m_frames.end() - 1);
     }
     return secret;
 }
 
 void CReceivedBytesReader::LinkFrames::Merge(const LinkFrames& other) {
-    m_hiddenFor = std::max(m_hiddenFor, other.m_hiddenFor);
-    for (const CRecordedLinkBytes& frame : other.m_frames) Add(frame);
+    // Each frame keeps how long it has waited.
+    const long long shift = m_waited - other.m_waited;
+    // Hidden as long, and as late, as either.
+    if (other.m_hiddenFor > 0 && !other.Stale(other.m_hiddenSince)) {
+        if (m_hiddenFor == 0 || Stale(m_hiddenSince)) m_hiddenSince = other.m_hiddenSince + shift;
+        else m_hiddenSince = std::max(m_hiddenSince, other.m_hiddenSince + shift);
+        m_hiddenFor = std::max(m_hiddenFor, other.m_hiddenFor);
+    }
+    for (const Followed& frame : other.m_frames)
+        if (!other.Stale(frame.since)) Add({frame.bytes, frame.since + shift});
+}
+
+bool CReceivedBytesReader::LinkFrames::Stale(long long since) const {
+    // The bytes of a frame header not yet whole wait until it is.
+    return m_waited - since > kFarthestPieces + kHeaderSize - 1;
+}
+
+void CReceivedBytesReader::LinkFrames::Forget() {
+    if (Stale(m_hiddenSince)) m_hiddenFor = 0;
+    std::erase_if(m_frames, [&](const Followed& frame) { return Stale(frame.since); });
 }
 
 void CReceivedBytesReader::LinkFrames::Hide() {
     if (m_frames.empty()) return;
-    // A frame the receiver follows ends or breaks within its largest size.
+    // A frame the receiver follows ends or breaks within its largest size; it would have
+    // waited for its next piece from its own last byte on.
+    if (m_hiddenFor == 0 || Stale(m_hiddenSince)) m_hiddenSince = m_frames.front().since;
+    for (const Followed& frame : m_frames) m_hiddenSince = std::max(m_hiddenSince, frame.since);
     m_hiddenFor = LinkFrame::kMaxFrame;
     m_frames.clear();
 }
 
-void CReceivedBytesReader::LinkFrames::Add(const CRecordedLinkBytes& frame) {
-    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) m_frames.push_back(frame);
+void CReceivedBytesReader::LinkFrames::Add(const Followed& frame) {
+    const auto alike = std::find_if(m_frames.begin(), m_frames.end(),
+                                    [&](const Followed& f) { return f.bytes.DecidesAlike(frame.bytes); });
+    if (alike == m_frames.end()) m_frames.push_back(frame);
+    else alike->since = std::max(alike->since, frame.since);
 }
 
 int CReceivedBytesReader::Outside::HeaderDataLength() const {

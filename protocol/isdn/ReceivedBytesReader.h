@@ -7,34 +7,45 @@
 //
 // It reads the link frames in them as the system framed them: the data of each DATA_MPB
 // frame in turn, as one stream of link bytes. Where that framing is in doubt, every way
-// of reading it is followed: a frame header met inside another frame's data is the real
-// one should the outer frame prove to be none, and a frame whose end flag is not ETX is
-// read on as a frame and also as none at all. A frame header counts for a reading only
-// where all five of its bytes lie outside that reading's frames. A link frame is looked
-// for at every frame start, and among the bytes between the DATA_MPB frames too. A byte
-// that any of these readings holds secret is not shown.
+// of reading it is followed: each frame header met between frames begins a frame, and
+// is also read as stray bytes, in which a header met later (inside that frame's data or
+// across its end) may be the real one. A frame ends at its end flag, ETX or not, in the
+// reading that took it. A frame header counts for a reading only where all five of its
+// bytes lie outside that reading's frames. A link frame is looked for at every frame
+// start, and among the bytes that any reading has between the DATA_MPB frames too. A
+// byte that any of these readings holds secret is not shown.
 //
 // The work for each byte is bounded. Past a fixed number of link frames followed, link
 // bytes are hidden until the last of them would have ended; past a fixed number of
-// readings, nothing is shown until the next session.
+// readings, nothing is shown until the next session. A link frame that has waited for
+// its next piece over more stray bytes than kFarthestPieces is no longer followed: the
+// reading in which every frame was stray would otherwise carry every frame ever begun,
+// and hide the first bytes of every later frame.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "core/WinTypes.h"
 #include "link/FrameSecrets.h"
+#include "link/LinkFrame.h"
 
 class CReceivedBytesReader {
 public:
     // The longest DATA_MPB frame the receive path takes: one that fills the reassembly buffer.
     static constexpr int kLongestFrame = 2048;
-    // Framings in doubt at once. A system's frames leave one; only bytes made to look like
-    // many frame headers close together ever come near this.
+    // Framings in doubt at once. A system's frames leave two (its frame, and stray bytes);
+    // only bytes made to look like many frame headers close together ever come near this.
     static constexpr std::size_t kMostReadings = 16;
     // Link frames begun and not yet ended or broken, followed in all readings together. A
-    // system's stream holds one or two at a time; past this none is followed, and the link
-    // bytes are hidden for as long as any of them could still run.
+    // system's stream holds a few at a time (its own, and those carried on by the reading
+    // of a frame as stray); past this none is followed, and the link bytes are hidden for
+    // as long as any of them could still run.
     static constexpr std::size_t kMostLinkFrames = 16;
+    // The most stray bytes between two pieces of a link frame over which it is followed, in
+    // a reading that has them as stray (a frame read as stray counts whole; the headers and
+    // end flags of the frames it takes do not): a link frame among stray bytes, a stray frame.
+    // The more, the more pieces of the stream a piece may be the next of, all followed.
+    static constexpr long long kFarthestPieces = 2 * LinkFrame::kMaxFrame;
 
     // The bytes as the files may show them.
     RecordedBytes Read(const BYTE* bytes, int length);
@@ -50,16 +61,29 @@ private:
     public:
         // Whether the byte is secret in any frame it belongs to.
         bool Take(BYTE b);
+        // A byte of the reading's stray bytes went by: the frames wait for their next piece.
+        void Wait() { ++m_waited; }
+        void Unwait(int bytes) { m_waited -= bytes; }
         void Merge(const LinkFrames& other);
+        // Forgets the frames that waited for more than kFarthestPieces bytes.
+        void Forget();
         std::size_t Size() const { return m_frames.size(); }
         // None is followed any more: the bytes are hidden until the longest would have ended.
         void Hide();
 
     private:
+        struct Followed {
+            CRecordedLinkBytes bytes;
+            // The count of bytes waited when it last took one.
+            long long since;
+        };
+        bool Stale(long long since) const;
         bool TakeInFrames(BYTE b, bool start);
-        void Add(const CRecordedLinkBytes& frame);
-        std::vector<CRecordedLinkBytes> m_frames;
+        void Add(const Followed& frame);
+        std::vector<Followed> m_frames;
+        long long m_waited = 0;
         int m_hiddenFor = 0;
+        long long m_hiddenSince = 0;
     };
 
     // The last bytes that lie between frames, where a frame header is looked for.
@@ -86,17 +110,13 @@ private:
         bool inFrame = false;
         long long endFlagAt = 0;
         LinkFrames links;
-        // The link frames as they were before this frame, should it prove to be none.
-        LinkFrames beforeFrame;
-        // Between frames, the bytes since the last frame's end flag; in a frame, every byte
-        // since the last end flag before it, as they lie should this frame prove to be none.
+        // Between frames, the bytes since the last frame's end flag.
         Outside outside;
     };
 
     bool Take(BYTE b);
     // Readings that frame alike, and so are one.
     static bool Alike(const Reading& a, const Reading& b);
-    static void Merge(Reading& into, const Reading& other);
     static void Add(std::vector<Reading>& readings, Reading reading);
     // Past the link frames followed, none is.
     void BoundLinkFrames();
@@ -104,7 +124,7 @@ private:
     std::vector<Reading> m_readings{Reading{}};
     // Readings begun at the byte in hand; kept to spare an allocation a byte.
     std::vector<Reading> m_born;
-    // The bytes no reading takes for a frame's data, read as link bytes of their own.
+    // The bytes that some reading has between frames, read as link bytes of their own.
     LinkFrames m_betweenFrames;
     long long m_at = 0;
     bool m_blind = false;

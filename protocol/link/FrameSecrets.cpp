@@ -89,6 +89,16 @@ bool CPayloadSecrets::IsSecret(const BYTE* payload, int count) {
     return false;
 }
 
+bool CPayloadSecrets::DecidesAlike(std::span<const BYTE> payload, const CPayloadSecrets& other,
+                                   std::span<const BYTE> otherPayload) const {
+    // Records begun are compared whole by the frames' own equality.
+    if (m_kind != other.m_kind || !m_records.empty() || !other.m_records.empty() ||
+        m_length - int(payload.size()) != other.m_length - int(otherPayload.size()))
+        return false;
+    // A record's code may begin with the last byte.
+    return payload.empty() == otherPayload.empty() && (payload.empty() || payload.back() == otherPayload.back());
+}
+
 std::optional<BYTE> CRecordedLinkBytes::Take(BYTE b) {
     const bool payloadByte = m_parser.InPayload();
     m_parser.ParseFrameByte(b);
@@ -104,6 +114,12 @@ std::optional<BYTE> CRecordedLinkBytes::Take(BYTE b) {
 bool CRecordedLinkBytes::operator==(const CRecordedLinkBytes& other) const {
     // The records found count only while a payload is read; the next payload starts anew.
     return m_parser.SameState(other.m_parser) && (!m_parser.InPayload() || m_secrets == other.m_secrets);
+}
+
+bool CRecordedLinkBytes::DecidesAlike(const CRecordedLinkBytes& other) const {
+    if (m_parser.State() != other.m_parser.State()) return false;
+    return !m_parser.InPayload() || *this == other ||
+           m_secrets.DecidesAlike(m_parser.PayloadSoFar(), other.m_secrets, other.m_parser.PayloadSoFar());
 }
 
 std::string RecordedByteText(std::optional<BYTE> b, const char* format) {

@@ -48,6 +48,10 @@ public:
     void Start(int length);
     // payload holds the count bytes received so far; whether the last of them is secret.
     bool IsSecret(const BYTE* payload, int count);
+    // Whether every byte to come is decided alike where no record was begun: as many to
+    // come after the same last byte (payload holds the bytes received so far).
+    bool DecidesAlike(std::span<const BYTE> payload, const CPayloadSecrets& other,
+                      std::span<const BYTE> otherPayload) const;
     bool operator==(const CPayloadSecrets&) const = default;
 
 private:
@@ -74,6 +78,12 @@ public:
     bool Idle() const { return m_parser.State() == 0; }
     // Where each next byte is decided alike.
     bool operator==(const CRecordedLinkBytes& other) const;
+    // Where each next byte is decided alike as secret or not, whatever the frame's check
+    // and address make of it: in the header, at the same step; in the payload, as many
+    // bytes still to come after the same last byte, no record begun, or the same records.
+    bool DecidesAlike(const CRecordedLinkBytes& other) const;
+    // No byte to come can be secret: the payload is over.
+    bool PastPayload() const { return m_parser.State() > 5; }
 
 private:
     CLinkFrameParser m_parser;

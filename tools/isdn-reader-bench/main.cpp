@@ -1,8 +1,10 @@
 // isdn-reader-bench: reads 1 MB of received ISDN bytes through the reader that decides what
 // the session's files may show, as the session hands it blocks, for a clean stream from
 // the system and for streams made to cost it the most: frame headers, link-frame starts
-// and secret records packed together at many densities. Prints the processor time per MB
-// of each beside the clean stream's, interleaved round by round, and the worst ratio.
+// and secret records (the administration password's and the trace password's) packed
+// together at many densities, and false headers of long frames staggered over link-frame
+// starts. Prints the processor time per MB of each beside the clean stream's, interleaved
+// round by round, and the worst ratio.
 //
 //   isdn-reader-bench [--rounds N] [--megabytes M] [--only TEXT]
 //
@@ -72,10 +74,12 @@ struct Mix {
     bool longFrames = false;
     // The weight of a random byte among the pieces.
     int plain = 1;
+    // The weight of the trace password's records (their rule costs the most).
+    int traceRecords = 0;
 };
 Bytes WorstStream(std::size_t size, const Mix& mix, std::mt19937& random) {
     const auto piece = [&]() -> Bytes {
-        const int total = mix.headers + mix.linkStarts + mix.records + mix.plain;
+        const int total = mix.headers + mix.linkStarts + mix.records + mix.traceRecords + mix.plain;
         int pick = int(random() % unsigned(total));
         if ((pick -= mix.headers) < 0) {
             const int length = int(random() % (mix.longFrames ? 2042 : 24));
@@ -83,6 +87,7 @@ Bytes WorstStream(std::size_t size, const Mix& mix, std::mt19937& random) {
         }
         if ((pick -= mix.linkStarts) < 0) return {0xBA, 0xEC, 0x9F, LinkFrame::ControlByte(int(random() % 64))};
         if ((pick -= mix.records) < 0) return {0x24, 0x06, BYTE(random() % 64), 0x00, 0x00};
+        if ((pick -= mix.traceRecords) < 0) return {0x2D, 0x02, BYTE(random() % 64), 0x00, 0x00};
         return {BYTE(random())};
     };
     Bytes stream;
@@ -91,6 +96,26 @@ Bytes WorstStream(std::size_t size, const Mix& mix, std::mt19937& random) {
         const std::size_t n = std::size_t(mix.frameData) + random() % 8;
         while (data.size() < n) Append(data, piece());
         Append(stream, random() % 4 ? DataMpb(data) : data);
+    }
+    stream.resize(size);
+    return stream;
+}
+
+// False headers of long frames, each a few link-frame starts after the last, every start
+// followed by records of the trace password: each header keeps a reading in doubt over
+// the starts after it, each reading following link frames of its own.
+struct Staggered {
+    int headers, starts, records;
+};
+Bytes StaggeredStream(std::size_t size, const Staggered& s, std::mt19937& random) {
+    Bytes stream;
+    while (stream.size() < size) {
+        for (int start = 0; start < s.starts; ++start) {
+            if (start % std::max(1, s.starts / s.headers) == 0)
+                Append(stream, {0x02, 0x14, 0x11, 0x03, BYTE(random())});
+            Append(stream, {0xBA, 0xEC, 0x9F, LinkFrame::ControlByte(60)});
+            for (int r = 0; r < s.records; ++r) Append(stream, {0x2D, 0x02, BYTE(40 + random() % 20), 0x00, 0x00});
+        }
     }
     stream.resize(size);
     return stream;
@@ -143,18 +168,29 @@ int main(int argc, char** argv) {
                          {1, 1, 1, 30}, {1, 2, 2, 40}, {1, 3, 3, 60}, {2, 3, 3, 80}, {1, 4, 4, 120},
                          {1, 8, 8, 200}, {1, 2, 8, 120}, {3, 1, 1, 40}, {1, 1, 0, 10},
                          {1, 1, 1, 40, true, 20},  {1, 0, 0, 200, true, 60}, {1, 2, 2, 400, true, 150},
-                         {1, 1, 1, 1000, true, 400}, {1, 4, 4, 400, true, 100}, {1, 2, 2, 100, false, 20}};
+                         {1, 1, 1, 1000, true, 400}, {1, 4, 4, 400, true, 100}, {1, 2, 2, 100, false, 20},
+                         {3, 1, 0, 40, false, 1, 1}, {1, 3, 0, 60, false, 1, 3}, {1, 2, 1, 40, false, 1, 2},
+                         {1, 1, 0, 40, true, 20, 1}};
     for (const Mix& m : mixes) {
         for (int background = 0; background <= 2; background += 2) {
             char name[96];
-            std::snprintf(name, sizeof name, "%s %d, link starts %d, records %d, random %d, data %d+%d",
-                          m.longFrames ? "long headers" : "headers", m.headers, m.linkStarts, m.records, m.plain,
-                          m.frameData, background * 10);
+            std::snprintf(name, sizeof name, "%s %d, link starts %d, records %d+%d, random %d, data %d+%d",
+                          m.longFrames ? "long headers" : "headers", m.headers, m.linkStarts, m.records,
+                          m.traceRecords, m.plain, m.frameData, background * 10);
             Mix mix = m;
             mix.frameData += background * 10;
             if (!only.empty() && std::string(name).find(only) == std::string::npos) continue;
             cases.push_back({name, WorstStream(size, mix, random), {}, false});
         }
+    }
+    const Staggered staggered[] = {{15, 30, 12}, {15, 15, 12}, {15, 15, 16}, {14, 14, 12}, {12, 12, 12}, {15, 15, 8},
+                                   {8, 30, 12},  {15, 30, 4},  {15, 45, 8},  {12, 24, 12}};
+    for (const Staggered& st : staggered) {
+        char name[96];
+        std::snprintf(name, sizeof name, "staggered long headers %d over link starts %d, trace records %d", st.headers,
+                      st.starts, st.records);
+        if (!only.empty() && std::string(name).find(only) == std::string::npos) continue;
+        cases.push_back({name, StaggeredStream(size, st, random), {}, false});
     }
     for (int round = 0; round < rounds; ++round)
         for (Case& c : cases) {

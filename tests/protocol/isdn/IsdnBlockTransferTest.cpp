@@ -127,7 +127,8 @@ TEST_F(IsdnBlockTransferTest, ASecretInTheTailOfASplitFrameIsNotWrittenDown) {
 
 // The link manager reads the DATA_MPB frames' data as one stream: a link frame whose
 // pieces travel in several DATA_MPB frames has its secret shown as "**" in every line of
-// the files, wherever the frame is cut.
+// the files, wherever the frame is cut. Any of the frames might be stray bytes that look
+// like one, and in that reading a few bytes after the keys may be secret too.
 TEST_F(IsdnBlockTransferTest, ASecretInALinkFrameSplitOverDataMpbFramesIsNotWrittenDown) {
     const Bytes linkFrame = PasswordAnswer();
     for (size_t piece = 1; piece < linkFrame.size(); ++piece) {
@@ -139,9 +140,8 @@ TEST_F(IsdnBlockTransferTest, ASecretInALinkFrameSplitOverDataMpbFramesIsNotWrit
         Bytes read;
         for (const Bytes& data : ReadAll()) read = Join(read, data);
         EXPECT_EQ(read, linkFrame) << "the reader gets the bytes as sent";
-        // Each key once in the LOG file; in the protocol file as received and as read.
-        EXPECT_EQ(Count(LogFile(), "**"), 4) << LogFile();
-        EXPECT_EQ(Count(ProtocolFile(), "**"), 8) << ProtocolFile();
+        // Each key in the LOG file; in the protocol file as received and as read.
+        EXPECT_GE(ExpectNoSecretShown(), 4 + 8) << LogFile();
     }
 }
 
@@ -172,13 +172,16 @@ TEST_F(IsdnBlockTransferTest, ASecretInAnIgnoredBlockIsNotWrittenDown) {
         Bytes queuedBefore;
         Bytes block;
         Bytes queuedAfter;
+        int maskedInTheBlock = 4;
     } cases[] = {
         {"a frame across the cut", {},
          Join(Join(DataMpb(filler), DataMpb(filler)), DataMpb(Join(Counting(int(lead)), linkFrame))), {}},
+        // Should the frame with the keys be stray bytes, the keys' place is in the first
+        // filler frame.
         {"a frame begun before", DataMpb(Cut(linkFrame, 0, beforeKeys - 2)),
          Join(Join(DataMpb(Cut(linkFrame, beforeKeys - 2, linkFrame.size())), DataMpb(filler)),
               Join(DataMpb(filler), DataMpb(filler))),
-         {}},
+         {}, 8},
         {"a frame begun past the cut and ended after", {}, endingWith(Cut(linkFrame, 0, address)),
          DataMpb(Cut(linkFrame, address, linkFrame.size()))},
         {"a frame begun past the cut, then a whole one", {}, endingWith(abandoned), DataMpb(linkFrame)},
@@ -196,7 +199,7 @@ TEST_F(IsdnBlockTransferTest, ASecretInAnIgnoredBlockIsNotWrittenDown) {
         const std::string log = LogFile(), protocol = ProtocolFile();
         const size_t ignored = log.find("IGNORED BLOCK : ");
         ASSERT_NE(ignored, std::string::npos) << log;
-        EXPECT_EQ(Count(log.substr(ignored), "**"), 4) << log.substr(ignored);
+        EXPECT_EQ(Count(log.substr(ignored), "**"), c.maskedInTheBlock) << log.substr(ignored);
         EXPECT_FALSE(Contains(log, "5 6 7 8")) << log;
         // The frame after: once as received, once as read.
         EXPECT_EQ(Count(protocol, "**"), c.queuedAfter.empty() ? 0 : 8) << protocol;
@@ -676,6 +679,45 @@ TEST_F(IsdnBlockTransferTest, HeaderBytesInTheLinkBytesHideNoSecret) {
     }
 }
 
+// Stray bytes between the system's frames may begin like a frame, make a whole frame or
+// hold a link frame of their own: each header met between frames is read as a frame and
+// as stray bytes, a frame ends at its end flag only in the reading that took it, and a
+// link frame is looked for among the bytes any reading has between frames. Neither file
+// shows the password of PGM 162's answer, wherever such bytes lie.
+TEST_F(IsdnBlockTransferTest, StrayBytesBetweenFramesHideNoSecret) {
+    // The answer's link frame up to the password, the password, and its check and end.
+    const Bytes head = {0xBA, 0xEC, 0x9F, 0x89, 0x24, 0x06, 0x06, 0x00, 0x00};
+    const Bytes rest = {0x35, 0x36, 0x37, 0x38, 0xC1, 0xBC};
+    // 0x300 data bytes that end in the head: the next header's fourth byte is ETX.
+    const Bytes longFrame = Join(Join({0x02, 0x14, 0x11, 0x03, 0x00}, Bytes(0x2F7, 0x41)), Join(head, {0x03}));
+    const struct {
+        const char* name;
+        std::vector<Bytes> blocks;
+    } rows[] = {
+        {"a stray header whose frame ends on the next header's fourth byte",
+         {{0x02, 0x14, 0x11, 0x00, 0x03}, longFrame, DataMpb(rest)}},
+        {"a stray header's first four bytes", {{0x02, 0x14, 0x11, 0x00}, longFrame, DataMpb(rest)}},
+        {"a stray frame cut off", {{0x02, 0x14, 0x11, 0x00, 0x05, 0x41, 0x42}, longFrame, DataMpb(rest)}},
+        {"a whole stray frame between the link frame's pieces",
+         {DataMpb(Cut(head, 0, 4)), DataMpb({0x41, 0x41}), DataMpb(Join(Cut(head, 4, head.size()), rest))}},
+        {"a link frame between frames, a frame header in its payload",
+         {DataMpb({0x20, 0x04}),
+          Join({0xBA, 0xEC, 0x9F, 0xCE, 0x02, 0x14, 0x11, 0x00, 0x0B, 0x24, 0x06, 0x06, 0x00, 0x00, 0x35, 0x36, 0x37,
+                0x38, 0x8A, 0xBC},
+               DataMpb({0x20, 0x04}))}},
+        {"a link frame after a frame whose data end in header bytes",
+         {DataMpb({0x41, 0x42, 0x02, 0x14, 0x11, 0x00, 0x0A}), Join(PasswordAnswer(), DataMpb({0x20, 0x04}))}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(m_session.OpenProtocolFile());
+        ASSERT_TRUE(m_session.OpenLogFile());
+        for (const Bytes& block : row.blocks) Receive(block);
+        ReadAll();
+        EXPECT_GE(ExpectNoSecretShown(), 4) << "the password shows as **";
+    }
+}
+
 // More frame headers in doubt at once than the files follow: from then on they show no
 // received byte, until the next session.
 TEST_F(IsdnBlockTransferTest, BytesMadeToLookLikeManyFrameHeadersHideEveryLaterByte) {
@@ -699,7 +741,9 @@ TEST_F(IsdnBlockTransferTest, BytesMadeToLookLikeManyLinkFrameStartsHideTheLinkB
     for (size_t i = 0; i <= CReceivedBytesReader::kMostLinkFrames; ++i)
         starts = Join(starts, {LinkFrame::kStart1, LinkFrame::kStart2, 0x9F, LinkFrame::ControlByte(60)});
     Receive(DataMpb(starts));
-    Receive(DataMpb(Bytes(LinkFrame::kMaxFrame, 0x20)));
+    // Longer than any link frame, and than the farthest its pieces are followed apart,
+    // should this frame be stray bytes.
+    Receive(DataMpb(Bytes(size_t(CReceivedBytesReader::kFarthestPieces) + 1, 0x20)));
     Receive(DataMpb({0x20, 0x04, 0x7A}));
     const std::string log = LogFile();
     EXPECT_TRUE(Contains(log, "DATA_MPB      : 02 14 11 00 < D > ba ec 9f 7c ba ec")) << "the starts themselves show" << log;
