@@ -1,5 +1,6 @@
 #include "SimPtyLine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,9 @@ namespace {
 // While no one has the slave side open the master reports a hang-up without end;
 // the line then looks again this often.
 constexpr int kClosedPollMs = 20;
+// A PC that takes nothing of what the line sends for this long on the programs' clock has
+// gone: a slow one is waited for, never cut short.
+constexpr std::int64_t kWriteGuardMs = 120000;
 
 // Empty when the runtime folder may not be used.
 std::string FreshLinkPath() {
@@ -112,16 +116,22 @@ void SimPtyLine::WriteLine(const char* text) { WriteLine(reinterpret_cast<const 
 void SimPtyLine::WriteLine(const BYTE* bytes, int count) {
     // Not the line's lock: the line's thread may hold that while it waits for the writer.
     std::lock_guard lock(m_masterMutex);
+    platform::Clock& clock = platform::GetClock();
+    const std::int64_t giveUpAt = clock.NowMs() + kWriteGuardMs;
     int sent = 0;
-    for (int tries = 0; sent < count && m_master >= 0 && tries < 200; ++tries) {
+    while (sent < count && m_master >= 0) {
         ssize_t n = ::write(m_master, bytes + sent, size_t(count - sent));
         if (n > 0) {
             sent += int(n);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // nobody has the line open
+        const std::int64_t left = giveUpAt - clock.NowMs();
+        if (left <= 0) return;
+        // Looked at again every 10 ms: a pseudo-terminal does not always report the room
+        // its reader made.
         pollfd p{m_master, POLLOUT, 0};
-        platform::GetClock().Poll(&p, 1, 10);
+        clock.Poll(&p, 1, int(std::min<std::int64_t>(left, 10)));
     }
 }
 
@@ -145,6 +155,13 @@ void SimPtyLine::Run() {
         if (fds[0].revents) {
             std::lock_guard lock(m_mutex);
             if (master != m_master) continue;  // replaced meanwhile
+            // A hang-up reported with nothing to read ended the PC's session before anything
+            // read now: bytes there are of its next opening, which comes after that close.
+            const bool hungUp = (fds[0].revents & POLLHUP) && !(fds[0].revents & POLLIN);
+            if (hungUp) {
+                if (pcOpen) OnPcClosed();
+                pcOpen = false;
+            }
             BYTE buffer[4096];
             ssize_t n = ::read(m_master, buffer, sizeof buffer);
             if (n > 0) {
@@ -157,11 +174,7 @@ void SimPtyLine::Run() {
                 pcOpen = false;
                 closedWait = true;
             }
-            if ((fds[0].revents & POLLHUP) && !(fds[0].revents & POLLIN)) {
-                if (pcOpen) OnPcClosed();
-                pcOpen = false;
-                closedWait = true;
-            }
+            if (hungUp && !pcOpen) closedWait = true;
         } else if (r == 0) {
             closedWait = false;
         }
