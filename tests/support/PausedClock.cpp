@@ -128,6 +128,8 @@ public:
     bool Unchanged(const std::vector<TaskSample>& before) const;
     // After a look that found every thread asleep: this process and those it started.
     std::vector<long> Processes() const;
+    // The time on a processor so far of every thread looks have met, in ns.
+    unsigned long long Ran() const;
 
 private:
     struct Task {
@@ -244,6 +246,16 @@ std::vector<long> Threads::Processes() const {
     return pids;
 }
 
+unsigned long long Threads::Ran() const {
+    unsigned long long total = 0;
+    for (const auto& [pid, process] : m_processes)
+        for (const auto& [tid, task] : process.tasks) {
+            unsigned long long ran = 0;
+            if (RanOf(task.schedstat, ran)) total += ran;
+        }
+    return total;
+}
+
 bool Threads::Unchanged(const std::vector<TaskSample>& before) const {
     for (std::size_t i = 0; i < before.size(); ++i) {
         TaskSample now{before[i].id, StateOf(m_looked[i]->stat), 0};
@@ -256,36 +268,50 @@ using Steady = std::chrono::steady_clock;
 
 // Whether nothing can happen any more, told by looks at the threads while nothing waits with
 // a deadline on the clock and nothing the clock hears of happens, judged a second at a
-// time. A second in which at least half the looks found a thread at work is the programs
-// going on: a thread that computes is found at work in nearly every look, and more so on a
-// busy machine. One in which fewer did is threads asleep but now and then woken by a timer
-// of real time, which only refreshes a display. A second with too few looks to tell (a
-// machine too busy for the clock's own thread) counts as one at work.
+// time. Programs going on have a thread that wants a processor at nearly every moment: a
+// thread that computes, or one of two that hand work to each other, is found at work in
+// nearly every look, and gets a fair share of a processor. Threads asleep but now and then
+// woken by a timer of real time, which only refreshes a display, are found at work in few
+// looks on a quiet machine, but in nearly all on a busy one, where they wait long for a
+// processor; they get a few ms of one a second at any load. So a second is one at work when
+// at least half the looks found a thread at work and the threads had a processor for a
+// twentieth of it. A second with too few looks to tell (a machine too busy for the clock's
+// own thread) counts as one at work.
 class HangWatch {
 public:
     static constexpr std::chrono::milliseconds kLookEvery{20};
 
-    void Restart(Steady::time_point now) {
+    void Restart(Steady::time_point now, unsigned long long ranNs) {
         m_since = m_second = now;
+        m_ranNs = ranNs;
         m_looks = m_atWork = 0;
     }
-    // True once the quiet has lasted for `after`.
-    bool Quiet(bool atWork, Steady::time_point now, Steady::duration after) {
+    // True once the quiet has lasted for `after`; ran gives the threads' time on a
+    // processor so far.
+    bool Quiet(bool atWork, Steady::time_point now, Steady::duration after, const std::function<unsigned long long()>& ran) {
         constexpr int kFewestLooks = 10;
         ++m_looks;
         m_atWork += atWork ? 1 : 0;
-        if (now - m_second < std::chrono::seconds(1)) return false;
-        if (m_looks < kFewestLooks || 2 * m_atWork >= m_looks) {
-            Restart(now);
+        const auto second = now - m_second;
+        if (second < std::chrono::seconds(1)) return false;
+        const unsigned long long ranNs = ran();
+        const auto busyNs = ranNs > m_ranNs ? ranNs - m_ranNs : 0;
+        const bool working = m_looks < kFewestLooks ||
+                             (2 * m_atWork >= m_looks &&
+                              20 * busyNs >= std::uint64_t(std::chrono::nanoseconds(second).count()));
+        if (working) {
+            Restart(now, ranNs);
             return false;
         }
         m_second = now;
+        m_ranNs = ranNs;
         m_looks = m_atWork = 0;
         return now - m_since >= after;
     }
 
 private:
     Steady::time_point m_since, m_second;
+    unsigned long long m_ranNs = 0;
     int m_looks = 0, m_atWork = 0;
 };
 
@@ -746,9 +772,9 @@ void Engine::Run() {
             if (!m_running) break;
             const bool atWork = !asleep || WorkInHandLocked();
             if (!watching || m_events != seenEvents) {
-                hang.Restart(now);
+                hang.Restart(now, threads.Ran());
                 watching = true;
-            } else if (hang.Quiet(atWork, now, kHangAfter)) {
+            } else if (hang.Quiet(atWork, now, kHangAfter, [&] { return threads.Ran(); })) {
                 const std::vector<long> processes = threads.Processes();
                 lock.unlock();
                 EndHung(processes);
