@@ -330,8 +330,7 @@ TEST(OtherPrograms, AWindowThatEndsAfterAnotherTookItsTitleLeavesTheOtherReachab
     again.Run();
     platform::WithdrawWindowTitle(first.get());
     first.reset();
-    EXPECT_TRUE(platform::FindWindowByTitle("VARO OMS")) << "the window that took the title was made unreachable";
-    EXPECT_TRUE(SendCopy("copy 1"));
+    EXPECT_TRUE(SendCopy("copy 1")) << "the window that took the title was made unreachable";
     ASSERT_TRUE(again.AwaitCopies(1));
     EXPECT_EQ(again.Copies(), std::vector<std::string>{"copy 1"});
 }
