@@ -1,6 +1,5 @@
 #include "SimPtyLine.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -18,9 +17,6 @@ namespace {
 // While no one has the slave side open the master reports a hang-up without end;
 // the line then looks again this often.
 constexpr int kClosedPollMs = 20;
-// A PC that takes nothing of what the line sends for this long on the programs' clock has
-// gone: a slow one is waited for, never cut short.
-constexpr std::int64_t kWriteGuardMs = 120000;
 
 // Empty when the runtime folder may not be used.
 std::string FreshLinkPath() {
@@ -116,22 +112,16 @@ void SimPtyLine::WriteLine(const char* text) { WriteLine(reinterpret_cast<const 
 void SimPtyLine::WriteLine(const BYTE* bytes, int count) {
     // Not the line's lock: the line's thread may hold that while it waits for the writer.
     std::lock_guard lock(m_masterMutex);
-    platform::Clock& clock = platform::GetClock();
-    const std::int64_t giveUpAt = clock.NowMs() + kWriteGuardMs;
     int sent = 0;
-    while (sent < count && m_master >= 0) {
+    for (int tries = 0; sent < count && m_master >= 0 && tries < 200; ++tries) {
         ssize_t n = ::write(m_master, bytes + sent, size_t(count - sent));
         if (n > 0) {
             sent += int(n);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // nobody has the line open
-        const std::int64_t left = giveUpAt - clock.NowMs();
-        if (left <= 0) return;
-        // Looked at again every 10 ms: a pseudo-terminal does not always report the room
-        // its reader made.
         pollfd p{m_master, POLLOUT, 0};
-        clock.Poll(&p, 1, int(std::min<std::int64_t>(left, 10)));
+        platform::GetClock().Poll(&p, 1, 10);
     }
 }
 
