@@ -31,6 +31,14 @@ struct Fds {
         if (a >= 0) ::close(a);
         if (b >= 0) ::close(b);
     }
+    // A pipe: a reads what b writes.
+    bool Open() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+        a = fds[0];
+        b = fds[1];
+        return true;
+    }
 };
 
 TEST(PausedClock, ALongSleepEndsAtItsDeadlineAndOnlyThere) {
@@ -113,13 +121,8 @@ TEST(PausedClock, TimeStandsStillWhileAThreadStartedLaterRuns) {
 TEST(PausedClock, TimeStandsStillWhileTwoThreadsHandWorkToEachOther) {
     PausedClock clock;
     Fds there, back;
-    int fds[2];
-    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    there.a = fds[0];
-    there.b = fds[1];
-    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    back.a = fds[0];
-    back.b = fds[1];
+    ASSERT_TRUE(there.Open());
+    ASSERT_TRUE(back.Open());
     constexpr int kRounds = 20000;
     std::atomic<bool> handingOver{false};
     std::atomic<bool> workDone{false};
@@ -293,10 +296,7 @@ TEST(PausedClock, AWaiterDueIsWokenOnceAlsoWhenItSleepsBeforeLeaving) {
 // the read must not pass the deadline the thread then sets from the time it read.
 TEST(PausedClock, AJumpDecidedBeforeAThreadReadTheTimeDoesNotPassTheDeadlineItSets) {
     Fds wake;
-    int fds[2];
-    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    wake.a = fds[0];
-    wake.b = fds[1];
+    ASSERT_TRUE(wake.Open());
     std::atomic<int> decisions{0};
     std::atomic<bool> hasRead{false};
     auto& engine = paused_clock::Engine::Get();
@@ -498,13 +498,8 @@ TEST_F(PausedClockChild, DISABLED_WaitsForASignalNobodyGives) {
 // found: each is asleep half the time, but one of them is always at work.
 TEST_F(PausedClockChild, DISABLED_HandsWorkOnForLongerThanAHangTakes) {
     Fds there, back;
-    int fds[2];
-    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    there.a = fds[0];
-    there.b = fds[1];
-    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    back.a = fds[0];
-    back.b = fds[1];
+    ASSERT_TRUE(there.Open());
+    ASSERT_TRUE(back.Open());
     const auto until = std::chrono::steady_clock::now() + paused_clock::Engine::kHangAfter + std::chrono::seconds(5);
     std::atomic<bool> done{false};
     std::thread first([&] {
