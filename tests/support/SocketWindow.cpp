@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "core/CopyDataRequest.h"
 #include "core/Sync.h"
 #include "core/WindowDirectory.h"
 
@@ -89,14 +90,8 @@ bool SocketWindow::AwaitCopies(std::size_t count) {
 }
 
 std::string SocketWindow::ReadRequest(int fd, bool awaited) {
-    std::string got;
-    const auto whole = [&] {
-        if (got.size() < 8) return false;
-        std::size_t size = 0;
-        for (int i = 7; i >= 4; --i) size = size << 8 | std::uint8_t(got[std::size_t(i)]);
-        return got.size() >= 8 + size;
-    };
-    while (!whole()) {
+    platform::CopyDataRequest request;
+    while (request.GetStatus() == platform::CopyDataRequest::Status::NeedMore) {
         pollfd p[2] = {{fd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
         const int n = awaited ? ::poll(p, 2, int(std::chrono::milliseconds(kHangGuard).count()))
                               : platform::GetClock().Poll(p, 2, -1);
@@ -105,9 +100,11 @@ std::string SocketWindow::ReadRequest(int fd, bool awaited) {
         char chunk[512];
         const ssize_t r = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) return std::string();
-        if (r > 0) got.append(chunk, std::size_t(r));
+        if (r > 0) request.Feed(chunk, std::size_t(r));
     }
-    return got.substr(8);
+    if (request.GetStatus() != platform::CopyDataRequest::Status::Whole) return std::string();
+    const COPYDATASTRUCT data = request.Data();
+    return std::string(static_cast<const char*>(data.lpData), data.cbData);
 }
 
 void SocketWindow::Serve(int answerDelayMs) {
