@@ -1,5 +1,6 @@
 #include "SimPtyLine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,15 @@ namespace {
 // While no one has the slave side open the master reports a hang-up without end;
 // the line then looks again this often.
 constexpr int kClosedPollMs = 20;
+// A PC that takes nothing of what the line sends for this long on the programs' clock has
+// gone: a slow one is waited for, never cut short.
+constexpr std::int64_t kWriteGuardMs = 120000;
+
+void Drain(int fd) {
+    std::uint64_t v;
+    while (fd >= 0 && ::read(fd, &v, sizeof v) > 0) {
+    }
+}
 
 // Empty when the runtime folder may not be used.
 std::string FreshLinkPath() {
@@ -37,7 +47,8 @@ bool SimPtyLine::StartLine(const std::string& linkPath) {
     m_linkPath = m_ownLink ? FreshLinkPath() : linkPath;
     if (m_linkPath.empty()) return false;
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_wakeFd < 0 || !NewPty()) return false;
+    m_writerWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd < 0 || m_writerWakeFd < 0 || !NewPty()) return false;
     m_stop = false;
     m_thread = std::thread([this] { Run(); });
     return true;
@@ -49,11 +60,14 @@ void SimPtyLine::StopLine() {
         Wake();
         m_thread.join();
     }
+    EndSession();
     std::lock_guard lock(m_mutex);
     {
         std::lock_guard master(m_masterMutex);
         if (m_master >= 0) ::close(m_master);
         m_master = -1;
+        if (m_writerWakeFd >= 0) ::close(m_writerWakeFd);
+        m_writerWakeFd = -1;
     }
     if (m_wakeFd >= 0) ::close(m_wakeFd);
     m_wakeFd = -1;
@@ -97,8 +111,17 @@ void SimPtyLine::TakeWhatArrived() {
 
 void SimPtyLine::HangUpLine() {
     std::lock_guard lock(m_mutex);
+    // A writer waiting for the PC to read holds the master: it is let go first.
+    EndSession();
     NewPty();
     Wake();
+}
+
+void SimPtyLine::EndSession() {
+    ++m_sessionsEnded;
+    if (m_writerWakeFd < 0) return;
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(m_writerWakeFd, &one, sizeof one);
 }
 
 void SimPtyLine::Wake() {
@@ -112,22 +135,40 @@ void SimPtyLine::WriteLine(const char* text) { WriteLine(reinterpret_cast<const 
 void SimPtyLine::WriteLine(const BYTE* bytes, int count) {
     // Not the line's lock: the line's thread may hold that while it waits for the writer.
     std::lock_guard lock(m_masterMutex);
+    Drain(m_writerWakeFd);  // an earlier session's end, told to an earlier writer
+    const unsigned session = m_sessionsEnded;
+    platform::Clock& clock = platform::GetClock();
+    const std::int64_t giveUpAt = clock.NowMs() + kWriteGuardMs;
     int sent = 0;
-    for (int tries = 0; sent < count && m_master >= 0 && tries < 200; ++tries) {
+    while (sent < count && m_master >= 0 && m_sessionsEnded == session) {
+        pollfd p[2] = {{m_master, POLLOUT, 0}, {m_writerWakeFd, POLLIN, 0}};
+        // The PC has closed the line: the kernel would keep the bytes for its next opening.
+        if (::poll(p, 1, 0) > 0 && (p[0].revents & POLLHUP)) return;
         ssize_t n = ::write(m_master, bytes + sent, size_t(count - sent));
         if (n > 0) {
             sent += int(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return;  // nobody has the line open
-        pollfd p{m_master, POLLOUT, 0};
-        platform::GetClock().Poll(&p, 1, 10);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+        const std::int64_t left = giveUpAt - clock.NowMs();
+        if (left <= 0) return;
+        // Looked at again every 10 ms: a pseudo-terminal does not always report the room
+        // its reader made.
+        clock.Poll(p, 2, int(std::min<std::int64_t>(left, 10)));
+        if (p[1].revents) Drain(m_writerWakeFd);
     }
 }
 
 void SimPtyLine::Run() {
     bool pcOpen = false;
     bool closedWait = false;
+    const auto pcClosed = [&] {
+        if (pcOpen) {
+            EndSession();
+            OnPcClosed();
+        }
+        pcOpen = false;
+    };
     while (!m_stop) {
         int master;
         {
@@ -145,13 +186,11 @@ void SimPtyLine::Run() {
         if (fds[0].revents) {
             std::lock_guard lock(m_mutex);
             if (master != m_master) continue;  // replaced meanwhile
+            BeforeRead(fds[0].revents);
             // A hang-up reported with nothing to read ended the PC's session before anything
             // read now: bytes there are of its next opening, which comes after that close.
             const bool hungUp = (fds[0].revents & POLLHUP) && !(fds[0].revents & POLLIN);
-            if (hungUp) {
-                if (pcOpen) OnPcClosed();
-                pcOpen = false;
-            }
+            if (hungUp) pcClosed();
             BYTE buffer[4096];
             ssize_t n = ::read(m_master, buffer, sizeof buffer);
             if (n > 0) {
@@ -160,8 +199,7 @@ void SimPtyLine::Run() {
             } else if (n < 0 && errno == EAGAIN) {
                 // a hang-up report that came with nothing to read
             } else {
-                if (pcOpen) OnPcClosed();
-                pcOpen = false;
+                pcClosed();
                 closedWait = true;
             }
             if (hungUp && !pcOpen) closedWait = true;

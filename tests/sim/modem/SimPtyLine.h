@@ -24,8 +24,10 @@ public:
     void StopLine();
     const std::string& DevicePath() const { return m_linkPath; }
 
-    // To the PC; dropped while nobody has the line open. Safe from any thread, also
-    // while the line's thread is in OnReceive: a writer never waits for Lock().
+    // To the PC; dropped while nobody has the line open, and once the session it was
+    // written in has ended. A PC slow to read is waited for, on the programs' clock. Safe
+    // from any thread, also while the line's thread is in OnReceive: a writer never waits
+    // for Lock().
     void WriteLine(const BYTE* bytes, int count);
     void WriteLine(const char* text);
     // Hangs the line up now.
@@ -37,6 +39,9 @@ protected:
     virtual void OnPcClosed() = 0;
     // Runs on the line's thread after each round, outside OnReceive.
     virtual void OnIdle() {}
+    // On the line's thread, under Lock(), after a look found the PC's side of the line
+    // changed and before the line reads it: a test makes the PC act just then.
+    virtual void BeforeRead(short /*revents*/) {}
     // Hands OnReceive what the PC wrote that the line has not read yet: a drop ordered from
     // outside calls it first, so that the system takes all that reached it before the line went.
     void TakeWhatArrived();
@@ -46,6 +51,8 @@ protected:
 private:
     bool NewPty();
     void Run();
+    // The PC's session is over: a writer still at its bytes stops.
+    void EndSession();
 
     std::recursive_mutex m_mutex;
     // Guards the master for writers; changed only under both locks, so the line's thread
@@ -53,6 +60,10 @@ private:
     std::mutex m_masterMutex;
     int m_master = -1;
     int m_wakeFd = -1;
+    // Counts the PC's sessions ended; a writer leaves when it changes, woken through
+    // m_writerWakeFd, which is open from the line's start to its stop.
+    std::atomic<unsigned> m_sessionsEnded{0};
+    int m_writerWakeFd = -1;
     bool m_ownLink = false;
     std::string m_linkPath;
     std::atomic<bool> m_stop{false};
