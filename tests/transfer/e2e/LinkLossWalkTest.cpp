@@ -32,6 +32,7 @@
 #include "common/session/MonitorDlg.h"
 #include "common/session/ProgressDlg.h"
 #include "common/session/SessionLog.h"
+#include "common/session/SessionState.h"
 #include "core/SimSystem.h"
 #include "core/Sync.h"
 #include "link/TapiBinding.h"
@@ -52,7 +53,7 @@ using Step = SimTransferStep;
 
 constexpr UINT kSystem = 161, kLink = 155, kUser = 129, kModemDialog = 136, kProgress = 133, kZmodem = 156,
                kUpgradeWait = 162, kAgain = 137;
-constexpr int kStart = 1012;
+constexpr int kStart = 1012, kQuit = 1020;
 constexpr const char* kPassword = "1234";
 constexpr const char* kMertokFailure = "Fail to up/download DB !\nSee Monitor dialog or trace file";
 constexpr const char* kMertokSuccess = "Success to up/download DB !";
@@ -350,6 +351,11 @@ protected:
             m_startedMs = platform::GetClock().NowMs();
             m_progress = static_cast<CProgressDlg*>(d.Dialog());
             d.Click(kStart);
+            // A failed dial leaves the step idle, waiting for the operator, who quits.
+            if (!TransferRunning) {
+                ADD_FAILURE() << "the transfer never started:\n" << SessionLog().MonitorText().c_str();
+                d.Click(kQuit);
+            }
         });
         if (succeeds && !mertok) run.Expect(kUpgradeWait, [](DialogDriver& d) { d.Ok(); });
         run.Expect(kAgain, [this, again](DialogDriver& d) {
