@@ -26,8 +26,10 @@ class RecordingLine : public SimPtyLine {
 public:
     ~RecordingLine() override { StopLine(); }
 
-    // On the line's thread: before each read, and as a session ends.
+    // On the line's thread: before each read, with all received so far after each read,
+    // and as a session ends.
     std::function<void(short revents)> beforeRead;
+    std::function<void(const std::string& events)> onReceived;
     std::function<void()> onClosed;
 
     std::string Events() {
@@ -44,6 +46,7 @@ public:
 protected:
     void OnReceive(const BYTE* bytes, int count) override {
         Add(std::string(reinterpret_cast<const char*>(bytes), size_t(count)));
+        if (onReceived) onReceived(Events());
     }
     void OnPcClosed() override {
         if (onClosed) onClosed();
@@ -120,6 +123,25 @@ TEST(SimPtyLine, APcThatClosesAndOpensAgainBetweenALookAndTheReadStartsANewSessi
         Type(first, "first");
         ASSERT_TRUE(line.WaitForEvent("first"));
     }
+    ASSERT_TRUE(line.WaitForEvent("second"));
+    EXPECT_EQ(line.Events(), "first|second") << "the new opening's bytes were taken as the old session's";
+}
+
+// The PC closes the line and opens it again while the line's thread is busy with its
+// bytes: no look at the line ever finds it closed, and still the old session ends before
+// the new one begins.
+TEST(SimPtyLine, APcThatClosesAndOpensAgainWhileTheLineIsBusyStartsANewSession) {
+    RecordingLine line;
+    platform::SerialPort port;
+    line.onReceived = [&](const std::string& events) {
+        if (events != "first") return;
+        port.Close();
+        Open(port, line);
+        Type(port, "second");
+    };
+    ASSERT_TRUE(line.StartLine());
+    Open(port, line);
+    Type(port, "first");
     ASSERT_TRUE(line.WaitForEvent("second"));
     EXPECT_EQ(line.Events(), "first|second") << "the new opening's bytes were taken as the old session's";
 }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "core/Sync.h"
@@ -48,6 +49,8 @@ bool SimPtyLine::StartLine(const std::string& linkPath) {
     if (m_linkPath.empty()) return false;
     m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_writerWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // Without it (the user's inotify instances all taken) only the closes the line sees end sessions.
+    m_slaveEvents = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (m_wakeFd < 0 || m_writerWakeFd < 0 || !NewPty()) return false;
     m_stop = false;
     m_thread = std::thread([this] { Run(); });
@@ -71,10 +74,14 @@ void SimPtyLine::StopLine() {
     }
     if (m_wakeFd >= 0) ::close(m_wakeFd);
     m_wakeFd = -1;
+    if (m_slaveEvents >= 0) ::close(m_slaveEvents);
+    m_slaveEvents = -1;
+    m_slaveWatch = -1;
     if (!m_linkPath.empty()) ::unlink(m_linkPath.c_str());  // the link is ours either way
 }
 
 bool SimPtyLine::NewPty() {
+    std::lock_guard lock(m_mutex);
     int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (master < 0) return false;
     char slave[128] = {};
@@ -82,18 +89,39 @@ bool SimPtyLine::NewPty() {
         ::close(master);
         return false;
     }
+    // Watched before the path leads to it: no opening of it goes untold.
+    const int watch = m_slaveEvents < 0 ? -1 : ::inotify_add_watch(m_slaveEvents, slave, IN_OPEN | IN_CLOSE);
     // Point the path at the new line before the old one goes, so the path never dangles.
     const std::string temp = m_linkPath + ".new";
     ::unlink(temp.c_str());
     if (::symlink(slave, temp.c_str()) != 0 || ::rename(temp.c_str(), m_linkPath.c_str()) != 0) {
+        if (watch >= 0) ::inotify_rm_watch(m_slaveEvents, watch);
         ::close(master);
         return false;
     }
-    std::lock_guard lock(m_mutex);
+    if (m_slaveWatch >= 0 && m_slaveWatch != watch) ::inotify_rm_watch(m_slaveEvents, m_slaveWatch);
+    m_slaveWatch = watch;
+    m_openings = 0;
+    m_closedUnseen = false;
     std::lock_guard masterLock(m_masterMutex);
     if (m_master >= 0) ::close(m_master);
     m_master = master;
     return true;
+}
+
+bool SimPtyLine::ClosedAndOpenedAgain() {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while (m_slaveWatch >= 0 && (n = ::read(m_slaveEvents, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + e->len);
+            if (e->wd != m_slaveWatch) continue;  // a line replaced since
+            if (e->mask & IN_OPEN) ++m_openings;
+            if ((e->mask & IN_CLOSE) && m_openings > 0 && --m_openings == 0) m_closedUnseen = true;
+        }
+    }
+    return m_closedUnseen && m_openings > 0;
 }
 
 void SimPtyLine::TakeWhatArrived() {
@@ -168,6 +196,7 @@ void SimPtyLine::Run() {
             OnPcClosed();
         }
         pcOpen = false;
+        m_closedUnseen = false;
     };
     while (!m_stop) {
         int master;
@@ -187,6 +216,7 @@ void SimPtyLine::Run() {
             std::lock_guard lock(m_mutex);
             if (master != m_master) continue;  // replaced meanwhile
             BeforeRead(fds[0].revents);
+            if (ClosedAndOpenedAgain()) pcClosed();
             // A hang-up reported with nothing to read ended the PC's session before anything
             // read now: bytes there are of its next opening, which comes after that close.
             const bool hungUp = (fds[0].revents & POLLHUP) && !(fds[0].revents & POLLIN);

@@ -51,6 +51,9 @@ protected:
 private:
     bool NewPty();
     void Run();
+    // Under Lock(): takes what the kernel told of the PC's openings and closes of the line;
+    // true when the PC closed it and opened it again since the line last saw it closed.
+    bool ClosedAndOpenedAgain();
     // The PC's session is over: a writer still at its bytes stops.
     void EndSession();
 
@@ -64,6 +67,13 @@ private:
     // m_writerWakeFd, which is open from the line's start to its stop.
     std::atomic<unsigned> m_sessionsEnded{0};
     int m_writerWakeFd = -1;
+    // The PC's openings and closes of the current pseudo-terminal, as inotify tells them: a
+    // hang-up report ends as the PC opens the line again, so a close the line's thread was
+    // too late to see shows only here. Under m_mutex.
+    int m_slaveEvents = -1;
+    int m_slaveWatch = -1;
+    int m_openings = 0;
+    bool m_closedUnseen = false;
     bool m_ownLink = false;
     std::string m_linkPath;
     std::atomic<bool> m_stop{false};
