@@ -1,5 +1,5 @@
 // The simulated serial line's sessions: each opening of the line by the PC is a session of
-// its own, which ends where the PC's close is seen, and what the line writes belongs to
+// its own, which ends at the PC's close, and what the line writes belongs to
 // the session it was written in. A PC slow to read gets every byte; one that has closed the
 // line, or a line that hangs up, holds no writer.
 #include <gtest/gtest.h>
@@ -203,13 +203,13 @@ TEST(SimPtyLine, ASessionThatEndsLetsAWriterWaitingForThePcGoAtOnce) {
         std::thread writer([&] { line.WriteLine(sent.data(), int(sent.size())); });
         // The writer is at its bytes once the first of them reached the PC.
         pollfd p{port.Handle(), POLLIN, 0};
-        ASSERT_EQ(clock.Clock().Poll(&p, 1, 120000), 1);
+        EXPECT_EQ(clock.Clock().Poll(&p, 1, 120000), 1);
 
         const std::int64_t before = clock.NowMs();
         if (row.pcCloses) {
             line.onClosed = [&] { writer.join(); };
             port.Close();
-            ASSERT_TRUE(line.WaitForEvent("hello|"));
+            EXPECT_TRUE(line.WaitForEvent("hello|"));
         } else {
             line.HangUpLine();
             writer.join();
